@@ -1,0 +1,26 @@
+#pragma once
+// The INI engine behind the profile layer: the private-profile semantics of
+// Windows over one file named by its path. A null section, key or value is
+// "absent" as the Windows calls take it.
+
+#include <cstddef>
+#include <string>
+
+namespace outrig::ini {
+
+// Reads `key` of `section` into `buffer` (always terminated when size > 0)
+// and returns the number of characters copied, terminator excluded.
+// - section null: the names of all sections, each ended by a NUL, the list
+//   closed by one more NUL;
+// - key null: the names of the keys of the section, the same way;
+// - missing file, section or key: `defaultValue` (null reads as "").
+std::size_t GetString(const char* section, const char* key, const char* defaultValue,
+                      char* buffer, std::size_t size, const std::string& file);
+
+// Writes `value` under `key` of `section`, creating what is missing. A null
+// value deletes the key, a null key deletes the section; all three null
+// drops the cached copy of `file`. Returns false, the file untouched, when
+// the write fails or the text cannot be stored faithfully.
+bool WriteString(const char* section, const char* key, const char* value, const std::string& file);
+
+}  // namespace outrig::ini

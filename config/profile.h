@@ -1,0 +1,41 @@
+#pragma once
+// Profile access: every INI value the module reads or writes, in any file,
+// goes through these calls. `which` names the file: the suite's own settings
+// file (the first profile) or the file last selected with SelectSecondProfile.
+
+#include <string>
+#include <vector>
+
+namespace outrig {
+
+enum ProfileWhich : int { kFirstProfile = 1, kSecondProfile = 2 };
+
+// Windows private-profile semantics; null arguments are "absent".
+int ReadProfileString(const char* section, const char* key, const char* defaultValue,
+                      char* buffer, int size, int which);
+int WriteProfileString(const char* section, const char* key, const char* value, int which);
+void SelectSecondProfile(const char* path);
+void GetUserConfigFolder(char* buffer, int size);
+bool MakeDirectoryPath(const char* path);
+
+void InitializeProfiles();
+void EnsureProfileCopy(const char* folder, const char* fileName);
+void FlushProfiles();
+
+// The same calls for C++ callers. Values are read into buffers of `size`
+// characters, so longer values are cut as the Windows calls cut them.
+std::string ReadProfileText(const std::string& section, const std::string& key,
+                            const std::string& defaultValue = "", int size = 1024,
+                            int which = kSecondProfile);
+std::vector<std::string> ReadProfileKeys(const std::string& section, int size = 1024,
+                                         int which = kSecondProfile);
+bool WriteProfileText(const std::string& section, const std::string& key, const std::string& value,
+                      int which = kSecondProfile);
+bool DeleteProfileKey(const std::string& section, const std::string& key, int which = kSecondProfile);
+bool DeleteProfileSection(const std::string& section, int which = kSecondProfile);
+void SelectSecondProfile(const std::string& path);
+
+}  // namespace outrig
+
+#include "config/folders.h"
+#include "config/spooler_file.h"

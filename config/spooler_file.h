@@ -1,0 +1,29 @@
+#pragma once
+// The spooler configuration file: where it is, how a missing one is created,
+// and the writability guard run before changing commands.
+
+#include <string>
+
+namespace outrig {
+namespace platform {
+class Prompter;
+}
+
+inline constexpr char kSpoolerFileName[] = "Zeq.ini";
+
+// The local spooler configuration file: the spooler folder + "/Zeq.ini".
+std::string LocalSpoolerFilePath();
+
+// 1 when the file was initialized, 0 when its first write failed.
+int InitializeSpoolerFile();
+
+// True when `spoolerFile` exists and is writable, after asking through
+// `owner` whether a read-only file may be made writable. A null owner (no
+// parent window) or an empty path answers false.
+bool CheckSpoolerFileWritable(const std::string& spoolerFile, platform::Prompter* owner);
+
+// `Plotter`/`ZeqIniFile` of the first profile ("" when unset).
+std::string ReadSpoolerFileLocation();
+void WriteLastComputerQueue(const std::string& path, const std::string& value);
+
+}  // namespace outrig

@@ -1,0 +1,73 @@
+#pragma once
+// Files as the rest of the system sees them. Local paths are native ("/");
+// a network path "\\COMPUTER\SHARE\..." is routed to the remote file reader,
+// so callers never need a special case for another computer's files.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace outrig::platform {
+
+struct FileStamp {
+  bool exists = false;
+  bool isFolder = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedNs = 0;  // modification time, nanoseconds since the epoch
+};
+
+enum class FileError { None, NotFound, IsFolder, AccessDenied, NameTooLong, Unreachable, TimedOut, Io };
+
+// Held while a file is read, changed and replaced; released on destruction.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual FileStamp Stat(const std::string& path) = 0;
+  virtual bool Exists(const std::string& path) = 0;
+  virtual bool IsFolder(const std::string& path) = 0;
+  virtual bool CanOpenForReading(const std::string& path) = 0;
+  // The whole file; `stamp` (optional) describes the version that was read.
+  virtual FileError ReadFile(const std::string& path, std::string& bytes, FileStamp* stamp) = 0;
+
+  // Read-only means the owner has no write permission.
+  virtual bool IsReadOnly(const std::string& path) = 0;
+  // Adds only the owner's write permission.
+  virtual bool ClearReadOnly(const std::string& path) = 0;
+  virtual bool CopyFile(const std::string& from, const std::string& to, bool overwrite) = 0;
+  // One folder; its parent must exist.
+  virtual bool MakeFolder(const std::string& path) = 0;
+  // Writes `bytes` to a temporary file beside `path`, flushes it and renames
+  // it over `path`, keeping the old file's permissions; a symbolic link is
+  // written through to its target.
+  virtual FileError ReplaceFile(const std::string& path, const std::string& bytes) = 0;
+  // An advisory lock that serialises read-modify-write cycles on `path`
+  // among the processes that use this layer; null when it cannot be taken.
+  virtual std::unique_ptr<FileLock> LockForUpdate(const std::string& path) = 0;
+
+  virtual std::string CurrentFolder() = 0;
+  virtual bool SetCurrentFolder(const std::string& path) = 0;
+  // The temporary folder, without a trailing separator; empty when unknown.
+  virtual std::string TemporaryFolder() = 0;
+};
+
+// "\\NAME\..." (also with forward slashes): a file of another computer.
+bool IsNetworkPath(const std::string& path);
+
+// The process's file system: local files, network paths handed to the remote
+// file system when one is installed (else they are unreachable).
+FileSystem& Files();
+
+// Tests replace the whole layer; nullptr restores the real one.
+void SetFiles(FileSystem* files);
+// The reader of network paths (libsmbclient); nullptr removes it.
+void SetRemoteFiles(FileSystem* remote);
+
+}  // namespace outrig::platform

@@ -1,0 +1,121 @@
+#pragma once
+// Device records, the device list of one kind from one spooler configuration
+// file, and the operations that load it and keep it in step with the file.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "registry/spooler_format.h"
+
+namespace outrig {
+
+namespace platform {
+class Prompter;
+}
+struct CommSettings;
+
+struct DeviceEntry {
+  // The server choice: set by the communication page, consumed by WriteDevice.
+  std::string CustomServer;
+  // The stored fields.
+  std::string Type;
+  std::string RipQueue;
+  std::string Queue;
+  std::string DBFolder;
+  std::string DriverName;
+  std::string MachineModel;
+  std::string Computer;
+  std::string DBFolderRemote;
+  std::string ModelPath;
+  bool IsDefault = false;
+  bool IsRemote = false;
+  std::int32_t UseGerberServer = 0;
+  std::int32_t UseVantJetServer = 0;
+  std::int32_t UseLectraServer = 0;
+  std::int32_t UseRawPrintServer = 0;
+  std::int32_t UseCustomServer = 0;
+
+  explicit DeviceEntry(std::string type = {});
+  DeviceEntry(std::string queue, std::string dbFolder, std::string dbFolderRemote, std::string driverName,
+              std::string machineModel, std::string modelPath, bool isDefault, std::string computer,
+              bool isRemote, std::string ripQueue, std::string type);
+  DeviceEntry(std::string computer, std::string queue, bool isDefault, bool isRemote, std::string type);
+  // Copying takes the stored fields only: the copy's server choice is empty.
+  DeviceEntry(const DeviceEntry& other);
+  // Assignment takes the stored fields only: the target keeps its server choice.
+  DeviceEntry& operator=(const DeviceEntry& other);
+
+  // All eleven stored fields equal, texts compared exactly.
+  bool operator==(const DeviceEntry& other) const;
+
+  // Its queue, or "\\COMPUTER\QUEUE" when it has a computer.
+  std::string DisplayName() const;
+};
+
+class DeviceRegistry {
+ public:
+  // The local registry: its file is the local spooler configuration file.
+  explicit DeviceRegistry(const std::string& kind);
+  // A registry for another folder (another computer's shared spooler folder):
+  // its file is `folder` + separator + "Zeq.ini".
+  DeviceRegistry(const std::string& folder, const std::string& kind);
+  ~DeviceRegistry();
+  DeviceRegistry(const DeviceRegistry&) = delete;
+  DeviceRegistry& operator=(const DeviceRegistry&) = delete;
+
+  int DeviceCount() const;
+  int SetCurrentIndex(int index);
+  // `computer` null: any computer.
+  int FindAndSelect(const std::string& queue, const std::string* computer);
+  bool Contains(const DeviceEntry& entry) const;
+  bool HasLocalQueue(const std::string& name) const;
+  int CopyDevices(std::vector<DeviceEntry>& out) const;
+  // The entry at CurrentIndex, or null.
+  DeviceEntry* CurrentEntry();
+
+  const DeviceEntry* GetDefaultEntry() const;
+  void SetDefaultEntry(const DeviceEntry& entry);
+  void ClearDefaultEntry();
+
+  void RaiseChangeLevel(int level);
+  int GetChangeLevel() const;
+
+  std::int32_t RipLayout = 0;
+  std::string Kind;
+  std::string SpoolerFile;
+  std::string DriverFolder;
+  std::string QueueRoot;
+  std::string PrintFolder;
+  std::unique_ptr<DeviceEntry> DefaultEntry;
+  std::vector<DeviceEntry> Entries;
+  std::unique_ptr<CommSettings> Settings;  // the properties' record, made on first use
+  std::int32_t ChangeLevel = 0;
+  std::vector<std::string> UnreachableComputers;
+  std::int32_t CurrentIndex = -1;
+};
+
+// Loading.
+int Load(DeviceRegistry& registry);
+bool LoadRemoteDevice(DeviceRegistry& registry, DeviceEntry& entry);
+bool AddGenericDriverEntry(DeviceRegistry& registry);
+std::string RemoteSpoolerFilePath(const DeviceEntry& entry);
+
+// Saving, defaults and removal.
+int AddDevice(DeviceRegistry& registry, DeviceEntry& entry);
+void WriteDevice(DeviceRegistry& registry, const DeviceEntry& entry);
+int RemoveDevice(DeviceRegistry& registry, const DeviceEntry& entry);
+int SetDefault(DeviceRegistry& registry, const DeviceEntry& entry);
+// `owner` asks the questions; null asks nothing and removes nothing.
+int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner);
+void MarkShared(DeviceRegistry& registry, const std::string& section);
+
+// The writability guard for the registry's own file.
+bool CheckSpoolerFileWritable(const DeviceRegistry& registry, platform::Prompter* owner);
+
+// Copies the definition keys of `queue` from the computer `root` ("\\NAME")
+// into the local spooler configuration file.
+void CopyDeviceDefinition(const std::string& queue, const std::string& root);
+
+}  // namespace outrig

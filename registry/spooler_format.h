@@ -1,0 +1,46 @@
+#pragma once
+// Names of the spooler configuration file's sections, keys and fixed values.
+
+#include <string>
+
+namespace outrig::zeq {
+
+inline constexpr char kPlot[] = "Plot";
+inline constexpr char kPrint[] = "Print";
+inline constexpr char kEngrave[] = "Engrave";
+inline constexpr char kRip[] = "Rip";
+
+inline constexpr char kGeneral[] = "General";
+inline constexpr char kManagement[] = "Management";
+inline constexpr char kComputers[] = "Computers";
+inline constexpr char kDefault[] = "Default";
+inline constexpr char kDefaultPrinter[] = "Default Printer";
+inline constexpr char kDefaultEngrave[] = "Default Engrave";
+inline constexpr char kGenericDriver[] = "Generic Driver";
+
+inline constexpr char kLocal[] = "Local";
+inline constexpr char kTrue[] = "TRUE";
+inline constexpr char kFalse[] = "FALSE";
+
+inline constexpr char kPrintDriversDir[] = "PrintDriversDir";
+inline constexpr char kPrintDir[] = "PrintDir";
+
+// Servers of the queues.
+inline constexpr char kGerberServer[] = "Ferrow.exe";
+inline constexpr char kVantJetServer[] = "Quell.exe";
+inline constexpr char kLectraServer[] = "Tamsin.exe";
+inline constexpr char kRawPrintServer[] = "Brisk.exe";
+inline constexpr char kRipServer[] = "Pellam.EXE";
+inline constexpr char kStandardServer[] = "KORVAL.EXE";
+
+// "\\NAME"
+std::string ComputerSection(const std::string& computer);
+// "\\NAME\QUEUE"
+std::string DeviceSection(const std::string& computer, const std::string& queue);
+// "\\NAME\ZEQ\Zeq.ini", or "" when `computer` is empty.
+std::string RemoteSpoolerFile(const std::string& computer);
+// The default-device section of a device type: "Default", "Default Printer",
+// "Default Engrave"; "" for another type.
+std::string DefaultSectionOf(const std::string& type);
+
+}  // namespace outrig::zeq

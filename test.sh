@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds everything (incrementally) and runs every test: the normal build, the
+# AddressSanitizer + UndefinedBehaviorSanitizer build, the tests against a
+# private smbd, and a bounded fuzzing run of the INI parser.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+cd "$here"
+scripts/install-deps.sh
+
+jobs="$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+
+configure_and_build() {  # folder, extra cmake arguments...
+  local dir="$1"; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DOUTRIG_SANITIZE=ON -DOUTRIG_BUILD_BENCH=OFF
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_stack_use_after_return=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+status=0
+for dir in build/asan build/release; do
+  echo "== tests in $dir"
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" -LE smb --timeout 600) || status=1
+done
+
+if [ -x scripts/run-smb-tests.sh ]; then
+  echo "== tests against a private smbd"
+  scripts/run-smb-tests.sh build/release || status=1
+fi
+
+if [ -x scripts/run-fuzz.sh ]; then
+  echo "== fuzzing the INI parser"
+  scripts/run-fuzz.sh || status=1
+fi
+
+exit $status
