@@ -3,9 +3,11 @@
 // a network path "\\COMPUTER\SHARE\..." is routed to the remote file reader,
 // so callers never need a special case for another computer's files.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace outrig::platform {
 
@@ -58,7 +60,7 @@ class FileSystem {
   virtual std::string TemporaryFolder() = 0;
 };
 
-// "\\NAME\..." (also with forward slashes): a file of another computer.
+// "\\NAME\...": a file of another computer.
 bool IsNetworkPath(const std::string& path);
 
 // The process's file system: local files, network paths handed to the remote
@@ -69,5 +71,21 @@ FileSystem& Files();
 void SetFiles(FileSystem* files);
 // The reader of network paths (libsmbclient); nullptr removes it.
 void SetRemoteFiles(FileSystem* remote);
+FileSystem* RemoteFiles();
+
+// While a scope lives, each of the network files it names is fetched once,
+// all of them side by side, and every read or test of them is served from
+// that one fetch, so a dead computer costs one time-out, not one per read.
+class RemoteFetchScope {
+ public:
+  explicit RemoteFetchScope(const std::vector<std::string>& networkPaths);
+  ~RemoteFetchScope();
+  RemoteFetchScope(const RemoteFetchScope&) = delete;
+  RemoteFetchScope& operator=(const RemoteFetchScope&) = delete;
+
+ private:
+  struct Snapshot;
+  std::unique_ptr<Snapshot> snapshot_;
+};
 
 }  // namespace outrig::platform

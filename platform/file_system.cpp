@@ -1,0 +1,84 @@
+#include "platform/file_system.h"
+
+#include "platform/local_file_system.h"
+
+namespace outrig::platform {
+namespace {
+
+// A network path with no remote reader installed: nothing there can be had.
+class UnreachableFiles final : public FileSystem {
+ public:
+  FileStamp Stat(const std::string&) override { return {}; }
+  bool Exists(const std::string&) override { return false; }
+  bool IsFolder(const std::string&) override { return false; }
+  bool CanOpenForReading(const std::string&) override { return false; }
+  FileError ReadFile(const std::string&, std::string&, FileStamp*) override { return FileError::Unreachable; }
+  bool IsReadOnly(const std::string&) override { return false; }
+  bool ClearReadOnly(const std::string&) override { return false; }
+  bool CopyFile(const std::string&, const std::string&, bool) override { return false; }
+  bool MakeFolder(const std::string&) override { return false; }
+  FileError ReplaceFile(const std::string&, const std::string&) override { return FileError::Unreachable; }
+  std::unique_ptr<FileLock> LockForUpdate(const std::string&) override { return nullptr; }
+  std::string CurrentFolder() override { return {}; }
+  bool SetCurrentFolder(const std::string&) override { return false; }
+  std::string TemporaryFolder() override { return {}; }
+};
+
+FileSystem* g_override = nullptr;
+FileSystem* g_remote = nullptr;
+
+FileSystem& ForPath(const std::string& path) {
+  static LocalFileSystem local;
+  static UnreachableFiles unreachable;
+  if (!IsNetworkPath(path)) return local;
+  return g_remote ? *g_remote : unreachable;
+}
+
+// Sends each call to the local or the remote file system by its path.
+class RoutedFiles final : public FileSystem {
+ public:
+  FileStamp Stat(const std::string& p) override { return ForPath(p).Stat(p); }
+  bool Exists(const std::string& p) override { return ForPath(p).Exists(p); }
+  bool IsFolder(const std::string& p) override { return ForPath(p).IsFolder(p); }
+  bool CanOpenForReading(const std::string& p) override { return ForPath(p).CanOpenForReading(p); }
+  FileError ReadFile(const std::string& p, std::string& bytes, FileStamp* stamp) override {
+    return ForPath(p).ReadFile(p, bytes, stamp);
+  }
+  bool IsReadOnly(const std::string& p) override { return ForPath(p).IsReadOnly(p); }
+  bool ClearReadOnly(const std::string& p) override { return ForPath(p).ClearReadOnly(p); }
+  bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
+    // Copies only ever land on this computer; the source may be remote.
+    if (IsNetworkPath(to)) return false;
+    if (!IsNetworkPath(from)) return ForPath(to).CopyFile(from, to, overwrite);
+    std::string bytes;
+    if (ForPath(from).ReadFile(from, bytes, nullptr) != FileError::None) return false;
+    if (!overwrite && ForPath(to).Exists(to)) return false;
+    return ForPath(to).ReplaceFile(to, bytes) == FileError::None;
+  }
+  bool MakeFolder(const std::string& p) override { return ForPath(p).MakeFolder(p); }
+  FileError ReplaceFile(const std::string& p, const std::string& bytes) override {
+    return ForPath(p).ReplaceFile(p, bytes);
+  }
+  std::unique_ptr<FileLock> LockForUpdate(const std::string& p) override { return ForPath(p).LockForUpdate(p); }
+  std::string CurrentFolder() override { return ForPath({}).CurrentFolder(); }
+  bool SetCurrentFolder(const std::string& p) override { return ForPath(p).SetCurrentFolder(p); }
+  std::string TemporaryFolder() override { return ForPath({}).TemporaryFolder(); }
+};
+
+}  // namespace
+
+bool IsNetworkPath(const std::string& path) {
+  // Only the backslash form: "//x" is an ordinary local path on Linux.
+  return path.size() > 2 && path[0] == '\\' && path[1] == '\\';
+}
+
+FileSystem& Files() {
+  static RoutedFiles routed;
+  return g_override ? *g_override : routed;
+}
+
+void SetFiles(FileSystem* files) { g_override = files; }
+void SetRemoteFiles(FileSystem* remote) { g_remote = remote; }
+FileSystem* RemoteFiles() { return g_remote; }
+
+}  // namespace outrig::platform

@@ -1,0 +1,29 @@
+#pragma once
+// Files of this computer, through POSIX calls.
+
+#include "platform/file_system.h"
+
+namespace outrig::platform {
+
+class LocalFileSystem final : public FileSystem {
+ public:
+  // local_file_io.cpp: reading, atomic replacement, locking.
+  FileStamp Stat(const std::string& path) override;
+  FileError ReadFile(const std::string& path, std::string& bytes, FileStamp* stamp) override;
+  FileError ReplaceFile(const std::string& path, const std::string& bytes) override;
+  std::unique_ptr<FileLock> LockForUpdate(const std::string& path) override;
+
+  // local_file_system.cpp: the rest.
+  bool Exists(const std::string& path) override;
+  bool IsFolder(const std::string& path) override;
+  bool CanOpenForReading(const std::string& path) override;
+  bool IsReadOnly(const std::string& path) override;
+  bool ClearReadOnly(const std::string& path) override;
+  bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
+  bool MakeFolder(const std::string& path) override;
+  std::string CurrentFolder() override;
+  bool SetCurrentFolder(const std::string& path) override;
+  std::string TemporaryFolder() override;
+};
+
+}  // namespace outrig::platform
