@@ -1,0 +1,147 @@
+#pragma once
+// The share service: disk shares of this computer's folders, offered to the
+// network through Samba's user shares ("net usershare"), and this computer's
+// name. CNetAPIPlatform is the service's interface, CAPINetWIN_NT its one
+// implementation, CAPINetworkInterface the holder that opens it and looks
+// shares up.
+//
+// Every share made here is a safe one: no guest access ever; the share named
+// ZEQ (the spooler folder, read by other computers) is read-only for
+// everybody; a queue share lets authenticated users read and write as the
+// folder's own Unix permissions allow, and Samba lets a user change the
+// permissions only of files that user owns.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace outrig {
+
+namespace platform {
+class CommandRunner;
+class Prompter;
+}  // namespace platform
+
+// The share name of the spooler folder.
+inline constexpr char kSpoolerShareName[] = "ZEQ";
+// The computer name used when this computer's own cannot be read.
+inline constexpr char kFallbackMachineName[] = "MyComputer";
+
+// "\\PC7" -> "PC7"; a name without the two leading backslashes stays as it is.
+std::string PlainComputerName(const std::string& name);
+// "PC7" -> "\\PC7".
+std::string NetworkComputerName(const std::string& plainName);
+
+// Share names compare without regard to case (Windows-1252 letters).
+bool SameShareName(const std::string& a, const std::string& b);
+// Local folder paths compare exactly; a trailing "/" does not count.
+bool SameFolderPath(const std::string& a, const std::string& b);
+// Whether a share name may be offered: not empty, at most 80 characters, no
+// control character, none of the characters Windows and Samba refuse in
+// share names (which include every character of Samba's access list syntax),
+// not starting with "-".
+bool IsValidShareName(const std::string& name);
+
+// One share of this computer.
+struct ShareRecord {
+  std::string name;  // Windows-1252
+  std::string path;  // the local folder
+};
+
+class CNetAPIPlatform {
+ public:
+  virtual ~CNetAPIPlatform() = default;
+  // Reads this computer's name again: its length, 0 when it cannot be read
+  // (the stored name then stays as it was).
+  virtual int LoadMachineName() = 0;
+  // Shares `folderPath` as `shareName`; false (after telling the owner why)
+  // when it could not. The name ZEQ makes the read-only spooler share.
+  virtual bool AddShare(const std::string& shareName, const std::string& folderPath) = 0;
+  virtual bool DeleteShare(const std::string& shareName) = 0;
+  // The folder of share `shareName` into `path`: the number of bytes written
+  // including a terminator (path.size() + 1), 0 when there is no such share
+  // (`path` is then left alone).
+  virtual int GetSharePath(const std::string& shareName, std::string& path) = 0;
+  // 1 the folder is shared, 0 it is not, -1 cannot tell.
+  virtual int CheckShare(const std::string& localPath) = 0;
+  virtual std::string GetPlatformName() const = 0;
+  virtual std::string GetMachineName() const = 0;
+};
+
+// The reason why this computer cannot offer user shares, or "" when it can.
+// A probe of `runner` (one "net usershare info" call).
+std::string UserSharesUnavailableReason(platform::CommandRunner& runner);
+
+class CAPINetWIN_NT : public CNetAPIPlatform {
+ public:
+  // Messages of AddShare and DeleteShare go to `owner`; none are shown
+  // without one. `runner` null: the process's command runner.
+  CAPINetWIN_NT();
+  explicit CAPINetWIN_NT(platform::Prompter* owner, platform::CommandRunner* runner = nullptr);
+
+  int LoadMachineName() override;
+  bool AddShare(const std::string& shareName, const std::string& folderPath) override;
+  bool DeleteShare(const std::string& shareName) override;
+  int GetSharePath(const std::string& shareName, std::string& path) override;
+  int CheckShare(const std::string& localPath) override;
+  std::string GetPlatformName() const override;
+  std::string GetMachineName() const override;
+
+  // Every share of this computer: user shares of all users and the shares of
+  // the Samba configuration. False when they cannot be listed.
+  bool ListShares(std::vector<ShareRecord>& out);
+
+ private:
+  platform::CommandRunner& Runner() const;
+  void Tell(const std::string& text) const;
+
+  platform::Prompter* owner_ = nullptr;
+  platform::CommandRunner* runner_ = nullptr;
+  std::string machineName_;
+};
+
+enum ShareLookup : int {
+  ShareLookupFailed = 0,
+  ShareNameFree = 1,
+  FolderSharedAs = 2,
+  ShareNameTaken = 3,
+  ShareExists = 4,
+};
+
+class CAPINetworkInterface {
+ public:
+  CAPINetworkInterface() = default;
+  // A holder whose service runs its commands through `runner` (tests).
+  explicit CAPINetworkInterface(platform::CommandRunner* runner);
+  virtual ~CAPINetworkInterface();
+  CAPINetworkInterface(const CAPINetworkInterface&) = delete;
+  CAPINetworkInterface& operator=(const CAPINetworkInterface&) = delete;
+
+  // Opens the service. False, with no service, when this computer's name
+  // cannot be read or Samba's user shares are not available here; in the
+  // latter case `owner` (when given) is told why, once per process.
+  bool OpenService(platform::Prompter* owner);
+  bool AddShare(const std::string& shareName, const std::string& folderPath);
+  bool DeleteShare(const std::string& shareName);
+  int GetSharePath(const std::string& shareName, std::string& path);
+  // This computer's name: the service's, else the machine's, else "MyComputer".
+  std::string GetMachineName() const;
+  // Whether `shareName` or `folderPath` is shared already, looking at every
+  // share of this computer. On FolderSharedAs `shareName` becomes the name
+  // the folder is shared under.
+  ShareLookup FindShare(const std::string& folderPath, std::string& shareName);
+  void CloseService();
+
+  bool IsOpen() const { return service_ != nullptr; }
+  std::uint32_t PlatformKind = 0;
+
+ private:
+  platform::CommandRunner* runner_ = nullptr;
+  std::unique_ptr<CAPINetWIN_NT> service_;
+};
+
+// Forgets that the user was told why sharing is unavailable (tests).
+void ResetSharingUnavailableNotice();
+
+}  // namespace outrig
