@@ -1,0 +1,192 @@
+#include <string>
+#include <vector>
+
+#include "config/profile.h"
+#include "config/spooler_file.h"
+#include "platform/file_system.h"
+#include "platform/prompter.h"
+#include "registry/device_registry.h"
+#include "registry/names.h"
+#include "resources/string_table.h"
+
+namespace outrig {
+namespace {
+
+constexpr char kRemoveComputerText[] = "Failed to connect to %s server.\nDo you want to remove Computer '%s'?";
+constexpr char kRemoveComputerCaption[] = "Confirm Computer Remove";
+
+// The server program of a device of this computer, by its server choice.
+std::string ServerOf(const DeviceEntry& entry) {
+  if (entry.UseGerberServer) return zeq::kGerberServer;
+  if (entry.UseVantJetServer) return zeq::kVantJetServer;
+  if (entry.UseLectraServer) return zeq::kLectraServer;
+  if (entry.UseRawPrintServer) return zeq::kRawPrintServer;
+  if (entry.UseCustomServer) return entry.CustomServer;
+  return zeq::kStandardServer;
+}
+
+// "Zeq.ini" -> "Zeq.bak" beside it; "" when the file name has no extension.
+std::string BackupPathOf(const std::string& file) {
+  const std::size_t dot = file.rfind('.');
+  const std::size_t slash = file.find_last_of("/\\");
+  if (dot == std::string::npos || dot == 0) return {};
+  if (slash != std::string::npos && dot < slash) return {};
+  return file.substr(0, dot) + ".bak";
+}
+
+}  // namespace
+
+void WriteDevice(DeviceRegistry& registry, const DeviceEntry& entry) {
+  const std::string& name = entry.Computer;
+  const std::string computerSection = zeq::ComputerSection(name);
+  SelectSecondProfile(registry.SpoolerFile);
+  WriteProfileText(zeq::kComputers, name, entry.IsRemote ? "" : zeq::kLocal);
+  WriteProfileText(computerSection, entry.Queue, entry.Type);
+  const bool printList = EqualsNoCase(registry.Kind, zeq::kPrint);
+  // A key without a name cannot be stored; an entry without a RIP queue has none.
+  if (printList && !entry.RipQueue.empty()) WriteProfileText(computerSection, entry.RipQueue, zeq::kRip);
+  if (entry.IsRemote) return;
+
+  const std::string section = zeq::DeviceSection(name, entry.Queue);
+  WriteProfileText(section, "Type", entry.Type);
+  WriteProfileText(section, "DBFolder", entry.DBFolder);
+  if (entry.DBFolderRemote.empty()) {
+    DeleteProfileKey(section, "DBFolderRemote");
+  } else {
+    WriteProfileText(section, "DBFolderRemote", entry.DBFolderRemote);
+  }
+  WriteProfileText(section, "DriverName", entry.DriverName);
+  WriteProfileText(section, "MachineModel", entry.MachineModel);
+  WriteProfileText(section, "Server", ServerOf(entry));
+  if (entry.Type != zeq::kPrint) return;
+
+  WriteProfileText(section, "ModelPath", entry.ModelPath);
+  WriteProfileText(section, "RipQueue", entry.RipQueue);
+  if (registry.RipLayout == 2) {
+    WriteProfileText(section, "Server", zeq::kRipServer);
+    return;
+  }
+  WriteProfileText(section, "Server", zeq::kRawPrintServer);
+  const std::string ripSection = section + "_Rip";
+  WriteProfileText(ripSection, "Type", zeq::kRip);
+  WriteProfileText(ripSection, "Server", zeq::kRipServer);
+  WriteProfileText(ripSection, "DBFolder", entry.DBFolder);
+}
+
+int AddDevice(DeviceRegistry& registry, DeviceEntry& entry) {
+  if (registry.Kind.empty()) return -3;
+  entry.Type = registry.Kind;
+  if (EqualsNoCase(registry.Kind, zeq::kPrint)) {
+    entry.RipQueue = registry.RipLayout == 2 ? entry.Queue : entry.Queue + "_Rip";
+  }
+  if (entry.IsRemote && !LoadRemoteDevice(registry, entry)) return -1;
+  if (registry.Contains(entry)) return -2;
+  registry.Entries.push_back(entry);
+  WriteDevice(registry, entry);
+  return registry.DeviceCount();
+}
+
+int RemoveDevice(DeviceRegistry& registry, const DeviceEntry& device) {
+  // A copy: `device` may be the default entry or one of Entries, both of
+  // which this function discards.
+  const DeviceEntry entry = device;
+  const std::string computerSection = zeq::ComputerSection(entry.Computer);
+  const bool isPrint = EqualsNoCase(entry.Type, zeq::kPrint);
+  SelectSecondProfile(registry.SpoolerFile);
+  DeleteProfileKey(computerSection, entry.Queue);
+  if (isPrint && !entry.RipQueue.empty()) DeleteProfileKey(computerSection, entry.RipQueue);
+  if (ReadProfileKeys(computerSection, 256).empty()) {
+    DeleteProfileSection(computerSection);
+    DeleteProfileKey(zeq::kComputers, entry.Computer);
+  }
+  if (entry.IsDefault) {
+    registry.ClearDefaultEntry();
+    const std::string defaultSection = zeq::DefaultSectionOf(entry.Type);
+    if (!defaultSection.empty()) DeleteProfileSection(defaultSection);
+  }
+  if (!entry.IsRemote) {
+    DeleteProfileSection(zeq::DeviceSection(entry.Computer, entry.Queue));
+    if (isPrint && !entry.RipQueue.empty()) DeleteProfileSection(zeq::DeviceSection(entry.Computer, entry.RipQueue));
+  }
+
+  for (int i = 0; i < registry.DeviceCount(); ++i) {
+    if (!(registry.Entries[static_cast<std::size_t>(i)] == entry)) continue;
+    registry.Entries.erase(registry.Entries.begin() + i);
+    // Keep the selection on the same device (or on none when it went).
+    if (registry.CurrentIndex == i) {
+      registry.CurrentIndex = -1;
+    } else if (registry.CurrentIndex > i) {
+      --registry.CurrentIndex;
+    }
+    break;
+  }
+  return registry.DeviceCount();
+}
+
+int SetDefault(DeviceRegistry& registry, const DeviceEntry& device) {
+  const DeviceEntry entry = device;
+  SelectSecondProfile(registry.SpoolerFile);
+  int previous = -1;
+  bool found = false;
+  for (int i = 0; i < registry.DeviceCount(); ++i) {
+    DeviceEntry& e = registry.Entries[static_cast<std::size_t>(i)];
+    if (!(e == entry)) {
+      if (!e.IsDefault) continue;
+      e.IsDefault = false;
+      previous = i;
+      if (found) break;
+      continue;
+    }
+    if (e.IsDefault) return i;
+    e.IsDefault = true;
+    registry.SetDefaultEntry(e);
+    const std::string section = zeq::DefaultSectionOf(e.Type);
+    if (!section.empty()) {
+      WriteProfileText(section, "Computer", e.Computer);
+      WriteProfileText(section, "Queue", e.Queue);
+    }
+    if (previous > -1) break;
+    found = true;
+  }
+  return previous;
+}
+
+int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner) {
+  if (registry.UnreachableComputers.empty()) return 0;
+  if (owner == nullptr) return 1;
+
+  const std::string backup = BackupPathOf(registry.SpoolerFile);
+  if (!backup.empty()) platform::Files().CopyFile(registry.SpoolerFile, backup, true);
+
+  SelectSecondProfile(registry.SpoolerFile);
+  std::vector<std::string> asked;
+  for (const auto& name : registry.UnreachableComputers) {
+    // A computer is listed once per queue it failed to give; ask about it once.
+    bool seen = false;
+    for (const auto& a : asked) seen = seen || EqualsNoCase(a, name);
+    if (seen) continue;
+    asked.push_back(name);
+
+    platform::Question q;
+    q.text = FormatPattern(kRemoveComputerText, {name, name});
+    q.caption = kRemoveComputerCaption;
+    q.buttons = platform::Buttons::YesNo;
+    q.icon = platform::Icon::Question;
+    q.defaultAnswer = platform::Answer::No;
+    if (owner->Ask(q) != platform::Answer::Yes) continue;
+    DeleteProfileKey(zeq::kComputers, name);
+    DeleteProfileSection(zeq::ComputerSection(name));
+  }
+  return 1;
+}
+
+void MarkShared(DeviceRegistry& registry, const std::string& section) {
+  SelectSecondProfile(registry.SpoolerFile);
+  WriteProfileText(section, "Shared", zeq::kTrue);
+}
+
+bool CheckSpoolerFileWritable(const DeviceRegistry& registry, platform::Prompter* owner) {
+  return CheckSpoolerFileWritable(registry.SpoolerFile, owner);
+}
+
+}  // namespace outrig

@@ -1,0 +1,31 @@
+#include "registry/spooler_format.h"
+
+#include "registry/names.h"
+
+namespace outrig::zeq {
+
+std::string ComputerSection(const std::string& computer) { return "\\\\" + computer; }
+
+std::string DeviceSection(const std::string& computer, const std::string& queue) {
+  return ComputerSection(computer) + "\\" + queue;
+}
+
+std::string RemoteSpoolerFile(const std::string& computer) {
+  if (computer.empty()) return {};
+  return ComputerSection(computer) + "\\ZEQ\\Zeq.ini";
+}
+
+std::string DefaultSectionOf(const std::string& type) {
+  struct KindDefault {
+    const char* kind;
+    const char* section;
+  };
+  static constexpr KindDefault kTable[] = {
+      {kPlot, kDefault}, {kPrint, kDefaultPrinter}, {kEngrave, kDefaultEngrave}};
+  for (const auto& row : kTable) {
+    if (EqualsNoCase(type, row.kind)) return row.section;
+  }
+  return {};
+}
+
+}  // namespace outrig::zeq
