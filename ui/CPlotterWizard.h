@@ -1,0 +1,91 @@
+#pragma once
+// The device wizard: adds a device step by step (add mode) or edits the
+// communication settings of one installed device (properties mode).
+
+#include <QWizard>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/SheetPage.h"
+
+namespace outrig::ui {
+
+class QtPrompter;
+
+class CPlotterWizard : public QWizard, public WizardSheet {
+  Q_OBJECT
+
+ public:
+  struct PropertiesMode {};
+  // Add mode: location, communication, nesting job, name and network pages.
+  explicit CPlotterWizard(DeviceRegistry* registry, QWidget* parent = nullptr);
+  // Properties mode: the communication page alone, on the registry's
+  // current device and its settings record.
+  CPlotterWizard(DeviceRegistry* registry, PropertiesMode, QWidget* parent = nullptr);
+  ~CPlotterWizard() override;
+
+  // The sheet finished: in add mode, a device may have been added.
+  bool Finished() const { return finished_; }
+  bool DeviceReady() const { return deviceReady_; }
+  SheetPage* Page(int pageId) const;
+
+  // Makes the prompter a test or host answers; null restores the sheet's own
+  // message boxes.
+  void SetPrompter(platform::Prompter* prompter);
+
+  // WizardSheet
+  SheetMode Mode() const override { return mode_; }
+  std::string KindWord() const override;
+  bool IsKind(const std::string& kind) const override;
+  DeviceEntry* CurrentEntry() override { return entry_; }
+  DeviceRegistry* Registry() override { return registry_; }
+  CommSettings* Settings() override { return settings_; }
+  CommSettings* ReloadModelCommSettings() override;
+  bool IsGenericDriver() const override { return genericDriver_; }
+  bool NameInUse(const std::string& name) const override;
+  void SetWizardButtons(int flags) override;
+  void SetFinishText(const std::string& text) override;
+  void EnableCancel() override;
+  void DisableCancel() override;
+  void MakePageActive(int pageId) override;
+  int PageAfter(int pageId) const override;
+  void MarkDeviceReady() override { deviceReady_ = true; }
+  bool WriteEditedSettings(const CommSettings& record) override;
+  bool RewriteDevice(const CommSettings& record) override;
+  platform::Prompter* Prompter() override;
+
+  bool CancelEnabled() const { return cancelEnabled_; }
+
+  // Finish: the writability check, the page's Finish, then the new device.
+  bool validateCurrentPage() override;
+  // Cancel, Esc and the close box.
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void AddSheetPage(int pageId, SheetPage* page);
+  void Initialise();
+  void PageChanged(int id);
+  void ApplyBackButton();
+  void ReleaseOwned();
+
+  DeviceRegistry* registry_;
+  SheetMode mode_;
+  std::vector<int> order_;
+  DeviceEntry* entry_ = nullptr;
+  CommSettings* settings_ = nullptr;
+  std::unique_ptr<DeviceEntry> ownEntry_;
+  std::unique_ptr<CommSettings> ownSettings_;
+  bool finished_ = false;
+  bool deviceReady_ = false;
+  bool genericDriver_ = false;
+  bool cancelEnabled_ = true;
+  bool initialised_ = false;
+  std::unique_ptr<QtPrompter> ownPrompter_;
+  platform::Prompter* prompter_ = nullptr;
+};
+
+}  // namespace outrig::ui

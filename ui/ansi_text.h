@@ -1,0 +1,16 @@
+#pragma once
+// Text crosses between the files (Windows-1252 bytes) and Qt (Unicode) here
+// and nowhere else.
+
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace outrig::ui {
+
+QString FromAnsi(const std::string& bytes);
+QString FromAnsi(const char* bytes);
+// nullopt when the text holds a character that Windows-1252 cannot.
+std::optional<std::string> ToAnsi(const QString& text);
+
+}  // namespace outrig::ui

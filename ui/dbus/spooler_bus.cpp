@@ -1,0 +1,199 @@
+#include "ui/dbus/spooler_bus.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <netdb.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace outrig::ui {
+namespace {
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+int RemainingMs(const QElapsedTimer& clock, int timeoutMs) {
+  const qint64 left = timeoutMs - clock.elapsed();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+bool WaitFor(int fd, short events, const QElapsedTimer& clock, int timeoutMs) {
+  for (;;) {
+    pollfd p{fd, events, 0};
+    const int rc = ::poll(&p, 1, RemainingMs(clock, timeoutMs));
+    if (rc > 0) return (p.revents & events) != 0;
+    if (rc == 0) return false;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Connects without blocking longer than the deadline.
+bool ConnectBounded(int fd, const sockaddr* addr, socklen_t len, const QElapsedTimer& clock, int timeoutMs) {
+  if (::connect(fd, addr, len) == 0) return true;
+  if (errno != EINPROGRESS && errno != EAGAIN) return false;
+  if (!WaitFor(fd, POLLOUT, clock, timeoutMs)) return false;
+  int err = 0;
+  socklen_t errLen = sizeof err;
+  return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &errLen) == 0 && err == 0;
+}
+
+// The bus's first answer: after the credentials byte and an AUTH line, a
+// live bus replies with a line ("OK ...", "REJECTED ...").
+bool HandshakeAnswers(int fd, const QElapsedTimer& clock, int timeoutMs) {
+  QByteArray hello(1, '\0');
+  hello += "AUTH EXTERNAL " + QByteArray::number(static_cast<qulonglong>(::getuid())).toHex() + "\r\n";
+  qsizetype sent = 0;
+  while (sent < hello.size()) {
+    if (!WaitFor(fd, POLLOUT, clock, timeoutMs)) return false;
+    const ssize_t n = ::send(fd, hello.constData() + sent, static_cast<size_t>(hello.size() - sent), MSG_NOSIGNAL);
+    if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+    if (n > 0) sent += n;
+  }
+  if (!WaitFor(fd, POLLIN, clock, timeoutMs)) return false;
+  char reply[64];
+  const ssize_t n = ::recv(fd, reply, sizeof reply, 0);
+  return n > 0;
+}
+
+QString Unescape(const QString& value) { return QUrl::fromPercentEncoding(value.toUtf8()); }
+
+// One entry of an address list: "transport:key=value,key=value".
+// 1: answers, 0: does not, -1: a transport this check does not know.
+int ProbeEntry(const QString& entry, int timeoutMs) {
+  const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+  if (colon < 0) return 0;
+  const QString transport = entry.left(colon);
+  QString path, abstract, host, port;
+  for (const QString& pair : entry.mid(colon + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const qsizetype eq = pair.indexOf(QLatin1Char('='));
+    if (eq < 0) continue;
+    const QString key = pair.left(eq);
+    const QString value = Unescape(pair.mid(eq + 1));
+    if (key == QLatin1String("path")) path = value;
+    else if (key == QLatin1String("abstract")) abstract = value;
+    else if (key == QLatin1String("host")) host = value;
+    else if (key == QLatin1String("port")) port = value;
+  }
+  QElapsedTimer clock;
+  clock.start();
+  if (transport == QLatin1String("unix") && (!path.isEmpty() || !abstract.isEmpty())) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray name = (path.isEmpty() ? abstract : path).toLocal8Bit();
+    if (static_cast<size_t>(name.size()) + 1 >= sizeof addr.sun_path) return 0;
+    const size_t offset = path.isEmpty() ? 1 : 0;  // abstract names start with a NUL byte
+    std::memcpy(addr.sun_path + offset, name.constData(), static_cast<size_t>(name.size()));
+    const socklen_t len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + static_cast<size_t>(name.size()) + (offset ? 0 : 1));
+    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (fd.get() < 0) return 0;
+    return ConnectBounded(fd.get(), reinterpret_cast<const sockaddr*>(&addr), len, clock, timeoutMs) &&
+                   HandshakeAnswers(fd.get(), clock, timeoutMs)
+               ? 1
+               : 0;
+  }
+  if (transport == QLatin1String("tcp") && !port.isEmpty()) {
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const QByteArray h = (host.isEmpty() ? QStringLiteral("localhost") : host).toLocal8Bit();
+    if (::getaddrinfo(h.constData(), port.toLatin1().constData(), &hints, &found) != 0) return 0;
+    std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> list(found, &::freeaddrinfo);
+    for (addrinfo* ai = found; ai; ai = ai->ai_next) {
+      Fd fd(::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol));
+      if (fd.get() < 0) continue;
+      if (ConnectBounded(fd.get(), ai->ai_addr, ai->ai_addrlen, clock, timeoutMs) &&
+          HandshakeAnswers(fd.get(), clock, timeoutMs))
+        return 1;
+    }
+    return 0;
+  }
+  return -1;
+}
+
+bool OnMainThread() { return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid(); }
+
+}  // namespace
+
+bool BusAnswers(const QString& address, int timeoutMs) {
+  bool unknown = false;
+  for (const QString& entry : address.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const int rc = ProbeEntry(entry.trimmed(), timeoutMs);
+    if (rc == 1) return true;
+    if (rc < 0) unknown = true;
+  }
+  return unknown;
+}
+
+bool DbusSpoolerNotifier::Post(int message, int first, int second) {
+  // A bus that accepts and never answers would hold the first connection
+  // for tens of seconds; look first, with a bound.
+  if (!BusAnswers(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), timeoutMs_)) return false;
+
+  // QtDBus wants an application object; the command line has none.
+  std::unique_ptr<QCoreApplication> ownApp;
+  if (!QCoreApplication::instance()) {
+    if (!OnMainThread()) return false;
+    static int argc = 1;
+    static char arg0[] = "outrig";
+    static char* argv[] = {arg0, nullptr};
+    ownApp = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return false;
+  QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kSpoolerBusName),
+                                                     QString::fromLatin1(kSpoolerObjectPath),
+                                                     QString::fromLatin1(kSpoolerInterface),
+                                                     QString::fromLatin1(kSpoolerMethod));
+  call << message << first << second;
+  call.setAutoStartService(false);
+  // send() asks for no reply and hands the message to QtDBus's own thread.
+  return bus.send(call);
+}
+
+bool SpoolerListener::Register(QString* error) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    if (error) *error = QStringLiteral("no session bus: ") + bus.lastError().message();
+    return false;
+  }
+  if (!bus.registerObject(QString::fromLatin1(kSpoolerObjectPath), this, QDBusConnection::ExportAllSlots)) {
+    if (error) *error = QStringLiteral("cannot register the object: ") + bus.lastError().message();
+    return false;
+  }
+  if (!bus.registerService(QString::fromLatin1(kSpoolerBusName))) {
+    if (error) *error = QStringLiteral("cannot own the name: ") + bus.lastError().message();
+    bus.unregisterObject(QString::fromLatin1(kSpoolerObjectPath));
+    return false;
+  }
+  return true;
+}
+
+void SpoolerListener::Notify(int message, int first, int second) { emit received(message, first, second); }
+
+}  // namespace outrig::ui

@@ -1,0 +1,60 @@
+#pragma once
+// The output spooler's change notice on the D-Bus session bus.
+//
+// The spooler owns the well-known name kSpoolerBusName and serves the object
+// kSpoolerObjectPath with the interface kSpoolerInterface. The notice is the
+// method call Notify(int message, int first, int second), sent without
+// waiting for a reply and with autostart off, so that no spooler is started
+// for it and nothing is seen when none runs. The device manager sends
+// Notify(1025, change level, 0).
+
+#include <QtDBus/qtdbusglobal.h>
+#include <QObject>
+#include <QString>
+
+#include "platform/spooler_notifier.h"
+
+namespace outrig::ui {
+
+inline constexpr char kSpoolerBusName[] = "org.outrig.OutputSpoolboard";
+inline constexpr char kSpoolerObjectPath[] = "/OutputSpoolboard";
+inline constexpr char kSpoolerInterface[] = "org.outrig.OutputSpoolboard";
+inline constexpr char kSpoolerMethod[] = "Notify";
+
+// How long a notice may hold up the window when the bus does not answer.
+inline constexpr int kBusAnswerTimeoutMs = 300;
+
+// True when the session bus named by `address` (a D-Bus address list) answers
+// its first handshake within `timeoutMs`. Transports this check does not know
+// are let through. An empty address is no bus.
+bool BusAnswers(const QString& address, int timeoutMs);
+
+class DbusSpoolerNotifier final : public platform::SpoolerNotifier {
+ public:
+  explicit DbusSpoolerNotifier(int timeoutMs = kBusAnswerTimeoutMs) : timeoutMs_(timeoutMs) {}
+  bool Post(int message, int first, int second) override;
+
+ private:
+  int timeoutMs_;
+};
+
+// The spooler's side, for `outrig watch` and the tests: owns the name and
+// reports every notice it receives.
+class SpoolerListener : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.outrig.OutputSpoolboard")
+
+ public:
+  explicit SpoolerListener(QObject* parent = nullptr) : QObject(parent) {}
+  // Registers the object and the name on the session bus; false with a
+  // reason in `error` when either fails.
+  bool Register(QString* error);
+
+ public slots:
+  Q_NOREPLY void Notify(int message, int first, int second);
+
+ signals:
+  void received(int message, int first, int second);
+};
+
+}  // namespace outrig::ui

@@ -1,0 +1,62 @@
+#include "ui/module_resources.h"
+
+#include <QFile>
+
+#include "resources/string_table.h"
+#include "ui/ansi_text.h"
+
+// Outside any namespace: the resource initialiser's own name.
+static void InitModuleResourceData() { Q_INIT_RESOURCE(outrig); }
+
+namespace outrig::ui {
+namespace {
+
+class OwnResources final : public ResourceSet {
+ public:
+  OwnResources() { InitModuleResourceData(); }
+  QString Text(int id) const override { return FromAnsi(LoadText(id)); }
+  bool HasLayout(int layoutId) const override {
+    // The module's layouts: the about box, the device manager and the pages.
+    switch (layoutId) {
+      case 100: case 102: case 129: case 131: case 133: case 134: case 165: return true;
+      default: return false;
+    }
+  }
+  QPixmap Image(int id) const override {
+    const QString path = QStringLiteral(":/outrig/%1%2.png")
+                             .arg(id == kIconMain ? QStringLiteral("icon") : QStringLiteral("bitmap"))
+                             .arg(id);
+    return QFile::exists(path) ? QPixmap(path) : QPixmap();
+  }
+};
+
+const ResourceSet*& Current() {
+  static const ResourceSet* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+const ResourceSet& ModuleResources() {
+  static const OwnResources own;
+  return own;
+}
+
+const ResourceSet& CurrentResources() { return Current() ? *Current() : ModuleResources(); }
+
+void SetCurrentResources(const ResourceSet* set) { Current() = set; }
+
+QString Res(int id) { return CurrentResources().Text(id); }
+
+QString ResFormat(int id, const QString& a) {
+  QString pattern = Res(id);
+  const qsizetype at = pattern.indexOf(QLatin1String("%s"));
+  if (at >= 0) pattern.replace(at, 2, a);
+  return pattern;
+}
+
+ModuleResourceScope::ModuleResourceScope() : previous_(Current()) { Current() = &ModuleResources(); }
+
+ModuleResourceScope::~ModuleResourceScope() { Current() = previous_; }
+
+}  // namespace outrig::ui

@@ -1,0 +1,52 @@
+#pragma once
+// The resources the dialogs read: texts by string id, which dialog layouts
+// exist, icons and bitmaps. One set is current at a time. The module's own
+// set is current from load on; the two CallWizard entry points make it
+// current for the call and put back whatever was current before.
+
+#include <QPixmap>
+#include <QString>
+
+namespace outrig::ui {
+
+// Image ids.
+inline constexpr int kIconMain = 128;
+inline constexpr int kBitmapDevices = 130;
+
+// Layout ids.
+inline constexpr int kLayoutAbout = 100;
+inline constexpr int kLayoutDeviceManager = 102;
+
+class ResourceSet {
+ public:
+  virtual ~ResourceSet() = default;
+  // "" when the set has no string of that id.
+  virtual QString Text(int id) const = 0;
+  virtual bool HasLayout(int layoutId) const = 0;
+  // A null pixmap when the set has no image of that id.
+  virtual QPixmap Image(int id) const = 0;
+};
+
+const ResourceSet& ModuleResources();
+const ResourceSet& CurrentResources();
+// nullptr makes the module's own set current.
+void SetCurrentResources(const ResourceSet* set);
+
+// A string of the current set.
+QString Res(int id);
+// A string of the current set with its %s placeholders filled in order.
+QString ResFormat(int id, const QString& a);
+
+// Makes the module's set current and restores the previous one on every path.
+class ModuleResourceScope {
+ public:
+  ModuleResourceScope();
+  ~ModuleResourceScope();
+  ModuleResourceScope(const ModuleResourceScope&) = delete;
+  ModuleResourceScope& operator=(const ModuleResourceScope&) = delete;
+
+ private:
+  const ResourceSet* previous_;
+};
+
+}  // namespace outrig::ui
