@@ -1,0 +1,114 @@
+#include "platform/ports.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace outrig::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Found {
+  int family;  // order of the names: ttyS, ttyUSB, ttyACM; lp, usb lp
+  int number;
+  std::string device;
+};
+
+int TrailingNumber(const std::string& name) {
+  std::size_t i = name.size();
+  while (i > 0 && std::isdigit(static_cast<unsigned char>(name[i - 1]))) --i;
+  if (i == name.size() || name.size() - i > 6) return -1;
+  return std::stoi(name.substr(i));
+}
+
+std::string FirstLine(const fs::path& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+bool HasPrefix(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+struct SerialFamily {
+  const char* prefix;
+  bool needsUartType;  // the 8250 driver registers slots with no UART behind them (type 0)
+};
+constexpr SerialFamily kSerialFamilies[] = {{"ttyS", true}, {"ttyUSB", false}, {"ttyACM", false}};
+
+// False only when the class folder exists but cannot be read.
+bool ScanSerial(const std::string& root, std::vector<Found>& out, std::string& error) {
+  std::error_code ec;
+  const fs::path cls = root + "/sys/class/tty";
+  fs::directory_iterator it(cls, ec);
+  if (ec) {
+    if (ec == std::errc::no_such_file_or_directory) return true;
+    error = cls.string() + ": " + ec.message();
+    return false;
+  }
+  for (const auto& e : it) {
+    const std::string name = e.path().filename().string();
+    if (!fs::exists(e.path() / "device", ec)) continue;  // consoles and ptys have no device
+    for (std::size_t f = 0; f < std::size(kSerialFamilies); ++f) {
+      const SerialFamily& family = kSerialFamilies[f];
+      if (!HasPrefix(name, family.prefix)) continue;
+      const int number = TrailingNumber(name.substr(std::strlen(family.prefix)));
+      if (number < 0 || std::to_string(number) != name.substr(std::strlen(family.prefix))) break;
+      if (family.needsUartType) {
+        const std::string type = FirstLine(e.path() / "type");
+        if (type.empty() || type == "0") break;
+      }
+      out.push_back({static_cast<int>(f), number, "/dev/" + name});
+      break;
+    }
+  }
+  return true;
+}
+
+void ScanParallel(const std::string& root, std::vector<Found>& out) {
+  struct Source {
+    const char* classFolder;
+    const char* devFolder;
+  };
+  constexpr Source kSources[] = {{"/sys/class/printer", "/dev/"}, {"/sys/class/usbmisc", "/dev/usb/"}};
+  for (std::size_t s = 0; s < std::size(kSources); ++s) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(root + kSources[s].classFolder, ec)) {
+      const std::string name = e.path().filename().string();
+      if (!HasPrefix(name, "lp")) continue;
+      const int number = TrailingNumber(name);
+      if (number < 0 || "lp" + std::to_string(number) != name) continue;
+      out.push_back({static_cast<int>(s), number, kSources[s].devFolder + name});
+    }
+  }
+}
+
+void Name(std::vector<Found>& found, const char* prefix, std::vector<PortInfo>& out) {
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.family != b.family ? a.family < b.family : a.number < b.number;
+  });
+  int n = 0;
+  for (const auto& f : found) out.push_back({prefix + std::to_string(++n) + ":", f.device});
+}
+
+}  // namespace
+
+PortList ListPorts(const std::string& root) {
+  PortList list;
+  std::vector<Found> serial, parallel;
+  if (!ScanSerial(root, serial, list.error)) {
+    list.ok = false;
+    return list;
+  }
+  ScanParallel(root, parallel);
+  Name(serial, "COM", list.ports);
+  Name(parallel, "LPT", list.ports);
+  list.ports.push_back({"FILE:", ""});
+  return list;
+}
+
+}  // namespace outrig::platform

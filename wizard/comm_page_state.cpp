@@ -1,0 +1,314 @@
+#include "wizard/comm_page_state.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "config/spooler_file.h"
+#include "driver/comm_settings.h"
+#include "platform/machine.h"
+#include "platform/ports.h"
+#include "platform/prompter.h"
+#include "registry/device_registry.h"
+#include "resources/string_table.h"
+
+namespace outrig::wizard {
+namespace {
+
+constexpr ProtocolRow kProtocols[kProtocolCount] = {
+    {"HPGL-LIN", true, false, true, true, true, "Others", "Plotters", "Plot"},
+    {"Gerber", true, false, true, false, true, "Gerber", "Gerber", "Plot"},
+    {"Lectra", true, false, false, true, false, "Lectra", "Lectra", "Plot"},
+    {"VantJet", false, false, false, false, false, "VantJet", "VantJet", "Plot"},
+    {"LAN Printer", false, false, false, false, false, "LAN Printer", "LAN Printer", "Print"},
+};
+
+constexpr int kParityTexts[] = {4, 5, 6};
+constexpr int kBaudTexts[] = {7, 8, 9, 10, 11, 12};
+constexpr int kRemoteLockedText = 1243;
+constexpr int kRemoteWarningText = 1241;
+constexpr int kZeqCaption = 98;
+
+// Decimal text read as far as it parses, as the original's atoi did.
+std::int32_t LeadingInt(const std::string& text) {
+  errno = 0;
+  const long long v = std::strtoll(text.c_str(), nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<std::int32_t>(v);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsLptPort(const std::string& port) { return port.rfind("LPT", 0) == 0; }
+
+}  // namespace
+
+const ProtocolRow& ProtocolInfo(int choice) { return kProtocols[choice]; }
+
+void SetServerFlagsFromDriver(DeviceEntry& entry, const std::string& cdriver) {
+  struct Rule {
+    const char* driver;
+    std::int32_t DeviceEntry::*flag;  // null: clear all four
+  };
+  static constexpr Rule kRules[] = {{"HPGL-LIN", nullptr},
+                                    {"Gerber", &DeviceEntry::UseGerberServer},
+                                    {"Lectra", &DeviceEntry::UseLectraServer},
+                                    {"VantJet", &DeviceEntry::UseVantJetServer}};
+  for (const Rule& rule : kRules) {
+    if (!EqualsNoCase(cdriver, rule.driver)) continue;
+    entry.UseGerberServer = entry.UseVantJetServer = entry.UseLectraServer = entry.UseRawPrintServer = 0;
+    if (rule.flag != nullptr) entry.*rule.flag = 1;
+    return;
+  }
+}
+
+CommPageState::CommPageState(PageMode mode, SheetServices* sheet) : mode_(mode), sheet_(sheet) {}
+
+bool CommPageState::RemoteLocked() const {
+  DeviceEntry* entry = sheet_ != nullptr ? sheet_->CurrentEntry() : nullptr;
+  return entry == nullptr || entry->IsRemote;
+}
+
+void CommPageState::Push() {
+  controls.port.SelectPrefix(values.port);
+  controls.baud.SelectPrefix(values.baud);
+  controls.parity.SelectPrefix(values.parity);
+  controls.printer.SelectPrefix(values.printer);
+  controls.dataBits = values.dataBits;
+  controls.stopBits = values.stopBits;
+  controls.protocol = values.protocol;
+  controls.dtr = values.dtr;
+  controls.ctsRts = values.ctsRts;
+  controls.xonXoff = values.xonXoff;
+  controls.rts = values.rts;
+  controls.nesting = values.nesting;
+}
+
+void CommPageState::Pull() {
+  values.port = controls.port.SelectedText();
+  values.baud = controls.baud.SelectedText();
+  values.parity = controls.parity.SelectedText();
+  values.printer = controls.printer.SelectedText();
+  values.dataBits = controls.dataBits;
+  values.stopBits = controls.stopBits;
+  values.protocol = controls.protocol;
+  values.dtr = controls.dtr;
+  values.ctsRts = controls.ctsRts;
+  values.xonXoff = controls.xonXoff;
+  values.rts = controls.rts;
+  values.nesting = controls.nesting;
+}
+
+void CommPageState::SetHandshakes(bool dtr, bool ctsRts, bool xonXoff, bool rts) {
+  values.dtr = dtr;
+  values.ctsRts = ctsRts;
+  values.xonXoff = xonXoff;
+  values.rts = rts;
+}
+
+void CommPageState::Initialise(const platform::PortList& ports, const std::vector<std::string>& printers,
+                               platform::Prompter* prompter) {
+  if (RemoteLocked()) {
+    controls.pageEnabled = false;
+    if (prompter != nullptr) {
+      prompter->Ask({LoadText(kRemoteLockedText), LoadText(kZeqCaption), platform::Buttons::Ok,
+                     platform::Icon::Stop, platform::Answer::Ok});
+    }
+  }
+  if (mode_ == PageMode::Add) values.protocol = kStandard;
+
+  controls.port.Clear();
+  if (!ports.ok) {
+    if (prompter != nullptr) {
+      prompter->Ask({ports.error, "GetLastError", platform::Buttons::Ok, platform::Icon::Information,
+                     platform::Answer::Ok});
+    }
+  } else {
+    for (const auto& port : ports.ports) controls.port.Add(port.name);
+  }
+  controls.port.SelectPrefixOrClear("COM2:");
+
+  controls.parity.Clear();
+  for (int id : kParityTexts) controls.parity.Add(LoadText(id));
+  controls.parity.SelectPrefix(LoadText(4));
+  controls.baud.Clear();
+  for (int id : kBaudTexts) controls.baud.Add(LoadText(id));
+  controls.baud.SelectPrefix(LoadText(7));
+
+  if (mode_ == PageMode::Add) {
+    values.parity = "NON";
+    values.baud = "9600";
+    values.driver = "HPGL-LIN";
+    values.dataBits = 1;
+    values.stopBits = 0;
+    SetHandshakes(false, true, true, true);
+    values.protocol = kStandard;
+    Push();
+  } else if (CommSettings* record = sheet_ != nullptr ? sheet_->Settings() : nullptr) {
+    values.port = record->Line;
+    values.baud = std::to_string(record->Baud);
+    values.parity = record->Parity;
+    values.driver = record->CDriver;
+    values.dataBits = record->HasEightDataBits() ? 1 : 0;
+    values.stopBits = record->HasTwoStopBits() ? 1 : 0;
+    SetHandshakes(record->Dtr, record->CtsRts, record->XonXoff, record->Rts);
+    Push();
+    if (controls.port.Items().empty() || values.port.empty()) controls.port.ClearSelection();
+    if (record->Baud == 0) controls.baud.Select(0);
+    if (values.parity.empty()) controls.parity.Select(0);
+    if (StartsWithNoCase(values.port, "LPT")) ApplyPortRule();
+
+    static constexpr int kFixedDrivers[] = {kStandard, kGerber, kLectra, kVantJet};
+    int choice = kLanPrinter;
+    for (int fixed : kFixedDrivers) {
+      if (EqualsNoCase(values.driver, kProtocols[fixed].clickDriver)) choice = fixed;
+    }
+    if (choice == kVantJet) ApplyPortRule();
+    values.protocol = choice;
+    if (choice == kLanPrinter) {
+      values.printer = record->CDriver;
+      ApplyPrinterRule();
+    }
+  }
+  if (values.protocol != kLanPrinter) controls.printer.enabled = false;
+
+  controls.printer.Clear();
+  for (const auto& name : printers) controls.printer.Add(name);
+  if (mode_ == PageMode::Add) controls.printer.Select(0);
+  Push();
+}
+
+void CommPageState::ApplyPortRule() {
+  Pull();
+  controls.serialEnabled = !IsLptPort(values.port);
+  Push();
+}
+
+void CommPageState::ApplyPrinterRule() {
+  const bool lan = values.protocol == kLanPrinter;
+  controls.printer.enabled = lan;
+  controls.serialEnabled = !lan;
+  controls.port.enabled = !lan;
+}
+
+void CommPageState::ApplyNestingRule() {
+  Pull();
+  const bool on = !values.nesting;
+  controls.serialEnabled = on;
+  controls.port.enabled = on;
+  controls.protocolEnabled = on;
+  Push();
+}
+
+void CommPageState::ProtocolClicked(int choice) {
+  controls.protocol = choice;
+  Pull();
+  switch (values.protocol) {
+    case kStandard:
+    case kGerber:
+    case kLectra: {
+      const ProtocolRow& row = kProtocols[values.protocol];
+      values.driver = row.clickDriver;
+      SetHandshakes(row.dtr, row.ctsRts, row.xonXoff, row.rts);
+      ApplyPrinterRule();
+      break;
+    }
+    case kVantJet: {
+      controls.port.SelectPrefixOrClear("LPT1:");
+      ApplyPortRule();
+      values.driver = kProtocols[kVantJet].clickDriver;
+      break;
+    }
+    case kLanPrinter:
+      values.driver = kProtocols[kLanPrinter].clickDriver;
+      ApplyPrinterRule();
+      break;
+    default:
+      break;
+  }
+  Push();
+}
+
+void CommPageState::RemoteWarning(platform::Prompter* prompter) const {
+  if (!RemoteLocked() || prompter == nullptr) return;
+  prompter->Ask({LoadText(kRemoteWarningText), LoadText(kZeqCaption), platform::Buttons::Ok,
+                 platform::Icon::None, platform::Answer::Ok});
+}
+
+void CommPageState::ApplyProtocolToDevice() {
+  DeviceEntry* entry = sheet_ != nullptr ? sheet_->CurrentEntry() : nullptr;
+  if (entry == nullptr || values.protocol < 0 || values.protocol >= kProtocolCount) return;
+  const ProtocolRow& row = kProtocols[values.protocol];
+  entry->DriverName = row.driverName;
+  entry->MachineModel = row.machineModel;
+  entry->Type = row.type;
+  entry->UseGerberServer = values.protocol == kGerber;
+  entry->UseLectraServer = values.protocol == kLectra;
+  entry->UseVantJetServer = values.protocol == kVantJet;
+  entry->UseRawPrintServer = values.protocol == kLanPrinter;
+  values.driver = values.protocol == kLanPrinter ? values.printer : row.clickDriver;
+  if (values.protocol == kLectra) SetHandshakes(false, false, true, false);
+}
+
+void CommPageState::FillRecord(CommSettings& copy, const std::string& line, const std::string& cdriver) const {
+  copy.Line = line;
+  copy.Baud = LeadingInt(values.baud);
+  copy.Parity = values.parity;
+  copy.CDriver = cdriver;
+  copy.SetDataBitsChoice(values.dataBits);
+  copy.SetStopBitsChoice(values.stopBits);
+  copy.Dtr = values.dtr;
+  copy.CtsRts = values.ctsRts;
+  copy.XonXoff = values.xonXoff;
+  copy.Rts = values.rts;
+}
+
+CommPageState::NextPage CommPageState::Next() {
+  Pull();
+  ApplyProtocolToDevice();
+  if (sheet_ != nullptr) {
+    if (CommSettings* record = sheet_->ReloadModelCommSettings()) record->Line = values.port;
+  }
+  const NextPage next = values.nesting ? NextPage::Nesting : NextPage::Name;
+  if (sheet_ == nullptr || sheet_->IsGenericDriver()) return next;
+  CommSettings* record = sheet_->ReloadModelCommSettings();
+  if (record == nullptr) return next;
+
+  CommSettings copy = *record;
+  std::string line = values.port;
+  if (values.nesting) {
+    line = platform::ThisMachine().ComputerName().substr(0, 15);
+    if (DeviceEntry* entry = sheet_->CurrentEntry()) {
+      entry->UseCustomServer = 1;
+      entry->CustomServer = FileNameOf(platform::ThisMachine().ModuleFilePath());
+    }
+  }
+  FillRecord(copy, line, values.driver);
+  if (!(copy == *record)) *record = copy;
+  return next;
+}
+
+void CommPageState::Finish() {
+  Pull();
+  if (sheet_ == nullptr || sheet_->IsGenericDriver()) return;
+  CommSettings* record = sheet_->Settings();
+  if (record == nullptr) return;
+
+  CommSettings copy = *record;
+  FillRecord(copy, values.port, values.protocol == kLanPrinter ? values.printer : values.driver);
+  if (copy == *record) return;
+  if (copy.CDriver != record->CDriver) sheet_->RewriteDevice(copy);
+  *record = copy;
+  DeviceRegistry* registry = sheet_->Registry();
+  DeviceEntry* entry = sheet_->CurrentEntry();
+  if (registry != nullptr && entry != nullptr && CheckSpoolerFileWritable(*registry, sheet_->Prompter()) &&
+      !entry->IsRemote) {
+    WriteDeviceCommSettings(*registry, copy, entry->Computer, entry->Queue);
+  }
+}
+
+}  // namespace outrig::wizard

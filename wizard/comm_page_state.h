@@ -1,0 +1,99 @@
+#pragma once
+// The communication page's values and rules: the port, serial parameters
+// and handshakes, the protocol and its effect on the device, the printer of
+// a LAN printer and the nesting job switch.
+
+#include <string>
+#include <vector>
+
+#include "wizard/list_control.h"
+#include "wizard/sheet_services.h"
+
+namespace outrig {
+struct CommSettings;
+struct DeviceEntry;
+namespace platform {
+class Prompter;
+struct PortList;
+}  // namespace platform
+}  // namespace outrig
+
+namespace outrig::wizard {
+
+enum Protocol : int { kStandard = 0, kGerber = 1, kLectra = 2, kVantJet = 3, kLanPrinter = 4 };
+inline constexpr int kProtocolCount = 5;
+
+struct ProtocolRow {
+  const char* clickDriver;  // the driver text a click sets
+  bool setsHandshakes;
+  bool dtr, ctsRts, xonXoff, rts;
+  const char* driverName;  // the device's DriverName, MachineModel ...
+  const char* machineModel;
+  const char* type;
+};
+const ProtocolRow& ProtocolInfo(int choice);
+
+// The entry's four server flags from a communication driver, case ignored:
+// "HPGL-LIN" clears them, "Gerber", "Lectra" and "VantJet" set their own and
+// clear the others; any other driver leaves them.
+void SetServerFlagsFromDriver(DeviceEntry& entry, const std::string& cdriver);
+
+// The page values, bound to the controls by Push and Pull.
+struct CommValues {
+  std::string port, baud, parity, printer;
+  std::string driver;  // the page's CDriver, bound to no control
+  bool dtr = false, ctsRts = false, xonXoff = false, rts = false, nesting = false;
+  int dataBits = -1, stopBits = -1, protocol = -1;
+};
+
+// The controls as the rules see them; the Qt page mirrors them.
+struct CommControls {
+  ListControl port{true}, baud, parity, printer{true};
+  int dataBits = -1, stopBits = -1, protocol = -1;
+  bool dtr = false, ctsRts = false, xonXoff = false, rts = false, nesting = false;
+  bool serialEnabled = true;    // baud, parity, data and stop bits, four handshakes
+  bool protocolEnabled = true;  // the five protocol radios
+  bool pageEnabled = true;
+};
+
+class CommPageState {
+ public:
+  enum class NextPage { Nesting, Name };
+
+  // `sheet` may be null.
+  CommPageState(PageMode mode, SheetServices* sheet);
+
+  PageMode Mode() const { return mode_; }
+  // No current device, or the current device is remote.
+  bool RemoteLocked() const;
+
+  void Push();
+  void Pull();
+
+  // `prompter` owns the page's own messages (the remote lock).
+  void Initialise(const platform::PortList& ports, const std::vector<std::string>& printers,
+                  platform::Prompter* prompter);
+  void ApplyPortRule();
+  void ApplyPrinterRule();
+  void ApplyNestingRule();
+  // The user clicked protocol radio `choice`.
+  void ProtocolClicked(int choice);
+  // A mouse press on the page: the remote lock's warning.
+  void RemoteWarning(platform::Prompter* prompter) const;
+  void ApplyProtocolToDevice();
+  NextPage Next();
+  // Properties mode; the caller then notifies the spooler and closes.
+  void Finish();
+
+  CommValues values;
+  CommControls controls;
+
+ private:
+  void SetHandshakes(bool dtr, bool ctsRts, bool xonXoff, bool rts);
+  void FillRecord(CommSettings& copy, const std::string& line, const std::string& cdriver) const;
+
+  PageMode mode_;
+  SheetServices* sheet_;
+};
+
+}  // namespace outrig::wizard

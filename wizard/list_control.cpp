@@ -1,0 +1,74 @@
+#include "wizard/list_control.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "wizard/sheet_services.h"
+
+namespace outrig::wizard {
+namespace {
+
+int CompareNoCase(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && CompareNoCase(a, b) == 0;
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+void ListControl::Add(const std::string& item) {
+  if (!sorted_) {
+    items_.push_back(item);
+    return;
+  }
+  auto at = std::upper_bound(items_.begin(), items_.end(), item,
+                             [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
+  const int index = static_cast<int>(at - items_.begin());
+  items_.insert(at, item);
+  if (selected_ >= index) ++selected_;
+}
+
+void ListControl::Clear() {
+  items_.clear();
+  selected_ = -1;
+}
+
+void ListControl::Select(int index) {
+  selected_ = (index >= 0 && index < static_cast<int>(items_.size())) ? index : -1;
+}
+
+std::string ListControl::SelectedText() const {
+  return selected_ >= 0 ? items_[static_cast<std::size_t>(selected_)] : std::string();
+}
+
+bool ListControl::SelectPrefix(const std::string& prefix) {
+  if (prefix.empty()) return false;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (StartsWithNoCase(items_[i], prefix)) {
+      selected_ = static_cast<int>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ListControl::SelectPrefixOrClear(const std::string& prefix) {
+  if (SelectPrefix(prefix)) return true;
+  selected_ = -1;
+  return false;
+}
+
+}  // namespace outrig::wizard

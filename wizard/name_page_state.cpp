@@ -1,0 +1,311 @@
+#include "wizard/name_page_state.h"
+
+#include <cstring>
+#include <vector>
+
+#include "config/folders.h"
+#include "platform/file_system.h"
+#include "platform/prompter.h"
+#include "registry/device_registry.h"
+#include "resources/string_table.h"
+#include "wizard/nesting_page_state.h"
+#include "wizard/share_access.h"
+
+namespace outrig::wizard {
+namespace {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+struct KindTexts {
+  const char* kind;  // null: any other kind
+  int prompt, label, queue, folder, shared;
+};
+constexpr KindTexts kKindTexts[] = {
+    {"Plot", 74, 76, 78, 80, 87},
+    {"Engrave", 151, 153, 155, 157, 161},
+    {nullptr, 75, 77, 79, 82, 88},
+};
+
+constexpr int kBack = 1, kFinish = 4, kDisabledFinish = 8;
+constexpr int kIllegalCharacterText = 163;
+constexpr int kNameExistsText = 13, kQueueNameCaption = 14;
+constexpr int kCreateFolderText = 15, kQueueFolderCaption = 16;
+constexpr int kNoQueueFolderText = 21, kNoShareNameText = 28, kAlreadySharedText = 29;
+constexpr int kShareNameUsedText = 34, kCreateFailedText = 38, kFileCharactersText = 100;
+
+bool IsIllegal(char c) { return c != '\0' && std::strchr(kIllegalCharacters, c) != nullptr; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// "\ / : * ? " < > |": each character followed by a blank but the last.
+std::string IllegalCharacterList() {
+  std::string list;
+  for (const char* c = kIllegalCharacters; *c != '\0'; ++c) {
+    if (!list.empty()) list += ' ';
+    list += *c;
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string StripIllegalCharacters(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (!IsIllegal(c)) out += c;
+  }
+  return out;
+}
+
+int UnstorableNameIndex(const std::string& name) {
+  if (name.empty()) return -1;
+  if (name.front() == ';' || IsBlank(name.front())) return 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (c == '[' || c == ']' || c == '=' || c == '\r' || c == '\n') return static_cast<int>(i);
+  }
+  std::size_t last = name.size();
+  while (last > 0 && IsBlank(name[last - 1])) --last;
+  return last < name.size() ? static_cast<int>(last) : -1;
+}
+
+int MakeQueueFolder(const std::string& fullFolder) {
+  std::string path = fullFolder;
+  std::vector<std::string> missing;
+  while (!platform::Files().IsFolder(path)) {
+    const std::size_t cut = path.find_last_of('/');
+    if (cut == std::string::npos || cut < 1) return -1;
+    std::string component = path.substr(cut + 1);
+    for (char c : component) {
+      if (IsIllegal(c)) return -2;
+    }
+    if (!component.empty()) missing.push_back(component);
+    path.erase(cut);
+  }
+  if (path.empty()) return -1;
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    path += '/';
+    path += *it;
+    if (!platform::Files().MakeFolder(path)) return -1;
+  }
+  return 1;
+}
+
+std::string SpoolerFolderIn(const std::string& queueFolder) {
+  std::size_t start = 0;
+  while (start <= queueFolder.size()) {
+    std::size_t end = queueFolder.find('/', start);
+    if (end == std::string::npos) end = queueFolder.size();
+    if (EqualsNoCase(queueFolder.substr(start, end - start), "ZEQ")) return queueFolder.substr(0, end);
+    start = end + 1;
+  }
+  return {};
+}
+
+NamePageState::NamePageState(SheetServices* sheet, ShareAccess& shares, platform::Prompter* prompter)
+    : sheet_(sheet), shares_(shares), prompter_(prompter) {}
+
+void NamePageState::Tell(int textId, const std::string& arg, int captionId, bool errorIcon) const {
+  if (Owner() == nullptr) return;
+  const std::string text = arg.empty() && std::strstr(LoadText(textId), "%s") == nullptr
+                               ? std::string(LoadText(textId))
+                               : FormatText(textId, arg);
+  Owner()->Ask({text, LoadText(captionId), Buttons::Ok, errorIcon ? Icon::Error : Icon::None, Answer::Ok});
+}
+
+void NamePageState::Initialise() {
+  shares_.Open(Owner());
+  if (sheet_ != nullptr) {
+    const std::string kind = sheet_->KindWord();
+    for (const KindTexts& row : kKindTexts) {
+      if (row.kind != nullptr && !EqualsNoCase(kind, row.kind)) continue;
+      namePrompt = LoadText(row.prompt);
+      nameLabel = LoadText(row.label);
+      queueText = LoadText(row.queue);
+      folderLabel = LoadText(row.folder);
+      sharedCaption = LoadText(row.shared);
+      break;
+    }
+    if (DeviceEntry* entry = sheet_->CurrentEntry()) name = entry->MachineModel;
+    queueFolder = QueueRootFolder();
+  }
+  shareName = name;
+  shareOffered = shares_.IsOpen();
+  if (!shareOffered) shared = false;
+  ShowFields();
+}
+
+void NamePageState::Activate() {
+  ReadControls();
+  shareName = name;
+  if (sheet_ != nullptr) {
+    if (DeviceEntry* entry = sheet_->CurrentEntry()) name = entry->MachineModel;
+  }
+  ShowFields();
+}
+
+void NamePageState::ReadControls() {
+  name = nameEdit;
+  queueFolder = folderEdit;
+  shareName = shareEdit;
+  shared = sharedCheck;
+}
+
+void NamePageState::ShowFields() {
+  nameEdit = name;
+  folderEdit = queueFolder;
+  shareEdit = shareName;
+  sharedCheck = shared;
+}
+
+int NamePageState::WizardButtons() const { return kBack | (nameEdit.empty() ? kDisabledFinish : kFinish); }
+
+NamePageState::Outcome NamePageState::NameLeft(bool toCancel) {
+  Outcome out;
+  ReadControls();
+  if (name.empty()) {
+    ShowFields();
+    out.accepted = true;
+    return out;
+  }
+  const int bad = UnstorableNameIndex(name);
+  if (bad >= 0) {
+    if (toCancel) return out;
+    Tell(kIllegalCharacterText, "", text_id::kError, true);
+    out.focus = Focus::Name;
+    out.selectFrom = bad;
+    return out;
+  }
+  shareName = StripIllegalCharacters(name);
+  ShowFields();
+  out.accepted = true;
+  return out;
+}
+
+std::string NamePageState::BrowseStart() const {
+  if (queueFolder.empty()) return platform::Files().CurrentFolder();
+  std::string start = queueFolder;
+  return NearestExistingFolder(start) ? start : std::string();
+}
+
+void NamePageState::BrowseDone(const std::string& picked) {
+  if (picked.empty()) return;
+  queueFolder = picked;
+  ShowFields();
+}
+
+std::string NamePageState::FullFolder() const {
+  std::string full = queueFolder;
+  if (full.empty() || full.back() != '/') full += '/';
+  return full + StripIllegalCharacters(name);
+}
+
+NamePageState::Outcome NamePageState::Finish() {
+  Outcome out;
+  ReadControls();
+
+  // A name the file cannot store would come back as another device.
+  const int bad = UnstorableNameIndex(name);
+  if (bad >= 0) {
+    Tell(kIllegalCharacterText, "", text_id::kError, true);
+    out.focus = Focus::Name;
+    out.selectFrom = bad;
+    return out;
+  }
+  if (!name.empty() && sheet_ != nullptr && sheet_->NameInUse(name)) {
+    Tell(kNameExistsText, name, kQueueNameCaption, false);
+    out.buttons = kBack | kDisabledFinish;
+    out.focus = Focus::Name;
+    return out;
+  }
+  if (queueFolder.empty()) {
+    Tell(kNoQueueFolderText, "", kQueueFolderCaption, false);
+    out.focus = Focus::QueueFolder;
+    return out;
+  }
+
+  const std::string full = FullFolder();
+  if (!platform::Files().IsFolder(full)) {
+    if (!platform::Files().IsFolder(queueFolder) && Owner() != nullptr) {
+      const Answer answer = Owner()->Ask({FormatText(kCreateFolderText, queueFolder), LoadText(kQueueFolderCaption),
+                                          Buttons::YesNo, Icon::Question, Answer::Yes});
+      if (answer != Answer::Yes) {
+        queueFolder.clear();
+        ShowFields();
+        out.focus = Focus::QueueFolder;
+        return out;
+      }
+    }
+    const int made = MakeQueueFolder(full);
+    if (made == -2) {
+      Tell(kFileCharactersText, IllegalCharacterList(), kQueueFolderCaption, true);
+      out.focus = Focus::QueueFolder;
+      return out;
+    }
+    if (made != 1) {
+      queueFolder.clear();
+      ShowFields();
+      Tell(kCreateFailedText, full, kQueueFolderCaption, false);
+      out.focus = Focus::QueueFolder;
+      return out;
+    }
+  }
+
+  if (shared) {
+    if (shareName.empty()) {
+      Tell(kNoShareNameText, "", text_id::kShareFolder, false);
+      out.focus = Focus::ShareName;
+      return out;
+    }
+    switch (shares_.FindShare(full, shareName)) {
+      case ShareNameFree:
+        if (!shares_.AddShare(shareName, full)) {
+          shared = false;
+        } else {
+          DeviceRegistry plot("Plot");
+          MarkShared(plot, "\\\\" + shares_.MachineName() + "\\" + shareName);
+        }
+        break;
+      case FolderSharedAs:
+        Tell(kAlreadySharedText, shareName, text_id::kShareFolder, false);
+        break;
+      case ShareNameTaken:
+        Tell(kShareNameUsedText, shareName, text_id::kShareFolder, false);
+        shareName.clear();
+        ShowFields();
+        out.focus = Focus::Name;
+        if (sheet_ != nullptr) out.buttons = kBack | kDisabledFinish;
+        return out;
+      case ShareExists:
+        break;
+      case ShareLookupFailed:
+      default:
+        return out;
+    }
+  }
+
+  const std::string machine = shares_.MachineName();
+  if (sheet_ != nullptr) {
+    sheet_->MarkDeviceReady();
+    if (DeviceEntry* entry = sheet_->CurrentEntry()) {
+      entry->Queue = name;
+      entry->DBFolder = full;
+      entry->Computer = PlainComputerName(machine);
+      if (shared) entry->DBFolderRemote = "\\\\" + machine + "\\" + shareName;
+    }
+  }
+  if (shared) ShareSpoolerFolder();
+  ShowFields();
+  out.accepted = true;
+  return out;
+}
+
+void NamePageState::ShareSpoolerFolder() {
+  const std::string folder = SpoolerFolderIn(queueFolder);
+  if (folder.empty()) return;
+  if (shares_.CheckShareUnowned(folder) == 1) return;
+  shares_.AddShareUnowned(kSpoolerShareName, folder);
+}
+
+}  // namespace outrig::wizard

@@ -1,0 +1,80 @@
+#pragma once
+// The name and queue page: the device's name, the folder its queue folder is
+// made in, and the sharing of that folder and of the spooler folder.
+
+#include <string>
+
+#include "wizard/sheet_services.h"
+
+namespace outrig::platform {
+class Prompter;
+}
+
+namespace outrig::wizard {
+
+class ShareAccess;
+
+// The characters a queue folder or share name cannot hold on Windows.
+inline constexpr char kIllegalCharacters[] = "\\/:*?\"<>|";
+
+std::string StripIllegalCharacters(const std::string& text);
+// The index of the first character of `name` that the spooler configuration
+// file cannot store in a device name ("[", "]", "=", a line break, a leading
+// ";", a leading or trailing blank); -1 when there is none.
+int UnstorableNameIndex(const std::string& name);
+// Makes `fullFolder` and every missing folder above it: 1 made, -1 failed,
+// -2 a missing folder's name holds an illegal character.
+int MakeQueueFolder(const std::string& fullFolder);
+// The spooler folder inside `queueFolder`: the path up to and including its
+// first folder named ZEQ (case ignored, spelling kept); "" when it has none.
+std::string SpoolerFolderIn(const std::string& queueFolder);
+
+class NamePageState {
+ public:
+  enum class Focus { None, Name, QueueFolder, ShareName };
+  struct Outcome {
+    bool accepted = false;
+    Focus focus = Focus::None;
+    int buttons = -1;        // a wizard-button request for the sheet; -1 none
+    int selectFrom = -1;     // the character of the name to select
+  };
+
+  // `sheet` may be null; `shares` is the page's share service; `prompter`
+  // owns the page's messages.
+  NamePageState(SheetServices* sheet, ShareAccess& shares, platform::Prompter* prompter);
+
+  void Initialise();
+  void Activate();
+  void ReadControls();
+  void ShowFields();
+  // Back with Finish, or with a disabled Finish while the name is empty.
+  int WizardButtons() const;
+  // The name edit lost the focus; `toCancel` when the focus went to Cancel.
+  Outcome NameLeft(bool toCancel);
+  // The queue folder the browser starts at; "" for none.
+  std::string BrowseStart() const;
+  void BrowseDone(const std::string& picked);
+  Outcome Finish();
+  std::string FullFolder() const;
+
+  // Texts per kind.
+  std::string namePrompt, nameLabel, queueText, folderLabel, sharedCaption;
+  // Fields.
+  std::string name, queueFolder, shareName;
+  bool shared = false;
+  bool shareOffered = false;
+  // Controls.
+  std::string nameEdit, folderEdit, shareEdit;
+  bool sharedCheck = false;
+
+ private:
+  platform::Prompter* Owner() const { return prompter_; }
+  void Tell(int textId, const std::string& arg, int captionId, bool errorIcon) const;
+  void ShareSpoolerFolder();
+
+  SheetServices* sheet_;
+  ShareAccess& shares_;
+  platform::Prompter* prompter_;
+};
+
+}  // namespace outrig::wizard

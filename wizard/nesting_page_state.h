@@ -1,0 +1,45 @@
+#pragma once
+// The nesting job page's values: the folders of the marker files and of the
+// nested results, the algorithm, the time and the marker file type.
+
+#include <string>
+
+#include "wizard/list_control.h"
+#include "wizard/sheet_services.h"
+
+namespace outrig::wizard {
+
+// Shortens `path` in place to the deepest folder of it that exists and
+// returns whether it names something to start a folder browser at. A path
+// with no separator left is returned unchanged as usable.
+bool NearestExistingFolder(std::string& path);
+
+// `path` with a closing separator: "/" for a local path, "\" for a network
+// path. An empty path becomes the bare separator.
+std::string WithClosingSeparator(const std::string& path);
+
+class NestingPageState {
+ public:
+  explicit NestingPageState(SheetServices* sheet);
+
+  void Initialise();
+  void Push();
+  void Pull();
+  // Where a folder browser for `value` starts; "" for no start folder.
+  std::string BrowseStart(const std::string& value) const;
+  // The browser's result: `picked` empty when it was cancelled.
+  void BrowseDone(std::string& value, const std::string& picked);
+  void Next();
+
+  // Page values.
+  std::string input, output, time = "5";
+
+  // Controls.
+  std::string inputEdit, outputEdit, timeEdit;
+  ListControl algorithm{true}, markerType{true};
+
+ private:
+  SheetServices* sheet_;
+};
+
+}  // namespace outrig::wizard

@@ -1,0 +1,47 @@
+#pragma once
+// What a page's logic needs of the wizard sheet. The Qt sheet and the command
+// line each provide it; a page without a sheet gets null and skips every
+// sheet-dependent step.
+
+#include <string>
+
+namespace outrig {
+class DeviceRegistry;
+struct DeviceEntry;
+struct CommSettings;
+namespace platform {
+class Prompter;
+}
+}  // namespace outrig
+
+namespace outrig::wizard {
+
+enum class PageMode { Add, Properties };
+
+class SheetServices {
+ public:
+  virtual ~SheetServices() = default;
+
+  virtual PageMode Mode() const = 0;
+  // The registry's kind text; "" without a registry.
+  virtual std::string KindWord() const = 0;
+  virtual DeviceEntry* CurrentEntry() = 0;
+  virtual DeviceRegistry* Registry() = 0;
+  virtual CommSettings* Settings() = 0;
+  virtual CommSettings* ReloadModelCommSettings() = 0;
+  virtual bool IsGenericDriver() const = 0;
+  // A device of this computer with this name exists (case ignored).
+  virtual bool NameInUse(const std::string& name) const = 0;
+  virtual void MarkDeviceReady() = 0;
+  // Sets the entry's server flags from the record's driver and writes the
+  // device's definition again.
+  virtual bool RewriteDevice(const CommSettings& record) = 0;
+  // The owner of the sheet's questions (the guard's, for example).
+  virtual platform::Prompter* Prompter() = 0;
+};
+
+// Case-insensitive (ASCII) comparisons used by the page rules.
+bool EqualsNoCase(const std::string& a, const std::string& b);
+bool StartsWithNoCase(const std::string& text, const std::string& prefix);
+
+}  // namespace outrig::wizard
