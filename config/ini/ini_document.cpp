@@ -1,0 +1,275 @@
+#include "config/ini/ini_document.h"
+
+#include <cstring>
+
+#include "config/ini/ini_text.h"
+
+namespace outrig::ini {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kCrLf = "\r\n";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+unsigned char Fold(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool HasOuterQuotes(std::string_view s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
+
+bool HasOuterBlanks(std::string_view s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); }
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+enum class LineKind { Other, Section, Key };
+
+struct Classified {
+  LineKind kind = LineKind::Other;
+  std::string_view name;
+  std::string_view value;
+};
+
+Classified Classify(std::string_view text) {
+  Classified c;
+  if (text.find('\0') != std::string_view::npos) return c;
+  std::string_view s = Trim(text);
+  if (s.empty() || s.front() == ';') return c;
+  if (s.front() == '[') {
+    std::size_t close = s.find(']');
+    if (close == std::string_view::npos) return c;
+    c.kind = LineKind::Section;
+    c.name = Trim(s.substr(1, close - 1));
+    return c;
+  }
+  std::size_t eq = s.find('=');
+  c.name = Trim(s.substr(0, eq));
+  if (c.name.empty()) return c;
+  c.kind = LineKind::Key;
+  if (eq != std::string_view::npos) {
+    c.value = Trim(s.substr(eq + 1));
+    if (HasOuterQuotes(c.value)) c.value = c.value.substr(1, c.value.size() - 2);
+  }
+  return c;
+}
+
+// Splits at CRLF, LF or CR; calls add(content, ending) per line.
+template <typename Add>
+void SplitLines(std::string_view bytes, Add add) {
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t br = pos;
+    while (br < bytes.size() && !IsLineBreak(bytes[br])) ++br;
+    std::size_t next = br;
+    if (next < bytes.size()) next += (bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n') ? 2 : 1;
+    add(bytes.substr(pos, br - pos), bytes.substr(br, next - br));
+    pos = next;
+  }
+}
+
+// The same for UTF-16LE units; calls add(contentBytes, endingBytes).
+template <typename Add>
+void SplitUtf16Lines(std::string_view bytes, Add add) {
+  auto unitAt = [&](std::size_t i) -> unsigned {
+    return static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+  };
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t br = pos;
+    while (br + 1 < bytes.size() && unitAt(br) != '\r' && unitAt(br) != '\n') br += 2;
+    if (br + 1 >= bytes.size()) {
+      add(bytes.substr(pos), std::string_view{});
+      return;
+    }
+    std::size_t next = br + 2;
+    if (unitAt(br) == '\r' && next + 1 < bytes.size() && unitAt(next) == '\n') next += 2;
+    add(bytes.substr(pos, br - pos), bytes.substr(br, next - br));
+    pos = next;
+  }
+}
+
+}  // namespace
+
+std::size_t CaseFoldHash::operator()(std::string_view s) const {
+  std::size_t h = 1469598103934665603ull;
+  for (char c : s) h = (h ^ Fold(c)) * 1099511628211ull;
+  return h;
+}
+
+bool CaseFoldEqual::operator()(std::string_view a, std::string_view b) const { return EqualsFolded(a, b); }
+
+bool EqualsFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Fold(a[i]) != Fold(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsStorableSectionName(std::string_view name) {
+  return !HasLineBreak(name) && name.find(']') == std::string_view::npos && !HasOuterBlanks(name);
+}
+
+bool IsStorableKeyName(std::string_view name) {
+  return !name.empty() && !HasLineBreak(name) && name.find('=') == std::string_view::npos &&
+         !HasOuterBlanks(name) && name.front() != ';' && name.front() != '[';
+}
+
+bool IsStorableValue(std::string_view value) { return !HasLineBreak(value); }
+
+std::string EncodeValue(std::string_view value) {
+  if (HasOuterBlanks(value) || HasOuterQuotes(value)) return "\"" + std::string(value) + "\"";
+  return std::string(value);
+}
+
+Document Document::Parse(std::string_view bytes) {
+  Document doc;
+  if (StartsWithUtf16Bom(bytes)) {
+    doc.utf16_ = true;
+    SplitUtf16Lines(bytes.substr(kUtf16Bom.size()), [&](std::string_view content, std::string_view ending) {
+      std::string raw;
+      raw.reserve(content.size() + ending.size());
+      raw.append(content).append(ending);
+      doc.lines_.push_back({Utf16ToSingleByte(content), Utf16ToSingleByte(ending), std::move(raw)});
+    });
+  } else {
+    SplitLines(bytes, [&](std::string_view content, std::string_view ending) {
+      doc.lines_.push_back({std::string(content), std::string(ending), {}});
+    });
+  }
+  doc.Reindex();
+  return doc;
+}
+
+std::string Document::Serialize() const {
+  std::string out;
+  if (utf16_) {
+    out.append(kUtf16Bom);
+    for (const Line& line : lines_) {
+      if (!line.raw.empty()) {
+        out.append(line.raw);
+      } else {
+        out.append(SingleByteToUtf16(line.text)).append(SingleByteToUtf16(line.ending));
+      }
+    }
+    return out;
+  }
+  std::size_t total = 0;
+  for (const Line& line : lines_) total += line.text.size() + line.ending.size();
+  out.reserve(total);
+  for (const Line& line : lines_) out.append(line.text).append(line.ending);
+  return out;
+}
+
+void Document::Reindex() {
+  sections_.clear();
+  sectionIndex_.clear();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    std::string_view text = lines_[i].text;
+    if (i == 0 && !utf16_ && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
+    Classified c = Classify(text);
+    if (c.kind == LineKind::Section) {
+      if (!sections_.empty()) sections_.back().end = i;
+      sections_.push_back({std::string(c.name), i, lines_.size(), {}, {}});
+      sectionIndex_.emplace(sections_.back().name, sections_.size() - 1);
+    } else if (c.kind == LineKind::Key && !sections_.empty()) {
+      Section& s = sections_.back();
+      s.keys.push_back({std::string(c.name), std::string(c.value), i});
+      s.keyIndex.emplace(s.keys.back().name, s.keys.size() - 1);
+    }
+  }
+}
+
+const Document::Section* Document::FindSection(std::string_view name) const {
+  auto it = sectionIndex_.find(name);
+  return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+
+const Document::Key* Document::FindKey(const Section& section, std::string_view name) {
+  auto it = section.keyIndex.find(name);
+  return it == section.keyIndex.end() ? nullptr : &section.keys[it->second];
+}
+
+const std::string* Document::Find(std::string_view section, std::string_view key) const {
+  const Section* s = FindSection(section);
+  if (!s) return nullptr;
+  const Key* k = FindKey(*s, key);
+  return k ? &k->value : nullptr;
+}
+
+bool Document::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }
+
+std::string Document::SectionNames() const {
+  std::string names;
+  for (std::size_t i = 0; i < sections_.size(); ++i) {
+    if (sectionIndex_.find(sections_[i].name)->second != i) continue;
+    names.append(sections_[i].name).push_back('\0');
+  }
+  return names;
+}
+
+bool Document::KeyNames(std::string_view section, std::string& names) const {
+  names.clear();
+  const Section* s = FindSection(section);
+  if (!s) return false;
+  for (std::size_t i = 0; i < s->keys.size(); ++i) {
+    if (s->keyIndex.find(s->keys[i].name)->second != i) continue;
+    names.append(s->keys[i].name).push_back('\0');
+  }
+  return true;
+}
+
+Document::Line Document::MakeLine(std::string text) const { return {std::move(text), std::string(kCrLf), {}}; }
+
+void Document::InsertLine(std::size_t at, std::string text) {
+  // Only the last line can lack an ending; give it one before anything follows it.
+  if (at > 0 && lines_[at - 1].ending.empty()) {
+    Line& before = lines_[at - 1];
+    before.ending = kCrLf;
+    if (!before.raw.empty()) before.raw.append(SingleByteToUtf16(kCrLf));
+  }
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), MakeLine(std::move(text)));
+}
+
+void Document::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+  std::string encoded = EncodeValue(value);
+  const Section* s = FindSection(section);
+  if (!s) {
+    InsertLine(lines_.size(), "[" + std::string(section) + "]");
+    InsertLine(lines_.size(), std::string(key) + "=" + encoded);
+  } else if (const Key* k = FindKey(*s, key)) {
+    lines_[k->line] = MakeLine(k->name + "=" + encoded);
+  } else {
+    std::size_t at = s->keys.empty() ? s->header + 1 : s->keys.back().line + 1;
+    InsertLine(at, std::string(key) + "=" + encoded);
+  }
+  Reindex();
+}
+
+bool Document::DeleteKey(std::string_view section, std::string_view key) {
+  const Section* s = FindSection(section);
+  const Key* k = s ? FindKey(*s, key) : nullptr;
+  if (!k) return false;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(k->line));
+  Reindex();
+  return true;
+}
+
+bool Document::DeleteSection(std::string_view section) {
+  const Section* s = FindSection(section);
+  if (!s) return false;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(s->header),
+               lines_.begin() + static_cast<std::ptrdiff_t>(s->end));
+  Reindex();
+  return true;
+}
+
+}  // namespace outrig::ini

@@ -1,0 +1,190 @@
+#include "config/ini/ini_engine.h"
+
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "config/ini/ini_document.h"
+#include "platform/file_system.h"
+
+// Parsed files are cached by path. A cached copy is used as it stands when the
+// file's identity, size and modification time are those it was read with and
+// that time was at least two seconds old when it was read: a younger time may
+// be shared by a later change on file systems with coarse times. An untrusted
+// copy is checked against the file's bytes on each use, which costs a read but
+// no parse, and becomes trusted once its time has aged.
+//
+// Lists (section names, key names) are always closed by a double NUL; a list
+// of a missing file or section is empty rather than the default, so that a
+// caller walking it never runs past what was written.
+
+namespace outrig::ini {
+namespace {
+
+using platform::FileError;
+using platform::FileStamp;
+
+// The profile globals hold 511 characters and a NUL.
+constexpr std::size_t kMaxPathLength = 511;
+constexpr std::int64_t kTrustAgeNs = 2'000'000'000;
+constexpr std::size_t kMaxCachedFiles = 32;
+
+struct Cached {
+  FileStamp stamp;
+  bool trusted = false;
+  std::string bytes;
+  Document doc;
+};
+
+enum class Load { Found, Missing, Failed };
+
+std::mutex g_mutex;
+
+std::unordered_map<std::string, Cached>& Cache() {
+  static std::unordered_map<std::string, Cached> cache;
+  return cache;
+}
+
+bool SameVersion(const FileStamp& a, const FileStamp& b) {
+  return a.exists == b.exists && a.isFolder == b.isFolder && a.device == b.device && a.inode == b.inode &&
+         a.size == b.size && a.modifiedNs == b.modifiedNs;
+}
+
+bool OldEnoughToTrust(const FileStamp& stamp) {
+  auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                 std::chrono::system_clock::now().time_since_epoch())
+                 .count();
+  return now - stamp.modifiedNs >= kTrustAgeNs;
+}
+
+// The current content of `file`, from the cache when it still holds; null
+// when the file is missing or unreadable. The caller holds g_mutex.
+Cached* Current(const std::string& file, Load& load) {
+  auto& cache = Cache();
+  auto it = cache.find(file);
+  FileStamp now = platform::Files().Stat(file);
+  if (it != cache.end() && now.exists && it->second.trusted && SameVersion(it->second.stamp, now)) {
+    load = Load::Found;
+    return &it->second;
+  }
+  std::string bytes;
+  FileStamp read;
+  FileError error = now.isFolder ? FileError::IsFolder : platform::Files().ReadFile(file, bytes, &read);
+  if (error != FileError::None) {
+    if (it != cache.end()) cache.erase(it);
+    load = error == FileError::NotFound ? Load::Missing : Load::Failed;
+    return nullptr;
+  }
+  if (!read.exists) read = now;
+  load = Load::Found;
+  if (it != cache.end() && it->second.bytes == bytes) {
+    it->second.stamp = read;
+    it->second.trusted = OldEnoughToTrust(read);
+    return &it->second;
+  }
+  Document doc = Document::Parse(bytes);
+  if (it == cache.end()) {
+    if (cache.size() >= kMaxCachedFiles) cache.erase(cache.begin());
+    it = cache.try_emplace(file).first;
+  }
+  it->second = Cached{read, OldEnoughToTrust(read), std::move(bytes), std::move(doc)};
+  return &it->second;
+}
+
+std::size_t CopyText(std::string_view text, char* buffer, std::size_t size) {
+  std::size_t n = text.size() < size ? text.size() : size - 1;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return n;
+}
+
+// `names`: each name followed by a NUL. A list too long for the buffer is cut
+// and closed with a double NUL, the result then being size - 2.
+std::size_t CopyList(std::string_view names, char* buffer, std::size_t size) {
+  if (size == 1) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  if (names.size() + 1 > size) {
+    std::memcpy(buffer, names.data(), size - 2);
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    return size - 2;
+  }
+  std::memcpy(buffer, names.data(), names.size());
+  buffer[names.size()] = '\0';
+  if (names.empty()) buffer[1] = '\0';
+  return names.size();
+}
+
+bool UsablePath(const std::string& file) { return !file.empty() && file.size() <= kMaxPathLength; }
+
+}  // namespace
+
+std::size_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                      std::size_t size, const std::string& file) {
+  if (!buffer || size == 0) return 0;
+  std::string_view fallback = defaultValue ? defaultValue : "";
+  const Cached* current = nullptr;
+  std::lock_guard<std::mutex> guard(g_mutex);
+  if (UsablePath(file)) {
+    Load load;
+    current = Current(file, load);
+  }
+  if (!section) return CopyList(current ? current->doc.SectionNames() : std::string(), buffer, size);
+  if (!key) {
+    std::string names;
+    if (current) current->doc.KeyNames(section, names);
+    return CopyList(names, buffer, size);
+  }
+  const std::string* value = current ? current->doc.Find(section, key) : nullptr;
+  return CopyText(value ? std::string_view(*value) : fallback, buffer, size);
+}
+
+bool WriteString(const char* section, const char* key, const char* value, const std::string& file) {
+  if (!section && !key && !value) {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    Cache().erase(file);
+    return true;
+  }
+  if (!section || !UsablePath(file)) return false;
+  if (!IsStorableSectionName(section)) return false;
+  if (key && !IsStorableKeyName(key)) return false;
+  if (key && value && !IsStorableValue(value)) return false;
+
+  // Other processes that use this engine wait here, so none of them loses
+  // the change of another between its read and its replace.
+  std::unique_ptr<platform::FileLock> lock = platform::Files().LockForUpdate(file);
+  if (!lock) return false;
+  std::lock_guard<std::mutex> guard(g_mutex);
+  Load load;
+  Cached* current = Current(file, load);
+  if (load == Load::Failed) return false;
+  Document doc = current ? std::move(current->doc) : Document();
+  Cache().erase(file);
+
+  bool changed = true;
+  if (!key) {
+    changed = doc.DeleteSection(section);
+  } else if (!value) {
+    changed = doc.DeleteKey(section, key);
+  } else {
+    doc.SetValue(section, key, value);
+  }
+  // Deleting from a file that does not exist leaves it not existing. Any other
+  // write replaces the file, so that an unwritable file always fails alike.
+  if (!changed && load == Load::Missing) return true;
+
+  std::string bytes = doc.Serialize();
+  if (platform::Files().ReplaceFile(file, bytes) != FileError::None) return false;
+  FileStamp written = platform::Files().Stat(file);
+  if (written.exists && !written.isFolder) {
+    auto& cache = Cache();
+    if (cache.size() >= kMaxCachedFiles) cache.erase(cache.begin());
+    cache[file] = Cached{written, false, std::move(bytes), std::move(doc)};
+  }
+  return true;
+}
+
+}  // namespace outrig::ini

@@ -1,0 +1,256 @@
+// Reading, atomic replacement and update locks for files of this computer.
+//
+// The update lock is an flock on the folder that holds the file (after
+// symbolic links are followed). A lock on the file itself would not do: each
+// replacement gives the path a new inode, so a second writer could lock the new
+// file while the first still holds the old one. A sidecar lock file would
+// work too but leaves litter beside the file; the folder is always there,
+// even before the file exists.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/local_file_system.h"
+
+namespace outrig::platform {
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+
+FileError ErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return FileError::NotFound;
+    case EISDIR:
+      return FileError::IsFolder;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return FileError::AccessDenied;
+    case ENAMETOOLONG:
+      return FileError::NameTooLong;
+    default:
+      return FileError::Io;
+  }
+}
+
+FileStamp StampOf(const struct stat& st) {
+  FileStamp stamp;
+  stamp.exists = true;
+  stamp.isFolder = S_ISDIR(st.st_mode);
+  stamp.device = static_cast<std::uint64_t>(st.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+  stamp.size = static_cast<std::int64_t>(st.st_size);
+  stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return stamp;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { Reset(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+  void Reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// The file `path` finally names: symbolic links in the last component are
+// followed, so that a replacement lands on the link's target and the link
+// stays. A target that does not exist yet is fine.
+FileError ResolveLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0) {
+      return errno == ENOENT ? FileError::None : ErrorFromErrno(errno);
+    }
+    if (!S_ISLNK(st.st_mode)) return FileError::None;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+    if (n < 0) return ErrorFromErrno(errno);
+    if (static_cast<std::size_t>(n) >= link.size()) return FileError::Io;  // changed while read
+    link.resize(static_cast<std::size_t>(n));
+    target = link.front() == '/' ? link : FolderOf(target) + "/" + link;
+  }
+  return FileError::Io;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string TemporaryName(const std::string& folder, const std::string& base) {
+  static std::atomic<unsigned> counter{0};
+  auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  char suffix[64];
+  std::snprintf(suffix, sizeof suffix, ".%d.%u.%llx.tmp", static_cast<int>(::getpid()), counter++,
+                static_cast<unsigned long long>(ticks));
+  return folder + "/." + base + suffix;
+}
+
+// An unnamed file in `folder` where the file system offers one (so a writer
+// killed before the rename leaves nothing behind), else a hidden named one.
+// `name` is empty for the unnamed kind.
+int CreateTemporary(const std::string& folder, const std::string& base, mode_t mode, std::string& name) {
+  name.clear();
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd >= 0) return fd;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) return -1;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = TemporaryName(folder, base);
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Gives an unnamed temporary file a hidden name so that it can be renamed.
+bool NameTemporary(int fd, const std::string& folder, const std::string& base, std::string& name) {
+  char self[64];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = TemporaryName(folder, base);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != EEXIST) break;
+  }
+  name.clear();
+  return false;
+}
+
+void SyncFolder(const std::string& folder) {
+  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+class FolderLock final : public FileLock {
+ public:
+  explicit FolderLock(int fd) : fd_(fd) {}
+  ~FolderLock() override { ::flock(fd_.get(), LOCK_UN); }
+
+ private:
+  Descriptor fd_;
+};
+
+}  // namespace
+
+FileStamp LocalFileSystem::Stat(const std::string& path) {
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+  return StampOf(st);
+}
+
+FileError LocalFileSystem::ReadFile(const std::string& path, std::string& bytes, FileStamp* stamp) {
+  bytes.clear();
+  if (path.empty()) return FileError::NotFound;
+  // Non-blocking, so that a pipe where the file should be cannot hang us.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) return ErrorFromErrno(errno);
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
+  if (S_ISDIR(st.st_mode)) return FileError::IsFolder;
+  if (!S_ISREG(st.st_mode)) return FileError::Io;
+  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char chunk[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      bytes.clear();
+      return ErrorFromErrno(errno);
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  if (stamp) *stamp = StampOf(st);
+  return FileError::None;
+}
+
+FileError LocalFileSystem::ReplaceFile(const std::string& path, const std::string& bytes) {
+  if (path.empty()) return FileError::NotFound;
+  std::string target;
+  if (FileError e = ResolveLinks(path, target); e != FileError::None) return e;
+
+  struct stat old;
+  bool exists = ::stat(target.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) return ErrorFromErrno(errno);
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) return FileError::IsFolder;
+    if (!S_ISREG(old.st_mode)) return FileError::Io;
+    // Read-only is the owner's missing write bit; root would be let through
+    // by the kernel, so it is checked here.
+    if ((old.st_mode & S_IWUSR) == 0) return FileError::AccessDenied;
+  }
+
+  std::string folder = FolderOf(target);
+  std::string base = target.substr(target.find_last_of('/') + 1);
+  std::string tempName;
+  Descriptor fd(CreateTemporary(folder, base, exists ? (old.st_mode & 07777) : 0666, tempName));
+  if (fd.get() < 0) return ErrorFromErrno(errno);
+  auto fail = [&](int error) {
+    if (!tempName.empty()) ::unlink(tempName.c_str());
+    return ErrorFromErrno(error);
+  };
+  if (exists) {
+    // Owner first: changing it may clear set-id bits that fchmod then restores.
+    if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+      // Keeping the owner is possible only for root; the file then belongs to us.
+    }
+    if (::fchmod(fd.get(), old.st_mode & 07777) != 0) return fail(errno);
+  }
+  if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) return fail(errno);
+  if (tempName.empty() && !NameTemporary(fd.get(), folder, base, tempName)) return fail(errno);
+  if (::close(fd.Release()) != 0) return fail(errno);
+  if (::rename(tempName.c_str(), target.c_str()) != 0) return fail(errno);
+  SyncFolder(folder);
+  return FileError::None;
+}
+
+std::unique_ptr<FileLock> LocalFileSystem::LockForUpdate(const std::string& path) {
+  if (path.empty()) return nullptr;
+  std::string target;
+  if (ResolveLinks(path, target) != FileError::None) return nullptr;
+  Descriptor dir(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return nullptr;
+  while (::flock(dir.get(), LOCK_EX) != 0) {
+    if (errno != EINTR) return nullptr;
+  }
+  return std::make_unique<FolderLock>(dir.Release());
+}
+
+}  // namespace outrig::platform
