@@ -89,8 +89,9 @@ class CAPINetWIN_NT : public CNetAPIPlatform {
   std::string GetMachineName() const override;
 
   // Every share of this computer: user shares of all users and the shares of
-  // the Samba configuration. False when they cannot be listed.
-  bool ListShares(std::vector<ShareRecord>& out);
+  // the Samba configuration. False when they cannot be listed, with Samba's
+  // reason in `reason` when given.
+  bool ListShares(std::vector<ShareRecord>& out, std::string* reason = nullptr);
 
  private:
   platform::CommandRunner& Runner() const;

@@ -32,8 +32,8 @@ class ProcessRunner final : public CommandRunner {
 };
 
 // The process's runner: real processes unless a test installed another.
-CommandRunner& Commands();
+CommandRunner& Runner();
 // nullptr restores the real runner.
-void SetCommands(CommandRunner* runner);
+void SetRunner(CommandRunner* runner);
 
 }  // namespace outrig::platform

@@ -1,0 +1,163 @@
+#include "net/usershare.h"
+
+#include <string_view>
+
+#include "platform/smb_path.h"
+
+namespace outrig::usershare {
+namespace {
+
+constexpr char kEveryoneReadOnly[] = "S-1-1-0:R";
+constexpr char kEveryoneFull[] = "S-1-1-0:F";
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// A "[NAME]" line, or nothing.
+bool SectionHeader(std::string_view line, std::string& name) {
+  line = Trim(line);
+  if (line.size() < 2 || line.front() != '[' || line.back() != ']') return false;
+  name = std::string(line.substr(1, line.size() - 2));
+  return true;
+}
+
+bool LowerEquals(std::string_view a, std::string_view lower) {
+  if (a.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char c = a[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+struct Pattern {
+  std::string_view text;
+  int code;
+};
+
+Failure Classify(const std::string& err, std::initializer_list<Pattern> table) {
+  Failure failure;
+  failure.reason = ReasonOf(err);
+  for (const auto& p : table) {
+    if (Contains(err, p.text)) {
+      failure.code = p.code;
+      break;
+    }
+  }
+  return failure;
+}
+
+}  // namespace
+
+std::string AccessListFor(const std::string& shareName) {
+  return SameShareName(shareName, kSpoolerShareName) ? kEveryoneReadOnly : kEveryoneFull;
+}
+
+std::vector<std::string> InfoCommand() { return {"net", "usershare", "info", "--long"}; }
+
+std::vector<std::string> ConfigCommand() { return {"testparm", "--suppress-prompt"}; }
+
+std::vector<std::string> AddCommand(const std::string& utf8Name, const std::string& path,
+                                    const std::string& accessList) {
+  return {"net", "usershare", "add", utf8Name, path, "", accessList, "guest_ok=n"};
+}
+
+std::vector<std::string> DeleteCommand(const std::string& utf8Name) {
+  return {"net", "usershare", "delete", utf8Name};
+}
+
+std::vector<ShareRecord> ParseInfo(const std::string& out) {
+  std::vector<ShareRecord> shares;
+  bool inShare = false;
+  for (std::string_view line : Lines(out)) {
+    std::string name;
+    if (SectionHeader(line, name)) {
+      shares.push_back({name, ""});
+      inShare = true;
+      continue;
+    }
+    line = Trim(line);
+    if (inShare && line.substr(0, 5) == "path=") shares.back().path = std::string(line.substr(5));
+  }
+  return shares;
+}
+
+std::vector<ShareRecord> ParseConfig(const std::string& out) {
+  std::vector<ShareRecord> shares;
+  bool inShare = false;
+  for (std::string_view line : Lines(out)) {
+    std::string name;
+    if (SectionHeader(line, name)) {
+      inShare = !LowerEquals(name, "global") && !LowerEquals(name, "homes") && !LowerEquals(name, "printers");
+      if (inShare) shares.push_back({name, ""});
+      continue;
+    }
+    if (!inShare) continue;
+    line = Trim(line);
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos || !LowerEquals(Trim(line.substr(0, eq)), "path")) continue;
+    shares.back().path = std::string(Trim(line.substr(eq + 1)));
+  }
+  // A section without a path serves no folder of its own.
+  std::erase_if(shares, [](const ShareRecord& s) { return s.path.empty(); });
+  return shares;
+}
+
+std::string ReasonOf(const std::string& err) {
+  std::string reason;
+  for (std::string_view line : Lines(err)) {
+    line = Trim(line);
+    if (line.substr(0, 4) == "net ") {
+      const std::size_t colon = line.find(": ");
+      if (colon != std::string_view::npos) line = Trim(line.substr(colon + 2));
+    }
+    if (line.empty()) continue;
+    if (!reason.empty()) reason += '\n';
+    reason += line;
+  }
+  // Samba speaks UTF-8; the messages of this system are Windows-1252.
+  if (auto text = platform::Utf8ToCp1252(reason)) return *text;
+  std::string ascii;
+  for (char c : reason) ascii += (static_cast<unsigned char>(c) < 0x80) ? c : '?';
+  return ascii;
+}
+
+Failure ClassifyAddFailure(const std::string& err) {
+  return Classify(err, {
+                           {"cannot stat path", kNoSuchFolder},
+                           {"is not a directory", kNoSuchFolder},
+                           {"is not an absolute path", kInvalidParameter},
+                           {"contains invalid characters", kInvalidName},
+                           {"restricted to only sharing directories we own", kAccessDenied},
+                           {"Permission denied", kAccessDenied},
+                           {"Operation not permitted", kAccessDenied},
+                       });
+}
+
+Failure ClassifyDeleteFailure(const std::string& err) {
+  return Classify(err, {
+                           {"No such file or directory", kShareNotFound},
+                           {"Operation not permitted", kAccessDenied},
+                           {"Permission denied", kAccessDenied},
+                           {"contains invalid characters", kInvalidParameter},
+                       });
+}
+
+}  // namespace outrig::usershare
