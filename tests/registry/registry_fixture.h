@@ -1,0 +1,154 @@
+#pragma once
+// Shared by the registry and driver tests: a sandboxed machine named TESTPC,
+// a spooler folder of its own, and other computers' spooler configuration
+// files served from memory in place of the network.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/ini/ini_engine.h"
+#include "platform/file_system.h"
+#include "tests/support/profile_sandbox.h"
+
+namespace outrig::test {
+
+// Network files from memory: "\\PC7\ZEQ\Zeq.ini" and the like (names without
+// regard to case, as on the network); every other network path is unreachable.
+class MemoryRemoteFiles final : public platform::FileSystem {
+ public:
+  void Put(const std::string& path, std::string bytes) {
+    std::lock_guard lock(mutex_);
+    files_[Key(path)] = std::move(bytes);
+    ++generation_;
+  }
+  int Reads(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = reads_.find(Key(path));
+    return it == reads_.end() ? 0 : it->second;
+  }
+  int TotalReads() const {
+    std::lock_guard lock(mutex_);
+    int n = 0;
+    for (const auto& [path, count] : reads_) n += count;
+    return n;
+  }
+
+  platform::FileStamp Stat(const std::string& path) override {
+    std::lock_guard lock(mutex_);
+    auto it = files_.find(Key(path));
+    platform::FileStamp s;
+    if (it == files_.end()) return s;
+    s.exists = true;
+    s.size = static_cast<std::int64_t>(it->second.size());
+    s.inode = std::hash<std::string>{}(it->first);
+    // Each change is a new version to any cache of parsed files.
+    s.modifiedNs = generation_ * 1'000'000'000LL;
+    return s;
+  }
+  bool Exists(const std::string& path) override { return Stat(path).exists; }
+  bool IsFolder(const std::string&) override { return false; }
+  bool CanOpenForReading(const std::string& path) override { return Stat(path).exists; }
+  platform::FileError ReadFile(const std::string& path, std::string& bytes, platform::FileStamp* stamp) override {
+    const platform::FileStamp s = Stat(path);
+    std::lock_guard lock(mutex_);
+    ++reads_[Key(path)];
+    auto it = files_.find(Key(path));
+    if (it == files_.end()) return platform::FileError::Unreachable;
+    bytes = it->second;
+    if (stamp) *stamp = s;
+    return platform::FileError::None;
+  }
+  bool IsReadOnly(const std::string&) override { return true; }
+  bool ClearReadOnly(const std::string&) override { return false; }
+  bool CopyFile(const std::string&, const std::string&, bool) override { return false; }
+  bool MakeFolder(const std::string&) override { return false; }
+  platform::FileError ReplaceFile(const std::string&, const std::string&) override {
+    return platform::FileError::AccessDenied;
+  }
+  std::unique_ptr<platform::FileLock> LockForUpdate(const std::string&) override { return nullptr; }
+  std::string CurrentFolder() override { return {}; }
+  bool SetCurrentFolder(const std::string&) override { return false; }
+  std::string TemporaryFolder() override { return {}; }
+
+ private:
+  static std::string Key(const std::string& path) {
+    std::string k = path;
+    for (char& c : k) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return k;
+  }
+  mutable std::mutex mutex_;
+  std::map<std::string, std::string> files_;
+  std::map<std::string, int> reads_;
+  std::int64_t generation_ = 0;
+};
+
+// The keys and values of one section of an INI file, in file order.
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+
+inline std::vector<std::string> SplitNulList(const char* buffer, std::size_t length) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (buffer[i] == '\0') {
+      if (i == start) break;
+      names.emplace_back(buffer + start, i - start);
+      start = i + 1;
+    }
+  }
+  if (start < length) names.emplace_back(buffer + start, length - start);
+  return names;
+}
+
+inline std::vector<std::string> SectionNames(const std::string& file) {
+  std::vector<char> buffer(1 << 16);
+  const std::size_t n = ini::GetString(nullptr, nullptr, "", buffer.data(), buffer.size(), file);
+  return SplitNulList(buffer.data(), n);
+}
+
+inline KeyValues SectionOf(const std::string& file, const std::string& section) {
+  std::vector<char> buffer(1 << 16);
+  const std::size_t n = ini::GetString(section.c_str(), nullptr, "", buffer.data(), buffer.size(), file);
+  KeyValues out;
+  for (const auto& key : SplitNulList(buffer.data(), n)) {
+    std::vector<char> value(4096);
+    ini::GetString(section.c_str(), key.c_str(), "", value.data(), value.size(), file);
+    out.emplace_back(key, value.data());
+  }
+  return out;
+}
+
+inline bool HasSection(const std::string& file, const std::string& section) {
+  for (const auto& s : SectionNames(file)) {
+    if (s == section) return true;
+  }
+  return false;
+}
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  RegistryTest() : sandbox_("TESTPC") {
+    std::filesystem::create_directories(SpoolerFolder());
+    platform::SetRemoteFiles(&remote_);
+  }
+  ~RegistryTest() override { platform::SetRemoteFiles(nullptr); }
+
+  // The folder of the spooler configuration file under test.
+  std::string SpoolerFolder() const { return sandbox_ / "spool"; }
+  std::string SpoolerFile() const { return SpoolerFolder() + "/Zeq.ini"; }
+  void WriteSpoolerFile(const std::string& text) { WriteWholeFile(SpoolerFile(), text); }
+  std::string SpoolerText() const { return ReadWholeFile(SpoolerFile()); }
+
+  ProfileSandbox sandbox_;
+  MemoryRemoteFiles remote_;
+};
+
+}  // namespace outrig::test
