@@ -29,6 +29,8 @@ std::string ReadProfileText(const std::string& section, const std::string& key,
                             int which = kSecondProfile);
 std::vector<std::string> ReadProfileKeys(const std::string& section, int size = 1024,
                                          int which = kSecondProfile);
+// The names of all sections of the file.
+std::vector<std::string> ReadProfileSections(int size = 1024, int which = kSecondProfile);
 bool WriteProfileText(const std::string& section, const std::string& key, const std::string& value,
                       int which = kSecondProfile);
 bool DeleteProfileKey(const std::string& section, const std::string& key, int which = kSecondProfile);

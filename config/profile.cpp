@@ -1,0 +1,278 @@
+#include "config/profile.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "config/ini/ini_engine.h"
+#include "platform/file_system.h"
+#include "platform/machine.h"
+#include "vantcore/vant_profile.h"
+
+namespace outrig {
+namespace {
+
+using Global = char[VantProfile::kPathSize];
+
+constexpr char kSeparator = '/';
+constexpr std::string_view kVantrelFolder = "/Vantrel/";
+
+// Sets a global when `text` fits with its terminator; a longer text is
+// refused and the global keeps what it had.
+bool SetGlobal(Global& global, std::string_view text) {
+  if (text.size() >= sizeof(Global)) return false;
+  std::memcpy(global, text.data(), text.size());
+  global[text.size()] = '\0';
+  return true;
+}
+
+void ClearGlobal(Global& global) { global[0] = '\0'; }
+
+void EnsureInitialized() {
+  if (!VantProfile::m_initialized) InitializeProfiles();
+}
+
+// The known folder that holds the user-configuration folder, followed by
+// "/Vantrel/"; empty when it cannot be found.
+std::string KnownVantrelFolder(platform::KnownFolder which) {
+  std::optional<std::string> folder = platform::ThisMachine().Folder(which);
+  if (!folder || folder->empty()) return {};
+  return *folder + std::string(kVantrelFolder);
+}
+
+platform::KnownFolder UserFolderKind() {
+  return VantProfile::m_privateUsing ? platform::KnownFolder::LocalAppData : platform::KnownFolder::Public;
+}
+
+// A full path: a local path with a folder, or a network path.
+bool HasFolderPart(std::string_view path) {
+  return path.find(kSeparator) != std::string_view::npos || platform::IsNetworkPath(std::string(path));
+}
+
+// Splits a full path into its folder (with the trailing separator) and its
+// file name. Network paths split at their last backslash.
+void SplitPath(const std::string& path, std::string& folder, std::string& fileName) {
+  char separator = platform::IsNetworkPath(path) ? '\\' : kSeparator;
+  std::size_t cut = path.rfind(separator);
+  if (cut == std::string::npos) {
+    folder.clear();
+    fileName = path;
+    return;
+  }
+  folder = path.substr(0, cut + 1);
+  fileName = path.substr(cut + 1);
+}
+
+// Steps 2 and 3 of selecting: the full path of `name` and its copy.
+void DeriveSecondPath(const char* name) {
+  std::string path = name;
+  if (path.empty()) {
+    // Nothing selected: reads give their defaults, writes fail.
+    ClearGlobal(VantProfile::m_nameSecondPath);
+    return;
+  }
+  if (HasFolderPart(path)) {
+    SetGlobal(VantProfile::m_nameSecondPath, path);
+    std::string folder, fileName;
+    SplitPath(path, folder, fileName);
+    EnsureProfileCopy(folder.c_str(), fileName.c_str());
+    return;
+  }
+  if (!SetGlobal(VantProfile::m_nameSecondPath, std::string(VantProfile::m_usePath) + path)) {
+    ClearGlobal(VantProfile::m_nameSecondPath);
+    return;
+  }
+  EnsureProfileCopy(VantProfile::m_usePath, path.c_str());
+}
+
+const char* FileOf(int which) {
+  switch (which) {
+    case kFirstProfile:
+      return VantProfile::m_namePath;
+    case kSecondProfile:
+      return VantProfile::m_nameSecondPath;
+    default:
+      // Windows would fall back to its own default profile; there is none.
+      return "";
+  }
+}
+
+}  // namespace
+
+void InitializeProfiles() {
+  VantProfile::m_privateUsing = false;
+  if (std::optional<bool> setting = platform::ThisMachine().PrivateSetting()) VantProfile::m_privateUsing = *setting;
+
+  if (!VantProfile::m_oldPathUsing) {
+    std::string use = KnownVantrelFolder(UserFolderKind());
+    if (!use.empty()) SetGlobal(VantProfile::m_usePath, use);
+    std::string defaults = KnownVantrelFolder(platform::KnownFolder::ProgramData);
+    if (!defaults.empty()) SetGlobal(VantProfile::m_defaultPath, defaults);
+  }
+
+  if (!SetGlobal(VantProfile::m_namePath, std::string(VantProfile::m_usePath) + VantProfile::m_name))
+    ClearGlobal(VantProfile::m_namePath);
+  EnsureProfileCopy(VantProfile::m_usePath, VantProfile::m_name);
+
+  DeriveSecondPath(VantProfile::m_nameSecond);
+
+  VantProfile::m_initialized = true;
+  FlushProfiles();
+}
+
+void SelectSecondProfile(const char* path) {
+  if (!path || std::strlen(path) >= sizeof(Global)) {
+    // A name the globals cannot hold selects nothing, so that no later
+    // write lands in the previously selected file.
+    ClearGlobal(VantProfile::m_nameSecond);
+    ClearGlobal(VantProfile::m_nameSecondPath);
+    VantProfile::VantRegCopyTree();
+    return;
+  }
+  SetGlobal(VantProfile::m_nameSecond, path);
+  DeriveSecondPath(path);
+}
+
+void SelectSecondProfile(const std::string& path) { SelectSecondProfile(path.c_str()); }
+
+void EnsureProfileCopy(const char* folder, const char* fileName) {
+  const std::string dir = folder ? folder : "";
+  const std::string name = fileName ? fileName : "";
+  // Folders on another computer are never created from here, nor seeded.
+  if (!VantProfile::m_oldPathUsing && name.find(kSeparator) == std::string::npos && !platform::IsNetworkPath(dir)) {
+    platform::FileSystem& files = platform::Files();
+    const std::string target = dir + name;
+    const std::string defaults = VantProfile::m_defaultPath;
+    const std::string source = defaults + name;
+    const bool haveSource = !defaults.empty() && !name.empty() && files.Exists(source) && !files.IsFolder(source);
+    if (!haveSource) {
+      VantProfile::m_retMakeDirectory = MakeDirectoryPath(dir.c_str());
+    } else if (!files.Exists(target)) {
+      MakeDirectoryPath(dir.c_str());
+      files.CopyFile(source, target, false);
+    }
+  }
+  VantProfile::VantRegCopyTree();
+}
+
+bool MakeDirectoryPath(const char* path) {
+  if (!path) return false;
+  platform::FileSystem& files = platform::Files();
+  std::string whole = path;
+  if (whole.empty()) return false;
+  if (files.Exists(whole)) return true;
+  // Folders on another computer are not ours to make.
+  if (platform::IsNetworkPath(whole)) return false;
+  if (whole.size() >= sizeof(Global)) return false;
+
+  std::size_t cut = whole.rfind(kSeparator);
+  if (cut == std::string::npos) return false;
+  if (cut + 1 == whole.size()) {
+    if (cut == 0) return false;
+    cut = whole.rfind(kSeparator, cut - 1);
+    if (cut == std::string::npos) return false;
+  }
+  // The root is the parent of a top-level folder; it always exists.
+  const std::string parent = cut == 0 ? std::string(1, kSeparator) : whole.substr(0, cut);
+  if (!MakeDirectoryPath(parent.c_str())) return false;
+  files.MakeFolder(whole);
+  // The folder must be there now; a file of that name or a refused
+  // creation is a failure, not a success.
+  return files.IsFolder(whole);
+}
+
+void GetUserConfigFolder(char* buffer, int size) {
+  if (!buffer || size <= 0) return;
+  EnsureInitialized();
+  std::string folder;
+  if (VantProfile::m_oldPathUsing) {
+    // The legacy layout has no Windows folder here: the folder the suite's
+    // core set up stands in for it.
+    folder = VantProfile::m_usePath;
+  } else {
+    folder = KnownVantrelFolder(UserFolderKind());
+  }
+  // A folder that does not fit is no folder at all: a cut path would name
+  // some other place.
+  if (folder.empty() || folder.size() >= static_cast<std::size_t>(size)) return;
+  std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+  if (!VantProfile::m_oldPathUsing && !platform::Files().Exists(folder))
+    VantProfile::m_retMakeDirectory = MakeDirectoryPath(buffer);
+}
+
+void FlushProfiles() {
+  if (!VantProfile::m_initialized) return;
+  for (const char* file : {VantProfile::m_namePath, VantProfile::m_nameSecondPath}) {
+    if (file[0] != '\0') ini::WriteString(nullptr, nullptr, nullptr, file);
+  }
+}
+
+int ReadProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size,
+                      int which) {
+  EnsureInitialized();
+  if (!buffer || size <= 0) return 0;
+  return static_cast<int>(
+      ini::GetString(section, key, defaultValue, buffer, static_cast<std::size_t>(size), FileOf(which)));
+}
+
+int WriteProfileString(const char* section, const char* key, const char* value, int which) {
+  EnsureInitialized();
+  const char* file = FileOf(which);
+  if (file[0] == '\0') return 0;
+  return ini::WriteString(section, key, value, file) ? 1 : 0;
+}
+
+std::string ReadProfileText(const std::string& section, const std::string& key, const std::string& defaultValue,
+                            int size, int which) {
+  if (size <= 0) return {};
+  std::string buffer(static_cast<std::size_t>(size), '\0');
+  int n = ReadProfileString(section.c_str(), key.c_str(), defaultValue.c_str(), buffer.data(), size, which);
+  buffer.resize(static_cast<std::size_t>(n));
+  return buffer;
+}
+
+namespace {
+
+std::vector<std::string> SplitNameList(const std::string& buffer, int count) {
+  std::vector<std::string> names;
+  std::size_t pos = 0;
+  const std::size_t end = static_cast<std::size_t>(count);
+  while (pos < end) {
+    std::size_t stop = buffer.find('\0', pos);
+    if (stop == std::string::npos || stop > end) stop = end;
+    if (stop == pos) break;
+    names.push_back(buffer.substr(pos, stop - pos));
+    pos = stop + 1;
+  }
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadProfileKeys(const std::string& section, int size, int which) {
+  if (size <= 0) return {};
+  std::string buffer(static_cast<std::size_t>(size), '\0');
+  int n = ReadProfileString(section.c_str(), nullptr, "", buffer.data(), size, which);
+  return SplitNameList(buffer, n);
+}
+
+std::vector<std::string> ReadProfileSections(int size, int which) {
+  if (size <= 0) return {};
+  std::string buffer(static_cast<std::size_t>(size), '\0');
+  int n = ReadProfileString(nullptr, nullptr, "", buffer.data(), size, which);
+  return SplitNameList(buffer, n);
+}
+
+bool WriteProfileText(const std::string& section, const std::string& key, const std::string& value, int which) {
+  return WriteProfileString(section.c_str(), key.c_str(), value.c_str(), which) != 0;
+}
+
+bool DeleteProfileKey(const std::string& section, const std::string& key, int which) {
+  return WriteProfileString(section.c_str(), key.c_str(), nullptr, which) != 0;
+}
+
+bool DeleteProfileSection(const std::string& section, int which) {
+  return WriteProfileString(section.c_str(), nullptr, nullptr, which) != 0;
+}
+
+}  // namespace outrig

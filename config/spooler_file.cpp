@@ -1,0 +1,105 @@
+#include "config/spooler_file.h"
+
+#include <array>
+
+#include "config/folders.h"
+#include "config/profile.h"
+#include "platform/file_system.h"
+#include "platform/machine.h"
+#include "platform/prompter.h"
+
+namespace outrig {
+namespace {
+
+constexpr int kValueSize = 260;
+constexpr char kReadOnlyQuestion[] =
+    "ZEQ.INI is a read only file. In order to perform the requested operation it must become writable. "
+    "Do you wish to continue?";
+constexpr char kOpenFailed[] = "Failed to open ZEQ.INI file.";
+constexpr char kErrorCaption[] = "Error";
+// This computer's name when the machine cannot tell it.
+constexpr char kFallbackComputerName[] = "MyComputer";
+
+// The sibling products whose program folder names the spooler folder, in the
+// order they are asked.
+constexpr std::array<const char*, 4> kExecKeys = {"Layplan9", "Drafter9", "VantLay", "VantSize"};
+
+// The folder of the spooler configuration file to initialize: beside the
+// first sibling product's program, else the folder rules' spooler folder (a
+// machine may hold Outrig alone). A value that is not an absolute local path
+// names no folder here.
+std::string InitialSpoolerFolder() {
+  for (const char* key : kExecKeys) {
+    std::string program = ReadProfileText("Exec", key, "", kValueSize, kFirstProfile);
+    if (program.empty()) continue;
+    std::size_t cut = program.rfind('/');
+    if (program[0] != '/' || cut == std::string::npos) break;
+    return program.substr(0, cut + 1) + "Zeq";
+  }
+  return SpoolerFolder();
+}
+
+}  // namespace
+
+std::string LocalSpoolerFilePath() { return SpoolerFolder() + "/" + kSpoolerFileName; }
+
+int InitializeSpoolerFile() {
+  const std::string folder = InitialSpoolerFolder();
+  const std::string file = folder + "/" + kSpoolerFileName;
+  SelectSecondProfile(file);
+  if (!WriteProfileText("General", "DoneLength", "10")) return 0;
+
+  static constexpr std::array<std::array<const char*, 2>, 7> kGeneral = {{
+      {"RefreshPeriod", "5"},
+      {"LaunchPeriod", "10"},
+      {"RunMinimized", "0"},
+      {"LastComputerQueue", ""},
+      {"UnitsType", "0"},
+      {"ProductName", "XJV"},
+      {"LocaleLanguageAbbrev", "ENU"},
+  }};
+  for (const auto& [key, value] : kGeneral) WriteProfileText("General", key, value);
+
+  WriteProfileText("Plotter", "ZeqIniFile", file, kFirstProfile);
+  WriteProfileText("Management", "CDriverPath", folder + "/CommDrivers");
+  std::string computer = platform::ThisMachine().ComputerName();
+  if (computer.empty()) computer = kFallbackComputerName;
+  WriteProfileText("Computers", computer, "Local");
+  WriteProfileText("Plotter", "ZeqIniFile", file, kFirstProfile);
+  return 1;
+}
+
+bool CheckSpoolerFileWritable(const std::string& spoolerFile, platform::Prompter* owner) {
+  if (!owner || spoolerFile.empty()) return false;
+  platform::FileSystem& files = platform::Files();
+  if (files.Exists(spoolerFile)) {
+    if (!files.IsReadOnly(spoolerFile)) return true;
+    platform::Question question;
+    question.text = kReadOnlyQuestion;
+    question.caption = kErrorCaption;
+    question.buttons = platform::Buttons::YesNo;
+    question.icon = platform::Icon::Question;
+    question.defaultAnswer = platform::Answer::No;
+    if (owner->Ask(question) != platform::Answer::Yes) return false;
+    return files.ClearReadOnly(spoolerFile);
+  }
+  if (InitializeSpoolerFile() == 0) {
+    platform::Question failed;
+    failed.text = kOpenFailed;
+    failed.caption = kErrorCaption;
+    failed.buttons = platform::Buttons::Ok;
+    failed.defaultAnswer = platform::Answer::Ok;
+    owner->Ask(failed);
+  }
+  // The user repeats the command on the file that now exists.
+  return false;
+}
+
+std::string ReadSpoolerFileLocation() { return ReadProfileText("Plotter", "ZeqIniFile", "", kValueSize, kFirstProfile); }
+
+void WriteLastComputerQueue(const std::string& path, const std::string& value) {
+  SelectSecondProfile(path);
+  WriteProfileText("General", "LastComputerQueue", value);
+}
+
+}  // namespace outrig

@@ -1,0 +1,289 @@
+#include "config/profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/profile_sandbox.h"
+#include "tests/support/temp_folder.h"
+#include "vantcore/vant_profile.h"
+
+namespace outrig {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ProfileSandbox;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    names.push_back(fs::relative(entry.path(), folder).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ProfileSelect, BareNameGoesToTheUserConfigFolder) {
+  for (bool selectBeforeInit : {true, false}) {
+    SCOPED_TRACE(selectBeforeInit ? "selected before initialization" : "selected after initialization");
+    ProfileSandbox sandbox;
+    if (!selectBeforeInit) InitializeProfiles();
+    SelectSecondProfile("Bare.ini");
+    ASSERT_TRUE(WriteProfileText("Sec", "Key", "v"));
+    const std::string expected = sandbox.ExpectedUserConfigFolder() + "Bare.ini";
+    EXPECT_STREQ(VantProfile::m_nameSecondPath, expected.c_str());
+    EXPECT_STREQ(VantProfile::m_nameSecond, "Bare.ini");
+    EXPECT_EQ(ReadWholeFile(expected), "[Sec]\r\nKey=v\r\n");
+    EXPECT_EQ(ReadProfileText("Sec", "Key"), "v");
+  }
+}
+
+TEST(ProfileSelect, FileInMissingFoldersCreatesExactlyThoseFolders) {
+  ProfileSandbox sandbox;
+  InitializeProfiles();
+  fs::create_directories(sandbox / "data");
+  VantProfile::m_retMakeDirectory = 0;
+  SelectSecondProfile(sandbox / "data/A/B/Zeq.ini");
+  EXPECT_EQ(VantProfile::m_retMakeDirectory, 1);
+  EXPECT_EQ(Entries(sandbox / "data"), (std::vector<std::string>{"A", "A/B"}));
+  EXPECT_STREQ(VantProfile::m_nameSecondPath, (sandbox / "data/A/B/Zeq.ini").c_str());
+}
+
+TEST(ProfileSelect, MissingFileIsSeededFromTheDefaultCopyButNeverOverwritten) {
+  ProfileSandbox sandbox;
+  sandbox.WriteDefaultCopy("Seed.ini", "[D]\r\nFrom=default\r\n");
+  InitializeProfiles();
+
+  const std::string fresh = sandbox / "a/b/Seed.ini";
+  SelectSecondProfile(fresh);
+  EXPECT_EQ(ReadWholeFile(fresh), "[D]\r\nFrom=default\r\n");
+  EXPECT_EQ(ReadProfileText("D", "From"), "default");
+
+  fs::create_directories(sandbox / "own");
+  const std::string existing = sandbox / "own/Seed.ini";
+  WriteWholeFile(existing, "[D]\r\nFrom=mine\r\n");
+  SelectSecondProfile(existing);
+  EXPECT_EQ(ReadWholeFile(existing), "[D]\r\nFrom=mine\r\n");
+
+  // A bare name is seeded into the user-configuration folder.
+  SelectSecondProfile("Seed.ini");
+  EXPECT_EQ(ReadWholeFile(sandbox.ExpectedUserConfigFolder() + "Seed.ini"), "[D]\r\nFrom=default\r\n");
+}
+
+TEST(ProfileSelect, NetworkPathIsTakenAsItStandsAndNothingIsCreatedLocally) {
+  ProfileSandbox sandbox;
+  InitializeProfiles();
+  fs::create_directories(sandbox / "cwd");
+  const std::string before = fs::current_path().string();
+  ASSERT_EQ(chdir((sandbox / "cwd").c_str()), 0);
+  SelectSecondProfile("\\\\PC7\\ZEQ\\Zeq.ini");
+  EXPECT_STREQ(VantProfile::m_nameSecondPath, "\\\\PC7\\ZEQ\\Zeq.ini");
+  EXPECT_TRUE(Entries(sandbox / "cwd").empty());
+  // No remote reader is installed here: the file reads as missing.
+  EXPECT_EQ(ReadProfileText("General", "DoneLength", "none"), "none");
+  ASSERT_EQ(chdir(before.c_str()), 0);
+}
+
+TEST(ProfileSelect, OverlongPathSelectsNothing) {
+  ProfileSandbox sandbox;
+  InitializeProfiles();
+  const std::string previous = sandbox / "previous.ini";
+  SelectSecondProfile(previous);
+  ASSERT_TRUE(WriteProfileText("S", "K", "old"));
+
+  for (std::size_t length : {std::size_t{512}, std::size_t{600}, std::size_t{4000}}) {
+    SCOPED_TRACE("length " + std::to_string(length));
+    std::string path = sandbox.root().path() + "/";
+    path += std::string(length - path.size() - 4, 'x') + ".ini";
+    ASSERT_EQ(path.size(), length);
+    SelectSecondProfile(path);
+    EXPECT_EQ(WriteProfileString("S", "K", "new", kSecondProfile), 0);
+    EXPECT_EQ(ReadProfileText("S", "K", "dflt"), "dflt");
+    EXPECT_EQ(std::strlen(VantProfile::m_nameSecondPath), 0u);
+  }
+  // The earlier selection was not written through.
+  EXPECT_EQ(ReadWholeFile(previous), "[S]\r\nK=old\r\n");
+
+  // A bare name that fits alone but not after the user-configuration folder.
+  SelectSecondProfile(std::string(500, 'n').c_str());
+  EXPECT_EQ(WriteProfileString("S", "K", "new", kSecondProfile), 0);
+}
+
+TEST(ProfileRead, DefaultsAndKeyLists) {
+  ProfileSandbox sandbox;
+  char buffer[64];
+
+  // Nothing selected yet.
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(ReadProfileString("General", "DoneLength", "dflt", buffer, sizeof buffer, kSecondProfile), 4);
+  EXPECT_STREQ(buffer, "dflt");
+  EXPECT_EQ(WriteProfileString("General", "DoneLength", "1", kSecondProfile), 0);
+
+  const std::string file = sandbox / "keys.ini";
+  WriteWholeFile(file, "[Full]\r\nalpha=1\r\nBeta=2\r\n[Empty]\r\n[Other]\r\nz=9\r\n");
+  SelectSecondProfile(file);
+
+  EXPECT_EQ(ReadProfileString("Missing", "alpha", "dd", buffer, sizeof buffer, kSecondProfile), 2);
+  EXPECT_STREQ(buffer, "dd");
+  EXPECT_EQ(ReadProfileString("full", "BETA", "dd", buffer, sizeof buffer, kSecondProfile), 1);
+  EXPECT_STREQ(buffer, "2");
+
+  std::memset(buffer, 'x', sizeof buffer);
+  int n = ReadProfileString("Full", nullptr, "dd", buffer, sizeof buffer, kSecondProfile);
+  // Each name ends in a NUL and one more closes the list; the count leaves
+  // out only that last one.
+  EXPECT_EQ(n, 11);
+  EXPECT_EQ(std::string(buffer, 12), std::string("alpha\0Beta\0\0", 12));
+
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(ReadProfileString("Empty", nullptr, "dd", buffer, sizeof buffer, kSecondProfile), 0);
+  EXPECT_EQ(buffer[0], '\0');
+
+  EXPECT_EQ(ReadProfileKeys("Full"), (std::vector<std::string>{"alpha", "Beta"}));
+  EXPECT_TRUE(ReadProfileKeys("Empty").empty());
+  EXPECT_TRUE(ReadProfileKeys("Missing").empty());
+  EXPECT_EQ(ReadProfileSections(), (std::vector<std::string>{"Full", "Empty", "Other"}));
+  // A buffer too small for the list gives the names that fit whole.
+  EXPECT_EQ(ReadProfileKeys("Full", 8), (std::vector<std::string>{"alpha"}));
+}
+
+TEST(ProfileRead, ValuesAreCutToTheBuffer) {
+  ProfileSandbox sandbox;
+  const std::string file = sandbox / "cut.ini";
+  WriteWholeFile(file, "[S]\r\nK=abcdef\r\n");
+  SelectSecondProfile(file);
+  struct Case {
+    int size;
+    const char* expected;
+  };
+  for (const Case& c : {Case{1, ""}, Case{4, "abc"}, Case{6, "abcde"}, Case{7, "abcdef"}, Case{64, "abcdef"}}) {
+    SCOPED_TRACE("size " + std::to_string(c.size));
+    std::vector<char> buffer(static_cast<std::size_t>(c.size) + 1, 'x');
+    int n = ReadProfileString("S", "K", "", buffer.data(), c.size, kSecondProfile);
+    EXPECT_EQ(n, static_cast<int>(std::strlen(c.expected)));
+    EXPECT_STREQ(buffer.data(), c.expected);
+    EXPECT_EQ(buffer[static_cast<std::size_t>(c.size)], 'x') << "wrote past the buffer";
+    EXPECT_EQ(ReadProfileText("S", "K", "", c.size), c.expected);
+  }
+}
+
+TEST(ProfileWrite, ConvenienceCallsCreateChangeAndDelete) {
+  ProfileSandbox sandbox;
+  const std::string file = sandbox / "w/Write.ini";
+  SelectSecondProfile(file);
+  EXPECT_TRUE(WriteProfileText("A", "one", "1"));
+  EXPECT_TRUE(WriteProfileText("A", "two", "2"));
+  EXPECT_TRUE(WriteProfileText("B", "three", "3"));
+  EXPECT_TRUE(WriteProfileText("A", "empty", ""));
+  EXPECT_EQ(ReadWholeFile(file), "[A]\r\none=1\r\ntwo=2\r\nempty=\r\n[B]\r\nthree=3\r\n");
+  EXPECT_EQ(ReadProfileKeys("A"), (std::vector<std::string>{"one", "two", "empty"}));
+
+  EXPECT_TRUE(DeleteProfileKey("a", "ONE"));
+  EXPECT_EQ(ReadProfileText("A", "one", "gone"), "gone");
+  EXPECT_TRUE(DeleteProfileSection("B"));
+  EXPECT_EQ(ReadProfileSections(), (std::vector<std::string>{"A"}));
+  EXPECT_EQ(ReadWholeFile(file), "[A]\r\ntwo=2\r\nempty=\r\n");
+}
+
+TEST(ProfileInit, PrivateSettingChoosesTheKnownFolder) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> value;  // nullopt: no settings file
+    bool privateUsing;
+  };
+  const Case cases[] = {
+      {"no settings file", std::nullopt, false},
+      {"Private=0", "0", false},
+      {"Private=1", "1", true},
+      {"Private empty", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProfileSandbox sandbox;
+    if (c.value) sandbox.SetPrivate(*c.value);
+    char buffer[260] = "unchanged";
+    GetUserConfigFolder(buffer, sizeof buffer);
+    const std::string expected = sandbox.ExpectedUserConfigFolder(c.privateUsing);
+    EXPECT_EQ(std::string(buffer), expected);
+    EXPECT_TRUE(fs::is_directory(expected));
+    EXPECT_EQ(VantProfile::m_privateUsing, c.privateUsing);
+    EXPECT_TRUE(VantProfile::m_initialized);
+    EXPECT_STREQ(VantProfile::m_usePath, expected.c_str());
+    EXPECT_STREQ(VantProfile::m_namePath, (expected + "Vantrel.ini").c_str());
+    EXPECT_STREQ(VantProfile::m_defaultPath, (sandbox.ProgramDataFolder() + "/Vantrel/").c_str());
+  }
+}
+
+TEST(ProfileInit, FirstProfileIsSeededAndReadFromTheUserConfigFolder) {
+  ProfileSandbox sandbox;
+  sandbox.WriteDefaultCopy("Vantrel.ini", "[Exec]\r\nVantLay=/opt/v/bin/vantlay\r\n");
+  EXPECT_EQ(ReadProfileText("Exec", "VantLay", "", 260, kFirstProfile), "/opt/v/bin/vantlay");
+  EXPECT_EQ(ReadWholeFile(sandbox.ExpectedUserConfigFolder() + "Vantrel.ini"),
+            "[Exec]\r\nVantLay=/opt/v/bin/vantlay\r\n");
+  EXPECT_TRUE(WriteProfileText("Plotter", "ZeqIniFile", "/x/Zeq.ini", kFirstProfile));
+  EXPECT_EQ(ReadProfileText("Plotter", "ZeqIniFile", "", 260, kFirstProfile), "/x/Zeq.ini");
+  // No other profile number names a file.
+  EXPECT_EQ(WriteProfileString("S", "K", "v", 3), 0);
+}
+
+TEST(ProfileInit, GlobalsSetUpByTheCoreAreUsedAsTheyStand) {
+  ProfileSandbox sandbox;
+  const std::string first = sandbox / "core/First.ini";
+  fs::create_directories(sandbox / "core");
+  WriteWholeFile(first, "[Plotter]\r\nZeqIniFile=/core/Zeq.ini\r\n");
+  std::strcpy(VantProfile::m_namePath, first.c_str());
+  std::strcpy(VantProfile::m_usePath, (sandbox / "core/").c_str());
+  VantProfile::m_initialized = true;
+  EXPECT_EQ(ReadProfileText("Plotter", "ZeqIniFile", "", 260, kFirstProfile), "/core/Zeq.ini");
+  EXPECT_STREQ(VantProfile::m_namePath, first.c_str());
+  EXPECT_FALSE(fs::exists(sandbox.ExpectedUserConfigFolder()));
+}
+
+TEST(ProfileInit, UnknownUserFolderLeavesTheBufferAsGiven) {
+  ProfileSandbox sandbox;
+  test::ScopedEnv noHome("HOME", std::nullopt);
+  char buffer[260] = "as given";
+  GetUserConfigFolder(buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "as given");
+  // A folder longer than the buffer is not cut into another path.
+  char small[12] = "as given";
+  GetUserConfigFolder(small, sizeof small);
+  EXPECT_STREQ(small, "as given");
+}
+
+TEST(MakeDirectoryPath, Cases) {
+  ProfileSandbox sandbox;
+  fs::create_directories(sandbox / "have");
+  WriteWholeFile(sandbox / "file", "x");
+  struct Case {
+    std::string path;
+    bool result;
+    bool folderAfter;
+  };
+  const Case cases[] = {
+      {sandbox / "have", true, true},
+      {sandbox / "file", true, false},
+      {sandbox / "new/one/two", true, true},
+      {sandbox / "trail/", true, true},
+      {sandbox / "file/below", false, false},
+      {"relative", false, false},
+      {"", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("path \"" + c.path + "\"");
+    EXPECT_EQ(MakeDirectoryPath(c.path.c_str()), c.result);
+    EXPECT_EQ(!c.path.empty() && fs::is_directory(c.path), c.folderAfter);
+  }
+  EXPECT_FALSE(MakeDirectoryPath(nullptr));
+  EXPECT_FALSE(MakeDirectoryPath("\\\\PC7\\ZEQ\\New"));
+}
+
+}  // namespace
+}  // namespace outrig
