@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include "platform/local_file_system.h"
+#include "platform/remote_fetch_scope.h"
 
 namespace outrig::platform {
 namespace {
@@ -31,6 +32,7 @@ FileSystem& ForPath(const std::string& path) {
   static LocalFileSystem local;
   static UnreachableFiles unreachable;
   if (!IsNetworkPath(path)) return local;
+  if (FileSystem* fetched = FetchedRemoteFiles(path)) return *fetched;
   return g_remote ? *g_remote : unreachable;
 }
 

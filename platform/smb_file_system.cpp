@@ -1,0 +1,180 @@
+#include "platform/smb_file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
+#include <optional>
+
+#include "platform/bounded_call.h"
+#include "platform/network_timeout.h"
+#include "platform/smb_path.h"
+#include "platform/smb_session.h"
+
+namespace outrig::platform {
+namespace {
+
+struct Outcome {
+  FileError error = FileError::None;
+  FileStamp stamp;
+  std::string bytes;
+};
+
+// The identity of a share, so that files on different shares never compare
+// equal: FNV-1a of the upper-cased server and share names.
+std::uint64_t ShareIdentity(const SmbLocation& where) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const std::string& s) {
+    for (char c : s) {
+      const char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+      h = (h ^ static_cast<unsigned char>(u)) * 1099511628211ull;
+    }
+    h = (h ^ 0x5C) * 1099511628211ull;
+  };
+  mix(where.server);
+  mix(where.share);
+  return h;
+}
+
+FileStamp StampOf(const struct stat& st, std::uint64_t device) {
+  FileStamp s;
+  s.exists = true;
+  s.isFolder = S_ISDIR(st.st_mode);
+  s.device = device;
+  s.inode = static_cast<std::uint64_t>(st.st_ino);
+  s.size = static_cast<std::int64_t>(st.st_size);
+  s.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return s;
+}
+
+FileError FromBounded(BoundedEnd end) {
+  return end == BoundedEnd::TimedOut ? FileError::TimedOut : FileError::Unreachable;
+}
+
+// Runs `work` with a fresh session on its own thread, bounded by the time-out.
+Outcome RunRemote(const std::string& path, std::function<Outcome(SMBCCTX*, const std::string&, std::uint64_t)> work) {
+  Outcome fail;
+  const auto where = ParseNetworkPath(path);
+  if (!where || where->share.empty()) {
+    fail.error = FileError::NotFound;
+    return fail;
+  }
+  const std::string url = SmbUrl(*where);
+  const std::uint64_t device = ShareIdentity(*where);
+  const auto timeout = NetworkTimeout();
+  auto bounded = RunBounded<Outcome>(
+      [url, device, timeout, work = std::move(work)]() {
+        SmbSession session(timeout);
+        if (!session.context()) {
+          Outcome o;
+          o.error = FileError::Io;
+          return o;
+        }
+        return work(session.context(), url, device);
+      },
+      timeout);
+  if (bounded.end != BoundedEnd::Finished) {
+    fail.error = FromBounded(bounded.end);
+    return fail;
+  }
+  return std::move(*bounded.result);
+}
+
+Outcome DoStat(SMBCCTX* ctx, const std::string& url, std::uint64_t device) {
+  Outcome o;
+  struct stat st {};
+  if (smbc_getFunctionStat(ctx)(ctx, url.c_str(), &st) < 0) {
+    o.error = FileErrorFromErrno(errno);
+    return o;
+  }
+  o.stamp = StampOf(st, device);
+  return o;
+}
+
+// Opens, describes and reads the whole file, or only opens it when
+// `contents` is false.
+Outcome DoRead(SMBCCTX* ctx, const std::string& url, std::uint64_t device, bool contents) {
+  Outcome o;
+  SMBCFILE* file = smbc_getFunctionOpen(ctx)(ctx, url.c_str(), O_RDONLY, 0);
+  if (!file) {
+    o.error = FileErrorFromErrno(errno);
+    return o;
+  }
+  struct stat st {};
+  if (smbc_getFunctionFstat(ctx)(ctx, file, &st) < 0) {
+    o.error = FileErrorFromErrno(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    o.error = FileError::IsFolder;
+  } else if (st.st_size > SmbFileSystem::kMaxFileSize) {
+    o.error = FileError::Io;
+  } else {
+    o.stamp = StampOf(st, device);
+    if (contents) {
+      char buffer[16384];
+      for (;;) {
+        const ssize_t n = smbc_getFunctionRead(ctx)(ctx, file, buffer, sizeof buffer);
+        if (n < 0) {
+          o.error = FileErrorFromErrno(errno);
+          break;
+        }
+        if (n == 0) break;
+        o.bytes.append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<std::int64_t>(o.bytes.size()) > SmbFileSystem::kMaxFileSize) {
+          o.error = FileError::Io;
+          break;
+        }
+      }
+      if (o.error != FileError::None) o.bytes.clear();
+    }
+  }
+  smbc_getFunctionClose(ctx)(ctx, file);
+  return o;
+}
+
+}  // namespace
+
+FileStamp SmbFileSystem::Stat(const std::string& path) {
+  Outcome o = RunRemote(path, DoStat);
+  return o.error == FileError::None ? o.stamp : FileStamp{};
+}
+
+bool SmbFileSystem::Exists(const std::string& path) { return Stat(path).exists; }
+
+bool SmbFileSystem::IsFolder(const std::string& path) { return Stat(path).isFolder; }
+
+bool SmbFileSystem::CanOpenForReading(const std::string& path) {
+  Outcome o = RunRemote(path, [](SMBCCTX* ctx, const std::string& url, std::uint64_t device) {
+    return DoRead(ctx, url, device, false);
+  });
+  return o.error == FileError::None;
+}
+
+FileError SmbFileSystem::ReadFile(const std::string& path, std::string& bytes, FileStamp* stamp) {
+  Outcome o = RunRemote(path, [](SMBCCTX* ctx, const std::string& url, std::uint64_t device) {
+    return DoRead(ctx, url, device, true);
+  });
+  if (o.error != FileError::None) return o.error;
+  bytes = std::move(o.bytes);
+  if (stamp) *stamp = o.stamp;
+  return FileError::None;
+}
+
+bool SmbFileSystem::IsReadOnly(const std::string&) { return true; }
+bool SmbFileSystem::ClearReadOnly(const std::string&) { return false; }
+bool SmbFileSystem::CopyFile(const std::string&, const std::string&, bool) { return false; }
+bool SmbFileSystem::MakeFolder(const std::string&) { return false; }
+FileError SmbFileSystem::ReplaceFile(const std::string&, const std::string&) { return FileError::AccessDenied; }
+std::unique_ptr<FileLock> SmbFileSystem::LockForUpdate(const std::string&) { return nullptr; }
+std::string SmbFileSystem::CurrentFolder() { return {}; }
+bool SmbFileSystem::SetCurrentFolder(const std::string&) { return false; }
+std::string SmbFileSystem::TemporaryFolder() { return {}; }
+
+FileSystem& SmbFiles() {
+  static SmbFileSystem files;
+  return files;
+}
+
+void InstallSmbFiles() { SetRemoteFiles(&SmbFiles()); }
+
+}  // namespace outrig::platform

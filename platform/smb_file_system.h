@@ -1,0 +1,43 @@
+#pragma once
+// Other computers' files, "\\NAME\SHARE\path", read through libsmbclient as
+// smb://NAME/SHARE/path. Read-only: every call that would change a file fails.
+// Each call runs on a thread of its own with its own libsmbclient context and
+// is abandoned when it has not answered within NetworkTimeout(), so a dead
+// computer costs one time-out and never hangs the caller. Credentials: see
+// smb_credentials.h.
+
+#include "platform/file_system.h"
+
+namespace outrig::platform {
+
+class SmbFileSystem final : public FileSystem {
+ public:
+  FileStamp Stat(const std::string& path) override;
+  bool Exists(const std::string& path) override;
+  bool IsFolder(const std::string& path) override;
+  bool CanOpenForReading(const std::string& path) override;
+  FileError ReadFile(const std::string& path, std::string& bytes, FileStamp* stamp) override;
+
+  // Remote files are only ever read.
+  bool IsReadOnly(const std::string& path) override;
+  bool ClearReadOnly(const std::string& path) override;
+  bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
+  bool MakeFolder(const std::string& path) override;
+  FileError ReplaceFile(const std::string& path, const std::string& bytes) override;
+  std::unique_ptr<FileLock> LockForUpdate(const std::string& path) override;
+  std::string CurrentFolder() override;
+  bool SetCurrentFolder(const std::string& path) override;
+  std::string TemporaryFolder() override;
+
+  // The largest file ReadFile accepts; a spooler configuration file is a
+  // few kilobytes, and a huge one must not exhaust memory.
+  static constexpr std::int64_t kMaxFileSize = 64 * 1024 * 1024;
+};
+
+// The one reader of network paths of the process.
+FileSystem& SmbFiles();
+// Routes network paths of platform::Files() to SmbFiles(); the program and
+// the module call it once at start.
+void InstallSmbFiles();
+
+}  // namespace outrig::platform

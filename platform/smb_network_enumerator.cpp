@@ -1,0 +1,159 @@
+#include "platform/smb_network_enumerator.h"
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/bounded_call.h"
+#include "platform/network_timeout.h"
+#include "platform/smb_path.h"
+#include "platform/smb_session.h"
+
+namespace outrig::platform {
+namespace {
+
+struct Listing {
+  EnumStatus status = EnumStatus::Ok;
+  std::vector<NetworkResource> entries;
+};
+
+EnumStatus StatusFromErrno(int error) {
+  switch (FileErrorFromErrno(error)) {
+    case FileError::NotFound: return EnumStatus::NotFound;
+    case FileError::AccessDenied: return EnumStatus::AccessDenied;
+    case FileError::TimedOut: return EnumStatus::TimedOut;
+    default: return EnumStatus::Failed;
+  }
+}
+
+// What an entry of `url`'s listing is, or null for entries a walk of disk
+// resources does not show (printers, IPC$, files).
+std::optional<NetworkResource> ResourceOf(const smbc_dirent& entry, const std::string& server) {
+  const auto name = Utf8ToCp1252(entry.name);
+  if (!name || name->empty()) return std::nullopt;  // a name this system cannot hold
+  NetworkResource r;
+  r.comment = entry.comment ? Utf8ToCp1252(entry.comment).value_or("") : "";
+  switch (entry.smbc_type) {
+    case SMBC_WORKGROUP:
+      r.displayType = DisplayType::Domain;
+      r.isContainer = true;
+      r.remoteName = *name;
+      return r;
+    case SMBC_SERVER:
+      r.displayType = DisplayType::Server;
+      r.isContainer = true;
+      r.remoteName = "\\\\" + *name;
+      return r;
+    case SMBC_FILE_SHARE:
+      r.displayType = DisplayType::Share;
+      r.isContainer = false;
+      r.remoteName = "\\\\" + server + "\\" + *name;
+      return r;
+    default:
+      return std::nullopt;
+  }
+}
+
+Listing FetchListing(const std::string& url, const std::string& server, SmbSession::Dialects dialects,
+                     std::chrono::milliseconds timeout) {
+  Listing listing;
+  SmbSession session(timeout, dialects);
+  SMBCCTX* ctx = session.context();
+  if (!ctx) {
+    listing.status = EnumStatus::Failed;
+    return listing;
+  }
+  errno = 0;
+  SMBCFILE* dir = smbc_getFunctionOpendir(ctx)(ctx, url.c_str());
+  if (!dir) {
+    listing.status = StatusFromErrno(errno);
+    return listing;
+  }
+  errno = 0;
+  while (const smbc_dirent* entry = smbc_getFunctionReaddir(ctx)(ctx, dir)) {
+    if (auto r = ResourceOf(*entry, server)) listing.entries.push_back(std::move(*r));
+  }
+  const int readError = errno;
+  const bool closed = smbc_getFunctionClosedir(ctx)(ctx, dir) == 0;
+  if (readError != 0 || !closed) listing.status = EnumStatus::Failed;
+  return listing;
+}
+
+class Enumeration final : public NetworkEnumeration {
+ public:
+  explicit Enumeration(std::vector<NetworkResource> entries) : entries_(std::move(entries)) {}
+
+  EnumStatus Next(std::vector<NetworkResource>& batch, std::size_t maxEntries, const CancelToken& cancel) override {
+    batch.clear();
+    if (cancel.IsCancelled()) return EnumStatus::Cancelled;
+    if (next_ >= entries_.size()) return EnumStatus::NoMoreItems;
+    const std::size_t count = std::min(std::max<std::size_t>(maxEntries, 1), entries_.size() - next_);
+    batch.assign(entries_.begin() + static_cast<std::ptrdiff_t>(next_),
+                 entries_.begin() + static_cast<std::ptrdiff_t>(next_ + count));
+    next_ += count;
+    return EnumStatus::Ok;
+  }
+  bool Close() override {
+    const bool wasOpen = open_;
+    open_ = false;
+    return wasOpen;
+  }
+
+ private:
+  std::vector<NetworkResource> entries_;
+  std::size_t next_ = 0;
+  bool open_ = true;
+};
+
+// The URL of a container and the server its shares belong to.
+struct Target {
+  std::string url;
+  std::string server;
+  SmbSession::Dialects dialects = SmbSession::Dialects::Configured;
+};
+
+std::optional<Target> TargetOf(const NetworkResource* container) {
+  if (!container) return Target{"smb://", "", SmbSession::Dialects::BrowseLists};
+  switch (container->displayType) {
+    case DisplayType::Domain:
+      if (container->remoteName.empty()) return std::nullopt;
+      return Target{SmbWorkgroupUrl(container->remoteName), "", SmbSession::Dialects::BrowseLists};
+    case DisplayType::Server: {
+      const auto where = ParseNetworkPath(container->remoteName);
+      if (!where || !where->share.empty()) return std::nullopt;
+      return Target{SmbUrl(*where), where->server, SmbSession::Dialects::Configured};
+    }
+    default:
+      return std::nullopt;  // shares and generic entries hold nothing to list
+  }
+}
+
+}  // namespace
+
+EnumStatus SmbNetworkEnumerator::Open(const NetworkResource* container, const CancelToken& cancel,
+                                      std::unique_ptr<NetworkEnumeration>& out) {
+  out.reset();
+  if (cancel.IsCancelled()) return EnumStatus::Cancelled;
+  const auto target = TargetOf(container);
+  if (!target) return EnumStatus::NotFound;
+  const auto timeout = NetworkTimeout();
+  auto bounded = RunBounded<Listing>(
+      [t = *target, timeout] { return FetchListing(t.url, t.server, t.dialects, timeout); }, timeout, &cancel);
+  switch (bounded.end) {
+    case BoundedEnd::Cancelled: return EnumStatus::Cancelled;
+    case BoundedEnd::TimedOut: return EnumStatus::TimedOut;
+    case BoundedEnd::NotStarted: return EnumStatus::Failed;
+    case BoundedEnd::Finished: break;
+  }
+  if (bounded.result->status != EnumStatus::Ok) return bounded.result->status;
+  out = std::make_unique<Enumeration>(std::move(bounded.result->entries));
+  return EnumStatus::Ok;
+}
+
+NetworkEnumerator& SmbNetwork() {
+  static SmbNetworkEnumerator network;
+  return network;
+}
+
+void InstallSmbNetwork() { SetNetwork(&SmbNetwork()); }
+
+}  // namespace outrig::platform

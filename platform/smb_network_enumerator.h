@@ -1,0 +1,23 @@
+#pragma once
+// The network neighbourhood through libsmbclient: smb:// lists the
+// workgroups and domains, smb://WORKGROUP its servers, smb://SERVER its
+// disk shares. Opening a container fetches its whole listing on a thread of
+// its own (libsmbclient fetches it in one go anyway); the caller waits for
+// it at most NetworkTimeout() and gives up at once when its token is
+// cancelled. The batches are then served from memory.
+
+#include "platform/network_enumerator.h"
+
+namespace outrig::platform {
+
+class SmbNetworkEnumerator final : public NetworkEnumerator {
+ public:
+  EnumStatus Open(const NetworkResource* container, const CancelToken& cancel,
+                  std::unique_ptr<NetworkEnumeration>& out) override;
+};
+
+NetworkEnumerator& SmbNetwork();
+// Makes SmbNetwork() the process's Network(); called once at start.
+void InstallSmbNetwork();
+
+}  // namespace outrig::platform

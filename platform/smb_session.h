@@ -1,0 +1,51 @@
+#pragma once
+// One libsmbclient context with the user's credentials and our time-out.
+// A context must never be used by two threads at once; each session is made,
+// used and destroyed by one thread.
+
+// libsmbclient.h declares these two outside its extern "C" block, which
+// gives C++ callers mangled names that do not exist; declaring them with C
+// linkage first fixes the header's later declarations.
+extern "C" {
+struct _SMBCCTX;
+void smbc_set_credentials(const char* workgroup, const char* user, const char* password,
+                          int use_kerberos, const char* signing_state);
+void smbc_set_credentials_with_fallback(struct _SMBCCTX* ctx, const char* workgroup,
+                                        const char* user, const char* password);
+}
+#include <libsmbclient.h>
+
+#include <chrono>
+#include <optional>
+
+#include "platform/file_system.h"
+#include "platform/smb_credentials.h"
+
+namespace outrig::platform {
+
+class SmbSession {
+ public:
+  // Browse lists of workgroups and servers exist only in the first SMB
+  // dialect; everything else uses what the client configuration allows.
+  enum class Dialects { Configured, BrowseLists };
+
+  SmbSession(std::chrono::milliseconds timeout, Dialects dialects = Dialects::Configured);
+  ~SmbSession();
+  SmbSession(const SmbSession&) = delete;
+  SmbSession& operator=(const SmbSession&) = delete;
+
+  // Null when the context could not be made.
+  SMBCCTX* context() const { return ctx_; }
+
+ private:
+  static void Authenticate(SMBCCTX* ctx, const char* server, const char* share, char* workgroup,
+                           int workgroupSize, char* user, int userSize, char* password, int passwordSize);
+
+  SMBCCTX* ctx_ = nullptr;
+  std::optional<SmbCredentials> credentials_;
+};
+
+// How a failed libsmbclient call's errno reads to the file layer.
+FileError FileErrorFromErrno(int error);
+
+}  // namespace outrig::platform
