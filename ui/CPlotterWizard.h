@@ -61,16 +61,15 @@ class CPlotterWizard : public QWizard, public WizardSheet {
   bool validateCurrentPage() override;
   // Cancel, Esc and the close box.
   void reject() override;
-
- protected:
-  void showEvent(QShowEvent* event) override;
+  void accept() override;
+  void setVisible(bool visible) override;
 
  private:
   void AddSheetPage(int pageId, SheetPage* page);
   void Initialise();
   void PageChanged(int id);
   void ApplyBackButton();
-  void ReleaseOwned();
+  void GoBack();
 
   DeviceRegistry* registry_;
   SheetMode mode_;
@@ -84,6 +83,7 @@ class CPlotterWizard : public QWizard, public WizardSheet {
   bool genericDriver_ = false;
   bool cancelEnabled_ = true;
   bool initialised_ = false;
+  bool finishing_ = false;
   std::unique_ptr<QtPrompter> ownPrompter_;
   platform::Prompter* prompter_ = nullptr;
 };

@@ -20,7 +20,7 @@ SheetPage* MakeRegisteredPage(int pageId, SheetMode mode) {
 }
 
 SheetPage::SheetPage(int pageId, QWidget* parent) : QWizardPage(parent), pageId_(pageId) {
-  setObjectName(QString::number(pageId));
+  setObjectName(QStringLiteral("IDD_%1").arg(pageId));
 }
 
 void SheetPage::ApplyWizardButtons(int flags) {

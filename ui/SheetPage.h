@@ -105,6 +105,8 @@ class SheetPage : public QWizardPage {
   // The page's Next: the id of the page that follows; -1 for none. Not asked
   // while the buttons offer Finish.
   virtual int pageAfter() const { return -1; }
+  // The page Back leads to; -1 for the page before in the order of visits.
+  virtual int pageBefore() const { return -1; }
   // The page's Next, before pageAfter() is asked: false stays on the page.
   virtual bool OnWizardNext() { return true; }
   // The page's Finish, run by the sheet after its writability check: false

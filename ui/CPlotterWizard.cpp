@@ -1,0 +1,284 @@
+#include "ui/CPlotterWizard.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cctype>
+
+#include "driver/comm_settings.h"
+#include "platform/prompter.h"
+#include "registry/device_registry.h"
+#include "resources/string_table.h"
+#include "ui/CAddPlot.h"
+#include "ui/QtPrompter.h"
+#include "ui/ansi_text.h"
+#include "ui/module_resources.h"
+
+namespace outrig::ui {
+namespace {
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Stands in for a page whose file is not part of this build: it says so and
+// only lets the user move on or back.
+class PlaceholderPage final : public SheetPage {
+ public:
+  PlaceholderPage(int pageId, int buttons, int after) : SheetPage(pageId), buttons_(buttons), after_(after) {
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(QStringLiteral("This page is not available in this build."), this);
+    label->setObjectName(QStringLiteral("placeholder"));
+    layout->addWidget(label);
+    layout->addStretch();
+  }
+  void OnSetActive() override {
+    if (sheet()) sheet()->SetWizardButtons(buttons_);
+  }
+  int pageAfter() const override { return sheet() && after_ > 0 ? sheet()->PageAfter(after_) : -1; }
+  // A placeholder never makes a device.
+  bool OnWizardFinish() override { return true; }
+
+ private:
+  int buttons_;
+  int after_;
+};
+
+SheetPage* MakePage(int pageId, SheetMode mode) {
+  if (pageId == kPageLocation) return new CAddPlot();
+  if (SheetPage* page = MakeRegisteredPage(pageId, mode)) return page;
+  switch (pageId) {
+    case kPageCommunicate:
+      // Without the nesting job the communication page leads past the
+      // nesting page to the name page.
+      return mode == SheetMode::Add ? new PlaceholderPage(pageId, kWizBack | kWizNext, kPageNesting)
+                                    : new PlaceholderPage(pageId, kWizFinish, 0);
+    case kPageNesting: return new PlaceholderPage(pageId, kWizBack | kWizNext, kPageNesting);
+    default: return new PlaceholderPage(pageId, kWizBack | kWizDisabledFinish, 0);
+  }
+}
+
+}  // namespace
+
+CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, QWidget* parent)
+    : QWizard(parent), registry_(registry), mode_(SheetMode::Add) {
+  setObjectName(QStringLiteral("CPlotterWizard"));
+  setWizardStyle(QWizard::ClassicStyle);
+  setOption(QWizard::HaveHelpButton, false);
+  for (int id : {kPageLocation, kPageCommunicate, kPageNesting, kPageName, kPageNetConnect})
+    AddSheetPage(id, MakePage(id, mode_));
+  setStartId(kPageLocation);
+  connect(this, &QWizard::currentIdChanged, this, &CPlotterWizard::PageChanged);
+}
+
+CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, PropertiesMode, QWidget* parent)
+    : QWizard(parent), registry_(registry), mode_(SheetMode::Properties) {
+  setObjectName(QStringLiteral("CPlotterWizard"));
+  setWizardStyle(QWizard::ClassicStyle);
+  setOption(QWizard::HaveHelpButton, false);
+  setButtonLayout({QWizard::Stretch, QWizard::FinishButton, QWizard::CancelButton});
+  if (registry_) {
+    entry_ = registry_->CurrentEntry();
+    if (entry_) {
+      genericDriver_ = entry_->Queue == LoadText(text_id::kGenericDriver);
+      settings_ = GetDeviceCommSettings(*registry_, entry_);
+    }
+  }
+  AddSheetPage(kPageCommunicate, MakePage(kPageCommunicate, mode_));
+  setStartId(kPageCommunicate);
+  connect(this, &QWizard::currentIdChanged, this, &CPlotterWizard::PageChanged);
+}
+
+CPlotterWizard::~CPlotterWizard() = default;
+
+void CPlotterWizard::AddSheetPage(int pageId, SheetPage* page) {
+  page->AttachSheet(this);
+  setPage(pageId, page);
+  order_.push_back(pageId);
+  // Connected after QWizard's own connection, so this runs after QWizard has
+  // set Back from its history.
+  connect(page, &SheetPage::wizardButtonsChanged, this, &CPlotterWizard::ApplyBackButton);
+}
+
+SheetPage* CPlotterWizard::Page(int pageId) const { return qobject_cast<SheetPage*>(page(pageId)); }
+
+void CPlotterWizard::setVisible(bool visible) {
+  // The entry and the record must exist before the first page is set up,
+  // which QWizard does when it is first shown.
+  if (visible && !initialised_) Initialise();
+  QWizard::setVisible(visible);
+}
+
+void CPlotterWizard::Initialise() {
+  initialised_ = true;
+  if (!entry_) {
+    ownEntry_ = std::make_unique<DeviceEntry>("Plot");
+    entry_ = ownEntry_.get();
+  }
+  if (!settings_) {
+    ownSettings_ = std::make_unique<CommSettings>();
+    settings_ = ownSettings_.get();
+  }
+  // Back follows the page's request, not QWizard's history.
+  if (QAbstractButton* back = button(QWizard::BackButton)) {
+    disconnect(back, &QAbstractButton::clicked, this, &QWizard::back);
+    connect(back, &QAbstractButton::clicked, this, &CPlotterWizard::GoBack);
+  }
+}
+
+void CPlotterWizard::SetPrompter(platform::Prompter* prompter) { prompter_ = prompter; }
+
+platform::Prompter* CPlotterWizard::Prompter() {
+  if (prompter_) return prompter_;
+  if (!ownPrompter_) ownPrompter_ = std::make_unique<QtPrompter>(this);
+  return ownPrompter_.get();
+}
+
+std::string CPlotterWizard::KindWord() const { return registry_ ? registry_->Kind : std::string(); }
+
+bool CPlotterWizard::IsKind(const std::string& kind) const { return EqualNoCase(KindWord(), kind); }
+
+CommSettings* CPlotterWizard::ReloadModelCommSettings() {
+  return outrig::ReloadModelCommSettings(settings_, entry_, registry_);
+}
+
+bool CPlotterWizard::NameInUse(const std::string& name) const {
+  if (!registry_ || !entry_) return true;
+  return registry_->HasLocalQueue(name);
+}
+
+void CPlotterWizard::SetWizardButtons(int flags) {
+  // Posted, as the request is on the original platform: the buttons change
+  // after the current event has been handled.
+  QMetaObject::invokeMethod(
+      this,
+      [this, flags] {
+        if (auto* p = qobject_cast<SheetPage*>(currentPage())) p->ApplyWizardButtons(flags);
+      },
+      Qt::QueuedConnection);
+}
+
+void CPlotterWizard::SetFinishText(const std::string& text) { setButtonText(QWizard::FinishButton, FromAnsi(text)); }
+
+void CPlotterWizard::EnableCancel() {
+  cancelEnabled_ = true;
+  if (QAbstractButton* cancel = button(QWizard::CancelButton)) cancel->setEnabled(true);
+}
+
+void CPlotterWizard::DisableCancel() {
+  cancelEnabled_ = false;
+  if (QAbstractButton* cancel = button(QWizard::CancelButton)) cancel->setEnabled(false);
+}
+
+void CPlotterWizard::MakePageActive(int pageId) {
+  if (page(pageId)) setCurrentId(pageId);
+}
+
+int CPlotterWizard::PageAfter(int pageId) const {
+  auto it = std::find(order_.begin(), order_.end(), pageId);
+  if (it == order_.end() || ++it == order_.end()) return -1;
+  return *it;
+}
+
+bool CPlotterWizard::WriteEditedSettings(const CommSettings& record) {
+  if (!registry_ || !entry_) return false;
+  if (!CheckSpoolerFileWritable(*registry_, Prompter())) return false;
+  if (entry_->IsRemote) return false;
+  WriteDeviceCommSettings(*registry_, record, entry_->Computer, entry_->Queue);
+  return true;
+}
+
+bool CPlotterWizard::RewriteDevice(const CommSettings& record) {
+  if (!registry_ || !entry_) return true;
+  // The protocol names the server: each known one sets its own flag and
+  // clears the other three; any other text leaves them.
+  struct Rule {
+    const char* driver;
+    int gerber, vantJet, lectra, rawPrint;
+  };
+  static constexpr Rule kRules[] = {
+      {"HPGL-LIN", 0, 0, 0, 0}, {"Gerber", 1, 0, 0, 0}, {"Lectra", 0, 0, 1, 0}, {"VantJet", 0, 1, 0, 0}};
+  for (const Rule& rule : kRules) {
+    if (!EqualNoCase(record.CDriver, rule.driver)) continue;
+    entry_->UseGerberServer = rule.gerber;
+    entry_->UseVantJetServer = rule.vantJet;
+    entry_->UseLectraServer = rule.lectra;
+    entry_->UseRawPrintServer = rule.rawPrint;
+    break;
+  }
+  WriteDevice(*registry_, *entry_);
+  return true;
+}
+
+void CPlotterWizard::accept() {
+  finishing_ = true;
+  QWizard::accept();
+  finishing_ = false;
+}
+
+bool CPlotterWizard::validateCurrentPage() {
+  auto* page = qobject_cast<SheetPage*>(currentPage());
+  if (!finishing_) return page ? page->validatePage() : true;
+
+  if (registry_ && !CheckSpoolerFileWritable(*registry_, Prompter())) return false;
+  const bool accepted = page ? page->OnWizardFinish() : true;
+  if (deviceReady_ && registry_ && entry_) {
+    const int n = AddDevice(*registry_, *entry_);
+    if (n < 1) {
+      if (mode_ == SheetMode::Add) {
+        platform::Question q;
+        q.caption = ToAnsi(Res(text_id::kError)).value_or("");
+        q.text = n == -2 ? ToAnsi(ResFormat(126, FromAnsi(entry_->Queue))).value_or("") : ToAnsi(Res(127)).value_or("");
+        q.buttons = platform::Buttons::Ok;
+        q.icon = platform::Icon::None;
+        Prompter()->Ask(q);
+      }
+      return accepted;
+    }
+    registry_->SetCurrentIndex(n - 1);
+    if (!entry_->IsRemote && settings_)
+      WriteDeviceCommSettings(*registry_, *settings_, entry_->Computer, entry_->Queue);
+  }
+  finished_ = true;
+  return accepted;
+}
+
+void CPlotterWizard::reject() {
+  if (!cancelEnabled_) return;  // a disabled Cancel also holds Esc and the close box
+  if (auto* page = qobject_cast<SheetPage*>(currentPage()); page && !page->OnQueryCancel()) return;
+  if (deviceReady_ && entry_) {
+    if (entry_ == ownEntry_.get()) ownEntry_.reset();
+    entry_ = nullptr;
+  }
+  finished_ = false;
+  QWizard::reject();
+}
+
+void CPlotterWizard::GoBack() {
+  auto* page = qobject_cast<SheetPage*>(currentPage());
+  const int target = page ? page->pageBefore() : -1;
+  if (target < 0 || !visitedIds().contains(target)) {
+    back();
+    return;
+  }
+  while (currentId() != target && visitedIds().size() > 1) back();
+}
+
+void CPlotterWizard::PageChanged(int id) {
+  if (auto* p = qobject_cast<SheetPage*>(page(id))) p->OnSetActive();
+  ApplyBackButton();
+}
+
+void CPlotterWizard::ApplyBackButton() {
+  auto* p = qobject_cast<SheetPage*>(currentPage());
+  QAbstractButton* back = button(QWizard::BackButton);
+  if (!p || !back) return;
+  // QWizard enables Back whenever its history has an earlier page; the
+  // page's request wins.
+  back->setEnabled((p->WizardButtons() & kWizBack) && visitedIds().size() > 1);
+}
+
+}  // namespace outrig::ui
