@@ -9,6 +9,7 @@
 #include "platform/machine.h"
 #include "platform/ports.h"
 #include "platform/prompter.h"
+#include "platform/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "resources/string_table.h"
 
@@ -130,6 +131,8 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
   } else {
     for (const auto& port : ports.ports) controls.port.Add(port.name);
   }
+  // The targets a device's record can name besides the machine's ports.
+  for (const char* target : {kTcpIpPort, kEthernetToParallelPort, kScsiPort}) controls.port.Add(target);
   controls.port.SelectPrefixOrClear("COM2:");
 
   controls.parity.Clear();
@@ -294,6 +297,12 @@ CommPageState::NextPage CommPageState::Next() {
 
 void CommPageState::Finish() {
   Pull();
+  StoreEdited();
+  // Told whether or not anything changed.
+  platform::NotifySpooler(2);
+}
+
+void CommPageState::StoreEdited() {
   if (sheet_ == nullptr || sheet_->IsGenericDriver()) return;
   CommSettings* record = sheet_->Settings();
   if (record == nullptr) return;

@@ -82,13 +82,14 @@ class CommPageState {
   void RemoteWarning(platform::Prompter* prompter) const;
   void ApplyProtocolToDevice();
   NextPage Next();
-  // Properties mode; the caller then notifies the spooler and closes.
+  // Properties mode: stores the edited settings and tells the spooler.
   void Finish();
 
   CommValues values;
   CommControls controls;
 
  private:
+  void StoreEdited();
   void SetHandshakes(bool dtr, bool ctsRts, bool xonXoff, bool rts);
   void FillRecord(CommSettings& copy, const std::string& line, const std::string& cdriver) const;
 

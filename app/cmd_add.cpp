@@ -1,0 +1,444 @@
+// `outrig add`, `outrig ports`, `outrig printers`: the add wizard for a
+// device of this computer run from the command line. Each option does what
+// the user would do on the wizard's pages, through the same page logic, and
+// the sheet's Finish steps then add the device.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command.h"
+#include "config/spooler_file.h"
+#include "driver/comm_settings.h"
+#include "platform/file_system.h"
+#include "platform/ports.h"
+#include "platform/printers.h"
+#include "platform/prompter.h"
+#include "platform/smb_path.h"
+#include "platform/spooler_notifier.h"
+#include "registry/device_registry.h"
+#include "wizard/comm_page_state.h"
+#include "wizard/name_page_state.h"
+#include "wizard/nesting_page_state.h"
+#include "wizard/share_access.h"
+#include "wizard/wizard_session.h"
+
+namespace outrig::app {
+namespace {
+
+using platform::Answer;
+using platform::Buttons;
+using wizard::CommPageState;
+using wizard::NamePageState;
+using wizard::NestingPageState;
+
+std::string Utf8(const std::string& cp1252) { return platform::Cp1252ToUtf8(cp1252); }
+
+std::string JsonString(const std::string& cp1252) {
+  std::string out = "\"";
+  for (unsigned char c : Utf8(cp1252)) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+// The wizard's message boxes on the terminal. Yes/No questions take --yes,
+// else an answer typed on a terminal; with neither the answer is No.
+class TerminalPrompter final : public platform::Prompter {
+ public:
+  explicit TerminalPrompter(bool yes) : yes_(yes) {}
+  Answer Ask(const platform::Question& q) override {
+    std::fprintf(stderr, "%s: %s\n", Utf8(q.caption).c_str(), Utf8(q.text).c_str());
+    if (q.buttons != Buttons::YesNo) return Answer::Ok;
+    if (yes_) {
+      std::fprintf(stderr, "  -> yes (--yes)\n");
+      return Answer::Yes;
+    }
+    if (!isatty(STDIN_FILENO)) {
+      std::fprintf(stderr, "  -> no (not a terminal; --yes answers yes)\n");
+      return Answer::No;
+    }
+    std::fprintf(stderr, "  [y/N] ");
+    std::string line;
+    std::getline(std::cin, line);
+    return (!line.empty() && (line[0] == 'y' || line[0] == 'Y')) ? Answer::Yes : Answer::No;
+  }
+
+ private:
+  bool yes_;
+};
+
+struct ProtocolName {
+  const char* word;
+  int choice;
+};
+constexpr ProtocolName kProtocolNames[] = {{"standard", wizard::kStandard},
+                                           {"gerber", wizard::kGerber},
+                                           {"lectra", wizard::kLectra},
+                                           {"vantjet", wizard::kVantJet},
+                                           {"lan-printer", wizard::kLanPrinter}};
+
+struct AddOptions {
+  int protocol = wizard::kStandard;
+  std::string port;
+  std::optional<std::string> baud, parity, printer, tcpipAddress, input, output, algorithm, time, markerType;
+  std::optional<int> dataBits, stopBits, tcpipPort;
+  std::optional<bool> dtr, rts, ctsRts, xonXoff;
+  bool nesting = false;
+  std::string name;
+  std::optional<std::string> queueFolder;
+  bool share = false, yes = false, json = false;
+};
+
+constexpr char kAddUsage[] =
+    "usage: outrig add --protocol standard|gerber|lectra|vantjet|lan-printer --port PORT\n"
+    "                  [--baud N] [--parity None|Odd|Even] [--data-bits 7|8] [--stop-bits 1|2]\n"
+    "                  [--dtr|--no-dtr] [--rts|--no-rts] [--cts-rts|--no-cts-rts] [--xon-xoff|--no-xon-xoff]\n"
+    "                  [--printer NAME] [--tcpip-address ADDRESS --tcpip-port N]\n"
+    "                  [--nesting --input DIR --output DIR --algorithm NAME --time N --marker-type PATTERN]\n"
+    "                  --name NAME [--queue-folder DIR] [--share] [--yes] [--json]\n"
+    "\n"
+    "Adds a device attached to this computer, with the checks, questions and messages of the\n"
+    "add wizard. PORT is one of 'outrig ports' (or TCP/IP, Ethernet to Parallel, SCSI);\n"
+    "NAME of --printer one of 'outrig printers'. Questions are asked on the terminal;\n"
+    "--yes answers them with yes.\n";
+
+int Usage(const std::string& problem) {
+  if (!problem.empty()) std::fprintf(stderr, "outrig add: %s\n\n", problem.c_str());
+  std::fputs(kAddUsage, problem.empty() ? stdout : stderr);
+  return problem.empty() ? kExitOk : kExitUsage;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  out = std::atoi(text.c_str());
+  return true;
+}
+
+// Texts from the command line (UTF-8) become the files' Windows-1252.
+bool ToCp1252(const std::string& option, std::string& value, std::string& problem) {
+  auto converted = platform::Utf8ToCp1252(value);
+  if (!converted) {
+    problem = option + ": '" + value + "' holds a character that Windows-1252 cannot store";
+    return false;
+  }
+  value = *converted;
+  return true;
+}
+
+std::string ParseAdd(const std::vector<std::string>& args, AddOptions& o, bool& help) {
+  using Setter = std::function<std::string(const std::string&)>;
+  const std::map<std::string, Setter> valued = {
+      {"--protocol", [&](const std::string& v) -> std::string {
+         for (const auto& p : kProtocolNames) {
+           if (v == p.word) {
+             o.protocol = p.choice;
+             return {};
+           }
+         }
+         return "--protocol: unknown protocol '" + v + "'";
+       }},
+      {"--port", [&](const std::string& v) { o.port = v; return std::string(); }},
+      {"--baud", [&](const std::string& v) { o.baud = v; return std::string(); }},
+      {"--parity", [&](const std::string& v) { o.parity = v; return std::string(); }},
+      {"--data-bits", [&](const std::string& v) -> std::string {
+         int n = 0;
+         if (!ParseInt(v, n) || (n != 7 && n != 8)) return "--data-bits: 7 or 8, not '" + v + "'";
+         o.dataBits = n;
+         return {};
+       }},
+      {"--stop-bits", [&](const std::string& v) -> std::string {
+         int n = 0;
+         if (!ParseInt(v, n) || (n != 1 && n != 2)) return "--stop-bits: 1 or 2, not '" + v + "'";
+         o.stopBits = n;
+         return {};
+       }},
+      {"--printer", [&](const std::string& v) { o.printer = v; return std::string(); }},
+      {"--tcpip-address", [&](const std::string& v) { o.tcpipAddress = v; return std::string(); }},
+      {"--tcpip-port", [&](const std::string& v) -> std::string {
+         int n = 0;
+         if (!ParseInt(v, n) || n < 1 || n > 65535) return "--tcpip-port: a port number 1 to 65535, not '" + v + "'";
+         o.tcpipPort = n;
+         return {};
+       }},
+      {"--input", [&](const std::string& v) { o.input = v; return std::string(); }},
+      {"--output", [&](const std::string& v) { o.output = v; return std::string(); }},
+      {"--algorithm", [&](const std::string& v) { o.algorithm = v; return std::string(); }},
+      {"--time", [&](const std::string& v) { o.time = v; return std::string(); }},
+      {"--marker-type", [&](const std::string& v) { o.markerType = v; return std::string(); }},
+      {"--name", [&](const std::string& v) { o.name = v; return std::string(); }},
+      {"--queue-folder", [&](const std::string& v) { o.queueFolder = v; return std::string(); }},
+  };
+  const std::map<std::string, std::function<void()>> flags = {
+      {"--dtr", [&] { o.dtr = true; }},         {"--no-dtr", [&] { o.dtr = false; }},
+      {"--rts", [&] { o.rts = true; }},         {"--no-rts", [&] { o.rts = false; }},
+      {"--cts-rts", [&] { o.ctsRts = true; }},  {"--no-cts-rts", [&] { o.ctsRts = false; }},
+      {"--xon-xoff", [&] { o.xonXoff = true; }}, {"--no-xon-xoff", [&] { o.xonXoff = false; }},
+      {"--nesting", [&] { o.nesting = true; }}, {"--share", [&] { o.share = true; }},
+      {"--yes", [&] { o.yes = true; }},         {"--json", [&] { o.json = true; }},
+  };
+  bool sawProtocol = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      help = true;
+      return {};
+    }
+    if (auto f = flags.find(a); f != flags.end()) {
+      f->second();
+      continue;
+    }
+    auto v = valued.find(a);
+    if (v == valued.end()) return "unknown option '" + a + "'";
+    if (i + 1 >= args.size()) return a + " needs a value";
+    if (a == "--protocol") sawProtocol = true;
+    if (std::string problem = v->second(args[++i]); !problem.empty()) return problem;
+  }
+  if (!sawProtocol) return "--protocol is required";
+  if (o.port.empty() && !o.nesting) return "--port is required";
+  if (o.name.empty()) return "--name is required";
+  const bool nestingOption = o.input || o.output || o.algorithm || o.time || o.markerType;
+  if (nestingOption && !o.nesting) return "--input, --output, --algorithm, --time and --marker-type need --nesting";
+  if (o.printer && o.protocol != wizard::kLanPrinter) return "--printer needs --protocol lan-printer";
+  if (o.tcpipPort.has_value() != o.tcpipAddress.has_value()) return "--tcpip-address and --tcpip-port go together";
+  std::string problem;
+  for (auto* text : {&o.name, &o.port}) {
+    if (!ToCp1252(text == &o.name ? "--name" : "--port", *text, problem)) return problem;
+  }
+  for (auto* text : {&o.printer, &o.input, &o.output, &o.queueFolder, &o.tcpipAddress}) {
+    if (*text && !ToCp1252("option", **text, problem)) return problem;
+  }
+  return {};
+}
+
+// Selects the item that equals `wanted` (case ignored) as the user would.
+bool Choose(wizard::ListControl& list, const std::string& wanted) {
+  for (std::size_t i = 0; i < list.Items().size(); ++i) {
+    if (wizard::EqualsNoCase(list.Items()[i], wanted)) {
+      list.Select(static_cast<int>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string out;
+  for (const auto& i : items) out += (out.empty() ? "" : ", ") + Utf8(i);
+  return out.empty() ? "(none)" : out;
+}
+
+// The communication page: the protocol first (it sets the handshakes and,
+// for VantJet, the port), then the port, the serial settings and the rest.
+std::string FillCommunicationPage(CommPageState& comm, const AddOptions& o) {
+  comm.ProtocolClicked(o.protocol);
+  auto& c = comm.controls;
+  if (!o.port.empty()) {
+    if (!c.port.enabled) return "--port: the port cannot be chosen for this protocol";
+    if (!Choose(c.port, o.port)) {
+      return "--port: '" + Utf8(o.port) + "' is not a port of this computer (ports: " + Joined(c.port.Items()) + ")";
+    }
+    comm.ApplyPortRule();
+  }
+  const bool serialGiven = o.baud || o.parity || o.dataBits || o.stopBits || o.dtr || o.rts || o.ctsRts || o.xonXoff;
+  if (serialGiven && !c.serialEnabled) return "the serial settings do not apply to this port and protocol";
+  if (o.baud && !Choose(c.baud, *o.baud)) return "--baud: one of " + Joined(c.baud.Items());
+  if (o.parity && !Choose(c.parity, *o.parity)) return "--parity: one of " + Joined(c.parity.Items());
+  if (o.dataBits) c.dataBits = *o.dataBits == 8 ? 1 : 0;
+  if (o.stopBits) c.stopBits = *o.stopBits == 2 ? 1 : 0;
+  if (o.dtr) c.dtr = *o.dtr;
+  if (o.rts) c.rts = *o.rts;
+  if (o.ctsRts) c.ctsRts = *o.ctsRts;
+  if (o.xonXoff) c.xonXoff = *o.xonXoff;
+  if (o.printer) {
+    if (!Choose(c.printer, *o.printer)) {
+      return "--printer: '" + Utf8(*o.printer) + "' is not a printer of this computer (printers: " +
+             Joined(c.printer.Items()) + ")";
+    }
+  } else if (o.protocol == wizard::kLanPrinter && c.printer.Selected() < 0) {
+    return "--protocol lan-printer: this computer has no printer to print on";
+  }
+  if (o.nesting) {
+    c.nesting = true;
+    comm.ApplyNestingRule();
+  }
+  return {};
+}
+
+std::string FillNestingPage(NestingPageState& nest, const AddOptions& o) {
+  nest.Initialise();
+  if (o.input) nest.inputEdit = *o.input;
+  if (o.output) nest.outputEdit = *o.output;
+  if (o.time) nest.timeEdit = *o.time;
+  if (o.algorithm && !Choose(nest.algorithm, *o.algorithm)) return "--algorithm: one of " + Joined(nest.algorithm.Items());
+  if (o.markerType && !Choose(nest.markerType, *o.markerType)) {
+    return "--marker-type: one of " + Joined(nest.markerType.Items());
+  }
+  return {};
+}
+
+void PrintAdded(const DeviceEntry& e, const CommSettings& s, bool shared, bool json) {
+  if (json) {
+    std::printf("{\"queue\": %s, \"computer\": %s, \"type\": %s, \"driver\": %s, \"model\": %s, \"line\": %s, "
+                "\"cdriver\": %s, \"folder\": %s, \"shared\": %s, \"shareFolder\": %s}\n",
+                JsonString(e.Queue).c_str(), JsonString(e.Computer).c_str(), JsonString(e.Type).c_str(),
+                JsonString(e.DriverName).c_str(), JsonString(e.MachineModel).c_str(), JsonString(s.Line).c_str(),
+                JsonString(s.CDriver).c_str(), JsonString(e.DBFolder).c_str(), shared ? "true" : "false",
+                JsonString(e.DBFolderRemote).c_str());
+    return;
+  }
+  std::printf("Added %s (%s, %s) on %s; queue folder %s\n", Utf8(e.DisplayName()).c_str(), Utf8(e.Type).c_str(),
+              Utf8(e.MachineModel).c_str(), Utf8(s.Line).c_str(), Utf8(e.DBFolder).c_str());
+  if (shared) std::printf("Shared as %s\n", Utf8(e.DBFolderRemote).c_str());
+}
+
+int RunAdd(const std::vector<std::string>& args) {
+  AddOptions o;
+  bool help = false;
+  if (std::string problem = ParseAdd(args, o, help); !problem.empty()) return Usage(problem);
+  if (help) return Usage("");
+
+  TerminalPrompter prompter(o.yes);
+  DeviceRegistry registry("Plot");
+  Load(registry);
+  wizard::WizardSession session(&registry, &prompter);
+
+  CommPageState comm(wizard::PageMode::Add, &session);
+  comm.Initialise(platform::ListPorts(), platform::ListPrinters(), &prompter);
+  if (std::string problem = FillCommunicationPage(comm, o); !problem.empty()) return Usage(problem);
+  if (comm.Next() == CommPageState::NextPage::Nesting) {
+    NestingPageState nest(&session);
+    if (std::string problem = FillNestingPage(nest, o); !problem.empty()) return Usage(problem);
+    nest.Next();
+  }
+  // The targets that have no control on the page.
+  if (o.tcpipAddress) {
+    session.Settings()->TCPIPAddress = *o.tcpipAddress;
+    session.Settings()->TCPIPPort = *o.tcpipPort;
+  }
+
+  wizard::NetShareAccess shares;
+  NamePageState page(&session, shares, &prompter);
+  page.Initialise();
+  page.Activate();
+  page.nameEdit = o.name;
+  if (o.queueFolder) page.folderEdit = *o.queueFolder;
+  if (o.share) {
+    if (!page.shareOffered) {
+      std::fprintf(stderr, "outrig add: --share: this computer cannot share folders\n");
+      return kExitFailed;
+    }
+    page.sharedCheck = true;
+  }
+  if (!page.NameLeft(false).accepted) return kExitFailed;
+
+  // The first Finish on a missing file creates it and stops, as the dialog
+  // does; the user's second click is made here.
+  const bool fileWasMissing = !platform::Files().Exists(registry.SpoolerFile);
+  if (!session.GuardPasses() && !(fileWasMissing && session.GuardPasses())) {
+    std::fprintf(stderr, "outrig add: the spooler configuration file %s cannot be changed\n",
+                 Utf8(registry.SpoolerFile).c_str());
+    return kExitFailed;
+  }
+  if (!page.Finish().accepted) return kExitFailed;
+  if (session.CompleteFinish() < 1) return kExitFailed;
+  platform::NotifySpooler(registry.GetChangeLevel());
+  PrintAdded(*session.CurrentEntry(), *session.Settings(), page.shared, o.json);
+  return kExitOk;
+}
+
+bool WantsJson(const std::vector<std::string>& args, const char* name, bool& help, int& rc) {
+  bool json = false;
+  for (const auto& a : args) {
+    if (a == "--json") {
+      json = true;
+    } else if (a == "--help" || a == "-h") {
+      help = true;
+    } else {
+      std::fprintf(stderr, "outrig %s: unknown option '%s'\n", name, a.c_str());
+      rc = kExitUsage;
+    }
+  }
+  return json;
+}
+
+int RunPorts(const std::vector<std::string>& args) {
+  bool help = false;
+  int rc = kExitOk;
+  const bool json = WantsJson(args, "ports", help, rc);
+  if (rc != kExitOk || help) {
+    std::fputs("usage: outrig ports [--json]\n\nThe ports the communication page offers, with their devices.\n",
+               help ? stdout : stderr);
+    return rc;
+  }
+  const platform::PortList list = platform::ListPorts();
+  if (!list.ok) {
+    std::fprintf(stderr, "outrig ports: %s\n", list.error.c_str());
+    return kExitFailed;
+  }
+  if (json) std::printf("[");
+  for (std::size_t i = 0; i < list.ports.size(); ++i) {
+    const auto& p = list.ports[i];
+    if (json) {
+      std::printf("%s{\"name\": %s, \"device\": %s}", i ? ", " : "", JsonString(p.name).c_str(),
+                  JsonString(p.device).c_str());
+    } else {
+      std::printf("%-8s %s\n", p.name.c_str(), p.device.c_str());
+    }
+  }
+  if (json) std::printf("]\n");
+  return kExitOk;
+}
+
+int RunPrinters(const std::vector<std::string>& args) {
+  bool help = false;
+  int rc = kExitOk;
+  const bool json = WantsJson(args, "printers", help, rc);
+  if (rc != kExitOk || help) {
+    std::fputs("usage: outrig printers [--json]\n\nThe printers a LAN printer device can print on.\n",
+               help ? stdout : stderr);
+    return rc;
+  }
+  const std::vector<std::string> names = platform::ListPrinters();
+  if (json) std::printf("[");
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (json) {
+      std::printf("%s%s", i ? ", " : "", JsonString(names[i]).c_str());
+    } else {
+      std::printf("%s\n", names[i].c_str());
+    }
+  }
+  if (json) std::printf("]\n");
+  return kExitOk;
+}
+
+const CommandRegistrar kAdd({"add", "add a device attached to this computer", RunAdd});
+const CommandRegistrar kPorts({"ports", "list the ports a device can be attached to", RunPorts});
+const CommandRegistrar kPrinters({"printers", "list the printers a LAN printer can print on", RunPrinters});
+
+}  // namespace
+}  // namespace outrig::app
