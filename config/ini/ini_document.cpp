@@ -115,7 +115,7 @@ bool EqualsFolded(std::string_view a, std::string_view b) {
 }
 
 bool IsStorableSectionName(std::string_view name) {
-  return !HasLineBreak(name) && name.find(']') == std::string_view::npos && !HasOuterBlanks(name);
+  return !name.empty() && !HasLineBreak(name) && name.find(']') == std::string_view::npos && !HasOuterBlanks(name);
 }
 
 bool IsStorableKeyName(std::string_view name) {
@@ -210,7 +210,8 @@ bool Document::HasSection(std::string_view section) const { return FindSection(s
 std::string Document::SectionNames() const {
   std::string names;
   for (std::size_t i = 0; i < sections_.size(); ++i) {
-    if (sectionIndex_.find(sections_[i].name)->second != i) continue;
+    // An empty name would end the list early for callers walking it.
+    if (sections_[i].name.empty() || sectionIndex_.find(sections_[i].name)->second != i) continue;
     names.append(sections_[i].name).push_back('\0');
   }
   return names;

@@ -14,7 +14,9 @@
 //   above match only themselves, since their case depends on a code page;
 // - the first of duplicate sections and keys wins;
 // - a line holding a NUL byte, a key with an empty name and a '[' without
-//   ']' are kept in the file but are not part of any lookup; lines before
+//   ']' are kept in the file but are not part of any lookup; a section
+//   with an empty name ("[]") can be read but is left out of the list of
+//   section names, where it would end the list; lines before
 //   the first section header belong to no section;
 // - a UTF-8 byte order mark at the start of the file is kept but skipped
 //   when the first line is read, so a file saved by a Linux editor keeps its

@@ -148,7 +148,7 @@ TEST(IniRead, ListsOfSectionsAndKeys) {
   TempFolder folder;
   std::string path = WriteFixture(folder, "a.ini",
                                   "; head\r\nloose=1\r\n[One]\r\na=1\r\n;c=2\r\nB=2\r\nb=3\r\n=4\r\n"
-                                  "[Two]\r\n[one]\r\nz=9\r\n[Three]\r\nx\r\n");
+                                  "[Two]\r\n[one]\r\nz=9\r\n[]\r\ne=1\r\n[Three]\r\nx\r\n");
   EXPECT_EQ(ReadList(path, nullptr), (std::vector<std::string>{"One", "Two", "Three"}));
   EXPECT_EQ(ReadList(path, "ONE"), (std::vector<std::string>{"a", "B"}));
   EXPECT_EQ(ReadList(path, "Two"), std::vector<std::string>{});
