@@ -1,0 +1,183 @@
+#include "platform/machine.h"
+
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+#include "platform/module_path.h"
+#include "tests/support/profile_sandbox.h"
+#include "tests/support/temp_folder.h"
+#include "vantcore/vant_profile.h"
+
+namespace outrig::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ProfileSandbox;
+using test::ScopedEnv;
+using test::WriteWholeFile;
+
+std::string RealPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? resolved : "";
+}
+
+TEST(MachineFolders, LocalAppDataFollowsXdgDataHome) {
+  ProfileSandbox sandbox;
+  Machine& machine = ThisMachine();
+  EXPECT_EQ(machine.Folder(KnownFolder::LocalAppData), sandbox.LocalAppDataFolder());
+  {
+    ScopedEnv trailing("XDG_DATA_HOME", sandbox / "data/");
+    EXPECT_EQ(machine.Folder(KnownFolder::LocalAppData), sandbox / "data");
+  }
+  for (const char* ignored : {"", "relative/data"}) {
+    SCOPED_TRACE(std::string("XDG_DATA_HOME=\"") + ignored + "\"");
+    ScopedEnv unset("XDG_DATA_HOME", std::string(ignored));
+    EXPECT_EQ(machine.Folder(KnownFolder::LocalAppData), sandbox.Home() + "/.local/share");
+  }
+  ScopedEnv noData("XDG_DATA_HOME", std::nullopt);
+  ScopedEnv noHome("HOME", std::nullopt);
+  EXPECT_EQ(machine.Folder(KnownFolder::LocalAppData), std::nullopt);
+}
+
+TEST(MachineFolders, PublicIsTheUserDirsPublicShare) {
+  struct Case {
+    const char* name;
+    const char* userDirs;  // nullptr: no user-dirs.dirs
+    std::string expected;  // relative to HOME
+  };
+  const Case cases[] = {
+      {"no file", nullptr, "/Public"},
+      {"set below HOME", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PUBLICSHARE_DIR=\"$HOME/Shared Files\"\n",
+       "/Shared Files"},
+      {"commented out", "# XDG_PUBLICSHARE_DIR=\"$HOME/Other\"\n", "/Public"},
+      {"switched off", "XDG_PUBLICSHARE_DIR=\"$HOME/\"\n", "/Public"},
+      {"not quoted", "XDG_PUBLICSHARE_DIR=$HOME/Raw\n", "/Public"},
+      {"last line wins", "XDG_PUBLICSHARE_DIR=\"$HOME/A\"\nXDG_PUBLICSHARE_DIR=\"$HOME/B\"\n", "/B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProfileSandbox sandbox;
+    if (c.userDirs) WriteWholeFile(sandbox.Home() + "/.config/user-dirs.dirs", c.userDirs);
+    EXPECT_EQ(ThisMachine().Folder(KnownFolder::Public), sandbox.Home() + c.expected);
+  }
+  // An absolute folder outside HOME is taken as it stands.
+  EXPECT_EQ(PublicShareFromUserDirs("XDG_PUBLICSHARE_DIR=\"/srv/public\"\n", "/home/u"), "/srv/public");
+  EXPECT_EQ(PublicShareFromUserDirs("XDG_PUBLICSHARE_DIR=\"$HOME/P\"\r\n", "/home/u"), "/home/u/P");
+}
+
+TEST(MachineFolders, ProgramDataIsOverriddenOrBesideTheModule) {
+  ProfileSandbox sandbox;
+  EXPECT_EQ(ThisMachine().Folder(KnownFolder::ProgramData), sandbox.ProgramDataFolder());
+  ScopedEnv unset("OUTRIG_PROGRAMDATA", std::nullopt);
+  // This code is linked into the test program: <dir>/../share of it.
+  const fs::path program = RealPath("/proc/self/exe");
+  EXPECT_EQ(ThisMachine().Folder(KnownFolder::ProgramData), (program.parent_path().parent_path() / "share").string());
+}
+
+TEST(MachinePrivateSetting, FirstSettingsFileAlongTheConfigDirsDecides) {
+  ProfileSandbox sandbox;
+  auto writeAt = [&](const std::string& dir, const std::string& body) {
+    fs::create_directories(sandbox / (dir + "/Vantrel"));
+    WriteWholeFile(sandbox / (dir + "/Vantrel/Users Configuration.ini"), body);
+  };
+  writeAt("one", "[Users Configuration]\r\nPrivate=1\r\n");
+  writeAt("zero", "[Users Configuration]\r\nPrivate = 0\r\n");
+  writeAt("novalue", "[Users Configuration]\r\nOther=1\r\n");
+  writeAt("text", "[users configuration]\r\nprivate=yes\r\n");
+  writeAt("dword", "[Users Configuration]\r\nPrivate=2\r\n");
+  struct Case {
+    std::string dirs;
+    std::optional<bool> expected;
+  };
+  const Case cases[] = {
+      {sandbox / "one", true},
+      {sandbox / "zero", false},
+      {sandbox / "missing" + ":" + sandbox / "one", true},
+      {"relative:" + sandbox / "zero", false},
+      {sandbox / "zero" + ":" + sandbox / "one", false},
+      {sandbox / "novalue" + ":" + sandbox / "one", std::nullopt},
+      {sandbox / "text", std::nullopt},
+      {sandbox / "dword", true},
+      {sandbox / "missing", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("XDG_CONFIG_DIRS=" + c.dirs);
+    ScopedEnv dirs("XDG_CONFIG_DIRS", c.dirs);
+    EXPECT_EQ(ThisMachine().PrivateSetting(), c.expected);
+  }
+}
+
+TEST(MachineComputerName, NetbiosNameFromSmbConf) {
+  struct Case {
+    const char* name;
+    const char* conf;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"plain", "[global]\n   netbios name = Plotroom\n", "Plotroom"},
+      {"case and blanks", "[ Global ]\nNetBIOSName=PR2\n", "PR2"},
+      {"other section", "[global]\nworkgroup = W\n[share]\nnetbios name = NOT\n", ""},
+      {"comments", "[global]\n# netbios name = A\n; netbios name = B\n", ""},
+      {"continued line", "[global]\nnetbios \\\nname = JOINED\r\n", "JOINED"},
+      {"last wins", "[global]\nnetbios name = FIRST\n[printers]\n[global]\nnetbios name = SECOND\n", "SECOND"},
+      {"none", "", ""},
+      {"before any section", "netbios name = TOP\n", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NetbiosNameFromSmbConf(c.conf), c.expected) << c.name;
+  }
+}
+
+TEST(MachineComputerName, WindowsFormOfAName) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  for (const Case& c : {Case{"plotroom", "PLOTROOM"}, Case{"host.example.org", "HOST"},
+                        Case{"a-very-long-host-name-here", "A-VERY-LONG-HOS"}, Case{"", ""},
+                        Case{"exactly15charsx", "EXACTLY15CHARSX"}}) {
+    EXPECT_EQ(WindowsComputerName(c.in), c.out) << c.in;
+  }
+}
+
+TEST(MachineComputerName, OverrideThenSambaThenHostName) {
+  ProfileSandbox sandbox(std::nullopt);
+  char host[HOST_NAME_MAX + 1] = "";
+  ASSERT_EQ(gethostname(host, sizeof host), 0);
+  std::string label = std::string(host).substr(0, std::string(host).find('.')).substr(0, 15);
+  for (char& ch : label) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  EXPECT_EQ(ThisMachine().ComputerName(), label);
+
+  WriteWholeFile(sandbox.SmbConfPath(), "[global]\nnetbios name = spoolhost-of-the-lab\n");
+  EXPECT_EQ(ThisMachine().ComputerName(), "SPOOLHOST-OF-TH");
+
+  ScopedEnv name("OUTRIG_COMPUTER_NAME", "pc7");
+  EXPECT_EQ(ThisMachine().ComputerName(), "PC7");
+}
+
+TEST(MachineModulePath, DladdrNamesTheRealSharedLibrary) {
+  const std::string core = ModulePathOf(reinterpret_cast<const void*>(&VantProfile::VantRegCopyTree));
+  ASSERT_FALSE(core.empty());
+  EXPECT_EQ(core.front(), '/');
+  EXPECT_EQ(fs::path(core).filename(), "libvantcore.so");
+  EXPECT_EQ(core, RealPath(core));
+  EXPECT_TRUE(fs::is_regular_file(core));
+
+  // The platform layer is linked into this program, so its module is the
+  // program, resolved when it was loaded: changing folder changes nothing.
+  test::TempFolder elsewhere;
+  const std::string before = fs::current_path().string();
+  ASSERT_EQ(chdir(elsewhere.path().c_str()), 0);
+  EXPECT_EQ(ThisMachine().ModuleFilePath(), RealPath("/proc/self/exe"));
+  ASSERT_EQ(chdir(before.c_str()), 0);
+  EXPECT_EQ(ModulePathOf(nullptr), "");
+}
+
+}  // namespace
+}  // namespace outrig::platform
