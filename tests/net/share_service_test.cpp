@@ -1,0 +1,473 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/net_api.h"
+#include "net/usershare.h"
+#include "tests/net/fake_runner.h"
+#include "tests/support/fake_machine.h"
+#include "tests/support/scripted_prompter.h"
+
+namespace outrig {
+namespace {
+
+using platform::Answer;
+using test::FakeMachine;
+using test::FakeRunner;
+using test::ScriptedPrompter;
+using Argv = std::vector<std::string>;
+
+// Recorded from "net usershare info --long" on a machine with two user shares.
+constexpr char kInfoTwoShares[] =
+    "[PLOT1]\n"
+    "path=/srv/q/plot1\n"
+    "comment=\n"
+    "usershare_acl=S-1-1-0:F,\n"
+    "guest_ok=n\n"
+    "\n"
+    "[Cutter]\n"
+    "path=/srv/q/Cutter\n"
+    "comment=Plot queue 1\n"
+    "usershare_acl=S-1-1-0:R,\n"
+    "guest_ok=n\n"
+    "\n";
+
+// Recorded from "testparm -s": a configured share, plus sections that serve
+// no folder of their own.
+constexpr char kTestparm[] =
+    "# Global parameters\n"
+    "[global]\n"
+    "\tpath = /not/a/share\n"
+    "\tusershare path = /var/lib/samba/usershares\n"
+    "\n"
+    "\n"
+    "[homes]\n"
+    "\tbrowseable = No\n"
+    "\n"
+    "\n"
+    "[printers]\n"
+    "\tpath = /var/tmp\n"
+    "\tprintable = Yes\n"
+    "\n"
+    "\n"
+    "[Archive]\n"
+    "\tpath = /srv/archive\n"
+    "\tread only = Yes\n";
+
+class ShareServiceTest : public ::testing::Test {
+ protected:
+  ShareServiceTest() : scope_(machine_) {
+    machine_.computerName = "PC7";
+    ResetSharingUnavailableNotice();
+    runner_.Shares(kInfoTwoShares, kTestparm);
+  }
+  ~ShareServiceTest() override { ResetSharingUnavailableNotice(); }
+
+  FakeMachine machine_;
+  FakeMachine::Scope scope_;
+  FakeRunner runner_;
+};
+
+// ---------------------------------------------------------------------------
+// Opening the service
+
+TEST_F(ShareServiceTest, OpensWhereUserSharesWork) {
+  CAPINetworkInterface net(&runner_);
+  ScriptedPrompter owner;
+  EXPECT_TRUE(net.OpenService(&owner));
+  EXPECT_TRUE(net.IsOpen());
+  EXPECT_EQ(net.PlatformKind, 1u);
+  EXPECT_EQ(net.GetMachineName(), "PC7");
+  EXPECT_TRUE(owner.asked().empty());
+}
+
+TEST_F(ShareServiceTest, UnavailableUserSharesCloseTheServiceAndTellWhyOnce) {
+  struct Case {
+    const char* name;
+    bool notFound;
+    std::string err;
+    std::string expectedInText;
+  };
+  const std::vector<Case> cases = {
+      {"no net program", true, "", "The Samba program \"net\" was not found."},
+      {"max shares 0", false, "net usershare: usershares are currently disabled\n",
+       "usershares are currently disabled"},
+      {"usershare folder missing", false,
+       "net usershare: cannot open usershare directory /var/lib/samba/usershares. Error No such file or "
+       "directory\nPlease ask your system administrator to enable user sharing.\n",
+       "cannot open usershare directory /var/lib/samba/usershares. Error No such file or directory\nPlease ask "
+       "your system administrator to enable user sharing."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSharingUnavailableNotice();
+    FakeRunner runner;
+    if (!c.notFound) runner.Answer({"net", "usershare", "info"}, 255, "", c.err);
+    ScriptedPrompter owner{Answer::Ok};
+
+    CAPINetworkInterface net(&runner);
+    EXPECT_FALSE(net.OpenService(&owner));
+    EXPECT_FALSE(net.IsOpen());
+    ASSERT_EQ(owner.asked().size(), 1u);
+    EXPECT_EQ(owner.asked()[0].caption, "Share Folder");
+    EXPECT_NE(owner.asked()[0].text.find(c.expectedInText), std::string::npos) << owner.asked()[0].text;
+    // Whatever the reason, the message says who can mend it.
+    EXPECT_NE(owner.asked()[0].text.find("administrator"), std::string::npos) << owner.asked()[0].text;
+
+    // A second holder in the same process fails the same way without a word.
+    CAPINetworkInterface again(&runner);
+    EXPECT_FALSE(again.OpenService(&owner));
+    EXPECT_EQ(owner.asked().size(), 1u);
+
+    // Without a service everything fails quietly.
+    std::string path = "untouched";
+    std::string name = "Q";
+    EXPECT_FALSE(net.AddShare("Q", "/srv/q"));
+    EXPECT_FALSE(net.DeleteShare("Q"));
+    EXPECT_EQ(net.GetSharePath("PLOT1", path), 0);
+    EXPECT_EQ(path, "untouched");
+    EXPECT_EQ(net.FindShare("/srv/q", name), ShareLookupFailed);
+    EXPECT_EQ(net.GetMachineName(), "PC7");
+  }
+}
+
+TEST_F(ShareServiceTest, WithoutAComputerNameThereIsNoServiceAndTheNameFallsBack) {
+  machine_.computerName = "";
+  CAPINetworkInterface net(&runner_);
+  ScriptedPrompter owner;
+  EXPECT_FALSE(net.OpenService(&owner));
+  EXPECT_FALSE(net.IsOpen());
+  EXPECT_EQ(net.GetMachineName(), "MyComputer");
+  EXPECT_TRUE(runner_.calls.empty());
+}
+
+TEST_F(ShareServiceTest, MachineNameLosesLeadingBlanks) {
+  machine_.computerName = "  PC7";
+  CAPINetWIN_NT service(nullptr, &runner_);
+  EXPECT_EQ(service.GetMachineName(), "PC7");
+  EXPECT_EQ(service.LoadMachineName(), 3);
+  EXPECT_EQ(service.GetPlatformName(), "WINDOWS NT");
+  machine_.computerName = "";
+  EXPECT_EQ(service.LoadMachineName(), 0);
+  EXPECT_EQ(service.GetMachineName(), "PC7");  // kept as it was
+}
+
+// ---------------------------------------------------------------------------
+// Adding shares
+
+TEST_F(ShareServiceTest, AddRunsUsershareAddWithSafeAccessAndNoGuests) {
+  struct Case {
+    std::string name;
+    std::string path;
+    Argv expected;
+  };
+  const std::vector<Case> cases = {
+      {"Plotter", "/srv/q/Plotter", {"net", "usershare", "add", "Plotter", "/srv/q/Plotter", "", "S-1-1-0:F", "guest_ok=n"}},
+      {"ZEQ", "/home/u/Zeq", {"net", "usershare", "add", "ZEQ", "/home/u/Zeq", "", "S-1-1-0:R", "guest_ok=n"}},
+      {"zeq", "/home/u/Zeq", {"net", "usershare", "add", "zeq", "/home/u/Zeq", "", "S-1-1-0:R", "guest_ok=n"}},
+      // Windows-1252 "Caf\xE9" reaches Samba as UTF-8.
+      {"Caf\xE9", "/srv/q/cafe", {"net", "usershare", "add", "Caf\xC3\xA9", "/srv/q/cafe", "", "S-1-1-0:F", "guest_ok=n"}},
+      {"Big Plot $", "/srv/q/big", {"net", "usershare", "add", "Big Plot $", "/srv/q/big", "", "S-1-1-0:F", "guest_ok=n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    runner_.calls.clear();
+    ScriptedPrompter owner;
+    CAPINetWIN_NT service(&owner, &runner_);
+    EXPECT_TRUE(service.AddShare(c.name, c.path));
+    const auto adds = runner_.CallsOf("add");
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(adds[0], c.expected);
+    EXPECT_TRUE(owner.asked().empty());
+  }
+}
+
+TEST_F(ShareServiceTest, AddFailuresShowTheirMessages) {
+  struct Case {
+    const char* name;
+    std::string shareName;
+    std::string path;
+    std::string addErr;  // what "usershare add" prints, when it runs
+    std::string message;
+    bool addRuns;
+  };
+  const std::vector<Case> cases = {
+      {"name of a user share", "PLOT1", "/srv/q/other", "", "The sharename is already in use on this server.", false},
+      {"name of a user share in another case", "plot1", "/srv/q/other", "",
+       "The sharename is already in use on this server.", false},
+      {"name of a configured share", "ARCHIVE", "/srv/q/other", "", "The sharename is already in use on this server.",
+       false},
+      {"missing folder", "New", "/srv/q/missing",
+       "net usershare add: cannot stat path /srv/q/missing to ensure this is a directory. Error was No such file or "
+       "directory\n",
+       "The device or directory does not exist.", true},
+      {"not a folder", "New", "/srv/q/file", "net usershare add: path /srv/q/file is not a directory.\n",
+       "The device or directory does not exist.", true},
+      {"folder of somebody else", "New", "/srv/other",
+       "net usershare add: cannot share path /srv/other as we are restricted to only sharing directories we own.\n"
+       "\tAsk the administrator to add the line \"usershare owner only = false\" \n",
+       "You don't have access to the requested information.", true},
+      {"limit reached", "New", "/srv/q/new", "net usershare add: maximum number of allowed usershares (10) reached\n",
+       "maximum number of allowed usershares (10) reached", true},
+      {"relative path", "New", "q/new", "", "The specified parameter is invalid.", false},
+      {"line break in the path", "New", "/srv/q/new\nguest_ok=y", "", "The specified parameter is invalid.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    runner_.calls.clear();
+    if (c.addRuns) runner_.Answer({"net", "usershare", "add"}, 255, "", c.addErr);
+    ScriptedPrompter owner{Answer::Ok};
+    CAPINetWIN_NT service(&owner, &runner_);
+    EXPECT_FALSE(service.AddShare(c.shareName, c.path));
+    ASSERT_EQ(owner.asked().size(), 1u);
+    EXPECT_EQ(owner.asked()[0].text, c.message);
+    EXPECT_EQ(owner.asked()[0].caption, "Share Folder");
+    EXPECT_EQ(owner.asked()[0].buttons, platform::Buttons::Ok);
+    EXPECT_EQ(runner_.CallsOf("add").size(), c.addRuns ? 1u : 0u);
+    runner_.Answer({"net", "usershare", "add"}, 0);
+  }
+}
+
+TEST_F(ShareServiceTest, NamesThatCouldWidenAShareAreRefusedBeforeAnyCommand) {
+  const std::vector<std::string> names = {
+      "Q,S-1-1-0:F",      // a second access list entry
+      "Q guest_ok=y",     // harmless as one argument, but '=' is refused anyway
+      "--long",           // an option of net
+      "-l",               // net's log-folder option
+      "Q*",               // a wildcard of "usershare info"
+      "Q?", "A/B", "A\\B", "A%B", "A<B", "A>B", "A|B", "A+B", "A;B", "A:B", "A\"B", "[Q]",
+      "line\nbreak", "tab\there",
+      std::string(81, 'N'),
+  };
+  for (const auto& name : names) {
+    SCOPED_TRACE(name);
+    runner_.calls.clear();
+    ScriptedPrompter owner{Answer::Ok};
+    CAPINetWIN_NT service(&owner, &runner_);
+    EXPECT_FALSE(service.AddShare(name, "/srv/q/x"));
+    ASSERT_EQ(owner.asked().size(), 1u);
+    EXPECT_EQ(owner.asked()[0].text, "The character or file system name is invalid.");
+    EXPECT_TRUE(runner_.calls.empty());
+  }
+  EXPECT_TRUE(IsValidShareName(std::string(80, 'N')));
+}
+
+TEST_F(ShareServiceTest, AddWithoutAnOwnerShowsNothingAndAddWithoutArgumentsRunsNothing) {
+  CAPINetWIN_NT service(nullptr, &runner_);
+  EXPECT_FALSE(service.AddShare("PLOT1", "/srv/x"));  // duplicate, nobody to tell
+  runner_.calls.clear();
+  EXPECT_FALSE(service.AddShare("", "/srv/x"));
+  EXPECT_FALSE(service.AddShare("X", ""));
+  EXPECT_TRUE(runner_.calls.empty());
+}
+
+TEST_F(ShareServiceTest, AddWhenSharesCannotBeListedNeverRunsAdd) {
+  runner_.Answer({"testparm"}, 1, "", "Can't load /etc/samba/smb.conf - run testparm to debug it\n");
+  ScriptedPrompter owner{Answer::Ok};
+  CAPINetWIN_NT service(&owner, &runner_);
+  EXPECT_FALSE(service.AddShare("New", "/srv/q/new"));
+  EXPECT_TRUE(runner_.CallsOf("add").empty());
+  ASSERT_EQ(owner.asked().size(), 1u);
+  EXPECT_EQ(owner.asked()[0].text, "Can't load /etc/samba/smb.conf - run testparm to debug it");
+}
+
+// ---------------------------------------------------------------------------
+// Deleting shares
+
+TEST_F(ShareServiceTest, DeleteMapsSambaResults) {
+  struct Case {
+    const char* name;
+    std::string shareName;
+    int exitCode;
+    std::string err;
+    bool expected;
+    std::string message;  // "" no message
+    bool runs;
+  };
+  const std::vector<Case> cases = {
+      {"removed", "Cutter", 0, "", true, "", true},
+      {"no such share", "Gone", 255,
+       "net usershare delete: unable to remove usershare /var/lib/samba/usershares/gone. Error was No such file or "
+       "directory\n",
+       false, "You don't have access to the requested information.", true},
+      {"somebody else's share", "Theirs", 255,
+       "net usershare delete: unable to remove usershare /var/lib/samba/usershares/theirs. Error was Operation not "
+       "permitted\n",
+       false, "You don't have access to the requested information.", true},
+      {"unexpected failure", "Odd", 255, "net usershare delete: something unforeseen\n", false, "something unforeseen",
+       true},
+      {"invalid name", "A:B", 0, "", false, "The specified parameter is invalid.", false},
+      {"wildcard", "*", 0, "", false, "The specified parameter is invalid.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    runner_.calls.clear();
+    runner_.Answer({"net", "usershare", "delete"}, c.exitCode, "", c.err);
+    ScriptedPrompter owner;
+    if (!c.message.empty()) owner.Then(Answer::Ok);
+    CAPINetWIN_NT service(&owner, &runner_);
+    EXPECT_EQ(service.DeleteShare(c.shareName), c.expected);
+    const auto deletes = runner_.CallsOf("delete");
+    ASSERT_EQ(deletes.size(), c.runs ? 1u : 0u);
+    if (c.runs) {
+      EXPECT_EQ(deletes[0], (Argv{"net", "usershare", "delete", c.shareName}));
+    }
+    if (c.message.empty()) {
+      EXPECT_TRUE(owner.asked().empty());
+    } else {
+      ASSERT_EQ(owner.asked().size(), 1u);
+      EXPECT_EQ(owner.asked()[0].text, c.message);
+      EXPECT_EQ(owner.asked()[0].caption, "Share Folder");
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Looking shares up
+
+TEST_F(ShareServiceTest, GetSharePathFindsUserAndConfiguredSharesByNameInAnyCase) {
+  CAPINetWIN_NT service(nullptr, &runner_);
+  std::string path;
+  EXPECT_EQ(service.GetSharePath("cutter", path), static_cast<int>(std::string("/srv/q/Cutter").size()) + 1);
+  EXPECT_EQ(path, "/srv/q/Cutter");
+  EXPECT_EQ(service.GetSharePath("Archive", path), 13);
+  EXPECT_EQ(path, "/srv/archive");
+  path = "untouched";
+  EXPECT_EQ(service.GetSharePath("Nosuch", path), 0);
+  EXPECT_EQ(service.GetSharePath("homes", path), 0);
+  EXPECT_EQ(service.GetSharePath("PLOT*", path), 0);  // never a pattern
+  EXPECT_EQ(path, "untouched");
+}
+
+TEST_F(ShareServiceTest, CheckShareComparesFoldersExactly) {
+  struct Case {
+    std::string path;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"/srv/q/plot1", 1}, {"/srv/q/plot1/", 1}, {"/srv/archive", 1},
+      {"/srv/q/Plot1", 0},  // local paths are case-sensitive
+      {"/srv/q", 0},       {"/var/tmp", 0},      // the printers section is no disk share
+      {"", -1},
+  };
+  CAPINetWIN_NT service(nullptr, &runner_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(service.CheckShare(c.path), c.expected);
+  }
+  FakeRunner broken;
+  broken.Answer({"net", "usershare", "info"}, 255, "", "net usershare: usershares are currently disabled\n");
+  CAPINetWIN_NT cannotTell(nullptr, &broken);
+  EXPECT_EQ(cannotTell.CheckShare("/srv/q/plot1"), -1);
+  FakeRunner noTestparm;
+  noTestparm.Answer({"net", "usershare", "info"}, 0, kInfoTwoShares);
+  CAPINetWIN_NT halfBlind(nullptr, &noTestparm);
+  EXPECT_EQ(halfBlind.CheckShare("/srv/q/plot1"), -1);
+}
+
+TEST_F(ShareServiceTest, FindShareRanksItsAnswers) {
+  struct Case {
+    const char* name;
+    std::string folder;
+    std::string shareName;
+    ShareLookup expected;
+    std::string nameAfter;
+  };
+  const std::vector<Case> cases = {
+      {"same name same folder", "/srv/q/plot1", "PLOT1", ShareExists, "PLOT1"},
+      {"same name in another case, same folder", "/srv/q/plot1/", "Plot1", ShareExists, "Plot1"},
+      {"same name another folder", "/srv/q/new", "plot1", ShareNameTaken, "plot1"},
+      {"configured share's name", "/srv/q/new", "archive", ShareNameTaken, "archive"},
+      {"folder shared under another name", "/srv/q/Cutter", "Mine", FolderSharedAs, "Cutter"},
+      {"folder shared, and the name taken elsewhere", "/srv/q/Cutter", "PLOT1", FolderSharedAs, "Cutter"},
+      {"folder in another case is another folder", "/srv/q/cutter", "Mine", ShareNameFree, "Mine"},
+      {"nothing shared", "/srv/q/new", "New", ShareNameFree, "New"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CAPINetworkInterface net(&runner_);
+    ASSERT_TRUE(net.OpenService(nullptr));
+    std::string name = c.shareName;
+    EXPECT_EQ(net.FindShare(c.folder, name), c.expected);
+    EXPECT_EQ(name, c.nameAfter);
+  }
+}
+
+TEST_F(ShareServiceTest, FindShareExaminesEveryShare) {
+  std::string info;
+  for (int i = 0; i < 3000; ++i) info += "[Q" + std::to_string(i) + "]\npath=/srv/many/q" + std::to_string(i) + "\n\n";
+  info += "[Last]\npath=/srv/last\n\n";
+  runner_.Shares(info);
+  CAPINetworkInterface net(&runner_);
+  ASSERT_TRUE(net.OpenService(nullptr));
+  std::string name = "Other";
+  EXPECT_EQ(net.FindShare("/srv/last", name), FolderSharedAs);
+  EXPECT_EQ(name, "Last");
+  name = "last";
+  EXPECT_EQ(net.FindShare("/srv/elsewhere", name), ShareNameTaken);
+}
+
+TEST_F(ShareServiceTest, FindShareFailsWhenTheSharesCannotBeListed) {
+  CAPINetworkInterface net(&runner_);
+  ASSERT_TRUE(net.OpenService(nullptr));
+  runner_.TimeOut({"net", "usershare", "info", "--long"});
+  std::string name = "New";
+  EXPECT_EQ(net.FindShare("/srv/q/new", name), ShareLookupFailed);
+  EXPECT_EQ(name, "New");
+}
+
+TEST_F(ShareServiceTest, CloseServiceLeavesNoService) {
+  CAPINetworkInterface net(&runner_);
+  ASSERT_TRUE(net.OpenService(nullptr));
+  net.CloseService();
+  EXPECT_FALSE(net.IsOpen());
+  EXPECT_FALSE(net.AddShare("New", "/srv/q/new"));
+  EXPECT_EQ(net.GetMachineName(), "PC7");
+}
+
+// ---------------------------------------------------------------------------
+// Parsing and names
+
+TEST(UsershareParse, InfoAndConfigListings) {
+  const auto users = usershare::ParseInfo(kInfoTwoShares);
+  ASSERT_EQ(users.size(), 2u);
+  EXPECT_EQ(users[0].name, "PLOT1");
+  EXPECT_EQ(users[0].path, "/srv/q/plot1");
+  EXPECT_EQ(users[1].name, "Cutter");
+  EXPECT_EQ(users[1].path, "/srv/q/Cutter");
+  EXPECT_TRUE(usershare::ParseInfo("").empty());
+
+  const auto configured = usershare::ParseConfig(kTestparm);
+  ASSERT_EQ(configured.size(), 1u);
+  EXPECT_EQ(configured[0].name, "Archive");
+  EXPECT_EQ(configured[0].path, "/srv/archive");
+}
+
+TEST(UsershareParse, ReasonDropsTheCommandPrefixAndKeepsEveryLine) {
+  EXPECT_EQ(usershare::ReasonOf("net usershare add: maximum number of allowed usershares (10) reached\n"),
+            "maximum number of allowed usershares (10) reached");
+  EXPECT_EQ(usershare::ReasonOf("net usershare: cannot open usershare directory /x. Error Permission denied\n"
+                                "Please ask your system administrator to enable user sharing.\n"),
+            "cannot open usershare directory /x. Error Permission denied\n"
+            "Please ask your system administrator to enable user sharing.");
+  // Samba's UTF-8 becomes the system's Windows-1252.
+  EXPECT_EQ(usershare::ReasonOf("net usershare add: path /srv/caf\xC3\xA9 is not a directory.\n"),
+            "path /srv/caf\xE9 is not a directory.");
+}
+
+TEST(ComputerNames, PlainAndNetworkForms) {
+  EXPECT_EQ(PlainComputerName("\\\\PC7"), "PC7");
+  EXPECT_EQ(PlainComputerName("PC7"), "PC7");
+  EXPECT_EQ(PlainComputerName("\\PC7"), "\\PC7");
+  EXPECT_EQ(NetworkComputerName("PC7"), "\\\\PC7");
+  EXPECT_TRUE(SameShareName("Caf\xE9", "CAF\xC9"));
+  EXPECT_TRUE(SameShareName("\x8A", "\x9A"));
+  EXPECT_FALSE(SameShareName("Plot1", "Plot2"));
+  EXPECT_TRUE(SameFolderPath("/a/b/", "/a/b"));
+  EXPECT_FALSE(SameFolderPath("/a/B", "/a/b"));
+  EXPECT_TRUE(SameFolderPath("/", "/"));
+}
+
+}  // namespace
+}  // namespace outrig
