@@ -1,0 +1,95 @@
+#pragma once
+// A sheet for the page logic: an entry, a record, an optional registry, and
+// what the pages asked of it.
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "driver/comm_settings.h"
+#include "platform/machine.h"
+#include "platform/spooler_notifier.h"
+#include "registry/device_registry.h"
+#include "tests/support/scripted_prompter.h"
+#include "wizard/comm_page_state.h"
+#include "wizard/sheet_services.h"
+
+namespace outrig::test {
+
+class FakeSheet : public wizard::SheetServices {
+ public:
+  explicit FakeSheet(wizard::PageMode m = wizard::PageMode::Add) : mode(m) {}
+
+  wizard::PageMode Mode() const override { return mode; }
+  std::string KindWord() const override { return kind; }
+  DeviceEntry* CurrentEntry() override { return entry.get(); }
+  DeviceRegistry* Registry() override { return registry; }
+  CommSettings* Settings() override { return settings.get(); }
+  CommSettings* ReloadModelCommSettings() override {
+    ++reloads;
+    if (settings && onReload) onReload(*settings);
+    return settings.get();
+  }
+  bool IsGenericDriver() const override { return generic; }
+  bool NameInUse(const std::string& name) const override {
+    for (const auto& n : names) {
+      if (wizard::EqualsNoCase(n, name)) return true;
+    }
+    return false;
+  }
+  void MarkDeviceReady() override { ready = true; }
+  bool RewriteDevice(const CommSettings& record) override {
+    ++rewrites;
+    wizard::SetServerFlagsFromDriver(*entry, record.CDriver);
+    if (registry != nullptr) WriteDevice(*registry, *entry);
+    return true;
+  }
+  platform::Prompter* Prompter() override { return &prompter; }
+
+  wizard::PageMode mode;
+  std::string kind = "Plot";
+  std::unique_ptr<DeviceEntry> entry = std::make_unique<DeviceEntry>("Plot");
+  std::unique_ptr<CommSettings> settings = std::make_unique<CommSettings>();
+  DeviceRegistry* registry = nullptr;
+  bool generic = false;
+  std::set<std::string> names;
+  bool ready = false;
+  int rewrites = 0;
+  int reloads = 0;
+  std::function<void(CommSettings&)> onReload;  // what the model's driver file would set
+  ScriptedPrompter prompter;
+};
+
+// A machine with a fixed name and program, installed for a test's duration.
+class FixedMachine final : public platform::Machine {
+ public:
+  FixedMachine(std::string name, std::string program) : name_(std::move(name)), program_(std::move(program)) {
+    platform::SetMachine(this);
+  }
+  ~FixedMachine() override { platform::SetMachine(nullptr); }
+  std::optional<std::string> Folder(platform::KnownFolder) override { return std::nullopt; }
+  std::optional<bool> PrivateSetting() override { return std::nullopt; }
+  std::string ComputerName() override { return name_; }
+  std::string ModuleFilePath() override { return program_; }
+
+ private:
+  std::string name_, program_;
+};
+
+// Counts the change notices instead of sending them.
+class CountingNotifier final : public platform::SpoolerNotifier {
+ public:
+  CountingNotifier() { platform::SetSpoolerNotifier(this); }
+  ~CountingNotifier() override { platform::SetSpoolerNotifier(nullptr); }
+  bool Post(int message, int first, int second) override {
+    posts.push_back({message, first, second});
+    return true;
+  }
+  struct Post3 {
+    int message, first, second;
+  };
+  std::vector<Post3> posts;
+};
+
+}  // namespace outrig::test
