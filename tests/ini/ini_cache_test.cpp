@@ -1,0 +1,232 @@
+// The cache of parsed files: what it serves from memory, what it notices,
+// and the file traffic of reads and writes (counted through the file layer).
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "config/ini/ini_engine.h"
+#include "platform/file_system.h"
+#include "platform/local_file_system.h"
+#include "tests/ini/ini_fixture.h"
+
+namespace outrig::test {
+namespace {
+
+using platform::FileError;
+using platform::FileStamp;
+
+// The real local files, with every read and replacement counted.
+class CountingFiles final : public platform::FileSystem {
+ public:
+  int reads = 0;
+  int replaces = 0;
+  int locks = 0;
+
+  FileStamp Stat(const std::string& p) override { return local_.Stat(p); }
+  bool Exists(const std::string& p) override { return local_.Exists(p); }
+  bool IsFolder(const std::string& p) override { return local_.IsFolder(p); }
+  bool CanOpenForReading(const std::string& p) override { return local_.CanOpenForReading(p); }
+  FileError ReadFile(const std::string& p, std::string& bytes, FileStamp* stamp) override {
+    ++reads;
+    return local_.ReadFile(p, bytes, stamp);
+  }
+  bool IsReadOnly(const std::string& p) override { return local_.IsReadOnly(p); }
+  bool ClearReadOnly(const std::string& p) override { return local_.ClearReadOnly(p); }
+  bool CopyFile(const std::string& f, const std::string& t, bool o) override { return local_.CopyFile(f, t, o); }
+  bool MakeFolder(const std::string& p) override { return local_.MakeFolder(p); }
+  FileError ReplaceFile(const std::string& p, const std::string& bytes) override {
+    ++replaces;
+    return local_.ReplaceFile(p, bytes);
+  }
+  std::unique_ptr<platform::FileLock> LockForUpdate(const std::string& p) override {
+    ++locks;
+    return local_.LockForUpdate(p);
+  }
+  std::string CurrentFolder() override { return local_.CurrentFolder(); }
+  bool SetCurrentFolder(const std::string& p) override { return local_.SetCurrentFolder(p); }
+  std::string TemporaryFolder() override { return local_.TemporaryFolder(); }
+
+ private:
+  platform::LocalFileSystem local_;
+};
+
+class IniCache : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::SetFiles(&files_); }
+  void TearDown() override { platform::SetFiles(nullptr); }
+
+  // Rewrites the file in place (same inode, same size when the text has the
+  // same length) and gives it the modification time `stamp` had.
+  static void ChangeInPlaceKeepingTime(const std::string& path, const std::string& bytes) {
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    WriteWholeFile(path, bytes);
+    struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    struct stat after;
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+  }
+
+  CountingFiles files_;
+  TempFolder folder_;
+};
+
+std::string ManySections(int sections, int keys) {
+  std::string text = "; many devices\r\n";
+  for (int s = 0; s < sections; ++s) {
+    text += "[\\\\PC\\Queue" + std::to_string(s) + "]\r\n";
+    for (int k = 0; k < keys; ++k) text += "Key" + std::to_string(k) + "=" + std::to_string(s * 100 + k) + "\r\n";
+  }
+  return text;
+}
+
+TEST_F(IniCache, ReadingEveryKeyReadsTheFileOnce) {
+  std::string path = WriteFixture(folder_, "Zeq.ini", ManySections(50, 10));
+  for (int s = 0; s < 50; ++s) {
+    std::string section = "\\\\PC\\Queue" + std::to_string(s);
+    for (int k = 0; k < 10; ++k) {
+      std::string key = "Key" + std::to_string(k);
+      ASSERT_EQ(ReadValue(path, section.c_str(), key.c_str()), std::to_string(s * 100 + k));
+    }
+  }
+  EXPECT_EQ(files_.reads, 1);
+}
+
+TEST_F(IniCache, TrustedCopyServesUntilFlushed) {
+  std::string path = WriteFixture(folder_, "a.ini", "[S]\r\nk=old\r\n");
+  EXPECT_EQ(ReadValue(path, "S", "k"), "old");
+  // A change that keeps identity, size and an old time cannot be seen by
+  // the stamp: the trusted copy is served, and a flush makes it seen.
+  ChangeInPlaceKeepingTime(path, "[S]\r\nk=new\r\n");
+  EXPECT_EQ(ReadValue(path, "S", "k"), "old");
+  EXPECT_TRUE(ini::WriteString(nullptr, nullptr, nullptr, path));
+  EXPECT_EQ(ReadValue(path, "S", "k"), "new");
+  EXPECT_EQ(files_.reads, 2);
+}
+
+TEST_F(IniCache, YoungTimesAreNotTrusted) {
+  std::string path = folder_ / "a.ini";
+  WriteWholeFile(path, "[S]\r\nk=old\r\n");
+  SetModifiedAgo(path, 0.5);
+  EXPECT_EQ(ReadValue(path, "S", "k"), "old");
+  ChangeInPlaceKeepingTime(path, "[S]\r\nk=new\r\n");
+  EXPECT_EQ(ReadValue(path, "S", "k"), "new") << "a time under two seconds old must not be trusted";
+  EXPECT_EQ(files_.reads, 2);
+}
+
+TEST_F(IniCache, ChangesByAnotherProgramAreSeen) {
+  std::string path = WriteFixture(folder_, "a.ini", "[S]\r\nk=1\r\n");
+  EXPECT_EQ(ReadValue(path, "S", "k"), "1");
+  struct Change {
+    const char* name;
+    std::string bytes;
+    bool replaceFile;  // a new inode rather than the same one rewritten
+    double ageSeconds;
+    const char* expected;
+  } changes[] = {
+      {"newer time, same size", "[S]\r\nk=2\r\n", false, 30, "2"},
+      {"older time, same size", "[S]\r\nk=3\r\n", false, 300, "3"},
+      {"other size", "[S]\r\nk=four\r\n", false, 300, "four"},
+      {"new inode, same size and time", "[S]\r\nk=five\r\n", true, 300, "five"},
+  };
+  for (const Change& c : changes) {
+    if (c.replaceFile) {
+      std::string other = folder_ / "other.ini";
+      WriteWholeFile(other, c.bytes);
+      struct stat st;
+      ASSERT_EQ(stat(path.c_str(), &st), 0);
+      struct timespec times[2] = {st.st_atim, st.st_mtim};
+      ASSERT_EQ(utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
+      ASSERT_EQ(rename(other.c_str(), path.c_str()), 0);
+    } else {
+      WriteWholeFile(path, c.bytes);
+      SetModifiedAgo(path, c.ageSeconds);
+    }
+    EXPECT_EQ(ReadValue(path, "S", "k"), c.expected) << c.name;
+  }
+  std::remove(path.c_str());
+  EXPECT_EQ(ReadValue(path, "S", "k", "gone"), "gone") << "a removed file";
+}
+
+TEST_F(IniCache, AWriteIsOneReplacementAndNeedsNoParsePerKey) {
+  std::string path = WriteFixture(folder_, "Zeq.ini", ManySections(100, 20));
+  EXPECT_EQ(ReadValue(path, "\\\\PC\\Queue7", "Key3"), "703");
+  files_.reads = 0;
+  ASSERT_TRUE(ini::WriteString("\\\\PC\\Queue7", "Key3", "changed", path));
+  EXPECT_EQ(files_.replaces, 1);
+  EXPECT_EQ(files_.locks, 1);
+  EXPECT_EQ(files_.reads, 0) << "a trusted cached copy needs no read before the write";
+  EXPECT_EQ(ReadValue(path, "\\\\pc\\queue7", "key3"), "changed");
+  EXPECT_EQ(ReadValue(path, "\\\\PC\\Queue99", "Key19"), "9919");
+}
+
+TEST_F(IniCache, AWriteMergesWithAChangeMadeUnderneath) {
+  std::string path = WriteFixture(folder_, "a.ini", "[S]\r\nk=1\r\n");
+  EXPECT_EQ(ReadValue(path, "S", "k"), "1");
+  WriteWholeFile(path, "[S]\r\nk=1\r\nother=2\r\n");
+  SetModifiedAgo(path, 30);
+  ASSERT_TRUE(ini::WriteString("S", "mine", "3", path));
+  EXPECT_EQ(ReadWholeFile(path), "[S]\r\nk=1\r\nother=2\r\nmine=3\r\n");
+}
+
+// Another computer's file through the remote reader: same rules, same cache.
+class MemoryRemote final : public platform::FileSystem {
+ public:
+  std::map<std::string, std::string> files;
+  int reads = 0;
+
+  FileStamp Stat(const std::string& p) override {
+    auto it = files.find(p);
+    if (it == files.end()) return {};
+    FileStamp s;
+    s.exists = true;
+    s.size = static_cast<std::int64_t>(it->second.size());
+    s.modifiedNs = 1'000'000'000;  // long ago, as a server reports it
+    return s;
+  }
+  bool Exists(const std::string& p) override { return files.count(p) > 0; }
+  bool IsFolder(const std::string&) override { return false; }
+  bool CanOpenForReading(const std::string& p) override { return Exists(p); }
+  FileError ReadFile(const std::string& p, std::string& bytes, FileStamp* stamp) override {
+    ++reads;
+    auto it = files.find(p);
+    if (it == files.end()) return FileError::NotFound;
+    bytes = it->second;
+    if (stamp) *stamp = Stat(p);
+    return FileError::None;
+  }
+  bool IsReadOnly(const std::string&) override { return true; }
+  bool ClearReadOnly(const std::string&) override { return false; }
+  bool CopyFile(const std::string&, const std::string&, bool) override { return false; }
+  bool MakeFolder(const std::string&) override { return false; }
+  FileError ReplaceFile(const std::string&, const std::string&) override { return FileError::AccessDenied; }
+  std::unique_ptr<platform::FileLock> LockForUpdate(const std::string&) override { return nullptr; }
+  std::string CurrentFolder() override { return {}; }
+  bool SetCurrentFolder(const std::string&) override { return false; }
+  std::string TemporaryFolder() override { return {}; }
+};
+
+TEST(IniRemote, NetworkPathsAreReadThroughTheRemoteReader) {
+  MemoryRemote remote;
+  const std::string path = "\\\\PC7\\ZEQ\\Zeq.ini";
+  remote.files[path] = "[\\\\PC7]\r\nQueues=2\r\n[\\\\PC7\\Cutter]\r\nType=Plot\r\n";
+  platform::SetRemoteFiles(&remote);
+  EXPECT_EQ(ReadValue(path, "\\\\pc7\\cutter", "type"), "Plot");
+  EXPECT_EQ(ReadValue(path, "\\\\PC7", "Queues"), "2");
+  EXPECT_EQ(ReadList(path, nullptr), (std::vector<std::string>{"\\\\PC7", "\\\\PC7\\Cutter"}));
+  EXPECT_EQ(remote.reads, 1) << "stable stamps let the cache serve a remote file";
+  EXPECT_FALSE(ini::WriteString("\\\\PC7", "Queues", "3", path)) << "the remote reader takes no writes";
+  EXPECT_EQ(remote.files[path].find("Queues=3"), std::string::npos);
+  platform::SetRemoteFiles(nullptr);
+  EXPECT_TRUE(ini::WriteString(nullptr, nullptr, nullptr, path));
+  EXPECT_EQ(ReadValue(path, "\\\\PC7", "Queues", "none"), "none") << "no remote reader: unreachable";
+}
+
+}  // namespace
+}  // namespace outrig::test

@@ -1,0 +1,234 @@
+// The file layer under the engine: atomic replacement with permissions,
+// owner and links kept, read-only files, odd file kinds, the update lock, and
+// the UTF-16LE form of a file.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+
+#include "config/ini/ini_engine.h"
+#include "config/ini/ini_text.h"
+#include "platform/local_file_system.h"
+#include "tests/ini/ini_fixture.h"
+
+namespace outrig::test {
+namespace {
+
+using platform::FileError;
+
+std::set<std::string> FolderEntries(const std::string& folder) {
+  std::set<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* e = readdir(dir)) {
+      std::string name = e->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(dir);
+  }
+  return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+TEST(IniFile, ReadOnlyFileIsRefusedEvenForRoot) {
+  TempFolder folder;
+  const std::string original = "[S]\r\nk=v\r\n";
+  std::string path = WriteFixture(folder, "Zeq.ini", original);
+  for (mode_t mode : {0444, 0044, 0555}) {
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    EXPECT_FALSE(ini::WriteString("S", "k", "changed", path)) << std::oct << mode;
+    EXPECT_FALSE(ini::WriteString("S", "k", nullptr, path)) << std::oct << mode;
+    EXPECT_FALSE(ini::WriteString("S", nullptr, nullptr, path)) << std::oct << mode;
+    EXPECT_FALSE(ini::WriteString("T", "k", "v", path)) << std::oct << mode;
+    EXPECT_EQ(ReadWholeFile(path), original) << std::oct << mode;
+    EXPECT_EQ(ModeOf(path), mode);
+    EXPECT_EQ(ReadValue(path, "S", "k"), "v");
+  }
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  EXPECT_TRUE(ini::WriteString("S", "k", "changed", path));
+  EXPECT_EQ(FolderEntries(folder.path()), std::set<std::string>{"Zeq.ini"});
+}
+
+TEST(IniFile, ReplacementKeepsPermissionsAndOwner) {
+  TempFolder folder;
+  std::string path = WriteFixture(folder, "Zeq.ini", "[S]\r\nk=v\r\n");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(path.c_str(), 1234, 5678), 0);
+  }
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  ASSERT_TRUE(ini::WriteString("S", "k", "w", path));
+  struct stat after;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_NE(after.st_ino, before.st_ino) << "the file was replaced, not rewritten in place";
+  if (root) {
+    EXPECT_EQ(after.st_uid, 1234u);
+    EXPECT_EQ(after.st_gid, 5678u);
+  }
+  EXPECT_EQ(ReadWholeFile(path), "[S]\r\nk=w\r\n");
+  EXPECT_EQ(FolderEntries(folder.path()), std::set<std::string>{"Zeq.ini"}) << "no temporary or lock file left";
+}
+
+TEST(IniFile, NewFileFollowsTheUmask) {
+  TempFolder folder;
+  mode_t old = umask(027);
+  bool written = ini::WriteString("S", "k", "v", folder / "new.ini");
+  umask(old);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(ModeOf(folder / "new.ini"), 0640u);
+}
+
+TEST(IniFile, SymbolicLinksAreWrittenThrough) {
+  TempFolder folder;
+  ASSERT_EQ(mkdir((folder / "real").c_str(), 0755), 0);
+  std::string target = WriteFixture(folder, "real/Zeq.ini", "[S]\r\nk=v\r\n");
+  struct Case {
+    const char* name;
+    std::string link;
+    std::string pointsTo;
+    std::string writesTo;
+  } cases[] = {
+      {"absolute link", folder / "abs.ini", target, target},
+      {"relative link", folder / "rel.ini", "real/Zeq.ini", target},
+      {"link to a link", folder / "chain.ini", "abs.ini", target},
+      {"dangling link", folder / "dangling.ini", "real/New.ini", folder / "real/New.ini"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(symlink(c.pointsTo.c_str(), c.link.c_str()), 0) << c.name;
+    ASSERT_TRUE(ini::WriteString("S", c.name, "1", c.link)) << c.name;
+    struct stat st;
+    ASSERT_EQ(lstat(c.link.c_str(), &st), 0) << c.name;
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.name << ": the link stays a link";
+    EXPECT_NE(ReadWholeFile(c.writesTo).find(std::string(c.name) + "=1\r\n"), std::string::npos) << c.name;
+    EXPECT_EQ(ReadValue(c.link, "S", c.name), "1") << c.name;
+  }
+  EXPECT_EQ(FolderEntries(folder / "real"), (std::set<std::string>{"Zeq.ini", "New.ini"}));
+  std::string loop = folder / "loop.ini";
+  ASSERT_EQ(symlink("loop.ini", loop.c_str()), 0);
+  EXPECT_FALSE(ini::WriteString("S", "k", "v", loop));
+}
+
+TEST(IniFile, OddFileKindsNeitherHangNorBreak) {
+  TempFolder folder;
+  platform::LocalFileSystem files;
+  std::string fifo = folder / "pipe.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::string bytes = "left over";
+  EXPECT_EQ(files.ReadFile(fifo, bytes, nullptr), FileError::Io);
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(ReadValue(fifo, "S", "k", "d"), "d");
+  EXPECT_FALSE(ini::WriteString("S", "k", "v", fifo));
+
+  EXPECT_EQ(files.ReadFile(folder.path(), bytes, nullptr), FileError::IsFolder);
+  EXPECT_EQ(files.ReadFile(folder / "none", bytes, nullptr), FileError::NotFound);
+  EXPECT_EQ(files.ReadFile("", bytes, nullptr), FileError::NotFound);
+  EXPECT_EQ(files.ReadFile(folder / std::string(300, 'n'), bytes, nullptr), FileError::NameTooLong);
+  EXPECT_EQ(files.ReplaceFile(folder.path(), "x"), FileError::IsFolder);
+  EXPECT_EQ(files.ReplaceFile(folder / "no/such", "x"), FileError::NotFound);
+  EXPECT_EQ(files.ReplaceFile("/dev/null", "x"), FileError::Io);
+}
+
+TEST(IniFile, StatAndReadDescribeTheSameVersion) {
+  TempFolder folder;
+  platform::LocalFileSystem files;
+  std::string path = WriteFixture(folder, "a.ini", "hello");
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  platform::FileStamp stamp = files.Stat(path);
+  EXPECT_TRUE(stamp.exists);
+  EXPECT_FALSE(stamp.isFolder);
+  EXPECT_EQ(stamp.inode, st.st_ino);
+  EXPECT_EQ(stamp.device, st.st_dev);
+  EXPECT_EQ(stamp.size, 5);
+  EXPECT_EQ(stamp.modifiedNs, st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec);
+  std::string bytes;
+  platform::FileStamp readStamp;
+  ASSERT_EQ(files.ReadFile(path, bytes, &readStamp), FileError::None);
+  EXPECT_EQ(bytes, "hello");
+  EXPECT_EQ(readStamp.inode, stamp.inode);
+  EXPECT_EQ(readStamp.modifiedNs, stamp.modifiedNs);
+  EXPECT_TRUE(files.Stat(folder.path()).isFolder);
+  EXPECT_FALSE(files.Stat(folder / "none").exists);
+}
+
+TEST(IniFile, UpdateLockExcludesOtherHolders) {
+  TempFolder folder;
+  platform::LocalFileSystem files;
+  std::string path = folder / "Zeq.ini";
+  int probe = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(probe, 0);
+  {
+    auto lock = files.LockForUpdate(path);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(flock(probe, LOCK_EX | LOCK_NB), -1) << "a second holder must wait";
+  }
+  EXPECT_EQ(flock(probe, LOCK_EX | LOCK_NB), 0) << "released with the lock object";
+  close(probe);
+  EXPECT_EQ(files.LockForUpdate(folder / "no/such/Zeq.ini"), nullptr);
+  EXPECT_EQ(FolderEntries(folder.path()), std::set<std::string>{}) << "the lock leaves no file";
+}
+
+std::string Utf16(const std::u16string& text) {
+  std::string out(ini::kUtf16Bom);
+  for (char16_t c : text) {
+    out.push_back(static_cast<char>(c & 0xFF));
+    out.push_back(static_cast<char>(c >> 8));
+  }
+  return out;
+}
+
+TEST(IniFile, Utf16FilesAreReadAndWrittenInUtf16) {
+  TempFolder folder;
+  const std::u16string head = u"; Kommentar \u0100\r\n[Ger\u00E4t]\r\nName=Caf\u00E9 \u20AC\r\nWide=\u0100\u4E2D\U0001F600x\r\n";
+  std::string path = WriteFixture(folder, "wide.ini", Utf16(head + u"Last=1"));
+  EXPECT_EQ(ReadValue(path, "GER\xE4T", "name"), "Caf\xE9 \x80");
+  EXPECT_EQ(ReadValue(path, "Ger\xE4t", "Wide"), "???x") << "characters outside the code page read as '?'";
+  EXPECT_EQ(ReadList(path, nullptr), std::vector<std::string>{"Ger\xE4t"});
+
+  ASSERT_TRUE(ini::WriteString("Ger\xE4t", "Neu", "\x80\x81\xFF", path));
+  ASSERT_TRUE(ini::WriteString("Zwei", "k", "v", path));
+  // Lines the writes did not touch keep their characters, even those the
+  // code page cannot hold.
+  EXPECT_EQ(ReadWholeFile(path), Utf16(head + u"Last=1\r\nNeu=\u20AC\u0081\u00FF\r\n[Zwei]\r\nk=v\r\n"));
+  EXPECT_EQ(ReadValue(path, "Ger\xE4t", "Neu"), "\x80\x81\xFF");
+}
+
+TEST(IniFile, Utf16OddShapes) {
+  TempFolder folder;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+  } cases[] = {
+      {"BOM only", std::string(ini::kUtf16Bom), "<d>"},
+      {"odd last byte", Utf16(u"[S]\nk=v\n") + "A", "v"},
+      {"lone surrogate", Utf16(u"[S]\rk=a\xD800" u"b\r"), "a?b"},
+      {"no line break", Utf16(u"[S]\r\nk=v"), "v"},
+  };
+  for (const Case& c : cases) {
+    std::string path = WriteFixture(folder, "odd.ini", c.bytes);
+    EXPECT_EQ(ReadValue(path, "S", "k", "<d>"), c.expected) << c.name;
+  }
+}
+
+TEST(IniText, RoundTripOfEverySingleByte) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+  EXPECT_EQ(ini::Utf16ToSingleByte(ini::SingleByteToUtf16(all)), all);
+  EXPECT_EQ(ini::SingleByteToUtf16("\x80"), std::string("\xAC\x20", 2));
+}
+
+}  // namespace
+}  // namespace outrig::test
