@@ -1,0 +1,342 @@
+#include "ui/CTarnwickDlg.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLayout>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <exception>
+
+#include "config/spooler_file.h"
+#include "net/net_api.h"
+#include "platform/prompter.h"
+#include "platform/spooler_notifier.h"
+#include "resources/string_table.h"
+#include "ui/CPlotterWizard.h"
+#include "ui/QtPrompter.h"
+#include "ui/ansi_text.h"
+#include "ui/module_resources.h"
+#include "ui_IDD_100.h"
+#include "ui_IDD_102.h"
+
+namespace outrig::ui {
+namespace {
+
+constexpr int kAboutCommand = 16;
+constexpr int kCellLimit = 255;
+// The full names of a row, whatever its cells show.
+constexpr int kQueueRole = Qt::UserRole;
+constexpr int kComputerRole = Qt::UserRole + 1;
+
+struct KindLabels {
+  const char* kind;
+  int defaultLabel, listLabel;
+};
+// Compared exactly; any other kind takes the printer labels.
+constexpr KindLabels kKindLabels[] = {{"Plot", 136, 138}, {"Engrave", 144, 145}};
+constexpr KindLabels kOtherKindLabels = {"", 40, 139};
+
+QString Cell(const std::string& text) {
+  QString cell = FromAnsi(text);
+  if (cell.size() > kCellLimit) cell = cell.left(kCellLimit - 3) + QStringLiteral("...");
+  return cell;
+}
+
+std::string Bytes(const QString& text) { return ToAnsi(text).value_or(std::string()); }
+
+}  // namespace
+
+int ListColumnWidth(int listWidth, int column) { return ((listWidth - 4) * (2 - column)) / 3; }
+
+int RowImageOf(const DeviceEntry& device, const std::string& kind) {
+  if (device.Queue == LoadText(text_id::kGenericDriver)) return kImageGenericDriver;
+  if (kind == "Plot") return kImagePlotter;
+  if (kind == "Print") return kImagePrinter;
+  return kImageOtherKind;
+}
+
+std::string ShareNameOf(const std::string& dbFolderRemote) {
+  const std::size_t last = dbFolderRemote.rfind('\\');
+  if (last == std::string::npos || last == 0) return dbFolderRemote;
+  return dbFolderRemote.substr(last + 1);
+}
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::CAboutDialog>()) {
+  ui_->setupUi(this);
+  ui_->IDC_ICON->setPixmap(CurrentResources().Image(kIconMain));
+  connect(ui_->IDC_1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+CAboutDlg::~CAboutDlg() = default;
+
+CTarnwickDlg::CTarnwickDlg(QWidget* parent) : QDialog(parent), registry_("Plot") {
+  icon_ = CurrentResources().Image(kIconMain);
+}
+
+CTarnwickDlg::~CTarnwickDlg() = default;
+
+QTreeWidget* CTarnwickDlg::List() const { return ui_ ? ui_->IDC_1008 : nullptr; }
+
+platform::Prompter* CTarnwickDlg::Prompter() {
+  if (!prompter_) prompter_ = std::make_unique<QtPrompter>(this);
+  return prompter_.get();
+}
+
+int CTarnwickDlg::RunModal() {
+  if (!CreateWindow()) return kResultNoDialog;
+  return exec();
+}
+
+bool CTarnwickDlg::CreateWindow() {
+  const ResourceSet& res = CurrentResources();
+  if (!res.HasLayout(kLayoutDeviceManager)) return false;
+  ui_ = std::make_unique<Ui::CTarnwickDialog>();
+  ui_->setupUi(this);
+  const QPixmap strip = res.Image(kBitmapDevices);
+  images_.clear();
+  for (int x = 0; x + 16 <= strip.width(); x += 16) images_.push_back(strip.copy(x, 0, 16, strip.height()));
+
+  connect(ui_->IDC_1003, &QPushButton::clicked, this, &CTarnwickDlg::OnAdd);
+  connect(ui_->IDC_1004, &QPushButton::clicked, this, &CTarnwickDlg::OnDelete);
+  connect(ui_->IDC_1005, &QPushButton::clicked, this, &CTarnwickDlg::OnProperties);
+  connect(ui_->IDC_1002, &QPushButton::clicked, this, &CTarnwickDlg::OnSetDefault);
+  connect(ui_->IDC_1, &QPushButton::clicked, this, &CTarnwickDlg::OnClose);
+  connect(ui_->IDC_1008, &QTreeWidget::itemDoubleClicked, this, [this] { OnSetDefault(); });
+  connect(ui_->IDC_1008, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* current) { OnItemChanged(current); });
+  connect(ui_->IDC_1008, &QTreeWidget::itemSelectionChanged, this, [this] { OnItemChanged(SelectedRow()); });
+  InitDialog();
+  return true;
+}
+
+void CTarnwickDlg::InitDialog() {
+  QTreeWidget* list = ui_->IDC_1008;
+  // The fields start empty, so the layout's sample texts never show.
+  PushFields();
+
+  // The window manager's system menu is out of reach here; the About item
+  // goes into the window's context menu instead.
+  const QString aboutText = Res(101);
+  if (!aboutText.isEmpty()) {
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    auto* about = new QAction(aboutText, this);
+    about->setObjectName(QStringLiteral("IDM_%1").arg(kAboutCommand));
+    connect(about, &QAction::triggered, this, &CTarnwickDlg::ShowAbout);
+    addAction(separator);
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+  }
+  setWindowIcon(QIcon(icon_));
+
+  KindLabels labels = kOtherKindLabels;
+  for (const KindLabels& k : kKindLabels)
+    if (registry_.Kind == k.kind) labels = k;
+  defaultLabel_ = Res(labels.defaultLabel);
+  listLabel_ = Res(labels.listLabel);
+
+  list->setHeaderLabels({Res(44), Res(45)});
+  list->setIconSize(QSize(16, 16));
+
+  Load(registry_);
+
+  // The column widths follow the list's width in the layout.
+  if (layout()) layout()->activate();
+  const int width = list->width();
+  list->header()->setStretchLastSection(false);
+  list->header()->setSectionResizeMode(QHeaderView::Interactive);
+  for (int column = 0; column < 2; ++column) list->setColumnWidth(column, std::max(0, ListColumnWidth(width, column)));
+
+  FillList();
+  list->setFocus();
+  list->viewport()->repaint();
+
+  OfferComputerRemoval(registry_, Prompter());
+
+  if (const DeviceEntry* def = registry_.GetDefaultEntry()) defaultText_ = FromAnsi(def->DisplayName());
+  PushFields();
+  list->setFocus();
+}
+
+void CTarnwickDlg::PushFields() {
+  ui_->IDC_1136->setText(defaultText_);
+  ui_->IDC_1139->setText(defaultLabel_);
+  ui_->IDC_1211->setText(listLabel_);
+}
+
+void CTarnwickDlg::FillList() {
+  QTreeWidget* list = ui_->IDC_1008;
+  list->clear();
+  std::vector<DeviceEntry> devices;
+  registry_.CopyDevices(devices);
+  QTreeWidgetItem* chosen = nullptr;
+  int row = 0;
+  for (const DeviceEntry& device : devices) {
+    auto* item = new QTreeWidgetItem(list);
+    item->setText(0, Cell(device.Queue));
+    item->setText(1, Cell(device.Computer));
+    item->setData(0, kQueueRole, FromAnsi(device.Queue));
+    item->setData(0, kComputerRole, FromAnsi(device.Computer));
+    const int image = RowImageOf(device, registry_.Kind);
+    if (image < static_cast<int>(images_.size())) item->setIcon(0, QIcon(images_[static_cast<std::size_t>(image)]));
+    if (row == 0 || device.IsDefault) chosen = item;
+    ++row;
+  }
+  if (chosen) {
+    chosen->setSelected(true);
+    list->setCurrentItem(chosen);
+  }
+}
+
+QTreeWidgetItem* CTarnwickDlg::SelectedRow() const {
+  // The selected row, not the current one: a list makes its first row
+  // current without selecting it.
+  const QList<QTreeWidgetItem*> selected = ui_->IDC_1008->selectedItems();
+  return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void CTarnwickDlg::SelectRow(int row) {
+  QTreeWidget* list = ui_->IDC_1008;
+  QTreeWidgetItem* item = list->topLevelItem(row);
+  if (!item) return;
+  list->clearSelection();
+  item->setSelected(true);
+  list->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+}
+
+void CTarnwickDlg::OnItemChanged(QTreeWidgetItem* item) {
+  if (!item) return;
+  const bool generic = item->data(0, kQueueRole).toString() == Res(text_id::kGenericDriver);
+  ui_->IDC_1004->setEnabled(!generic);
+  ui_->IDC_1005->setEnabled(!generic);
+}
+
+void CTarnwickDlg::ShowAbout() {
+  CAboutDlg about(this);
+  about.exec();
+}
+
+namespace {
+
+// The row's device made current; null when the registry no longer has it.
+DeviceEntry* SelectRowDevice(DeviceRegistry& registry, QTreeWidgetItem* row) {
+  const std::string queue = Bytes(row->data(0, kQueueRole).toString());
+  const std::string computer = Bytes(row->data(0, kComputerRole).toString());
+  if (registry.FindAndSelect(queue, &computer) < 0) return nullptr;
+  return registry.CurrentEntry();
+}
+
+}  // namespace
+
+void CTarnwickDlg::OnAdd() {
+  QTreeWidget* list = ui_->IDC_1008;
+  {
+    CPlotterWizard sheet(&registry_, this);
+    try {
+      sheet.exec();
+    } catch (const std::exception&) {
+      return;
+    } catch (...) {
+      return;
+    }
+    if (sheet.Finished()) {
+      registry_.RaiseChangeLevel(4);
+      FillList();
+      SelectRow(registry_.CurrentIndex);
+    }
+    list->setFocus();
+    QTreeWidgetItem* row = SelectedRow();
+    if (!row) return;
+    if (list->indexOfTopLevelItem(row) == 0) {
+      if (DeviceEntry* device = SelectRowDevice(registry_, row)) {
+        SetDefault(registry_, *device);
+        defaultText_ = FromAnsi(device->DisplayName());
+        PushFields();
+      }
+    }
+  }
+}
+
+void CTarnwickDlg::OnDelete() {
+  QTreeWidget* list = ui_->IDC_1008;
+  if (!CheckSpoolerFileWritable(registry_, Prompter())) return;
+  QTreeWidgetItem* row = SelectedRow();
+  if (!row) return;
+
+  if (DeviceEntry* found = SelectRowDevice(registry_, row)) {
+    const DeviceEntry device = *found;  // the registry's own entry goes away below
+    platform::Question q;
+    q.buttons = platform::Buttons::YesNo;
+    q.icon = platform::Icon::Question;
+    q.defaultAnswer = platform::Answer::Yes;
+    if (device.IsDefault) {
+      q.text = Bytes(Res(1242));
+      q.caption = Bytes(Res(98));
+    } else {
+      q.text = Bytes(ResFormat(94, FromAnsi(device.Queue)));
+      q.caption = Bytes(Res(95));
+    }
+    if (Prompter()->Ask(q) == platform::Answer::Yes) {
+      if (!device.IsRemote && !device.DBFolderRemote.empty()) {
+        CAPINetworkInterface shares;
+        shares.OpenService(Prompter());
+        shares.DeleteShare(ShareNameOf(device.DBFolderRemote));
+        shares.CloseService();
+      }
+      RemoveDevice(registry_, device);
+      const int index = list->indexOfTopLevelItem(row);
+      delete list->takeTopLevelItem(index);
+      const int left = list->topLevelItemCount();
+      SelectRow(index < left ? index : index - 1);
+      registry_.RaiseChangeLevel(4);
+      if (device.IsDefault) PushFields();
+    }
+  }
+
+  if (!registry_.GetDefaultEntry()) {
+    defaultText_.clear();
+    QTreeWidgetItem* selected = SelectedRow();
+    if (!selected) {
+      PushFields();
+      return;
+    }
+    if (DeviceEntry* device = SelectRowDevice(registry_, selected)) {
+      SetDefault(registry_, *device);
+      defaultText_ = FromAnsi(device->DisplayName());
+    }
+    PushFields();
+  }
+  list->setFocus();
+}
+
+void CTarnwickDlg::OnProperties() {
+  QTreeWidgetItem* row = SelectedRow();
+  if (!row) return;
+  if (!SelectRowDevice(registry_, row)) return;
+  if (registry_.Kind != "Plot") return;
+  CPlotterWizard sheet(&registry_, CPlotterWizard::PropertiesMode{}, this);
+  sheet.exec();
+}
+
+void CTarnwickDlg::OnSetDefault() {
+  QTreeWidgetItem* row = SelectedRow();
+  if (!row) return;
+  const std::string queue = Bytes(row->data(0, kQueueRole).toString());
+  const std::string computer = Bytes(row->data(0, kComputerRole).toString());
+  if (DeviceEntry* device = SelectRowDevice(registry_, row)) {
+    SetDefault(registry_, *device);
+    defaultText_ = FromAnsi(device->DisplayName());
+    PushFields();
+  }
+  WriteLastComputerQueue(ReadSpoolerFileLocation(), "\\\\" + computer + "\\" + queue);
+}
+
+void CTarnwickDlg::OnClose() {
+  platform::NotifySpooler(registry_.GetChangeLevel());
+  done(kResultClose);
+}
+
+void CTarnwickDlg::reject() { done(kResultCancel); }
+
+}  // namespace outrig::ui

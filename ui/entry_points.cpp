@@ -1,0 +1,107 @@
+// The exported entry points and the module's load and unload steps.
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QThread>
+#include <memory>
+#include <string>
+
+#include "registry/device_registry.h"
+#include "ui/CPlotterWizard.h"
+#include "ui/CTarnwickDlg.h"
+#include "ui/dbus/spooler_bus.h"
+#include "ui/module_resources.h"
+#include "ui/outrig_module.h"
+
+namespace outrig::ui {
+namespace {
+
+// The module's record, filled when the library is loaded and emptied when it
+// is unloaded: the change notice goes over D-Bus while the module is loaded.
+class ModuleRecord {
+ public:
+  ModuleRecord() { platform::SetSpoolerNotifier(&notifier_); }
+  ~ModuleRecord() {
+    if (&platform::ThisSpoolerNotifier() == &notifier_) platform::SetSpoolerNotifier(nullptr);
+  }
+  ModuleRecord(const ModuleRecord&) = delete;
+  ModuleRecord& operator=(const ModuleRecord&) = delete;
+
+ private:
+  DbusSpoolerNotifier notifier_;
+};
+const ModuleRecord g_moduleRecord;
+
+bool OnMainThread() { return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid(); }
+
+// The host's QApplication when it has one; otherwise one made for the call.
+class AppScope {
+ public:
+  AppScope() {
+    if (QCoreApplication* core = QCoreApplication::instance()) {
+      if (QThread::currentThread() != core->thread()) state_ = OUTRIG_WRONG_THREAD;
+      else state_ = qobject_cast<QApplication*>(core) ? 1 : kResultNoDialog;
+      return;
+    }
+    if (!OnMainThread()) {
+      state_ = OUTRIG_WRONG_THREAD;
+      return;
+    }
+    // QApplication keeps references to argc and argv.
+    static int argc = 1;
+    static char arg0[] = "outrig";
+    static char* argv[] = {arg0, nullptr};
+    owned_ = std::make_unique<QApplication>(argc, argv);
+    state_ = 1;
+  }
+  bool Usable() const { return state_ > 0; }
+  int Refusal() const { return state_; }
+
+ private:
+  std::unique_ptr<QApplication> owned_;
+  int state_ = 0;
+};
+
+int RunDeviceManager() {
+  AppScope app;
+  if (!app.Usable()) return app.Refusal();
+  CTarnwickDlg dialog;
+  return dialog.RunModal();
+}
+
+}  // namespace
+}  // namespace outrig::ui
+
+using namespace outrig::ui;
+
+extern "C" int CallWizardOutrig(const char*, int64_t) {
+  AppScope app;
+  if (!app.Usable()) return app.Refusal();
+  ModuleResourceScope resources;
+  CTarnwickDlg dialog;
+  return dialog.RunModal();
+}
+
+extern "C" int CallWizardDeviceProperties(const char* computer, const char* queue, int64_t) {
+  AppScope app;
+  if (!app.Usable()) return app.Refusal();
+  ModuleResourceScope resources;
+  const std::string computerName = computer ? computer : "";
+  const std::string queueName = queue ? queue : "";
+  // The device manager only owns the registry here; its window is never made.
+  CTarnwickDlg owner;
+  outrig::Load(owner.Registry());
+  if (owner.Registry().FindAndSelect(queueName, &computerName) >= 0) {
+    CPlotterWizard sheet(&owner.Registry(), CPlotterWizard::PropertiesMode{});
+    sheet.exec();
+  }
+  return 1;
+}
+
+extern "C" int CallDeviceProperties(int64_t, const char*, int64_t) { return RunDeviceManager(); }
+
+extern "C" int DoDevicePropertiesDlg(const char*, const char*, int64_t) { return RunDeviceManager(); }
+
+extern "C" int MyFunc(void) { return RunDeviceManager(); }
