@@ -1,0 +1,17 @@
+#pragma once
+// The command line's edge: words typed by the user are UTF-8, files hold
+// Windows-1252 bytes.
+
+#include <optional>
+#include <string>
+
+namespace outrig::app {
+
+// Null when `word` is not UTF-8 or holds a character Windows-1252 cannot hold.
+std::optional<std::string> FromConsole(const std::string& word);
+std::string ToConsole(const std::string& fileText);
+
+// The message for a word FromConsole refused, naming what the word is.
+std::string RefusedWordMessage(const std::string& what, const std::string& word);
+
+}  // namespace outrig::app

@@ -1,0 +1,85 @@
+#include "app/terminal_prompter.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "platform/smb_path.h"
+
+namespace outrig::app {
+namespace {
+
+using platform::Answer;
+
+// Longer lines are not answers anyone typed.
+constexpr int kLineSize = 256;
+constexpr int kTries = 3;
+
+std::string Lowered(const char* line) {
+  std::string out;
+  for (const char* p = line; *p; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (!std::isspace(c)) out += static_cast<char>(std::tolower(c));
+  }
+  return out;
+}
+
+}  // namespace
+
+PromptMode TakePromptOptions(std::vector<std::string>& args, bool* conflict) {
+  bool yes = false, no = false;
+  std::vector<std::string> rest;
+  for (std::string& arg : args) {
+    if (arg == "--yes") {
+      yes = true;
+    } else if (arg == "--no") {
+      no = true;
+    } else {
+      rest.push_back(std::move(arg));
+    }
+  }
+  args = std::move(rest);
+  if (conflict) *conflict = yes && no;
+  if (yes && no) return PromptMode::Ask;
+  return yes ? PromptMode::AlwaysYes : no ? PromptMode::AlwaysNo : PromptMode::Ask;
+}
+
+TerminalPrompter::TerminalPrompter(PromptMode mode, std::FILE* in, std::FILE* out)
+    : mode_(mode), in_(in), out_(out) {}
+
+Answer TerminalPrompter::Ask(const platform::Question& question) {
+  std::fprintf(out_, "%s: %s\n", platform::Cp1252ToUtf8(question.caption).c_str(),
+               platform::Cp1252ToUtf8(question.text).c_str());
+  if (question.buttons != platform::Buttons::YesNo) {
+    std::fflush(out_);
+    return Answer::Ok;
+  }
+  const Answer fallback = question.defaultAnswer == Answer::Yes ? Answer::Yes : Answer::No;
+  if (mode_ != PromptMode::Ask) {
+    const bool yes = mode_ == PromptMode::AlwaysYes;
+    std::fprintf(out_, "  -> %s (%s)\n", yes ? "yes" : "no", yes ? "--yes" : "--no");
+    std::fflush(out_);
+    return yes ? Answer::Yes : Answer::No;
+  }
+  for (int attempt = 0; attempt < kTries && in_; ++attempt) {
+    std::fprintf(out_, "  %s ", fallback == Answer::Yes ? "[Y/n]" : "[y/N]");
+    std::fflush(out_);
+    char line[kLineSize];
+    if (!std::fgets(line, sizeof line, in_)) break;
+    // The rest of an overlong line is not taken as the next answer.
+    if (!std::strchr(line, '\n')) {
+      int c;
+      while ((c = std::fgetc(in_)) != EOF && c != '\n') {
+      }
+    }
+    const std::string reply = Lowered(line);
+    if (reply.empty()) return fallback;
+    if (reply == "y" || reply == "yes") return Answer::Yes;
+    if (reply == "n" || reply == "no") return Answer::No;
+    std::fprintf(out_, "  please answer yes or no\n");
+  }
+  std::fprintf(out_, "\n  -> %s (no answer)\n", fallback == Answer::Yes ? "yes" : "no");
+  std::fflush(out_);
+  return fallback;
+}
+
+}  // namespace outrig::app

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/app/run_program.h"
+#include "tests/support/profile_sandbox.h"
+
+namespace outrig::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Joined(const std::vector<std::string>& args) {
+  std::string s;
+  for (const auto& a : args) s += " [" + a + "]";
+  return s;
+}
+
+TEST(ProfileCommand, ChangesAndReadsThroughTheProfileRules) {
+  ProfileSandbox sandbox;
+  const std::string bare = sandbox.ExpectedUserConfigFolder() + "Cli.ini";
+  const std::string full = sandbox / "cfg/Full.ini";
+  struct Step {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  for (const auto& [file, onDisk] : {std::pair<std::string, std::string>{"Cli.ini", bare}, {full, full}}) {
+    SCOPED_TRACE("FILE " + file);
+    const Step steps[] = {
+        {{"profile", "set", file, "General", "Name", "v\xC3\xA4rde \xE2\x82\xAC"}, ""},
+        {{"profile", "set", file, "General", "Empty", ""}, ""},
+        {{"profile", "set", file, "Other", "K", "1"}, ""},
+        {{"profile", "get", file, "general", "NAME"}, "v\xC3\xA4rde \xE2\x82\xAC\n"},
+        {{"profile", "get", file, "General", "Empty", "dflt"}, "\n"},
+        {{"profile", "get", file, "General", "Missing", "dflt"}, "dflt\n"},
+        {{"profile", "get", file, "Nowhere", "Missing"}, "\n"},
+        {{"profile", "keys", file, "General"}, "Name\nEmpty\n"},
+        {{"profile", "keys", file, "Nowhere"}, ""},
+        {{"profile", "sections", file}, "General\nOther\n"},
+        {{"profile", "delete-key", file, "General", "Empty"}, ""},
+        {{"profile", "delete-section", file, "other"}, ""},
+        {{"profile", "sections", file}, "General\n"},
+    };
+    for (const Step& step : steps) {
+      ProgramResult r = RunOutrig(step.args);
+      EXPECT_EQ(r.exitCode, 0) << Joined(step.args) << "\n" << r.err;
+      EXPECT_EQ(r.out, step.out) << Joined(step.args);
+    }
+    // The file holds Windows-1252 bytes.
+    EXPECT_EQ(ReadWholeFile(onDisk), "[General]\r\nName=v\xE4rde \x80\r\n");
+  }
+}
+
+TEST(ProfileCommand, RefusedAndFailedChangesSayWhyAndLeaveTheFile) {
+  ProfileSandbox sandbox;
+  const std::string file = sandbox / "f.ini";
+  const std::string original = "[S]\r\nK=1\r\n";
+  WriteWholeFile(file, original);
+  fs::create_directories(sandbox / "ro");
+  WriteWholeFile(sandbox / "ro/f.ini", original);
+  ASSERT_EQ(chmod((sandbox / "ro/f.ini").c_str(), 0444), 0);
+  WriteWholeFile(sandbox / "blocker", "x");
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;  // part of stderr
+  };
+  const Case cases[] = {
+      {{"profile", "set", file, "S", "K", "\xD0\x96"}, 1, "the value \"\xD0\x96\" holds a character that Windows-1252"},
+      {{"profile", "set", file, "S", "K\xFF", "v"}, 1, "the key \"K\xFF\" holds a character"},
+      {{"profile", "set", file, "a]b", "K", "v"}, 1, "cannot write " + file + ": a section name must not"},
+      {{"profile", "set", file, "S", "a=b", "v"}, 1, "cannot write " + file + ": a key must not"},
+      {{"profile", "set", file, "S", "K", "two\nlines"}, 1, "a value must not hold a line break"},
+      {{"profile", "set", sandbox / "ro/f.ini", "S", "K", "2"}, 1, "ro/f.ini: the file is read-only"},
+      {{"profile", "delete-section", sandbox / "ro/f.ini", "S"}, 1, "the file is read-only"},
+      {{"profile", "set", sandbox / "blocker/x/f.ini", "S", "K", "2"}, 1, "does not exist and could not be created"},
+      {{"profile", "get", file, "S"}, 2, "wrong number of arguments"},
+      {{"profile", "set", file, "S", "K"}, 2, "wrong number of arguments"},
+      {{"profile", "rename", file}, 2, "unknown action 'rename'"},
+      {{"profile"}, 2, "usage: outrig profile"},
+      {{"profile", "get", "", "S", "K"}, 2, "FILE is empty"},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = RunOutrig(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << Joined(c.args);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << Joined(c.args) << "\nstderr: " << r.err;
+    EXPECT_EQ(r.out, "") << Joined(c.args);
+  }
+  EXPECT_EQ(ReadWholeFile(file), original);
+  EXPECT_EQ(ReadWholeFile(sandbox / "ro/f.ini"), original);
+}
+
+TEST(PathsCommand, PrintsTheFolderRulesOfThisMachine) {
+  for (bool privateUsing : {false, true}) {
+    SCOPED_TRACE(privateUsing ? "private" : "public");
+    ProfileSandbox sandbox;
+    sandbox.SetPrivate(privateUsing ? "1" : "0");
+    const std::string base = sandbox.ExpectedUserConfigFolder(privateUsing);
+    ProgramResult r = RunOutrig({"paths"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, base + "\n" + base + "Zeq\n" + base + "Zeq/Zeq.ini\n" + base + "Zeq/CommDrivers\n");
+  }
+  ProfileSandbox sandbox;
+  ProgramResult extra = RunOutrig({"paths", "more"});
+  EXPECT_EQ(extra.exitCode, 2);
+}
+
+TEST(Commands, HelpOnEveryCommand) {
+  ProfileSandbox sandbox;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"profile", "--help"}, {"profile", "set", "--help"}, {"paths", "--help"}}) {
+    ProgramResult r = RunOutrig(args);
+    EXPECT_EQ(r.exitCode, 0) << Joined(args);
+    EXPECT_EQ(r.out.rfind("usage: outrig " + args[0], 0), 0u) << Joined(args) << "\n" << r.out;
+  }
+  EXPECT_FALSE(fs::exists(sandbox.ExpectedUserConfigFolder())) << "help changed nothing";
+}
+
+}  // namespace
+}  // namespace outrig::test

@@ -1,0 +1,18 @@
+#pragma once
+// Runs the outrig program with arguments and a given standard input, in the
+// environment of the test (a sandbox sets it), and collects what it printed.
+
+#include <string>
+#include <vector>
+
+namespace outrig::test {
+
+struct ProgramResult {
+  int exitCode = -1;  // -1: did not run or did not exit normally
+  std::string out;
+  std::string err;
+};
+
+ProgramResult RunOutrig(const std::vector<std::string>& args, const std::string& input = "");
+
+}  // namespace outrig::test
