@@ -36,12 +36,32 @@ bool HasPrefix(const std::string& s, const char* prefix) { return s.rfind(prefix
 
 struct SerialFamily {
   const char* prefix;
-  bool needsUartType;  // the 8250 driver registers slots with no UART behind them (type 0)
+  bool legacy;  // 8250 slots: COMn is ttyS(n-1); the driver registers slots with no UART (type 0)
 };
 constexpr SerialFamily kSerialFamilies[] = {{"ttyS", true}, {"ttyUSB", false}, {"ttyACM", false}};
 
+// The number after `prefix` in `name`, or -1 when the rest is not a number.
+int NumberAfter(const std::string& name, const std::string& prefix) {
+  if (!HasPrefix(name, prefix.c_str())) return -1;
+  const int n = TrailingNumber(name);
+  return n >= 0 && prefix + std::to_string(n) == name ? n : -1;
+}
+
+// Legacy slots keep their own number (slot n is port n + 1, whether or not
+// the slots before it answer); the others are numbered after the last slot.
+void Name(std::vector<Found>& found, int lastSlot, const char* prefix, std::vector<PortInfo>& out) {
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.family != b.family ? a.family < b.family : a.number < b.number;
+  });
+  int next = lastSlot + 2;
+  for (const auto& f : found) {
+    const int n = f.family == 0 ? f.number + 1 : next++;
+    out.push_back({prefix + std::to_string(n) + ":", f.device});
+  }
+}
+
 // False only when the class folder exists but cannot be read.
-bool ScanSerial(const std::string& root, std::vector<Found>& out, std::string& error) {
+bool ScanSerial(const std::string& root, std::vector<Found>& out, int& lastSlot, std::string& error) {
   std::error_code ec;
   const fs::path cls = root + "/sys/class/tty";
   fs::directory_iterator it(cls, ec);
@@ -55,10 +75,10 @@ bool ScanSerial(const std::string& root, std::vector<Found>& out, std::string& e
     if (!fs::exists(e.path() / "device", ec)) continue;  // consoles and ptys have no device
     for (std::size_t f = 0; f < std::size(kSerialFamilies); ++f) {
       const SerialFamily& family = kSerialFamilies[f];
-      if (!HasPrefix(name, family.prefix)) continue;
-      const int number = TrailingNumber(name.substr(std::strlen(family.prefix)));
-      if (number < 0 || std::to_string(number) != name.substr(std::strlen(family.prefix))) break;
-      if (family.needsUartType) {
+      const int number = NumberAfter(name, family.prefix);
+      if (number < 0) continue;
+      if (family.legacy) {
+        lastSlot = std::max(lastSlot, number);
         const std::string type = FirstLine(e.path() / "type");
         if (type.empty() || type == "0") break;
       }
@@ -69,7 +89,7 @@ bool ScanSerial(const std::string& root, std::vector<Found>& out, std::string& e
   return true;
 }
 
-void ScanParallel(const std::string& root, std::vector<Found>& out) {
+void ScanParallel(const std::string& root, std::vector<Found>& out, int& lastSlot) {
   struct Source {
     const char* classFolder;
     const char* devFolder;
@@ -79,20 +99,12 @@ void ScanParallel(const std::string& root, std::vector<Found>& out) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(root + kSources[s].classFolder, ec)) {
       const std::string name = e.path().filename().string();
-      if (!HasPrefix(name, "lp")) continue;
-      const int number = TrailingNumber(name);
-      if (number < 0 || "lp" + std::to_string(number) != name) continue;
+      const int number = NumberAfter(name, "lp");
+      if (number < 0) continue;
+      if (s == 0) lastSlot = std::max(lastSlot, number);
       out.push_back({static_cast<int>(s), number, kSources[s].devFolder + name});
     }
   }
-}
-
-void Name(std::vector<Found>& found, const char* prefix, std::vector<PortInfo>& out) {
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-    return a.family != b.family ? a.family < b.family : a.number < b.number;
-  });
-  int n = 0;
-  for (const auto& f : found) out.push_back({prefix + std::to_string(++n) + ":", f.device});
 }
 
 }  // namespace
@@ -100,13 +112,14 @@ void Name(std::vector<Found>& found, const char* prefix, std::vector<PortInfo>& 
 PortList ListPorts(const std::string& root) {
   PortList list;
   std::vector<Found> serial, parallel;
-  if (!ScanSerial(root, serial, list.error)) {
+  int lastSerialSlot = -1, lastParallelSlot = -1;
+  if (!ScanSerial(root, serial, lastSerialSlot, list.error)) {
     list.ok = false;
     return list;
   }
-  ScanParallel(root, parallel);
-  Name(serial, "COM", list.ports);
-  Name(parallel, "LPT", list.ports);
+  ScanParallel(root, parallel, lastParallelSlot);
+  Name(serial, lastSerialSlot, "COM", list.ports);
+  Name(parallel, lastParallelSlot, "LPT", list.ports);
   list.ports.push_back({"FILE:", ""});
   return list;
 }

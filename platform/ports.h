@@ -1,7 +1,8 @@
 #pragma once
-// The machine's ports as Windows programs name them: COMn: for the serial
-// ports (the 8250 UARTs that answer, then USB serial adapters), LPTn: for
-// the parallel and USB printer ports, and FILE:.
+// The machine's ports as Windows programs name them, plus FILE:. COMn: is
+// /dev/ttyS(n-1) for each UART that answers, LPTn: is /dev/lp(n-1); USB
+// serial adapters and USB printer ports take the numbers after the last
+// slot of their kind, so the legacy names mean the same device everywhere.
 
 #include <string>
 #include <vector>
