@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -38,8 +39,13 @@ TEST(IniProcesses, KilledWriterLeavesOldOrNewFile) {
   const std::string suffix = "After=1\r\n[Tail]\n" + filler;
   std::string path = WriteFixture(folder, "Zeq.ini", prefix + "Counter=0\r\n" + suffix);
 
+  // Kill points spread over a few write times, so that most children are
+  // killed in the middle of a write and most have finished some before.
+  auto timed = std::chrono::steady_clock::now();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(ini::WriteString("S", "Counter", "0", path));
+  auto writeUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - timed).count() / 3;
   std::mt19937 random(12345);
-  std::uniform_int_distribution<int> delayUs(0, 15000);
+  std::uniform_int_distribution<long> delayUs(0, std::max<long>(2000, 4 * writeUs));
   long last = 0;
   int kills = 0;
   auto start = std::chrono::steady_clock::now();
