@@ -1,0 +1,561 @@
+// The device manager's commands on the command line: list, show, default,
+// remove, settings and forget-unreachable. Each opens the registry the way
+// the device manager does and changes the file through the same operations.
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command.h"
+#include "app/console_text.h"
+#include "app/device_options.h"
+#include "app/terminal_prompter.h"
+#include "config/profile.h"
+#include "config/spooler_file.h"
+#include "driver/comm_settings.h"
+#include "net/net_api.h"
+#include "platform/prompter.h"
+#include "platform/spooler_notifier.h"
+#include "registry/device_registry.h"
+#include "registry/names.h"
+#include "resources/string_table.h"
+#include "wizard/comm_page_state.h"
+
+namespace outrig::app {
+namespace {
+
+using platform::Answer;
+
+constexpr int kConfirmDefaultDeleteText = 1242;
+constexpr int kConfirmDeleteText = 94;
+constexpr int kConfirmDeleteCaption = 95;
+constexpr int kManagerCaption = 98;
+constexpr int kRemoteSettingsText = 1243;
+
+// Removes the network share of a deleted device of this computer, as the
+// device manager's Delete does: the share name is the last part of the
+// device's network folder. The share service shows its own messages.
+void RemoveShareOfDeletedDevice(const DeviceEntry& device, platform::Prompter* owner) {
+  if (device.IsRemote || device.DBFolderRemote.empty()) return;
+  const std::string& remote = device.DBFolderRemote;
+  const std::size_t slash = remote.rfind('\\');
+  const std::string share = (slash == std::string::npos || slash == 0) ? remote : remote.substr(slash + 1);
+  CAPINetworkInterface service;
+  service.OpenService(owner);
+  service.DeleteShare(share);
+  service.CloseService();
+}
+
+// Tells a running output spooler that the configuration changed.
+void NotifySpoolerOfChange(int level) { platform::NotifySpooler(level); }
+
+bool IsGenericDriver(const DeviceEntry& device) { return device.Queue == LoadText(text_id::kGenericDriver); }
+
+// ---- output -----------------------------------------------------------------
+
+struct Field {
+  const char* label;
+  const char* json;
+  std::string value;
+};
+
+std::vector<Field> DeviceFields(const DeviceEntry& d) {
+  return {{"Queue", "queue", d.Queue},
+          {"Computer", "computer", d.Computer},
+          {"Type", "type", d.Type},
+          {"Driver", "driver", d.DriverName},
+          {"Model", "model", d.MachineModel},
+          {"Queue folder", "queueFolder", d.DBFolder},
+          {"Network folder", "networkFolder", d.DBFolderRemote},
+          {"Model path", "modelPath", d.ModelPath},
+          {"RIP queue", "ripQueue", d.RipQueue}};
+}
+
+std::string DeviceJson(const DeviceEntry& d) {
+  std::string out = "{";
+  for (const auto& f : DeviceFields(d)) out += JsonText(f.json) + ":" + JsonText(f.value) + ",";
+  out += "\"default\":" + std::string(JsonBool(d.IsDefault)) + ",\"remote\":" + JsonBool(d.IsRemote) + "}";
+  return out;
+}
+
+std::vector<Field> SettingsFields(const CommSettings& s) {
+  auto onOff = [](bool on) { return std::string(on ? zeq::kTrue : zeq::kFalse); };
+  return {{"Port", "Line", s.Line},
+          {"Communication driver", "CDriver", s.CDriver},
+          {"Baud rate", "Baud", std::to_string(s.Baud)},
+          {"Parity", "Parity", s.Parity},
+          {"Data bits", "DataBits", std::to_string(s.NormalisedDataBits())},
+          {"Stop bits", "StopBits", std::to_string(s.NormalisedStopBits())},
+          {"DTR signal", "Dtr", onOff(s.Dtr)},
+          {"RTS signal", "Rts", onOff(s.Rts)},
+          {"CTS/RTS", "CtsRts", onOff(s.CtsRts)},
+          {"XON/XOFF", "XonXoff", onOff(s.XonXoff)},
+          {"TCP/IP address", "TCPIPAddress", s.TCPIPAddress},
+          {"TCP/IP port", "TCPIPPort", std::to_string(s.TCPIPPort)},
+          {"SCSI auto scan", "SCSIAutoScan", onOff(s.SCSIAutoScan)},
+          {"SCSI adapter", "SCSIAdapterNum", std::to_string(s.SCSIAdapterNum)},
+          {"SCSI printer id", "SCSIPrinterID", std::to_string(s.SCSIPrinterID)},
+          {"File target", "TargetDescription", s.TargetDescription}};
+}
+
+std::string SettingsJson(const CommSettings* s) {
+  if (s == nullptr) return "null";
+  std::string out = "{";
+  for (const auto& f : SettingsFields(*s)) out += JsonText(f.json) + ":" + JsonText(f.value) + ",";
+  out.back() = '}';
+  return out;
+}
+
+void PrintFields(const std::vector<Field>& fields, const char* indent) {
+  for (const auto& f : fields) {
+    std::printf("%s%-22s %s\n", indent, (std::string(f.label) + ":").c_str(), ToConsole(f.value).c_str());
+  }
+}
+
+std::vector<std::string> DistinctNames(const std::vector<std::string>& names) {
+  std::vector<std::string> out;
+  for (const auto& n : names) {
+    bool seen = false;
+    for (const auto& o : out) seen = seen || EqualsNoCase(o, n);
+    if (!seen) out.push_back(n);
+  }
+  return out;
+}
+
+std::string JsonList(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (const auto& t : texts) out += (out.size() > 1 ? "," : "") + JsonText(t);
+  return out + "]";
+}
+
+// ---- parsing shared by the commands -------------------------------------------
+
+struct Parsed {
+  DeviceOptions options;
+  int exit = -1;  // >= 0: the command is over with this code
+};
+
+Parsed Parse(const char* command, const std::vector<std::string>& args, const OptionSet& accepted,
+             const char* usage, std::size_t minWords, std::size_t maxWords) {
+  Parsed p;
+  std::string problem;
+  if (!ParseDeviceOptions(args, accepted, p.options, problem)) {
+    std::fprintf(stderr, "outrig %s: %s\n\n%s", command, problem.c_str(), usage);
+    p.exit = kExitUsage;
+  } else if (p.options.help) {
+    std::fputs(usage, stdout);
+    p.exit = kExitOk;
+  } else if (p.options.words.size() < minWords || p.options.words.size() > maxWords) {
+    std::fprintf(stderr, "outrig %s: wrong number of arguments\n\n%s", command, usage);
+    p.exit = kExitUsage;
+  }
+  return p;
+}
+
+#define OUTRIG_COMMON_OPTIONS                                                                   \
+  "  --kind Plot|Print|Engrave  the kind of devices (Plot when not given)\n"                  \
+  "  --config FILE              work on FILE instead of your own spooler configuration file\n"
+
+// ---- list -------------------------------------------------------------------
+
+constexpr char kListUsage[] =
+    "usage: outrig list [--kind KIND] [--config FILE] [--json]\n"
+    "\n"
+    "Lists the devices of a kind as the device manager shows them. Computers whose\n"
+    "devices could not be read are named on stderr.\n\n" OUTRIG_COMMON_OPTIONS
+    "  --json                     print JSON\n";
+
+int RunList(const std::vector<std::string>& args) {
+  Parsed p = Parse("list", args, OptionSet{}, kListUsage, 0, 0);
+  if (p.exit >= 0) return p.exit;
+  auto registry = OpenRegistry(p.options);
+  Load(*registry);
+  const std::vector<std::string> unreachable = DistinctNames(registry->UnreachableComputers);
+  const DeviceEntry* def = registry->GetDefaultEntry();
+
+  if (p.options.json) {
+    std::string out = "{\"kind\":" + JsonText(registry->Kind) + ",\"file\":" + JsonText(registry->SpoolerFile) +
+                      ",\"default\":" + (def ? JsonText(def->DisplayName()) : std::string("null")) +
+                      ",\"devices\":[";
+    for (std::size_t i = 0; i < registry->Entries.size(); ++i) {
+      out += (i ? "," : "") + DeviceJson(registry->Entries[i]);
+    }
+    out += "],\"unreachable\":" + JsonList(unreachable) + "}";
+    std::printf("%s\n", out.c_str());
+  } else {
+    std::vector<std::vector<std::string>> rows = {
+        {"QUEUE", "COMPUTER", "DEFAULT", "TYPE", "DRIVER", "MODEL", "QUEUE FOLDER"}};
+    for (const auto& e : registry->Entries) {
+      rows.push_back({ToConsole(e.Queue), ToConsole(e.Computer), e.IsDefault ? "*" : "", ToConsole(e.Type),
+                      ToConsole(e.DriverName), ToConsole(e.MachineModel),
+                      ToConsole(e.IsRemote ? e.DBFolderRemote : e.DBFolder)});
+    }
+    std::vector<std::size_t> width(rows[0].size(), 0);
+    for (const auto& row : rows) {
+      for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
+    }
+    std::printf("%s devices in %s\n", registry->Kind.c_str(), ToConsole(registry->SpoolerFile).c_str());
+    for (const auto& row : rows) {
+      std::string line;
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        line += row[c];
+        if (c + 1 < row.size()) line += std::string(width[c] - row[c].size() + 2, ' ');
+      }
+      std::printf("%s\n", line.c_str());
+    }
+    std::printf("Default: %s\n", def ? ToConsole(def->DisplayName()).c_str() : "(none)");
+  }
+  for (const auto& name : unreachable) {
+    std::fprintf(stderr,
+                 "outrig list: the devices of computer %s could not be read from its shared folder ZEQ; "
+                 "'outrig forget-unreachable' offers to remove it\n",
+                 ToConsole(name).c_str());
+  }
+  return kExitOk;
+}
+
+// ---- show -------------------------------------------------------------------
+
+constexpr char kShowUsage[] =
+    "usage: outrig show QUEUE [--computer NAME] [--kind KIND] [--config FILE] [--json]\n"
+    "\n"
+    "Shows one device: its record and its communication settings.\n\n" OUTRIG_COMMON_OPTIONS
+    "  --computer NAME            the device's computer, when queues of several share the name\n"
+    "  --json                     print JSON\n";
+
+int RunShow(const std::vector<std::string>& args) {
+  OptionSet accepted;
+  accepted.computer = true;
+  Parsed p = Parse("show", args, accepted, kShowUsage, 1, 1);
+  if (p.exit >= 0) return p.exit;
+  auto registry = OpenRegistry(p.options);
+  Load(*registry);
+  DeviceEntry* device = FindDevice(*registry, p.options);
+  if (device == nullptr) return Fail("show", NoSuchDevice(*registry, p.options), kExitFailed);
+  const CommSettings* settings = GetDeviceCommSettings(*registry, device);
+
+  if (p.options.json) {
+    std::printf("{\"device\":%s,\"settings\":%s}\n", DeviceJson(*device).c_str(), SettingsJson(settings).c_str());
+    return kExitOk;
+  }
+  PrintFields(DeviceFields(*device), "");
+  std::printf("%-22s %s\n", "Default:", device->IsDefault ? "yes" : "no");
+  std::printf("%-22s %s\n", "Remote:", device->IsRemote ? "yes" : "no");
+  std::printf("Communication settings:\n");
+  if (settings == nullptr) {
+    std::printf("  (cannot be read from %s)\n",
+                ToConsole(device->IsRemote ? RemoteSpoolerFilePath(*device) : registry->SpoolerFile).c_str());
+  } else {
+    PrintFields(SettingsFields(*settings), "  ");
+  }
+  return kExitOk;
+}
+
+// ---- default ------------------------------------------------------------------
+
+constexpr char kDefaultUsage[] =
+    "usage: outrig default QUEUE [--computer NAME] [--kind KIND] [--config FILE] [--json]\n"
+    "\n"
+    "Makes a device the default of its kind and records it as the last used queue.\n\n" OUTRIG_COMMON_OPTIONS
+    "  --computer NAME            the device's computer, when queues of several share the name\n"
+    "  --json                     print JSON\n";
+
+int RunDefault(const std::vector<std::string>& args) {
+  OptionSet accepted;
+  accepted.computer = true;
+  Parsed p = Parse("default", args, accepted, kDefaultUsage, 1, 1);
+  if (p.exit >= 0) return p.exit;
+  auto registry = OpenRegistry(p.options);
+  Load(*registry);
+  DeviceEntry* device = FindDevice(*registry, p.options);
+  if (device == nullptr) return Fail("default", NoSuchDevice(*registry, p.options), kExitFailed);
+  const DeviceEntry chosen = *device;
+  SetDefault(*registry, chosen);
+
+  const std::string lastQueue = "\\\\" + chosen.Computer + "\\" + chosen.Queue;
+  const std::string location = ReadSpoolerFileLocation();
+  // Without a recorded location there is no file to note the queue in.
+  if (!location.empty()) WriteLastComputerQueue(location, lastQueue);
+
+  if (p.options.json) {
+    std::printf("{\"default\":%s,\"lastComputerQueue\":%s}\n", JsonText(chosen.DisplayName()).c_str(),
+                location.empty() ? "null" : JsonText(lastQueue).c_str());
+  } else {
+    std::printf("Default %s device: %s\n", registry->Kind.c_str(), ToConsole(chosen.DisplayName()).c_str());
+  }
+  return kExitOk;
+}
+
+// ---- remove -------------------------------------------------------------------
+
+constexpr char kRemoveUsage[] =
+    "usage: outrig remove QUEUE [--computer NAME] [--kind KIND] [--config FILE] [--yes|--no] [--json]\n"
+    "\n"
+    "Deletes a device as the device manager does: after the confirmation, its network\n"
+    "share (for a shared device of this computer) and its entries in the spooler\n"
+    "configuration file. Its queue folder stays.\n\n" OUTRIG_COMMON_OPTIONS
+    "  --computer NAME            the device's computer, when queues of several share the name\n"
+    "  --yes, --no                answer the questions\n"
+    "  --json                     print JSON\n";
+
+int RunRemove(const std::vector<std::string>& args) {
+  OptionSet accepted;
+  accepted.computer = true;
+  accepted.prompt = true;
+  Parsed p = Parse("remove", args, accepted, kRemoveUsage, 1, 1);
+  if (p.exit >= 0) return p.exit;
+  TerminalPrompter prompter(p.options.prompt);
+  auto registry = OpenRegistry(p.options);
+  Load(*registry);
+  DeviceEntry* found = FindDevice(*registry, p.options);
+  if (found == nullptr) return Fail("remove", NoSuchDevice(*registry, p.options), kExitFailed);
+  const DeviceEntry device = *found;
+  if (IsGenericDriver(device)) return Fail("remove", "the generic driver entry cannot be deleted", kExitFailed);
+  if (!CheckSpoolerFileWritable(*registry, &prompter)) {
+    return Fail("remove", "nothing was deleted: " + ToConsole(registry->SpoolerFile) + " is not writable",
+                kExitFailed);
+  }
+
+  platform::Question q;
+  if (device.IsDefault) {
+    q.text = LoadText(kConfirmDefaultDeleteText);
+    q.caption = LoadText(kManagerCaption);
+  } else {
+    q.text = FormatText(kConfirmDeleteText, device.Queue);
+    q.caption = LoadText(kConfirmDeleteCaption);
+  }
+  q.buttons = platform::Buttons::YesNo;
+  q.icon = platform::Icon::Question;
+  q.defaultAnswer = Answer::No;
+  if (prompter.Ask(q) != Answer::Yes) return Fail("remove", "nothing was deleted", kExitFailed);
+
+  RemoveShareOfDeletedDevice(device, &prompter);
+  RemoveDevice(*registry, device);
+  registry->RaiseChangeLevel(4);
+  NotifySpoolerOfChange(registry->GetChangeLevel());
+  if (p.options.json) {
+    std::printf("{\"removed\":%s,\"wasDefault\":%s}\n", JsonText(device.DisplayName()).c_str(),
+                JsonBool(device.IsDefault));
+  } else {
+    std::printf("Deleted %s.\n", ToConsole(device.DisplayName()).c_str());
+    if (device.IsDefault) std::printf("There is no default %s device now ('outrig default QUEUE' sets one).\n",
+                                      registry->Kind.c_str());
+  }
+  return kExitOk;
+}
+
+// ---- settings -----------------------------------------------------------------
+
+// One field of the properties page: its key on the command line and how a
+// value is put into the record; a refusal says what is accepted.
+struct SettingField {
+  const char* key;
+  bool (*apply)(CommSettings& s, const std::string& value);
+  const char* accepted;
+};
+
+bool ParseDecimal(const std::string& text, std::int32_t& out) {
+  if (text.empty() || text.size() > 9) return false;
+  std::int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  out = value;
+  return true;
+}
+
+bool ParseSwitch(const std::string& text, bool& out) {
+  for (const char* on : {"on", "true", "yes", "1"}) {
+    if (EqualsNoCase(text, on)) return out = true;
+  }
+  for (const char* off : {"off", "false", "no", "0"}) {
+    if (EqualsNoCase(text, off)) {
+      out = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+const SettingField kSettingFields[] = {
+    {"Line", [](CommSettings& s, const std::string& v) { s.Line = v; return !v.empty(); }, "a port name"},
+    {"CDriver", [](CommSettings& s, const std::string& v) { s.CDriver = v; return true; },
+     "HPGL-LIN, Gerber, Lectra, VantJet or a printer name"},
+    {"Baud", [](CommSettings& s, const std::string& v) { return ParseDecimal(v, s.Baud); }, "a decimal number"},
+    {"Parity",
+     [](CommSettings& s, const std::string& v) {
+       for (const char* p : {"None", "Odd", "Even"}) {
+         if (EqualsNoCase(v, p)) {
+           s.Parity = p;
+           return true;
+         }
+       }
+       return false;
+     },
+     "None, Odd or Even"},
+    {"DataBits",
+     [](CommSettings& s, const std::string& v) {
+       if (v != "7" && v != "8") return false;
+       s.SetDataBitsChoice(v == "7" ? 0 : 1);
+       return true;
+     },
+     "7 or 8"},
+    {"StopBits",
+     [](CommSettings& s, const std::string& v) {
+       if (v != "1" && v != "2") return false;
+       s.SetStopBitsChoice(v == "1" ? 0 : 1);
+       return true;
+     },
+     "1 or 2"},
+    {"Dtr", [](CommSettings& s, const std::string& v) { return ParseSwitch(v, s.Dtr); }, "on or off"},
+    {"Rts", [](CommSettings& s, const std::string& v) { return ParseSwitch(v, s.Rts); }, "on or off"},
+    {"CtsRts", [](CommSettings& s, const std::string& v) { return ParseSwitch(v, s.CtsRts); }, "on or off"},
+    {"XonXoff", [](CommSettings& s, const std::string& v) { return ParseSwitch(v, s.XonXoff); }, "on or off"},
+};
+
+constexpr char kSettingsUsage[] =
+    "usage: outrig settings QUEUE [--computer NAME] [--config FILE] [--yes|--no] [--json] KEY=VALUE...\n"
+    "\n"
+    "Changes the communication settings of a device of this computer, as its properties\n"
+    "page does. KEY is one of:\n"
+    "  Line=PORT  CDriver=DRIVER  Baud=N  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2\n"
+    "  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off\n"
+    "A changed CDriver also changes the device's server program.\n\n" OUTRIG_COMMON_OPTIONS
+    "  --computer NAME            the device's computer, when queues of several share the name\n"
+    "  --yes, --no                answer the questions\n"
+    "  --json                     print JSON\n";
+
+int RunSettings(const std::vector<std::string>& args) {
+  OptionSet accepted;
+  accepted.computer = true;
+  accepted.prompt = true;
+  Parsed p = Parse("settings", args, accepted, kSettingsUsage, 2, SIZE_MAX);
+  if (p.exit >= 0) return p.exit;
+
+  // The assignments are checked before anything is read or written.
+  std::vector<std::pair<const SettingField*, std::string>> changes;
+  for (std::size_t i = 1; i < p.options.words.size(); ++i) {
+    const std::string& word = p.options.words[i];
+    const std::size_t eq = word.find('=');
+    const SettingField* field = nullptr;
+    if (eq != std::string::npos) {
+      for (const auto& f : kSettingFields) {
+        if (EqualsNoCase(word.substr(0, eq), f.key)) field = &f;
+      }
+    }
+    if (field == nullptr) {
+      std::fprintf(stderr, "outrig settings: '%s' is not KEY=VALUE with a known KEY\n\n%s", ToConsole(word).c_str(),
+                   kSettingsUsage);
+      return kExitUsage;
+    }
+    CommSettings probe;
+    if (!field->apply(probe, word.substr(eq + 1))) {
+      return Fail("settings", std::string(field->key) + ": " + field->accepted + ", not '" +
+                                  ToConsole(word.substr(eq + 1)) + "'",
+                  kExitUsage);
+    }
+    changes.emplace_back(field, word.substr(eq + 1));
+  }
+
+  TerminalPrompter prompter(p.options.prompt);
+  auto registry = OpenRegistry(p.options);
+  Load(*registry);
+  DeviceEntry* found = FindDevice(*registry, p.options);
+  if (found == nullptr) return Fail("settings", NoSuchDevice(*registry, p.options), kExitFailed);
+  DeviceEntry device = *found;
+  if (device.IsRemote) return Fail("settings", ToConsole(LoadText(kRemoteSettingsText)), kExitFailed);
+  if (IsGenericDriver(device)) {
+    return Fail("settings", "the generic driver entry has no communication settings to change", kExitFailed);
+  }
+  CommSettings* record = GetDeviceCommSettings(*registry, &device);
+  if (record == nullptr) {
+    return Fail("settings", "the settings of " + ToConsole(device.DisplayName()) + " cannot be read from " +
+                                ToConsole(registry->SpoolerFile),
+                kExitFailed);
+  }
+  if (!CheckSpoolerFileWritable(*registry, &prompter)) {
+    return Fail("settings", "nothing was changed: " + ToConsole(registry->SpoolerFile) + " is not writable",
+                kExitFailed);
+  }
+
+  CommSettings edited = *record;
+  for (const auto& [field, value] : changes) field->apply(edited, value);
+  const bool changed = !(edited == *record);
+  if (changed) {
+    if (edited.CDriver != record->CDriver) {
+      wizard::SetServerFlagsFromDriver(device, edited.CDriver);
+      WriteDevice(*registry, device);
+    }
+    *record = edited;
+    WriteDeviceCommSettings(*registry, edited, device.Computer, device.Queue);
+  }
+  // The properties page tells the spooler whether or not anything changed.
+  NotifySpoolerOfChange(2);
+
+  if (p.options.json) {
+    std::printf("{\"device\":%s,\"changed\":%s,\"settings\":%s}\n", JsonText(device.DisplayName()).c_str(),
+                JsonBool(changed), SettingsJson(record).c_str());
+  } else {
+    std::printf("%s %s.\n", changed ? "Changed the settings of" : "No change to the settings of",
+                ToConsole(device.DisplayName()).c_str());
+    PrintFields(SettingsFields(*record), "  ");
+  }
+  return kExitOk;
+}
+
+// ---- forget-unreachable ---------------------------------------------------------
+
+constexpr char kForgetUsage[] =
+    "usage: outrig forget-unreachable [--kind KIND] [--config FILE] [--yes|--no] [--json]\n"
+    "\n"
+    "Offers to remove each computer whose devices could not be read, as the device manager\n"
+    "does when it opens. The file is backed up to Zeq.bak first.\n\n" OUTRIG_COMMON_OPTIONS
+    "  --yes, --no                answer the questions\n"
+    "  --json                     print JSON\n";
+
+int RunForgetUnreachable(const std::vector<std::string>& args) {
+  OptionSet accepted;
+  accepted.prompt = true;
+  Parsed p = Parse("forget-unreachable", args, accepted, kForgetUsage, 0, 0);
+  if (p.exit >= 0) return p.exit;
+  TerminalPrompter prompter(p.options.prompt);
+  auto registry = OpenRegistry(p.options);
+  Load(*registry);
+  const std::vector<std::string> unreachable = DistinctNames(registry->UnreachableComputers);
+  OfferComputerRemoval(*registry, &prompter);
+
+  SelectSecondProfile(registry->SpoolerFile);
+  const std::vector<std::string> listed = ReadProfileKeys(zeq::kComputers);
+  std::vector<std::string> removed;
+  for (const auto& name : unreachable) {
+    bool still = false;
+    for (const auto& l : listed) still = still || EqualsNoCase(l, name);
+    if (!still) removed.push_back(name);
+  }
+  if (p.options.json) {
+    std::printf("{\"unreachable\":%s,\"removed\":%s}\n", JsonList(unreachable).c_str(), JsonList(removed).c_str());
+  } else if (unreachable.empty()) {
+    std::printf("Every computer answered; nothing to remove.\n");
+  } else {
+    for (const auto& name : unreachable) {
+      bool gone = false;
+      for (const auto& r : removed) gone = gone || r == name;
+      std::printf("%s: %s\n", ToConsole(name).c_str(), gone ? "removed" : "kept");
+    }
+  }
+  return kExitOk;
+}
+
+const CommandRegistrar kList({"list", "list the devices of a kind", RunList});
+const CommandRegistrar kShow({"show", "show one device and its communication settings", RunShow});
+const CommandRegistrar kDefault({"default", "make a device the default of its kind", RunDefault});
+const CommandRegistrar kRemove({"remove", "delete a device (and its share)", RunRemove});
+const CommandRegistrar kSettings({"settings", "change a device's communication settings", RunSettings});
+const CommandRegistrar kForget({"forget-unreachable", "offer to remove computers that did not answer",
+                                RunForgetUnreachable});
+
+}  // namespace
+}  // namespace outrig::app
