@@ -198,8 +198,10 @@ std::string NetbiosNameFromSmbConf(const std::string& text) {
     } else if (inGlobal) {
       std::size_t eq = l.find('=');
       if (eq != std::string_view::npos && Squeezed(l.substr(0, eq)) == "netbiosname") {
-        // The last setting wins, as Samba reads the file.
+        // The last setting wins, as Samba reads the file. A name made of
+        // substitutions ("%h") is the host name, which is the fallback.
         found = std::string(Trim(l.substr(eq + 1)));
+        if (found.find('%') != std::string::npos) found.clear();
       }
     }
     logical.clear();

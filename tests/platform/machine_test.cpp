@@ -128,6 +128,7 @@ TEST(MachineComputerName, NetbiosNameFromSmbConf) {
       {"last wins", "[global]\nnetbios name = FIRST\n[printers]\n[global]\nnetbios name = SECOND\n", "SECOND"},
       {"none", "", ""},
       {"before any section", "netbios name = TOP\n", ""},
+      {"substitution", "[global]\nnetbios name = %h\n", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NetbiosNameFromSmbConf(c.conf), c.expected) << c.name;
