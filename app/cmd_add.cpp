@@ -3,8 +3,6 @@
 // the user would do on the wizard's pages, through the same page logic, and
 // the sheet's Finish steps then add the device.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -15,13 +13,15 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/console_text.h"
+#include "app/device_options.h"
+#include "app/terminal_prompter.h"
 #include "config/spooler_file.h"
 #include "driver/comm_settings.h"
 #include "platform/file_system.h"
 #include "platform/ports.h"
 #include "platform/printers.h"
 #include "platform/prompter.h"
-#include "platform/smb_path.h"
 #include "platform/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "wizard/comm_page_state.h"
@@ -39,55 +39,7 @@ using wizard::CommPageState;
 using wizard::NamePageState;
 using wizard::NestingPageState;
 
-std::string Utf8(const std::string& cp1252) { return platform::Cp1252ToUtf8(cp1252); }
-
-std::string JsonString(const std::string& cp1252) {
-  std::string out = "\"";
-  for (unsigned char c : Utf8(cp1252)) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-// The wizard's message boxes on the terminal. Yes/No questions take --yes,
-// else an answer typed on a terminal; with neither the answer is No.
-class TerminalPrompter final : public platform::Prompter {
- public:
-  explicit TerminalPrompter(bool yes) : yes_(yes) {}
-  Answer Ask(const platform::Question& q) override {
-    std::fprintf(stderr, "%s: %s\n", Utf8(q.caption).c_str(), Utf8(q.text).c_str());
-    if (q.buttons != Buttons::YesNo) return Answer::Ok;
-    if (yes_) {
-      std::fprintf(stderr, "  -> yes (--yes)\n");
-      return Answer::Yes;
-    }
-    if (!isatty(STDIN_FILENO)) {
-      std::fprintf(stderr, "  -> no (not a terminal; --yes answers yes)\n");
-      return Answer::No;
-    }
-    std::fprintf(stderr, "  [y/N] ");
-    std::string line;
-    std::getline(std::cin, line);
-    return (!line.empty() && (line[0] == 'y' || line[0] == 'Y')) ? Answer::Yes : Answer::No;
-  }
-
- private:
-  bool yes_;
-};
+std::string Utf8(const std::string& cp1252) { return ToConsole(cp1252); }
 
 struct ProtocolName {
   const char* word;
@@ -108,7 +60,8 @@ struct AddOptions {
   bool nesting = false;
   std::string name;
   std::optional<std::string> queueFolder;
-  bool share = false, yes = false, json = false;
+  bool share = false, json = false;
+  PromptMode prompt = PromptMode::Ask;
 };
 
 constexpr char kAddUsage[] =
@@ -117,12 +70,12 @@ constexpr char kAddUsage[] =
     "                  [--dtr|--no-dtr] [--rts|--no-rts] [--cts-rts|--no-cts-rts] [--xon-xoff|--no-xon-xoff]\n"
     "                  [--printer NAME] [--tcpip-address ADDRESS --tcpip-port N]\n"
     "                  [--nesting --input DIR --output DIR --algorithm NAME --time N --marker-type PATTERN]\n"
-    "                  --name NAME [--queue-folder DIR] [--share] [--yes] [--json]\n"
+    "                  --name NAME [--queue-folder DIR] [--share] [--yes|--no] [--json]\n"
     "\n"
     "Adds a device attached to this computer, with the checks, questions and messages of the\n"
     "add wizard. PORT is one of 'outrig ports' (or TCP/IP, Ethernet to Parallel, SCSI);\n"
     "NAME of --printer one of 'outrig printers'. Questions are asked on the terminal;\n"
-    "--yes answers them with yes.\n";
+    "--yes or --no answers them.\n";
 
 int Usage(const std::string& problem) {
   if (!problem.empty()) std::fprintf(stderr, "outrig add: %s\n\n", problem.c_str());
@@ -141,16 +94,19 @@ bool ParseInt(const std::string& text, int& out) {
 
 // Texts from the command line (UTF-8) become the files' Windows-1252.
 bool ToCp1252(const std::string& option, std::string& value, std::string& problem) {
-  auto converted = platform::Utf8ToCp1252(value);
+  auto converted = FromConsole(value);
   if (!converted) {
-    problem = option + ": '" + value + "' holds a character that Windows-1252 cannot store";
+    problem = RefusedWordMessage(option, value);
     return false;
   }
   value = *converted;
   return true;
 }
 
-std::string ParseAdd(const std::vector<std::string>& args, AddOptions& o, bool& help) {
+std::string ParseAdd(std::vector<std::string> args, AddOptions& o, bool& help) {
+  bool conflict = false;
+  o.prompt = TakePromptOptions(args, &conflict);
+  if (conflict) return "--yes and --no exclude each other";
   using Setter = std::function<std::string(const std::string&)>;
   const std::map<std::string, Setter> valued = {
       {"--protocol", [&](const std::string& v) -> std::string {
@@ -199,7 +155,7 @@ std::string ParseAdd(const std::vector<std::string>& args, AddOptions& o, bool& 
       {"--cts-rts", [&] { o.ctsRts = true; }},  {"--no-cts-rts", [&] { o.ctsRts = false; }},
       {"--xon-xoff", [&] { o.xonXoff = true; }}, {"--no-xon-xoff", [&] { o.xonXoff = false; }},
       {"--nesting", [&] { o.nesting = true; }}, {"--share", [&] { o.share = true; }},
-      {"--yes", [&] { o.yes = true; }},         {"--json", [&] { o.json = true; }},
+      {"--json", [&] { o.json = true; }},
   };
   bool sawProtocol = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -219,18 +175,19 @@ std::string ParseAdd(const std::vector<std::string>& args, AddOptions& o, bool& 
     if (std::string problem = v->second(args[++i]); !problem.empty()) return problem;
   }
   if (!sawProtocol) return "--protocol is required";
-  if (o.port.empty() && !o.nesting) return "--port is required";
+  if (o.port.empty() && !o.nesting && o.protocol != wizard::kLanPrinter) return "--port is required";
   if (o.name.empty()) return "--name is required";
   const bool nestingOption = o.input || o.output || o.algorithm || o.time || o.markerType;
   if (nestingOption && !o.nesting) return "--input, --output, --algorithm, --time and --marker-type need --nesting";
   if (o.printer && o.protocol != wizard::kLanPrinter) return "--printer needs --protocol lan-printer";
   if (o.tcpipPort.has_value() != o.tcpipAddress.has_value()) return "--tcpip-address and --tcpip-port go together";
   std::string problem;
-  for (auto* text : {&o.name, &o.port}) {
-    if (!ToCp1252(text == &o.name ? "--name" : "--port", *text, problem)) return problem;
-  }
-  for (auto* text : {&o.printer, &o.input, &o.output, &o.queueFolder, &o.tcpipAddress}) {
-    if (*text && !ToCp1252("option", **text, problem)) return problem;
+  if (!ToCp1252("--name", o.name, problem) || !ToCp1252("--port", o.port, problem)) return problem;
+  const std::pair<const char*, std::optional<std::string>*> texts[] = {
+      {"--printer", &o.printer}, {"--input", &o.input}, {"--output", &o.output},
+      {"--queue-folder", &o.queueFolder}, {"--tcpip-address", &o.tcpipAddress}};
+  for (const auto& [option, text] : texts) {
+    if (*text && !ToCp1252(option, **text, problem)) return problem;
   }
   return {};
 }
@@ -254,15 +211,27 @@ std::string Joined(const std::vector<std::string>& items) {
 
 // The communication page: the protocol first (it sets the handshakes and,
 // for VantJet, the port), then the port, the serial settings and the rest.
-std::string FillCommunicationPage(CommPageState& comm, const AddOptions& o) {
-  comm.ProtocolClicked(o.protocol);
+std::string ChoosePort(CommPageState& comm, const std::string& port) {
   auto& c = comm.controls;
-  if (!o.port.empty()) {
-    if (!c.port.enabled) return "--port: the port cannot be chosen for this protocol";
-    if (!Choose(c.port, o.port)) {
-      return "--port: '" + Utf8(o.port) + "' is not a port of this computer (ports: " + Joined(c.port.Items()) + ")";
-    }
-    comm.ApplyPortRule();
+  if (port.empty()) return {};
+  if (!c.port.enabled) return "--port: the port cannot be chosen for this protocol";
+  if (!Choose(c.port, port)) {
+    return "--port: '" + Utf8(port) + "' is not a port of this computer (ports: " + Joined(c.port.Items()) + ")";
+  }
+  comm.ApplyPortRule();
+  return {};
+}
+
+// The port list is closed once LAN Printer is chosen: its port is picked first.
+std::string FillCommunicationPage(CommPageState& comm, const AddOptions& o) {
+  auto& c = comm.controls;
+  const bool portFirst = o.protocol == wizard::kLanPrinter;
+  if (portFirst) {
+    if (std::string problem = ChoosePort(comm, o.port); !problem.empty()) return problem;
+  }
+  comm.ProtocolClicked(o.protocol);
+  if (!portFirst) {
+    if (std::string problem = ChoosePort(comm, o.port); !problem.empty()) return problem;
   }
   const bool serialGiven = o.baud || o.parity || o.dataBits || o.stopBits || o.dtr || o.rts || o.ctsRts || o.xonXoff;
   if (serialGiven && !c.serialEnabled) return "the serial settings do not apply to this port and protocol";
@@ -305,10 +274,10 @@ void PrintAdded(const DeviceEntry& e, const CommSettings& s, bool shared, bool j
   if (json) {
     std::printf("{\"queue\": %s, \"computer\": %s, \"type\": %s, \"driver\": %s, \"model\": %s, \"line\": %s, "
                 "\"cdriver\": %s, \"folder\": %s, \"shared\": %s, \"shareFolder\": %s}\n",
-                JsonString(e.Queue).c_str(), JsonString(e.Computer).c_str(), JsonString(e.Type).c_str(),
-                JsonString(e.DriverName).c_str(), JsonString(e.MachineModel).c_str(), JsonString(s.Line).c_str(),
-                JsonString(s.CDriver).c_str(), JsonString(e.DBFolder).c_str(), shared ? "true" : "false",
-                JsonString(e.DBFolderRemote).c_str());
+                JsonText(e.Queue).c_str(), JsonText(e.Computer).c_str(), JsonText(e.Type).c_str(),
+                JsonText(e.DriverName).c_str(), JsonText(e.MachineModel).c_str(), JsonText(s.Line).c_str(),
+                JsonText(s.CDriver).c_str(), JsonText(e.DBFolder).c_str(), shared ? "true" : "false",
+                JsonText(e.DBFolderRemote).c_str());
     return;
   }
   std::printf("Added %s (%s, %s) on %s; queue folder %s\n", Utf8(e.DisplayName()).c_str(), Utf8(e.Type).c_str(),
@@ -322,7 +291,7 @@ int RunAdd(const std::vector<std::string>& args) {
   if (std::string problem = ParseAdd(args, o, help); !problem.empty()) return Usage(problem);
   if (help) return Usage("");
 
-  TerminalPrompter prompter(o.yes);
+  TerminalPrompter prompter(o.prompt);
   DeviceRegistry registry("Plot");
   Load(registry);
   wizard::WizardSession session(&registry, &prompter);
@@ -349,8 +318,7 @@ int RunAdd(const std::vector<std::string>& args) {
   if (o.queueFolder) page.folderEdit = *o.queueFolder;
   if (o.share) {
     if (!page.shareOffered) {
-      std::fprintf(stderr, "outrig add: --share: this computer cannot share folders\n");
-      return kExitFailed;
+      return Fail("add", "--share: this computer cannot share folders", kExitFailed);
     }
     page.sharedCheck = true;
   }
@@ -360,9 +328,8 @@ int RunAdd(const std::vector<std::string>& args) {
   // does; the user's second click is made here.
   const bool fileWasMissing = !platform::Files().Exists(registry.SpoolerFile);
   if (!session.GuardPasses() && !(fileWasMissing && session.GuardPasses())) {
-    std::fprintf(stderr, "outrig add: the spooler configuration file %s cannot be changed\n",
-                 Utf8(registry.SpoolerFile).c_str());
-    return kExitFailed;
+    return Fail("add", "the spooler configuration file " + Utf8(registry.SpoolerFile) + " cannot be changed",
+                kExitFailed);
   }
   if (!page.Finish().accepted) return kExitFailed;
   if (session.CompleteFinish() < 1) return kExitFailed;
@@ -404,8 +371,8 @@ int RunPorts(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < list.ports.size(); ++i) {
     const auto& p = list.ports[i];
     if (json) {
-      std::printf("%s{\"name\": %s, \"device\": %s}", i ? ", " : "", JsonString(p.name).c_str(),
-                  JsonString(p.device).c_str());
+      std::printf("%s{\"name\": %s, \"device\": %s}", i ? ", " : "", JsonText(p.name).c_str(),
+                  JsonText(p.device).c_str());
     } else {
       std::printf("%-8s %s\n", p.name.c_str(), p.device.c_str());
     }
@@ -427,7 +394,7 @@ int RunPrinters(const std::vector<std::string>& args) {
   if (json) std::printf("[");
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (json) {
-      std::printf("%s%s", i ? ", " : "", JsonString(names[i]).c_str());
+      std::printf("%s%s", i ? ", " : "", JsonText(names[i]).c_str());
     } else {
       std::printf("%s\n", names[i].c_str());
     }
