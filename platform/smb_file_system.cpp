@@ -7,10 +7,11 @@
 #include <functional>
 #include <optional>
 
-#include "platform/bounded_call.h"
+#include "platform/child_call.h"
 #include "platform/network_timeout.h"
 #include "platform/smb_path.h"
 #include "platform/smb_session.h"
+#include "platform/smb_wire.h"
 
 namespace outrig::platform {
 namespace {
@@ -48,12 +49,38 @@ FileStamp StampOf(const struct stat& st, std::uint64_t device) {
   return s;
 }
 
-FileError FromBounded(BoundedEnd end) {
-  return end == BoundedEnd::TimedOut ? FileError::TimedOut : FileError::Unreachable;
+std::string Encode(const Outcome& o) {
+  wire::Writer w;
+  w.Number(static_cast<std::int64_t>(o.error))
+      .Number(o.stamp.exists)
+      .Number(o.stamp.isFolder)
+      .Number(static_cast<std::int64_t>(o.stamp.device))
+      .Number(static_cast<std::int64_t>(o.stamp.inode))
+      .Number(o.stamp.size)
+      .Number(o.stamp.modifiedNs)
+      .Text(o.bytes);
+  return w.Take();
 }
 
-// Runs `work` with a fresh session on its own thread, bounded by the time-out.
-Outcome RunRemote(const std::string& path, std::function<Outcome(SMBCCTX*, const std::string&, std::uint64_t)> work) {
+std::optional<Outcome> Decode(const std::string& bytes) {
+  wire::Reader r(bytes);
+  Outcome o;
+  o.error = static_cast<FileError>(r.Number());
+  o.stamp.exists = r.Number() != 0;
+  o.stamp.isFolder = r.Number() != 0;
+  o.stamp.device = static_cast<std::uint64_t>(r.Number());
+  o.stamp.inode = static_cast<std::uint64_t>(r.Number());
+  o.stamp.size = r.Number();
+  o.stamp.modifiedNs = r.Number();
+  o.bytes = r.Text();
+  if (!r.ok()) return std::nullopt;
+  return o;
+}
+
+using Work = Outcome (*)(SMBCCTX*, const std::string&, std::uint64_t);
+
+// Runs `work` with a fresh session in a child process, bounded by the time-out.
+Outcome RunRemote(const std::string& path, Work work) {
   Outcome fail;
   const auto where = ParseNetworkPath(path);
   if (!where || where->share.empty()) {
@@ -63,22 +90,30 @@ Outcome RunRemote(const std::string& path, std::function<Outcome(SMBCCTX*, const
   const std::string url = SmbUrl(*where);
   const std::uint64_t device = ShareIdentity(*where);
   const auto timeout = NetworkTimeout();
-  auto bounded = RunBounded<Outcome>(
-      [url, device, timeout, work = std::move(work)]() {
-        SmbSession session(timeout);
-        if (!session.context()) {
-          Outcome o;
+  const auto credentials = CurrentCredentials();
+  const ChildResult child = RunInChild(
+      [&]() {
+        SmbSession session(timeout, credentials);
+        Outcome o;
+        if (session.context()) {
+          o = work(session.context(), url, device);
+        } else {
           o.error = FileError::Io;
-          return o;
         }
-        return work(session.context(), url, device);
+        return Encode(o);
       },
       timeout);
-  if (bounded.end != BoundedEnd::Finished) {
-    fail.error = FromBounded(bounded.end);
+  if (child.end == ChildEnd::TimedOut) {
+    fail.error = FileError::TimedOut;
     return fail;
   }
-  return std::move(*bounded.result);
+  std::optional<Outcome> decoded;
+  if (child.end == ChildEnd::Finished) decoded = Decode(child.answer);
+  if (!decoded) {
+    fail.error = FileError::Io;
+    return fail;
+  }
+  return std::move(*decoded);
 }
 
 Outcome DoStat(SMBCCTX* ctx, const std::string& url, std::uint64_t device) {

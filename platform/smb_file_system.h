@@ -1,10 +1,10 @@
 #pragma once
 // Other computers' files, "\\NAME\SHARE\path", read through libsmbclient as
 // smb://NAME/SHARE/path. Read-only: every call that would change a file fails.
-// Each call runs on a thread of its own with its own libsmbclient context and
-// is abandoned when it has not answered within NetworkTimeout(), so a dead
-// computer costs one time-out and never hangs the caller. Credentials: see
-// smb_credentials.h.
+// Each call runs in a child process with its own libsmbclient context and is
+// killed when it has not answered within NetworkTimeout(), so a dead
+// computer costs one time-out and never hangs the caller; calls from several
+// threads run side by side. Credentials: see smb_credentials.h.
 
 #include "platform/file_system.h"
 

@@ -3,10 +3,11 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/bounded_call.h"
+#include "platform/child_call.h"
 #include "platform/network_timeout.h"
 #include "platform/smb_path.h"
 #include "platform/smb_session.h"
+#include "platform/smb_wire.h"
 
 namespace outrig::platform {
 namespace {
@@ -54,9 +55,9 @@ std::optional<NetworkResource> ResourceOf(const smbc_dirent& entry, const std::s
 }
 
 Listing FetchListing(const std::string& url, const std::string& server, SmbSession::Dialects dialects,
-                     std::chrono::milliseconds timeout) {
+                     std::chrono::milliseconds timeout, const std::optional<SmbCredentials>& credentials) {
   Listing listing;
-  SmbSession session(timeout, dialects);
+  SmbSession session(timeout, credentials, dialects);
   SMBCCTX* ctx = session.context();
   if (!ctx) {
     listing.status = EnumStatus::Failed;
@@ -75,6 +76,33 @@ Listing FetchListing(const std::string& url, const std::string& server, SmbSessi
   const int readError = errno;
   const bool closed = smbc_getFunctionClosedir(ctx)(ctx, dir) == 0;
   if (readError != 0 || !closed) listing.status = EnumStatus::Failed;
+  return listing;
+}
+
+std::string Encode(const Listing& listing) {
+  wire::Writer w;
+  w.Number(static_cast<std::int64_t>(listing.status)).Number(static_cast<std::int64_t>(listing.entries.size()));
+  for (const auto& e : listing.entries) {
+    w.Number(static_cast<std::int64_t>(e.displayType)).Number(e.isContainer).Text(e.remoteName).Text(e.comment);
+  }
+  return w.Take();
+}
+
+std::optional<Listing> Decode(const std::string& bytes) {
+  wire::Reader r(bytes);
+  Listing listing;
+  listing.status = static_cast<EnumStatus>(r.Number());
+  const std::int64_t count = r.Number();
+  for (std::int64_t i = 0; i < count && count <= 1000000; ++i) {
+    NetworkResource e;
+    e.displayType = static_cast<DisplayType>(r.Number());
+    e.isContainer = r.Number() != 0;
+    e.remoteName = r.Text();
+    e.comment = r.Text();
+    if (r.failed()) break;
+    listing.entries.push_back(std::move(e));
+  }
+  if (!r.ok()) return std::nullopt;
   return listing;
 }
 
@@ -136,16 +164,20 @@ EnumStatus SmbNetworkEnumerator::Open(const NetworkResource* container, const Ca
   const auto target = TargetOf(container);
   if (!target) return EnumStatus::NotFound;
   const auto timeout = NetworkTimeout();
-  auto bounded = RunBounded<Listing>(
-      [t = *target, timeout] { return FetchListing(t.url, t.server, t.dialects, timeout); }, timeout, &cancel);
-  switch (bounded.end) {
-    case BoundedEnd::Cancelled: return EnumStatus::Cancelled;
-    case BoundedEnd::TimedOut: return EnumStatus::TimedOut;
-    case BoundedEnd::NotStarted: return EnumStatus::Failed;
-    case BoundedEnd::Finished: break;
+  const auto credentials = CurrentCredentials();
+  const Target t = *target;
+  const ChildResult child = RunInChild(
+      [&] { return Encode(FetchListing(t.url, t.server, t.dialects, timeout, credentials)); }, timeout, &cancel);
+  switch (child.end) {
+    case ChildEnd::Cancelled: return EnumStatus::Cancelled;
+    case ChildEnd::TimedOut: return EnumStatus::TimedOut;
+    case ChildEnd::Failed: return EnumStatus::Failed;
+    case ChildEnd::Finished: break;
   }
-  if (bounded.result->status != EnumStatus::Ok) return bounded.result->status;
-  out = std::make_unique<Enumeration>(std::move(bounded.result->entries));
+  std::optional<Listing> listing = Decode(child.answer);
+  if (!listing) return EnumStatus::Failed;
+  if (listing->status != EnumStatus::Ok) return listing->status;
+  out = std::make_unique<Enumeration>(std::move(listing->entries));
   return EnumStatus::Ok;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The network neighbourhood through libsmbclient: smb:// lists the
 // workgroups and domains, smb://WORKGROUP its servers, smb://SERVER its
-// disk shares. Opening a container fetches its whole listing on a thread of
-// its own (libsmbclient fetches it in one go anyway); the caller waits for
-// it at most NetworkTimeout() and gives up at once when its token is
-// cancelled. The batches are then served from memory.
+// disk shares. Opening a container fetches its whole listing in a child
+// process (libsmbclient fetches it in one go anyway); the caller waits for
+// it at most NetworkTimeout() and, when its token is cancelled, kills the
+// child and returns at once. The batches are then served from memory.
 
 #include "platform/network_enumerator.h"
 

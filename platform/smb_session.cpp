@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <mutex>
 
 namespace outrig::platform {
 namespace {
@@ -19,16 +18,9 @@ void CopyInto(char* target, int size, const std::string& value) {
 
 }  // namespace
 
-SmbSession::SmbSession(std::chrono::milliseconds timeout, Dialects dialects) {
-  static std::once_flag threads;
-  // libsmbclient keeps per-thread state; it must know we run several threads.
-  std::call_once(threads, [] { smbc_thread_posix(); });
-
-  credentials_ = CurrentCredentials();
-  // Making a context loads the configuration into globals of the library,
-  // and the log callback is global too: one thread at a time.
-  static std::mutex setup;
-  std::lock_guard lock(setup);
+SmbSession::SmbSession(std::chrono::milliseconds timeout, std::optional<SmbCredentials> credentials,
+                       Dialects dialects)
+    : credentials_(std::move(credentials)) {
   ctx_ = smbc_new_context();
   if (!ctx_) return;
   smbc_setDebug(ctx_, 0);

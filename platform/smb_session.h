@@ -1,7 +1,9 @@
 #pragma once
 // One libsmbclient context with the user's credentials and our time-out.
-// A context must never be used by two threads at once; each session is made,
-// used and destroyed by one thread.
+// libsmbclient keeps process-wide state (its configuration, a stack of
+// temporary memory) that two threads must never use at once, so sessions
+// are only ever made inside the child processes of child_call.h, one per
+// child.
 
 // libsmbclient.h declares these two outside its extern "C" block, which
 // gives C++ callers mangled names that do not exist; declaring them with C
@@ -29,7 +31,10 @@ class SmbSession {
   // dialect; everything else uses what the client configuration allows.
   enum class Dialects { Configured, BrowseLists };
 
-  SmbSession(std::chrono::milliseconds timeout, Dialects dialects = Dialects::Configured);
+  // `credentials` come from CurrentCredentials(), read by the caller's
+  // thread: the session's thread may outlive the caller's environment.
+  SmbSession(std::chrono::milliseconds timeout, std::optional<SmbCredentials> credentials,
+             Dialects dialects = Dialects::Configured);
   ~SmbSession();
   SmbSession(const SmbSession&) = delete;
   SmbSession& operator=(const SmbSession&) = delete;

@@ -1,0 +1,141 @@
+#include "platform/child_call.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/network_timeout.h"
+#include "tests/support/temp_folder.h"
+
+namespace outrig::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+TEST(NetworkTimeout, SettingTexts) {
+  struct Case {
+    const char* text;
+    long ms;  // 0: not valid
+  };
+  const Case cases[] = {
+      {"3000", 3000}, {"100", 100}, {"60000", 60000}, {"99", 0},   {"60001", 0}, {"", 0},
+      {"2s", 0},      {"-500", 0},  {" 500", 0},      {"1e3", 0}, {"99999999999999999999", 0},
+  };
+  for (const auto& c : cases) {
+    const auto got = ParseNetworkTimeout(c.text);
+    if (c.ms == 0) {
+      EXPECT_FALSE(got.has_value()) << "text '" << c.text << "'";
+    } else {
+      ASSERT_TRUE(got.has_value()) << "text '" << c.text << "'";
+      EXPECT_EQ(got->count(), c.ms) << "text '" << c.text << "'";
+    }
+  }
+}
+
+TEST(NetworkTimeout, FromTheEnvironmentWithTheDefaultForBadValues) {
+  struct Case {
+    std::optional<std::string> value;
+    std::chrono::milliseconds expected;
+  };
+  const Case cases[] = {{std::nullopt, 3000ms}, {"1500", 1500ms}, {"soon", 3000ms}, {"0", 3000ms}};
+  for (const auto& c : cases) {
+    test::ScopedEnv env(kNetworkTimeoutVariable, c.value);
+    EXPECT_EQ(NetworkTimeout(), c.expected) << c.value.value_or("(unset)");
+  }
+}
+
+TEST(ChildCall, TheAnswerComesBackWhole) {
+  // Larger than a pipe holds at once, with every byte value.
+  std::string big(300000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+  const ChildResult r = RunInChild([&big] { return big; }, 5000ms);
+  ASSERT_EQ(r.end, ChildEnd::Finished);
+  EXPECT_EQ(r.answer, big);
+
+  const ChildResult empty = RunInChild([] { return std::string(); }, 5000ms);
+  EXPECT_EQ(empty.end, ChildEnd::Finished);
+  EXPECT_EQ(empty.answer, "");
+}
+
+TEST(ChildCall, ACallThatHangsIsKilledAtTheLimit) {
+  test::TempFolder folder;
+  const std::string marker = folder / "finished";
+  const auto t0 = Clock::now();
+  const ChildResult r = RunInChild(
+      [&marker] {
+        std::this_thread::sleep_for(1500ms);
+        test::WriteWholeFile(marker, "the call ran to its end");
+        return std::string("late");
+      },
+      150ms);
+  const auto waited = Clock::now() - t0;
+  EXPECT_EQ(r.end, ChildEnd::TimedOut);
+  EXPECT_EQ(r.answer, "");
+  EXPECT_GE(waited, 150ms);
+  EXPECT_LT(waited, 1000ms);
+  // Killed, not left running: it never gets to its end.
+  std::this_thread::sleep_for(1700ms);
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST(ChildCall, CancellingEndsTheWaitAtOnce) {
+  CancelToken cancel;
+  std::thread stopper([&cancel] {
+    std::this_thread::sleep_for(100ms);
+    cancel.Cancel();
+  });
+  const auto t0 = Clock::now();
+  const ChildResult r = RunInChild(
+      [] {
+        std::this_thread::sleep_for(5000ms);
+        return std::string("late");
+      },
+      10000ms, &cancel);
+  const auto waited = Clock::now() - t0;
+  stopper.join();
+  EXPECT_EQ(r.end, ChildEnd::Cancelled);
+  EXPECT_LT(waited, 1000ms);
+
+  const ChildResult again = RunInChild([] { return std::string("x"); }, 10000ms, &cancel);
+  EXPECT_EQ(again.end, ChildEnd::Cancelled);
+}
+
+TEST(ChildCall, AChildThatDiesOrThrowsIsAFailure) {
+  EXPECT_EQ(RunInChild([]() -> std::string { _exit(7); }, 5000ms).end, ChildEnd::Failed);
+  EXPECT_EQ(RunInChild([]() -> std::string { throw 1; }, 5000ms).end, ChildEnd::Failed);
+}
+
+// A lock the parent holds through a descriptor must end when the parent lets
+// go of it, even while a child made meanwhile is still running.
+TEST(ChildCall, TheChildKeepsNoCopyOfTheParentsFiles) {
+  test::TempFolder folder;
+  const std::string path = folder / "locked";
+  test::WriteWholeFile(path, "");
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  std::thread child([] {
+    RunInChild(
+        [] {
+          std::this_thread::sleep_for(800ms);
+          return std::string();
+        },
+        2000ms);
+  });
+  std::this_thread::sleep_for(200ms);
+  ::close(fd);  // releases the lock unless the child holds a copy
+  const int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "the child still holds the parent's lock";
+  ::close(other);
+  child.join();
+}
+
+}  // namespace
+}  // namespace outrig::platform
