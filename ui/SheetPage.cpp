@@ -14,6 +14,14 @@ std::map<int, PageFactory>& Factories() {
 
 PageRegistrar::PageRegistrar(int pageId, PageFactory make) { Factories()[pageId] = make; }
 
+PageFactory ReplacePageFactory(int pageId, PageFactory make) {
+  auto it = Factories().find(pageId);
+  const PageFactory previous = it == Factories().end() ? nullptr : it->second;
+  if (make) Factories()[pageId] = make;
+  else if (it != Factories().end()) Factories().erase(it);
+  return previous;
+}
+
 SheetPage* MakeRegisteredPage(int pageId, SheetMode mode) {
   auto it = Factories().find(pageId);
   return it == Factories().end() ? nullptr : it->second(mode);

@@ -138,6 +138,9 @@ using PageFactory = SheetPage* (*)(SheetMode mode);
 struct PageRegistrar {
   PageRegistrar(int pageId, PageFactory make);
 };
+// Installs `make` for `pageId` (null removes it) and gives back the factory
+// it replaces.
+PageFactory ReplacePageFactory(int pageId, PageFactory make);
 // The page made by the registered factory; null when none is registered.
 SheetPage* MakeRegisteredPage(int pageId, SheetMode mode);
 

@@ -176,8 +176,9 @@ bool DbusSpoolerNotifier::Post(int message, int first, int second) {
   return bus.send(call);
 }
 
-bool SpoolerListener::Register(QString* error) {
-  QDBusConnection bus = QDBusConnection::sessionBus();
+bool SpoolerListener::Register(QString* error) { return Register(QDBusConnection::sessionBus(), error); }
+
+bool SpoolerListener::Register(QDBusConnection bus, QString* error) {
   if (!bus.isConnected()) {
     if (error) *error = QStringLiteral("no session bus: ") + bus.lastError().message();
     return false;

@@ -10,6 +10,7 @@
 
 #include <QtDBus/qtdbusglobal.h>
 #include <QObject>
+#include <QDBusConnection>
 #include <QString>
 
 #include "platform/spooler_notifier.h"
@@ -46,9 +47,10 @@ class SpoolerListener : public QObject {
 
  public:
   explicit SpoolerListener(QObject* parent = nullptr) : QObject(parent) {}
-  // Registers the object and the name on the session bus; false with a
-  // reason in `error` when either fails.
+  // Registers the object and the name on the session bus (or on `bus`);
+  // false with a reason in `error` when either fails.
   bool Register(QString* error);
+  bool Register(QDBusConnection bus, QString* error);
 
  public slots:
   Q_NOREPLY void Notify(int message, int first, int second);

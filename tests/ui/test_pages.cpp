@@ -1,0 +1,10 @@
+#include "tests/ui/test_pages.h"
+
+namespace outrig::test {
+
+FinishPlan& NextFinish() {
+  static FinishPlan plan;
+  return plan;
+}
+
+}  // namespace outrig::test

@@ -1,0 +1,103 @@
+#pragma once
+// Shared by the dialog tests: a sandboxed machine named TESTPC with a spooler
+// configuration file of its own, other computers that never answer, a Samba
+// that answers from a script, a private session bus, and helpers to find the
+// controls of a dialog by their ids.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDBusConnection>
+#include <QLabel>
+#include <QString>
+#include <QTreeWidget>
+#include <QWidget>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/folders.h"
+#include "config/profile.h"
+#include "platform/command_runner.h"
+#include "tests/net/fake_runner.h"
+#include "tests/registry/registry_fixture.h"
+#include "tests/support/profile_sandbox.h"
+#include "tests/support/temp_folder.h"
+#include "tests/ui/modal_driver.h"
+#include "ui/SheetPage.h"
+#include "ui/dbus/spooler_bus.h"
+
+namespace outrig::test {
+
+// A dbus-daemon of this test process, started on first use and stopped when
+// the process ends; DBUS_SESSION_BUS_ADDRESS points at it.
+const std::string& PrivateSessionBus();
+
+// The control with id `id` (object name "IDC_<id>") inside `parent`.
+template <class T>
+T* Control(QWidget* parent, int id) {
+  return parent->findChild<T*>(QStringLiteral("IDC_%1").arg(id));
+}
+
+inline QString LabelText(QWidget* parent, int id) {
+  QLabel* label = Control<QLabel>(parent, id);
+  return label ? label->text() : QStringLiteral("<no control %1>").arg(id);
+}
+
+// Queue texts of the rows of a device list, and the selected row index.
+std::vector<std::string> RowQueues(QTreeWidget* list);
+int SelectedRowIndex(QTreeWidget* list);
+
+// Presses the button of a message box with this role, when the box has it.
+bool PressBox(QWidget* box, int standardButton);
+
+// Receives the spooler's notices on a connection of its own.
+class SpoolerCatcher {
+ public:
+  SpoolerCatcher();
+  ~SpoolerCatcher();
+  bool registered() const { return registered_; }
+  struct Notice {
+    int message, first, second;
+  };
+  std::vector<Notice> notices;
+
+ private:
+  ui::SpoolerListener listener_;
+  bool registered_ = false;
+};
+
+// Replaces the factory of one page for the scope of a test.
+class ScopedPageFactory {
+ public:
+  ScopedPageFactory(int pageId, ui::PageFactory make) : pageId_(pageId), previous_(ui::ReplacePageFactory(pageId, make)) {}
+  ~ScopedPageFactory() { ui::ReplacePageFactory(pageId_, previous_); }
+  ScopedPageFactory(const ScopedPageFactory&) = delete;
+  ScopedPageFactory& operator=(const ScopedPageFactory&) = delete;
+
+ private:
+  int pageId_;
+  ui::PageFactory previous_;
+};
+
+// Five devices of this computer, A to E, with E the default. C is shared on
+// the network as \\PC7\Cutter.
+extern const char kFiveDevices[];
+
+class UiTest : public ::testing::Test {
+ protected:
+  UiTest();
+  ~UiTest() override;
+
+  std::string SpoolerFile() const { return SpoolerFolder() + "/Zeq.ini"; }
+  void WriteSpoolerFile(const std::string& text);
+  std::string SpoolerText() const { return ReadWholeFile(SpoolerFile()); }
+  // The value of `key` in `section` of the spooler configuration file.
+  std::string SpoolerValue(const std::string& section, const std::string& key) const;
+
+  ProfileSandbox sandbox_;
+  MemoryRemoteFiles remote_;
+  FakeRunner runner_;
+};
+
+}  // namespace outrig::test

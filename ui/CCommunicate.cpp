@@ -1,0 +1,257 @@
+#include "ui/CCommunicate.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "platform/ports.h"
+#include "platform/printers.h"
+#include "ui/QtPrompter.h"
+#include "ui/ansi_text.h"
+
+namespace outrig::ui {
+namespace {
+
+QString Id(int id) { return QStringLiteral("IDC_%1").arg(id); }
+
+template <typename T>
+T* Make(int id, const QString& text, QWidget* parent) {
+  auto* w = new T(text, parent);
+  w->setObjectName(Id(id));
+  return w;
+}
+
+QComboBox* MakeList(int id, QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(Id(id));
+  return box;
+}
+
+void RenderList(QComboBox* box, const wizard::ListControl& list) {
+  const QSignalBlocker block(box);
+  box->clear();
+  for (const auto& item : list.Items()) box->addItem(FromAnsi(item));
+  box->setCurrentIndex(list.Selected());
+  box->setEnabled(list.enabled);
+}
+
+void SetRadio(QButtonGroup* group, int index) {
+  const QSignalBlocker block(group);
+  // An index of -1 checks no button: exclusive groups need a pause for that.
+  group->setExclusive(false);
+  for (QAbstractButton* b : group->buttons()) b->setChecked(group->id(b) == index);
+  group->setExclusive(true);
+}
+
+SheetPage* MakeCommunicate(SheetMode mode) { return new CCommunicate(mode); }
+const PageRegistrar kRegistrar(kPageCommunicate, &MakeCommunicate);
+
+}  // namespace
+
+CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
+    : SheetPage(kPageCommunicate, parent), mode_(mode), services_(*this) {
+  setTitle(QStringLiteral("Communication Setting"));
+  auto* layout = new QVBoxLayout(this);
+
+  auto* top = new QGridLayout();
+  port_ = MakeList(1101, this);
+  baud_ = MakeList(1107, this);
+  parity_ = MakeList(1109, this);
+  printer_ = MakeList(1102, this);
+  refresh_ = new QPushButton(QStringLiteral("R&efresh"), this);
+  refresh_->setObjectName(QStringLiteral("refreshPorts"));
+  const std::pair<const char*, QComboBox*> rows[] = {
+      {"&Port:", port_}, {"&Baud Rate:", baud_}, {"P&arity:", parity_}, {"Printer Name:", printer_}};
+  int row = 0;
+  for (const auto& [caption, box] : rows) {
+    auto* label = new QLabel(QString::fromLatin1(caption), this);
+    label->setBuddy(box);
+    top->addWidget(label, row, 0);
+    top->addWidget(box, row, 1);
+    ++row;
+  }
+  top->addWidget(refresh_, 0, 2);
+  layout->addLayout(top);
+
+  auto* middle = new QHBoxLayout();
+  auto* dataBox = new QGroupBox(QStringLiteral("Data Bits"), this);
+  auto* dataLayout = new QHBoxLayout(dataBox);
+  data7_ = Make<QRadioButton>(1020, QStringLiteral("&7"), dataBox);
+  data8_ = Make<QRadioButton>(1023, QStringLiteral("&8"), dataBox);
+  dataLayout->addWidget(data7_);
+  dataLayout->addWidget(data8_);
+  auto* stopBox = new QGroupBox(QStringLiteral("Stop Bits"), this);
+  auto* stopLayout = new QHBoxLayout(stopBox);
+  stop1_ = Make<QRadioButton>(1120, QStringLiteral("&1"), stopBox);
+  stop2_ = Make<QRadioButton>(1016, QStringLiteral("&2"), stopBox);
+  stopLayout->addWidget(stop1_);
+  stopLayout->addWidget(stop2_);
+  middle->addWidget(dataBox);
+  middle->addWidget(stopBox);
+  layout->addLayout(middle);
+
+  auto* params = new QGroupBox(QStringLiteral("Communication Parameters"), this);
+  auto* paramLayout = new QGridLayout(params);
+  ctsRts_ = Make<QCheckBox>(1121, QStringLiteral("&CTS/RTS"), params);
+  xonXoff_ = Make<QCheckBox>(1123, QStringLiteral("&XON/XOFF"), params);
+  dtr_ = Make<QCheckBox>(1105, QStringLiteral("DTR &Signal"), params);
+  rts_ = Make<QCheckBox>(1111, QStringLiteral("&RTS Signal"), params);
+  paramLayout->addWidget(ctsRts_, 0, 0);
+  paramLayout->addWidget(xonXoff_, 0, 1);
+  paramLayout->addWidget(dtr_, 1, 0);
+  paramLayout->addWidget(rts_, 1, 1);
+  layout->addWidget(params);
+
+  auto* protocols = new QGroupBox(QStringLiteral("Communication Protocol"), this);
+  auto* protocolLayout = new QVBoxLayout(protocols);
+  constexpr int kProtocolIds[wizard::kProtocolCount] = {1009, 1010, 1013, 1018, 1019};
+  const char* kProtocolTexts[wizard::kProtocolCount] = {"Standard Protocol", "Gerber Protocol", "Lectra Protocol",
+                                                        "VantJet Protocol", "LAN Printer"};
+  protocolGroup_ = new QButtonGroup(this);
+  for (int i = 0; i < wizard::kProtocolCount; ++i) {
+    protocol_[i] = Make<QRadioButton>(kProtocolIds[i], QString::fromLatin1(kProtocolTexts[i]), protocols);
+    protocolGroup_->addButton(protocol_[i], i);
+    protocolLayout->addWidget(protocol_[i]);
+  }
+  layout->addWidget(protocols);
+  nesting_ = Make<QCheckBox>(167, QStringLiteral("Nesting Job"), this);
+  layout->addWidget(nesting_);
+  layout->addStretch();
+
+  dataGroup_ = new QButtonGroup(this);
+  dataGroup_->addButton(data7_, 0);
+  dataGroup_->addButton(data8_, 1);
+  stopGroup_ = new QButtonGroup(this);
+  stopGroup_->addButton(stop1_, 0);
+  stopGroup_->addButton(stop2_, 1);
+
+  connect(port_, &QComboBox::activated, this, [this] {
+    if (!state_) return;
+    Capture();
+    state_->ApplyPortRule();
+    Render();
+  });
+  connect(protocolGroup_, &QButtonGroup::idClicked, this, [this](int choice) {
+    if (!state_) return;
+    Capture();
+    state_->ProtocolClicked(choice);
+    Render();
+  });
+  connect(nesting_, &QAbstractButton::clicked, this, [this] {
+    if (!state_) return;
+    Capture();
+    state_->ApplyNestingRule();
+    Render();
+  });
+  connect(refresh_, &QAbstractButton::clicked, this, [this] { RefreshPorts(); });
+}
+
+CCommunicate::~CCommunicate() = default;
+
+platform::Prompter* CCommunicate::PagePrompter() {
+  if (sheet()) return sheet()->Prompter();
+  if (!ownPrompter_) ownPrompter_ = std::make_unique<QtPrompter>(this);
+  return ownPrompter_.get();
+}
+
+void CCommunicate::initializePage() {
+  if (!state_) Initialise();
+}
+
+void CCommunicate::Initialise() {
+  state_ = std::make_unique<wizard::CommPageState>(
+      mode_ == SheetMode::Add ? wizard::PageMode::Add : wizard::PageMode::Properties, services_.OrNull());
+  state_->Initialise(platform::ListPorts(), platform::ListPrinters(), PagePrompter());
+  Render();
+}
+
+void CCommunicate::RefreshPorts() {
+  if (!state_) return;
+  Capture();
+  state_->RefreshPorts(platform::ListPorts());
+  Render();
+}
+
+void CCommunicate::OnSetActive() {
+  if (!sheet()) return;
+  if (mode_ == SheetMode::Add) {
+    sheet()->SetWizardButtons(kWizBack | kWizNext);
+  } else {
+    sheet()->SetWizardButtons(kWizFinish);
+    sheet()->SetFinishText("OK");
+  }
+}
+
+int CCommunicate::pageAfter() const {
+  if (next_ == kPageNesting) return kPageNesting;
+  return sheet() ? sheet()->PageAfter(kPageNesting) : kPageName;
+}
+
+bool CCommunicate::OnWizardNext() {
+  if (!state_) return true;
+  Capture();
+  next_ = state_->Next() == wizard::CommPageState::NextPage::Nesting ? kPageNesting : kPageName;
+  Render();
+  return true;
+}
+
+bool CCommunicate::OnWizardFinish() {
+  if (!state_) return true;
+  Capture();
+  state_->Finish();
+  return true;
+}
+
+void CCommunicate::mousePressEvent(QMouseEvent* event) {
+  SheetPage::mousePressEvent(event);
+  if (state_) state_->RemoteWarning(PagePrompter());
+}
+
+void CCommunicate::Capture() {
+  auto& c = state_->controls;
+  c.port.Select(port_->currentIndex());
+  c.baud.Select(baud_->currentIndex());
+  c.parity.Select(parity_->currentIndex());
+  c.printer.Select(printer_->currentIndex());
+  c.dataBits = dataGroup_->checkedId();
+  c.stopBits = stopGroup_->checkedId();
+  c.protocol = protocolGroup_->checkedId();
+  c.ctsRts = ctsRts_->isChecked();
+  c.xonXoff = xonXoff_->isChecked();
+  c.dtr = dtr_->isChecked();
+  c.rts = rts_->isChecked();
+  c.nesting = nesting_->isChecked();
+}
+
+void CCommunicate::Render() {
+  const auto& c = state_->controls;
+  RenderList(port_, c.port);
+  RenderList(baud_, c.baud);
+  RenderList(parity_, c.parity);
+  RenderList(printer_, c.printer);
+  SetRadio(dataGroup_, c.dataBits);
+  SetRadio(stopGroup_, c.stopBits);
+  SetRadio(protocolGroup_, c.protocol);
+  const std::pair<QCheckBox*, bool> checks[] = {
+      {ctsRts_, c.ctsRts}, {xonXoff_, c.xonXoff}, {dtr_, c.dtr}, {rts_, c.rts}, {nesting_, c.nesting}};
+  for (const auto& [box, on] : checks) {
+    const QSignalBlocker block(box);
+    box->setChecked(on);
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{baud_, parity_, data7_, data8_, stop1_, stop2_, ctsRts_, xonXoff_,
+                                                    dtr_, rts_}) {
+    w->setEnabled(c.serialEnabled && c.pageEnabled);
+  }
+  for (QRadioButton* r : protocol_) r->setEnabled(c.protocolEnabled && c.pageEnabled);
+  port_->setEnabled(c.port.enabled && c.pageEnabled);
+  printer_->setEnabled(c.printer.enabled && c.pageEnabled);
+  nesting_->setEnabled(c.pageEnabled);
+  refresh_->setEnabled(c.port.enabled && c.pageEnabled);
+}
+
+}  // namespace outrig::ui

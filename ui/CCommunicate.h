@@ -1,0 +1,73 @@
+#pragma once
+// The communication page: port, serial settings, protocol, the printer of a
+// LAN printer and the nesting job switch. Its rules live in
+// wizard::CommPageState; this class mirrors the state into the controls.
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+
+#include "ui/SheetPage.h"
+#include "ui/page_services.h"
+#include "wizard/comm_page_state.h"
+
+namespace outrig::ui {
+
+class CCommunicate final : public SheetPage {
+  Q_OBJECT
+
+ public:
+  explicit CCommunicate(SheetMode mode, QWidget* parent = nullptr);
+  ~CCommunicate() override;
+
+  // Null until the page was first shown.
+  wizard::CommPageState* State() { return state_.get(); }
+
+  void initializePage() override;
+  void OnSetActive() override;
+  int pageAfter() const override;
+  int pageBefore() const override { return kPageLocation; }
+  bool OnWizardNext() override;
+  bool OnWizardFinish() override;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void Initialise();
+  // Controls into the state's controls, and back.
+  void Capture();
+  void Render();
+  void RefreshPorts();
+  platform::Prompter* PagePrompter();
+
+  SheetMode mode_;
+  PageServices services_;
+  std::unique_ptr<wizard::CommPageState> state_;
+  std::unique_ptr<platform::Prompter> ownPrompter_;
+  int next_ = kPageName;
+
+  QComboBox* port_;
+  QComboBox* baud_;
+  QComboBox* parity_;
+  QComboBox* printer_;
+  QPushButton* refresh_;
+  QRadioButton* data7_;
+  QRadioButton* data8_;
+  QRadioButton* stop1_;
+  QRadioButton* stop2_;
+  QCheckBox* ctsRts_;
+  QCheckBox* xonXoff_;
+  QCheckBox* dtr_;
+  QCheckBox* rts_;
+  QRadioButton* protocol_[wizard::kProtocolCount];
+  QButtonGroup* dataGroup_;
+  QButtonGroup* stopGroup_;
+  QButtonGroup* protocolGroup_;
+  QCheckBox* nesting_;
+};
+
+}  // namespace outrig::ui
