@@ -122,17 +122,11 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
   }
   if (mode_ == PageMode::Add) values.protocol = kStandard;
 
-  controls.port.Clear();
-  if (!ports.ok) {
-    if (prompter != nullptr) {
-      prompter->Ask({ports.error, "GetLastError", platform::Buttons::Ok, platform::Icon::Information,
-                     platform::Answer::Ok});
-    }
-  } else {
-    for (const auto& port : ports.ports) controls.port.Add(port.name);
+  if (!ports.ok && prompter != nullptr) {
+    prompter->Ask({ports.error, "GetLastError", platform::Buttons::Ok, platform::Icon::Information,
+                   platform::Answer::Ok});
   }
-  // The targets a device's record can name besides the machine's ports.
-  for (const char* target : {kTcpIpPort, kEthernetToParallelPort, kScsiPort}) controls.port.Add(target);
+  FillPorts(ports);
   controls.port.SelectPrefixOrClear("COM2:");
 
   controls.parity.Clear();
@@ -183,6 +177,22 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
   for (const auto& name : printers) controls.printer.Add(name);
   if (mode_ == PageMode::Add) controls.printer.Select(0);
   Push();
+}
+
+void CommPageState::FillPorts(const platform::PortList& ports) {
+  controls.port.Clear();
+  if (ports.ok) {
+    for (const auto& port : ports.ports) controls.port.Add(port.name);
+  }
+  // The targets a device's record can name besides the machine's ports.
+  for (const char* target : {kTcpIpPort, kEthernetToParallelPort, kScsiPort}) controls.port.Add(target);
+}
+
+void CommPageState::RefreshPorts(const platform::PortList& ports) {
+  const std::string chosen = controls.port.SelectedText();
+  FillPorts(ports);
+  if (!controls.port.SelectPrefix(chosen)) controls.port.ClearSelection();
+  ApplyPortRule();
 }
 
 void CommPageState::ApplyPortRule() {

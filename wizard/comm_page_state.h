@@ -73,6 +73,8 @@ class CommPageState {
   // `prompter` owns the page's own messages (the remote lock).
   void Initialise(const platform::PortList& ports, const std::vector<std::string>& printers,
                   platform::Prompter* prompter);
+  // Fills the port list again; the chosen port stays chosen while it exists.
+  void RefreshPorts(const platform::PortList& ports);
   void ApplyPortRule();
   void ApplyPrinterRule();
   void ApplyNestingRule();
@@ -90,6 +92,8 @@ class CommPageState {
 
  private:
   void StoreEdited();
+  // The machine's ports and the other targets a record can name.
+  void FillPorts(const platform::PortList& ports);
   void SetHandshakes(bool dtr, bool ctsRts, bool xonXoff, bool rts);
   void FillRecord(CommSettings& copy, const std::string& line, const std::string& cdriver) const;
 

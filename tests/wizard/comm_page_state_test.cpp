@@ -65,6 +65,18 @@ TEST(CommPage, PortListWithoutCom2OrWithNoPortsHasNoSelection) {
   }
 }
 
+TEST(CommPage, RefreshKeepsTheChosenPortWhileItExists) {
+  AddPage p;
+  p.page.controls.port.SelectPrefix("LPT1:");
+  p.page.ApplyPortRule();
+  p.page.RefreshPorts(Ports({"COM1:", "COM3:", "LPT1:"}));
+  EXPECT_EQ(p.page.controls.port.SelectedText(), "LPT1:");
+  EXPECT_FALSE(p.page.controls.serialEnabled);
+  p.page.RefreshPorts(Ports({"COM1:"}));
+  EXPECT_EQ(p.page.controls.port.Selected(), -1) << "the adapter was unplugged";
+  EXPECT_TRUE(p.page.controls.serialEnabled);
+}
+
 TEST(CommPage, FailedPortEnumerationIsShownAndAddsNothing) {
   FakeSheet sheet;
   sheet.prompter.Then(Answer::Ok);
