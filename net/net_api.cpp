@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "platform/prompter.h"
 #include "platform/smb_path.h"
+#include "registry/device_registry.h"
 #include "resources/string_table.h"
 
 namespace outrig {
@@ -38,6 +39,18 @@ unsigned char FoldCp1252(unsigned char c) {
     case 0x8C: return 0x9C;  // OE
     case 0x8E: return 0x9E;  // Z caron
     case 0x9F: return 0xFF;  // Y diaeresis
+    default: return c;
+  }
+}
+
+unsigned char UpperCp1252(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+  switch (c) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
     default: return c;
   }
 }
@@ -103,6 +116,12 @@ std::string PlainComputerName(const std::string& name) {
 }
 
 std::string NetworkComputerName(const std::string& plainName) { return "\\\\" + plainName; }
+
+std::string TypedComputerName(const std::string& typed) {
+  std::string name = PlainComputerName(typed);
+  for (char& c : name) c = static_cast<char>(UpperCp1252(static_cast<unsigned char>(c)));
+  return name;
+}
 
 bool SameShareName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -352,6 +371,20 @@ ShareLookup CAPINetworkInterface::FindShare(const std::string& folderPath, std::
 }
 
 void CAPINetworkInterface::CloseService() { service_.reset(); }
+
+std::string ShareNameOfRemoteFolder(const std::string& dbFolderRemote) {
+  const std::size_t last = dbFolderRemote.rfind('\\');
+  if (last == std::string::npos || last == 0) return dbFolderRemote;
+  return dbFolderRemote.substr(last + 1);
+}
+
+void RemoveDeviceShare(const DeviceEntry& device, platform::Prompter* owner, platform::CommandRunner* runner) {
+  if (device.IsRemote || device.DBFolderRemote.empty()) return;
+  CAPINetworkInterface shares(runner);
+  shares.OpenService(owner);
+  shares.DeleteShare(ShareNameOfRemoteFolder(device.DBFolderRemote));
+  shares.CloseService();
+}
 
 void ResetSharingUnavailableNotice() { g_toldUnavailable = false; }
 

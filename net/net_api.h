@@ -18,6 +18,7 @@
 
 namespace outrig {
 
+struct DeviceEntry;
 namespace platform {
 class CommandRunner;
 class Prompter;
@@ -32,6 +33,9 @@ inline constexpr char kFallbackMachineName[] = "MyComputer";
 std::string PlainComputerName(const std::string& name);
 // "PC7" -> "\\PC7".
 std::string NetworkComputerName(const std::string& plainName);
+// A computer name as the user typed it, the way it is listed and used: the
+// plain form in upper case (Windows-1252 letters).
+std::string TypedComputerName(const std::string& typed);
 
 // Share names compare without regard to case (Windows-1252 letters).
 bool SameShareName(const std::string& a, const std::string& b);
@@ -141,6 +145,17 @@ class CAPINetworkInterface {
   platform::CommandRunner* runner_ = nullptr;
   std::unique_ptr<CAPINetWIN_NT> service_;
 };
+
+// The share name in a device's DBFolderRemote ("\\PC7\Cutter" -> "Cutter"):
+// the text after its last backslash, the whole text when it has none or its
+// only backslash comes first.
+std::string ShareNameOfRemoteFolder(const std::string& dbFolderRemote);
+
+// Removes the share of a deleted device when the device is this computer's
+// and shared: OpenService, DeleteShare (which tells `owner` why it failed),
+// CloseService. Nothing for a remote or unshared device.
+void RemoveDeviceShare(const DeviceEntry& device, platform::Prompter* owner,
+                       platform::CommandRunner* runner = nullptr);
 
 // Forgets that the user was told why sharing is unavailable (tests).
 void ResetSharingUnavailableNotice();

@@ -28,6 +28,19 @@ struct QueueItem {
 bool ConnectToComputer(const std::string& kind, const std::string& computer, platform::Prompter* owner,
                        std::vector<QueueItem>& items);
 
+// Whether Finish may be offered on a queue listed under the computer item
+// `computerText`: only for a computer other than this one, the names compared
+// exactly (a name typed in another case counts as another computer).
+bool IsOtherComputer(const std::string& computerText);
+
+// The network page's Finish on queue `queue` of the computer item
+// `computerText` (plain name): `entry` becomes a remote device of that
+// computer and the queue's definition is copied from the computer's spooler
+// configuration file into `targetFile` (empty: this computer's own).
+struct DeviceEntry;
+void FinishOnRemoteQueue(DeviceEntry& entry, const std::string& computerText, const std::string& queue,
+                         const std::string& targetFile = {});
+
 // "\\NAME\ZEQ" and "\\NAME\ZEQ\ZEQ.ini".
 std::string RemoteSpoolerShare(const std::string& computer);
 std::string RemoteAccessTestFile(const std::string& computer);

@@ -1,0 +1,247 @@
+// `outrig browse`, `outrig remote`, `outrig connect`: the network device
+// page from the command line. browse walks the network as "Entire Network"
+// does, remote lists the shared queues of a computer as its tree item would,
+// connect finishes the wizard on one of them.
+
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command.h"
+#include "app/console_text.h"
+#include "app/device_options.h"
+#include "app/terminal_prompter.h"
+#include "net/net_api.h"
+#include "net/network_walk.h"
+#include "net/remote_computer.h"
+#include "platform/network_enumerator.h"
+#include "platform/smb_file_system.h"
+#include "platform/smb_network_enumerator.h"
+#include "platform/spooler_notifier.h"
+#include "registry/device_registry.h"
+#include "wizard/wizard_session.h"
+
+namespace outrig::app {
+namespace {
+
+constexpr char kBrowseUsage[] =
+    "usage: outrig browse [--yes|--no] [--json]\n"
+    "\n"
+    "Walks the network and prints every server it finds, one a line, as it finds it.\n"
+    "Ctrl-C stops the walk; the servers found so far stay printed.\n"
+    "A branch that cannot be read asks whether to go on (--yes: go on, --no: stop).\n";
+
+constexpr char kRemoteUsage[] =
+    "usage: outrig remote NAME [--kind Plot|Print|Engrave] [--json]\n"
+    "\n"
+    "Lists the shared queues of the computer NAME (read from its ZEQ share) that the\n"
+    "network page would offer for the kind.\n";
+
+constexpr char kConnectUsage[] =
+    "usage: outrig connect NAME QUEUE [--kind Plot|Print|Engrave] [--config FILE] [--yes|--no] [--json]\n"
+    "\n"
+    "Adds the shared queue QUEUE of the computer NAME as a remote device of this\n"
+    "computer, with its definition copied from NAME's spooler configuration file.\n";
+
+// Exit status of a walk ended by Ctrl-C.
+constexpr int kExitInterrupted = 130;
+
+int Usage(const char* usage, const char* command, const std::string& problem) {
+  if (problem.empty()) {
+    std::fputs(usage, stdout);
+    return kExitOk;
+  }
+  std::fprintf(stderr, "outrig %s: %s\n\n%s", command, problem.c_str(), usage);
+  return kExitUsage;
+}
+
+// ---------------------------------------------------------------------------
+// browse
+
+platform::CancelToken* g_browseStop = nullptr;
+
+extern "C" void StopBrowse(int) {
+  if (g_browseStop) g_browseStop->Cancel();
+}
+
+// Ctrl-C cancels the walk's token while the scope lives.
+class InterruptStops {
+ public:
+  explicit InterruptStops(platform::CancelToken& stop) {
+    g_browseStop = &stop;
+    struct sigaction action {};
+    action.sa_handler = StopBrowse;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a read waiting for an answer ends too
+    sigaction(SIGINT, &action, &old_);
+  }
+  ~InterruptStops() {
+    sigaction(SIGINT, &old_, nullptr);
+    g_browseStop = nullptr;
+  }
+  InterruptStops(const InterruptStops&) = delete;
+  InterruptStops& operator=(const InterruptStops&) = delete;
+
+ private:
+  struct sigaction old_ {};
+};
+
+// Remembers whether the user answered No, which stops the walk as Ctrl-C does.
+class NoRecorder final : public platform::Prompter {
+ public:
+  explicit NoRecorder(platform::Prompter& inner) : inner_(inner) {}
+  platform::Answer Ask(const platform::Question& question) override {
+    const platform::Answer answer = inner_.Ask(question);
+    answeredNo = answeredNo || answer == platform::Answer::No;
+    return answer;
+  }
+  bool answeredNo = false;
+
+ private:
+  platform::Prompter& inner_;
+};
+
+int RunBrowse(const std::vector<std::string>& args) {
+  DeviceOptions o;
+  std::string problem;
+  if (!ParseDeviceOptions(args, {.kind = false, .computer = false, .json = true, .prompt = true}, o, problem))
+    return Usage(kBrowseUsage, "browse", problem);
+  if (o.help) return Usage(kBrowseUsage, "browse", "");
+  if (!o.words.empty()) return Usage(kBrowseUsage, "browse", "unexpected argument '" + ToConsole(o.words[0]) + "'");
+  if (o.config) return Usage(kBrowseUsage, "browse", "--config does not apply");
+
+  platform::InstallSmbNetwork();
+  platform::CancelToken stop;
+  TerminalPrompter terminal(o.prompt);
+  NoRecorder prompter(terminal);
+  NetworkWalk walk(platform::Network(), stop);
+  walk.owner = &prompter;
+  std::vector<std::string> servers;
+  walk.insertServer = [&](const std::string& server) {
+    servers.push_back(server);
+    if (!o.json) {
+      std::printf("%s\n", ToConsole(server).c_str());
+      std::fflush(stdout);
+    }
+  };
+  bool interrupted = false;
+  {
+    InterruptStops ctrlC(stop);
+    EnumerateNetwork(walk, nullptr);
+    // No answered "No": the token was cancelled by Ctrl-C.
+    interrupted = stop.IsCancelled() && !prompter.answeredNo;
+  }
+  if (o.json) {
+    std::printf("{\"servers\": [");
+    for (std::size_t i = 0; i < servers.size(); ++i) std::printf("%s%s", i ? ", " : "", JsonText(servers[i]).c_str());
+    std::printf("], \"stopped\": %s}\n", JsonBool(stop.IsCancelled()));
+  }
+  if (interrupted) {
+    std::fprintf(stderr, "outrig browse: stopped\n");
+    return kExitInterrupted;
+  }
+  return kExitOk;
+}
+
+// ---------------------------------------------------------------------------
+// remote and connect
+
+// The computer named on the command line, the way the page lists it.
+bool ComputerArgument(const DeviceOptions& o, const char* command, std::string& name, int& rc) {
+  name = TypedComputerName(o.words[0]);
+  if (name.empty() || name.find('\\') != std::string::npos || name.find('/') != std::string::npos) {
+    rc = Fail(command, "'" + ToConsole(o.words[0]) + "' is not a computer name", kExitUsage);
+    return false;
+  }
+  return true;
+}
+
+int RunRemote(const std::vector<std::string>& args) {
+  DeviceOptions o;
+  std::string problem;
+  if (!ParseDeviceOptions(args, {.kind = true, .computer = false, .json = true, .prompt = false}, o, problem))
+    return Usage(kRemoteUsage, "remote", problem);
+  if (o.help) return Usage(kRemoteUsage, "remote", "");
+  if (o.words.size() != 1) return Usage(kRemoteUsage, "remote", "one computer name, please");
+  if (o.config) return Usage(kRemoteUsage, "remote", "--config does not apply");
+  std::string name;
+  int rc = kExitOk;
+  if (!ComputerArgument(o, "remote", name, rc)) return rc;
+
+  platform::InstallSmbFiles();
+  TerminalPrompter prompter;
+  std::vector<QueueItem> items;
+  const bool found = ConnectToComputer(o.kind, NetworkComputerName(name), &prompter, items);
+  if (o.json) {
+    std::printf("{\"computer\": %s, \"found\": %s, \"queues\": [", JsonText(name).c_str(), JsonBool(found));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      std::printf("%s{\"queue\": %s, \"image\": %d}", i ? ", " : "", JsonText(items[i].text).c_str(),
+                  items[i].image);
+    }
+    std::printf("]}\n");
+  } else {
+    for (const auto& item : items) std::printf("%s\n", ToConsole(item.text).c_str());
+  }
+  return found ? kExitOk : kExitFailed;
+}
+
+int RunConnect(const std::vector<std::string>& args) {
+  DeviceOptions o;
+  std::string problem;
+  if (!ParseDeviceOptions(args, {.kind = true, .computer = false, .json = true, .prompt = true}, o, problem))
+    return Usage(kConnectUsage, "connect", problem);
+  if (o.help) return Usage(kConnectUsage, "connect", "");
+  if (o.words.size() != 2) return Usage(kConnectUsage, "connect", "a computer name and a queue name, please");
+  std::string name;
+  int rc = kExitOk;
+  if (!ComputerArgument(o, "connect", name, rc)) return rc;
+  const std::string& queue = o.words[1];
+  if (!IsOtherComputer(name)) {
+    return Fail("connect", name + " is this computer: a device of this computer is added with 'outrig add'",
+                kExitFailed);
+  }
+
+  platform::InstallSmbFiles();
+  TerminalPrompter prompter(o.prompt);
+  // Finish is only offered on a queue the computer's item lists.
+  std::vector<QueueItem> items;
+  ConnectToComputer(o.kind, NetworkComputerName(name), &prompter, items);
+  bool listed = false;
+  for (const auto& item : items) listed = listed || item.text == queue;
+  if (!listed) {
+    return Fail("connect",
+                "computer " + ToConsole(name) + " shares no " + o.kind + " queue '" + ToConsole(queue) +
+                    "' ('outrig remote " + ToConsole(name) + "' lists its queues)",
+                kExitFailed);
+  }
+
+  std::unique_ptr<DeviceRegistry> registry = OpenRegistry(o);
+  Load(*registry);
+  wizard::WizardSession session(registry.get(), &prompter);
+  if (!session.GuardPasses()) {
+    return Fail("connect", "the spooler configuration file " + ToConsole(registry->SpoolerFile) + " cannot be changed",
+                kExitFailed);
+  }
+  session.MarkDeviceReady();
+  FinishOnRemoteQueue(*session.CurrentEntry(), name, queue, registry->SpoolerFile);
+  if (session.CompleteFinish() < 1) return kExitFailed;
+  platform::NotifySpooler(registry->GetChangeLevel());
+
+  const DeviceEntry& added = *session.CurrentEntry();
+  if (o.json) {
+    std::printf("{\"computer\": %s, \"queue\": %s, \"type\": %s, \"file\": %s}\n", JsonText(added.Computer).c_str(),
+                JsonText(added.Queue).c_str(), JsonText(added.Type).c_str(), JsonText(registry->SpoolerFile).c_str());
+  } else {
+    std::printf("connected %s\n", ToConsole(added.DisplayName()).c_str());
+  }
+  return kExitOk;
+}
+
+const CommandRegistrar kBrowse({"browse", "list the servers of the network", RunBrowse});
+const CommandRegistrar kRemote({"remote", "list the shared queues of another computer", RunRemote});
+const CommandRegistrar kConnect({"connect", "add a shared queue of another computer as a device", RunConnect});
+
+}  // namespace
+}  // namespace outrig::app
