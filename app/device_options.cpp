@@ -5,6 +5,7 @@
 
 #include "app/command.h"
 #include "app/console_text.h"
+#include "platform/smb_file_system.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 
@@ -80,6 +81,8 @@ bool ParseDeviceOptions(std::vector<std::string> args, const OptionSet& accepted
 }
 
 std::unique_ptr<DeviceRegistry> OpenRegistry(const DeviceOptions& options) {
+  // Other computers' devices are read from their shares.
+  platform::InstallSmbFiles();
   if (!options.config) return std::make_unique<DeviceRegistry>(options.kind);
   // A registry built for the file's folder, then pointed at the file itself,
   // so that a file named otherwise than Zeq.ini works too.

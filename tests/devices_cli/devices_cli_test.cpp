@@ -1,0 +1,261 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/profile.h"
+#include "tests/support/profile_sandbox.h"
+
+extern char** environ;
+
+namespace outrig {
+namespace {
+
+using test::ReadWholeFile;
+using test::WriteWholeFile;
+
+struct Result {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program with `args`, stdin empty, and collects what it printed.
+Result RunProgram(const std::vector<std::string>& args) {
+  std::vector<std::string> words = {OUTRIG_PROGRAM};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  int out[2], err[2];
+  EXPECT_EQ(pipe(out), 0);
+  EXPECT_EQ(pipe(err), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, err[0]);
+  pid_t pid = 0;
+  Result r;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  close(err[1]);
+  EXPECT_EQ(spawned, 0);
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* sinks[2] = {&r.out, &r.err};
+  int open = 2;
+  while (open > 0 && poll(fds, 2, -1) > 0) {
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  int status = 0;
+  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
+  return r;
+}
+
+constexpr char kFile[] =
+    "[Computers]\r\nTESTPC=Local\r\nPC9=\r\n"
+    "[Default]\r\nComputer=TESTPC\r\nQueue=Cutter\r\n"
+    "[\\\\TESTPC]\r\nCutter=Plot\r\nPlotter2=Plot\r\nLaser=Print\r\n"
+    "[\\\\TESTPC\\Cutter]\r\nType=Plot\r\nDBFolder=/q/Cutter\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n"
+    "Server=Ferrow.exe\r\nLine=COM2:\r\nCDriver=Gerber\r\nBaud=9600\r\nParity=None\r\nDataBits=8\r\nStopBits=1\r\n"
+    "Dtr=FALSE\r\nRts=TRUE\r\nCtsRts=TRUE\r\nXonXoff=FALSE\r\n"
+    "[\\\\TESTPC\\Plotter2]\r\nType=Plot\r\nDBFolder=/q/P2\r\nDriverName=Others\r\nMachineModel=Plotters\r\n"
+    "[\\\\TESTPC\\Laser]\r\nType=Print\r\nDBFolder=/q/Laser\r\nDriverName=LAN Printer\r\nMachineModel=LAN Printer\r\n"
+    "[\\\\PC9]\r\nRemote9=Plot\r\n";
+
+class DevicesCliTest : public ::testing::Test {
+ protected:
+  DevicesCliTest() : timeout_("OUTRIG_NETWORK_TIMEOUT_MS", "200") {
+    std::filesystem::create_directories(sandbox_ / "spool");
+    WriteWholeFile(File(), kFile);
+    // The program reads other computers' files over SMB: names are resolved
+    // from the (empty) lmhosts file only, so the dead computer fails at once
+    // and nothing is asked of the real network.
+    std::filesystem::create_directories(sandbox_.Home() + "/.smb");
+    WriteWholeFile(sandbox_.Home() + "/.smb/smb.conf", "[global]\n\tname resolve order = lmhosts\n");
+  }
+  std::string File() const { return sandbox_ / "spool/Zeq.ini"; }
+  std::string Text() const { return ReadWholeFile(File()); }
+  Result RunOn(std::vector<std::string> args) {
+    args.push_back("--config");
+    args.push_back(File());
+    return RunProgram(args);
+  }
+  std::string Value(const std::string& section, const std::string& key) {
+    SelectSecondProfile(File());
+    return ReadProfileText(section, key, "(missing)");
+  }
+
+  test::ProfileSandbox sandbox_{"TESTPC"};
+  test::ScopedEnv timeout_;
+};
+
+TEST_F(DevicesCliTest, ListShowsTheDevicesOfTheKindAndNamesDeadComputers) {
+  Result r = RunOn({"list"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("Cutter    TESTPC    *        Plot  Gerber  Gerber    /q/Cutter"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Plotter2"), std::string::npos);
+  EXPECT_EQ(r.out.find("Laser"), std::string::npos) << "a Print device is not in the Plot list";
+  EXPECT_NE(r.out.find("Default: \\\\TESTPC\\Cutter"), std::string::npos);
+  EXPECT_NE(r.err.find("computer PC9"), std::string::npos) << r.err;
+
+  r = RunOn({"list", "--kind", "print", "--json"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\"kind\":\"Print\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"queue\":\"Laser\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"default\":null"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"unreachable\":[]"), std::string::npos) << "PC9 lists no Print queue";
+  EXPECT_EQ(Text(), kFile) << "listing changes nothing";
+}
+
+TEST_F(DevicesCliTest, ShowPrintsTheRecordAndItsSettings) {
+  Result r = RunOn({"show", "Cutter", "--json"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\"queue\":\"Cutter\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"default\":true"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"Line\":\"COM2:\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"Rts\":\"TRUE\""), std::string::npos) << r.out;
+
+  r = RunOn({"show", "cutter"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("no Plot device 'cutter'"), std::string::npos) << r.err;
+  r = RunOn({"show", "Cutter", "--computer", "PC7"});
+  EXPECT_EQ(r.code, 1);
+  r = RunOn({"show"});
+  EXPECT_EQ(r.code, 2);
+  r = RunOn({"show", "Cutter", "--bogus"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("unknown option '--bogus'"), std::string::npos) << r.err;
+}
+
+TEST_F(DevicesCliTest, DefaultMovesTheDefaultAndRecordsTheLastQueue) {
+  const std::string recorded = sandbox_ / "recorded/Zeq.ini";
+  ASSERT_TRUE(WriteProfileText("Plotter", "ZeqIniFile", recorded, kFirstProfile));
+  Result r = RunOn({"default", "Plotter2"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Value("Default", "Queue"), "Plotter2");
+  EXPECT_EQ(Value("Default", "Computer"), "TESTPC");
+  SelectSecondProfile(recorded);
+  EXPECT_EQ(ReadProfileText("General", "LastComputerQueue"), "\\\\TESTPC\\Plotter2");
+
+  const std::string before = Text();
+  r = RunOn({"default", "Nothing"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(Text(), before);
+}
+
+TEST_F(DevicesCliTest, RemoveAsksTheDeviceManagersQuestions) {
+  Result r = RunOn({"remove", "Cutter", "--no"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("ZEQ tovrin : You are deleting default computer, are you sure?"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(Text(), kFile);
+
+  r = RunOn({"remove", "Plotter2", "--yes"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("Confirm Queue Delete: Are you sure you want to delete queue 'Plotter2'?"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(Value("\\\\TESTPC", "Plotter2"), "(missing)");
+  EXPECT_EQ(Value("\\\\TESTPC\\Plotter2", "Type"), "(missing)");
+  EXPECT_EQ(Value("\\\\TESTPC", "Cutter"), "Plot");
+
+  r = RunOn({"remove", "Cutter"});
+  EXPECT_EQ(r.code, 1) << "no terminal and no --yes: the answer is No";
+
+  r = RunOn({"remove", "Cutter", "--yes", "--no"});
+  EXPECT_EQ(r.code, 2);
+}
+
+TEST_F(DevicesCliTest, RemoveOfAReadOnlyFileNeedsConsent) {
+  ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+  Result r = RunOn({"remove", "Plotter2", "--no"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("ZEQ.INI is a read only file."), std::string::npos) << r.err;
+  EXPECT_EQ(Text(), kFile);
+
+  r = RunOn({"remove", "Plotter2", "--yes"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Value("\\\\TESTPC", "Plotter2"), "(missing)");
+}
+
+TEST_F(DevicesCliTest, SettingsChangeTheFieldsAsThePropertiesPageDoes) {
+  Result r = RunOn({"settings", "Cutter", "Baud=19200", "parity=even", "DataBits=7", "StopBits=2", "Dtr=on",
+                    "XonXoff=on", "CDriver=Lectra", "--json"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\"changed\":true"), std::string::npos) << r.out;
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Baud"), "19200");
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Parity"), "Even");
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "DataBits"), "7");
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "StopBits"), "2");
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Dtr"), "TRUE");
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Rts"), "TRUE") << "fields not named keep their value";
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "CDriver"), "Lectra");
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Server"), "Tamsin.exe") << "a new driver rewrites the device";
+  EXPECT_EQ(Value("\\\\TESTPC", "Cutter"), "Cutter on COM2:");
+
+  const std::string before = Text();
+  r = RunOn({"settings", "Cutter", "Baud=19200"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("No change"), std::string::npos) << r.out;
+  EXPECT_EQ(Text(), before);
+
+  struct Case {
+    const char* word;
+  };
+  const Case refused[] = {{"Baud=fast"}, {"Parity=Mark"}, {"DataBits=9"}, {"Dtr=maybe"}, {"Speed=1"}, {"Baud"}};
+  for (const auto& c : refused) {
+    r = RunOn({"settings", "Cutter", c.word});
+    EXPECT_EQ(r.code, 2) << c.word;
+    EXPECT_EQ(Text(), before) << c.word;
+  }
+}
+
+TEST_F(DevicesCliTest, SettingsOfADeviceThatDidNotLoadAreRefused) {
+  // PC9 does not answer, so its device is not in the list.
+  Result r = RunOn({"settings", "Remote9", "Baud=9600"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("no Plot device 'Remote9'"), std::string::npos) << r.err;
+  EXPECT_EQ(Text(), kFile);
+}
+
+TEST_F(DevicesCliTest, ForgetUnreachableBacksUpAndRemovesOnYes) {
+  Result r = RunOn({"forget-unreachable", "--no", "--json"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("{\"unreachable\":[\"PC9\"],\"removed\":[]}"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("Confirm Computer Remove: Failed to connect to PC9 server."), std::string::npos) << r.err;
+  EXPECT_EQ(Text(), kFile);
+  EXPECT_EQ(ReadWholeFile(sandbox_ / "spool/Zeq.bak"), kFile);
+
+  r = RunOn({"forget-unreachable", "--yes"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("PC9: removed"), std::string::npos) << r.out;
+  EXPECT_EQ(Value("Computers", "PC9"), "(missing)");
+  EXPECT_EQ(Value("\\\\PC9", "Remote9"), "(missing)");
+}
+
+}  // namespace
+}  // namespace outrig
