@@ -38,14 +38,7 @@ constexpr int kRemoteSettingsText = 1243;
 // device manager's Delete does: the share name is the last part of the
 // device's network folder. The share service shows its own messages.
 void RemoveShareOfDeletedDevice(const DeviceEntry& device, platform::Prompter* owner) {
-  if (device.IsRemote || device.DBFolderRemote.empty()) return;
-  const std::string& remote = device.DBFolderRemote;
-  const std::size_t slash = remote.rfind('\\');
-  const std::string share = (slash == std::string::npos || slash == 0) ? remote : remote.substr(slash + 1);
-  CAPINetworkInterface service;
-  service.OpenService(owner);
-  service.DeleteShare(share);
-  service.CloseService();
+  RemoveDeviceShare(device, owner);
 }
 
 // Tells a running output spooler that the configuration changed.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "net/remote_computer.h"
+#include "registry/device_registry.h"
 #include "tests/registry/registry_fixture.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -124,6 +125,35 @@ TEST_F(RemoteComputerTest, LongQueueNamesAreCutForTheTree) {
 TEST_F(RemoteComputerTest, PathsOfTheShare) {
   EXPECT_EQ(RemoteSpoolerShare("\\\\PC7"), "\\\\PC7\\ZEQ");
   EXPECT_EQ(RemoteAccessTestFile("\\\\PC7"), "\\\\PC7\\ZEQ\\ZEQ.ini");
+}
+
+}  // namespace
+}  // namespace outrig
+
+namespace outrig {
+namespace {
+
+TEST_F(RemoteComputerTest, FinishMakesARemoteDeviceAndCopiesItsDefinition) {
+  remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini", kPc7);
+  WriteSpoolerFile("[Computers]\r\nTESTPC=Local\r\n");
+  DeviceEntry entry("Plot");
+  FinishOnRemoteQueue(entry, "PC7", "Cutter", SpoolerFile());
+  EXPECT_EQ(entry.Computer, "PC7");
+  EXPECT_EQ(entry.Queue, "Cutter");
+  EXPECT_TRUE(entry.IsRemote);
+  const test::KeyValues copied = test::SectionOf(SpoolerFile(), "\\\\PC7\\Cutter");
+  // Every definition key is written; those PC7 lacks stay empty.
+  ASSERT_GE(copied.size(), 3u);
+  EXPECT_EQ(test::KeyValues(copied.begin(), copied.begin() + 3),
+            (test::KeyValues{{"Type", "Plot"}, {"DriverName", "Standard"}, {"MachineModel", "Cutter 2"}}));
+  for (std::size_t i = 3; i < copied.size(); ++i) EXPECT_EQ(copied[i].second, "") << copied[i].first;
+}
+
+TEST_F(RemoteComputerTest, FinishIsOfferedOnlyForAnotherComputer) {
+  // The sandbox's computer is TESTPC.
+  EXPECT_FALSE(IsOtherComputer("TESTPC"));
+  EXPECT_TRUE(IsOtherComputer("testpc"));
+  EXPECT_TRUE(IsOtherComputer("PC7"));
 }
 
 }  // namespace

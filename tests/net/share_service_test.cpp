@@ -7,6 +7,7 @@
 #include "net/usershare.h"
 #include "tests/net/fake_runner.h"
 #include "tests/support/fake_machine.h"
+#include "registry/device_registry.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace outrig {
@@ -467,6 +468,56 @@ TEST(ComputerNames, PlainAndNetworkForms) {
   EXPECT_TRUE(SameFolderPath("/a/b/", "/a/b"));
   EXPECT_FALSE(SameFolderPath("/a/B", "/a/b"));
   EXPECT_TRUE(SameFolderPath("/", "/"));
+}
+
+}  // namespace
+}  // namespace outrig
+
+namespace outrig {
+namespace {
+
+TEST(DeviceShare, ShareNameIsTheLastPartOfTheNetworkFolder) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\\\\PC7\\Cutter", "Cutter"}, {"\\\\PC7\\Q\\Deep", "Deep"}, {"Cutter", "Cutter"}, {"\\Cutter", "\\Cutter"},
+      {"\\\\PC7\\", ""},
+  };
+  for (const auto& [folder, share] : cases) EXPECT_EQ(ShareNameOfRemoteFolder(folder), share) << folder;
+}
+
+TEST(DeviceShare, OnlyASharedDeviceOfThisComputerLosesItsShare) {
+  test::FakeMachine machine;
+  test::FakeMachine::Scope scope(machine);
+  ResetSharingUnavailableNotice();
+  struct Case {
+    const char* name;
+    bool remote;
+    std::string dbFolderRemote;
+    std::vector<std::string> deleted;
+  };
+  const std::vector<Case> cases = {
+      {"local shared", false, "\\\\TESTPC\\Cutter", {"Cutter"}},
+      {"remote", true, "\\\\PC7\\Cutter", {}},
+      {"local unshared", false, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::FakeRunner runner;
+    runner.Shares("");
+    DeviceEntry device("TESTPC", "Cutter", false, c.remote, "Plot");
+    device.DBFolderRemote = c.dbFolderRemote;
+    test::ScriptedPrompter owner;
+    RemoveDeviceShare(device, &owner, &runner);
+    std::vector<std::string> deleted;
+    for (const auto& call : runner.CallsOf("delete")) deleted.push_back(call.back());
+    EXPECT_EQ(deleted, c.deleted);
+    EXPECT_TRUE(owner.asked().empty());
+  }
+}
+
+TEST(ComputerNames, TypedNamesAreUpperCase) {
+  EXPECT_EQ(TypedComputerName("pc7"), "PC7");
+  EXPECT_EQ(TypedComputerName("\\\\pc7"), "PC7");
+  EXPECT_EQ(TypedComputerName("caf\xE9-\x9a"), "CAF\xC9-\x8A");
 }
 
 }  // namespace
