@@ -28,7 +28,9 @@ bool HasOuterQuotes(std::string_view s) { return s.size() >= 2 && s.front() == '
 
 bool HasOuterBlanks(std::string_view s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+// A NUL cannot come from a C string caller, but a line holding one would not
+// read back, so the document refuses it as it refuses a line break.
+bool HasLineBreak(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
 enum class LineKind { Other, Section, Key };
 
@@ -171,7 +173,6 @@ std::string Document::Serialize() const {
 
 void Document::Reindex() {
   sections_.clear();
-  sectionIndex_.clear();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     std::string_view text = lines_[i].text;
     if (i == 0 && !utf16_ && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
@@ -179,13 +180,41 @@ void Document::Reindex() {
     if (c.kind == LineKind::Section) {
       if (!sections_.empty()) sections_.back().end = i;
       sections_.push_back({std::string(c.name), i, lines_.size(), {}, {}});
-      sectionIndex_.emplace(sections_.back().name, sections_.size() - 1);
     } else if (c.kind == LineKind::Key && !sections_.empty()) {
-      Section& s = sections_.back();
-      s.keys.push_back({std::string(c.name), std::string(c.value), i});
-      s.keyIndex.emplace(s.keys.back().name, s.keys.size() - 1);
+      sections_.back().keys.push_back({std::string(c.name), std::string(c.value), i});
     }
   }
+  for (Section& section : sections_) IndexKeys(section);
+  IndexSections();
+}
+
+void Document::IndexKeys(Section& section) {
+  section.keyIndex.clear();
+  section.keyIndex.reserve(section.keys.size());
+  for (std::size_t k = 0; k < section.keys.size(); ++k) section.keyIndex.emplace(section.keys[k].name, k);
+}
+
+void Document::IndexSections() {
+  sectionIndex_.clear();
+  sectionIndex_.reserve(sections_.size());
+  for (std::size_t i = 0; i < sections_.size(); ++i) sectionIndex_.emplace(sections_[i].name, i);
+}
+
+void Document::ShiftLines(std::size_t at, std::ptrdiff_t count) {
+  auto shift = [&](std::size_t& line) {
+    if (count > 0 ? line >= at : line > at) line = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(line) + count);
+  };
+  for (Section& section : sections_) {
+    if (section.end < at) continue;
+    shift(section.header);
+    shift(section.end);
+    for (Key& key : section.keys) shift(key.line);
+  }
+}
+
+Document::Section* Document::FindSection(std::string_view name) {
+  auto it = sectionIndex_.find(name);
+  return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
 const Document::Section* Document::FindSection(std::string_view name) const {
@@ -235,41 +264,71 @@ void Document::InsertLine(std::size_t at, std::string text) {
   if (at > 0 && lines_[at - 1].ending.empty()) {
     Line& before = lines_[at - 1];
     before.ending = kCrLf;
+    // A UTF-16 line of odd length ends in half a character: it is written
+    // from its text then, where that half reads as '?'.
+    if (before.raw.size() % 2 != 0) before.raw.clear();
     if (!before.raw.empty()) before.raw.append(SingleByteToUtf16(kCrLf));
   }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), MakeLine(std::move(text)));
+  ShiftLines(at, 1);
 }
 
 void Document::SetValue(std::string_view section, std::string_view key, std::string_view value) {
   std::string encoded = EncodeValue(value);
-  const Section* s = FindSection(section);
-  if (!s) {
-    InsertLine(lines_.size(), "[" + std::string(section) + "]");
-    InsertLine(lines_.size(), std::string(key) + "=" + encoded);
-  } else if (const Key* k = FindKey(*s, key)) {
-    lines_[k->line] = MakeLine(k->name + "=" + encoded);
+  std::size_t index = 0;
+  if (Section* s = FindSection(section)) {
+    index = static_cast<std::size_t>(s - sections_.data());
   } else {
-    std::size_t at = s->keys.empty() ? s->header + 1 : s->keys.back().line + 1;
-    InsertLine(at, std::string(key) + "=" + encoded);
+    std::size_t header = lines_.size();
+    InsertLine(header, "[" + std::string(section) + "]");
+    if (!sections_.empty()) sections_.back().end = header;
+    sections_.push_back({std::string(section), header, lines_.size(), {}, {}});
+    sectionIndex_.emplace(sections_.back().name, sections_.size() - 1);
+    index = sections_.size() - 1;
   }
-  Reindex();
+  Section& s = sections_[index];
+  auto found = s.keyIndex.find(key);
+  if (found != s.keyIndex.end()) {
+    Key& k = s.keys[found->second];
+    lines_[k.line] = MakeLine(k.name + "=" + encoded);
+    k.value = value;
+    return;
+  }
+  std::size_t at = s.keys.empty() ? s.header + 1 : s.keys.back().line + 1;
+  InsertLine(at, std::string(key) + "=" + encoded);
+  // InsertLine shifted the index; `s` is still the same section.
+  s.keys.push_back({std::string(key), std::string(value), at});
+  s.keyIndex.emplace(s.keys.back().name, s.keys.size() - 1);
 }
 
 bool Document::DeleteKey(std::string_view section, std::string_view key) {
-  const Section* s = FindSection(section);
-  const Key* k = s ? FindKey(*s, key) : nullptr;
-  if (!k) return false;
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(k->line));
-  Reindex();
+  Section* s = FindSection(section);
+  if (!s) return false;
+  auto found = s->keyIndex.find(key);
+  if (found == s->keyIndex.end()) return false;
+  std::size_t line = s->keys[found->second].line;
+  s->keys.erase(s->keys.begin() + static_cast<std::ptrdiff_t>(found->second));
+  IndexKeys(*s);
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
+  ShiftLines(line, -1);
   return true;
 }
 
 bool Document::DeleteSection(std::string_view section) {
-  const Section* s = FindSection(section);
+  Section* s = FindSection(section);
   if (!s) return false;
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(s->header),
-               lines_.begin() + static_cast<std::ptrdiff_t>(s->end));
-  Reindex();
+  std::size_t header = s->header;
+  std::size_t end = s->end;
+  sections_.erase(sections_.begin() + (s - sections_.data()));
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header), lines_.begin() + static_cast<std::ptrdiff_t>(end));
+  // Lines from `end` on move up by the section's length.
+  for (Section& other : sections_) {
+    if (other.header < end) continue;
+    other.header -= end - header;
+    other.end -= end - header;
+    for (Key& k : other.keys) k.line -= end - header;
+  }
+  IndexSections();
   return true;
 }
 

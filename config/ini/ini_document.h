@@ -101,6 +101,12 @@ class Document {
   };
 
   void Reindex();
+  // Keeps the index true after lines were inserted (count > 0) or removed
+  // (count < 0) at `at`, so that an edit costs no new parse.
+  void ShiftLines(std::size_t at, std::ptrdiff_t count);
+  static void IndexKeys(Section& section);
+  void IndexSections();
+  Section* FindSection(std::string_view name);
   const Section* FindSection(std::string_view name) const;
   static const Key* FindKey(const Section& section, std::string_view name);
   Line MakeLine(std::string text) const;

@@ -1,0 +1,172 @@
+// The INI engine on a spooler configuration file of 1,000 device sections of
+// 20 keys each:
+//   ParseFile            one parse of the file (the unit of comparison);
+//   ReadEveryKey         every key read once, one at a time, through the
+//                        profile layer with a select before each section's
+//                        batch, starting from an empty cache;
+//   WriteOneKey          one write into the file;
+//   ReplaceFileOnly      the bare atomic replacement of the same bytes;
+//   SelectUnchanged      a select and a read of a file already cached.
+// The counter file_reads is the number of whole-file reads per iteration.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/ini/ini_document.h"
+#include "config/ini/ini_engine.h"
+#include "config/profile.h"
+#include "platform/file_system.h"
+#include "platform/local_file_system.h"
+#include "tests/support/profile_sandbox.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using namespace outrig;
+
+constexpr int kSections = 1000;
+constexpr int kKeys = 20;
+
+// The local files, counting whole-file reads.
+class CountingFiles final : public platform::FileSystem {
+ public:
+  long reads = 0;
+  platform::FileStamp Stat(const std::string& p) override { return local_.Stat(p); }
+  bool Exists(const std::string& p) override { return local_.Exists(p); }
+  bool IsFolder(const std::string& p) override { return local_.IsFolder(p); }
+  bool CanOpenForReading(const std::string& p) override { return local_.CanOpenForReading(p); }
+  platform::FileError ReadFile(const std::string& p, std::string& b, platform::FileStamp* s) override {
+    ++reads;
+    return local_.ReadFile(p, b, s);
+  }
+  bool IsReadOnly(const std::string& p) override { return local_.IsReadOnly(p); }
+  bool ClearReadOnly(const std::string& p) override { return local_.ClearReadOnly(p); }
+  bool CopyFile(const std::string& f, const std::string& t, bool o) override { return local_.CopyFile(f, t, o); }
+  bool MakeFolder(const std::string& p) override { return local_.MakeFolder(p); }
+  platform::FileError ReplaceFile(const std::string& p, const std::string& b) override {
+    return local_.ReplaceFile(p, b);
+  }
+  std::unique_ptr<platform::FileLock> LockForUpdate(const std::string& p) override {
+    return local_.LockForUpdate(p);
+  }
+  std::string CurrentFolder() override { return local_.CurrentFolder(); }
+  bool SetCurrentFolder(const std::string& p) override { return local_.SetCurrentFolder(p); }
+  std::string TemporaryFolder() override { return local_.TemporaryFolder(); }
+
+ private:
+  platform::LocalFileSystem local_;
+};
+
+std::string SectionName(int s) { return "\\\\PC" + std::to_string(s % 7) + "\\Queue" + std::to_string(s); }
+std::string KeyName(int k) { return "Key" + std::to_string(k); }
+
+std::string LargeFile() {
+  std::string text = "[General]\r\nLastComputerQueue=\r\n";
+  for (int s = 0; s < kSections; ++s) {
+    text += "[" + SectionName(s) + "]\r\n";
+    for (int k = 0; k < kKeys; ++k) text += KeyName(k) + "=value " + std::to_string(s * kKeys + k) + "\r\n";
+  }
+  return text;
+}
+
+void MakeOld(const std::string& path) {
+  struct timespec times[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// A sandboxed profile layer with the large file selected as second profile.
+struct Setup {
+  test::ProfileSandbox sandbox;
+  std::string path = sandbox / "Zeq.ini";
+  CountingFiles files;
+  Setup() {
+    test::WriteWholeFile(path, LargeFile());
+    MakeOld(path);
+    platform::SetFiles(&files);
+    SelectSecondProfile(path.c_str());
+    char probe[8];
+    ReadProfileString("General", "LastComputerQueue", "", probe, sizeof probe, kSecondProfile);
+  }
+  ~Setup() { platform::SetFiles(nullptr); }
+};
+
+void ParseFile(benchmark::State& state) {
+  const std::string bytes = LargeFile();
+  for (auto _ : state) {
+    ini::Document doc = ini::Document::Parse(bytes);
+    benchmark::DoNotOptimize(doc);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(ParseFile)->Unit(benchmark::kMillisecond);
+
+void ReadEveryKey(benchmark::State& state) {
+  Setup setup;
+  std::vector<std::string> sections;
+  std::vector<std::string> keys;
+  for (int s = 0; s < kSections; ++s) sections.push_back(SectionName(s));
+  for (int k = 0; k < kKeys; ++k) keys.push_back(KeyName(k));
+  long reads = 0;
+  char buffer[260];
+  for (auto _ : state) {
+    ini::WriteString(nullptr, nullptr, nullptr, setup.path);  // start from an empty cache
+    setup.files.reads = 0;
+    for (const std::string& section : sections) {
+      SelectSecondProfile(setup.path.c_str());
+      for (const std::string& key : keys) {
+        int n = ReadProfileString(section.c_str(), key.c_str(), "", buffer, sizeof buffer, kSecondProfile);
+        if (n == 0) state.SkipWithError("a key was not found");
+        benchmark::DoNotOptimize(buffer);
+      }
+    }
+    reads += setup.files.reads;
+  }
+  state.counters["file_reads"] = benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(ReadEveryKey)->Unit(benchmark::kMillisecond);
+
+void WriteOneKey(benchmark::State& state) {
+  Setup setup;
+  long i = 0;
+  for (auto _ : state) {
+    std::string value = std::to_string(i++);
+    if (WriteProfileString(SectionName(500).c_str(), "Key7", value.c_str(), kSecondProfile) == 0) {
+      state.SkipWithError("the write failed");
+    }
+  }
+}
+BENCHMARK(WriteOneKey)->Unit(benchmark::kMillisecond);
+
+void ReplaceFileOnly(benchmark::State& state) {
+  test::TempFolder folder;
+  std::string path = folder / "Zeq.ini";
+  const std::string bytes = LargeFile();
+  platform::LocalFileSystem files;
+  for (auto _ : state) {
+    if (files.ReplaceFile(path, bytes) != platform::FileError::None) state.SkipWithError("replace failed");
+  }
+}
+BENCHMARK(ReplaceFileOnly)->Unit(benchmark::kMillisecond);
+
+void SelectUnchanged(benchmark::State& state) {
+  Setup setup;
+  char buffer[260];
+  setup.files.reads = 0;
+  for (auto _ : state) {
+    SelectSecondProfile(setup.path.c_str());
+    ReadProfileString(SectionName(999).c_str(), "Key19", "", buffer, sizeof buffer, kSecondProfile);
+    benchmark::DoNotOptimize(buffer);
+  }
+  state.counters["file_reads"] =
+      benchmark::Counter(static_cast<double>(setup.files.reads), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(SelectUnchanged)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

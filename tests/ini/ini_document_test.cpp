@@ -1,0 +1,97 @@
+// The document model on its own: bytes survive a parse and a serialisation,
+// and the index kept up by edits always equals a fresh parse of the result.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "config/ini/ini_document.h"
+
+namespace outrig::test {
+namespace {
+
+using ini::Document;
+
+const std::vector<std::string> kSections = {"A", "a", "B", "Dup", "New", "\\\\PC\\Q"};
+const std::vector<std::string> kKeys = {"k", "K", "j", "Long Name", "x"};
+
+// Every lookup the engine offers, compared between two documents.
+void ExpectSameIndex(const Document& edited, const Document& reparsed, const std::string& step) {
+  ASSERT_EQ(edited.SectionNames(), reparsed.SectionNames()) << step;
+  for (const std::string& s : kSections) {
+    std::string a, b;
+    ASSERT_EQ(edited.KeyNames(s, a), reparsed.KeyNames(s, b)) << step << " section " << s;
+    ASSERT_EQ(a, b) << step << " section " << s;
+    for (const std::string& k : kKeys) {
+      const std::string* x = edited.Find(s, k);
+      const std::string* y = reparsed.Find(s, k);
+      ASSERT_EQ(x == nullptr, y == nullptr) << step << " " << s << "/" << k;
+      if (x) {
+        ASSERT_EQ(*x, *y) << step << " " << s << "/" << k;
+      }
+    }
+  }
+}
+
+TEST(IniDocument, ParseAndSerializeKeepEveryByte) {
+  const std::vector<std::string> inputs = {
+      "",
+      "no line break",
+      "[S]\r\nk=v\r\n",
+      "\r\r\n\n\n\r",
+      std::string("[S]\0\r\nk=\0\n", 11),
+      "\xEF\xBB\xBF[S]\nk=v",
+      "\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0v\0",
+      "\xFF\xFE\x41",
+      "\xFF\xFEx\0\r\0\r\0\n\0\x00\xD8y",
+  };
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    EXPECT_EQ(Document::Parse(inputs[i]).Serialize(), inputs[i]) << "input " << i;
+  }
+}
+
+TEST(IniDocument, EditsKeepTheIndexTrue) {
+  const std::vector<std::string> starts = {
+      "",
+      "[A]\r\nk=1\r\n",
+      "loose=1\r\n; c\r\n[A]\r\nk=1\nK=2\n\n[B]\r\n;x\r\n[a]\r\nj=3\r\n[Dup]\r\n[Dup]\r\nk=4",
+      "\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0\x00\x01",
+  };
+  const std::vector<std::string> values = {"", "v", " padded ", "\"q\""};
+  std::mt19937 random(7);
+  for (std::size_t start = 0; start < starts.size(); ++start) {
+    Document doc = Document::Parse(starts[start]);
+    for (int step = 0; step < 400; ++step) {
+      const std::string& s = kSections[random() % kSections.size()];
+      const std::string& k = kKeys[random() % kKeys.size()];
+      std::string label = "start " + std::to_string(start) + " step " + std::to_string(step);
+      switch (random() % 6) {
+        case 0:
+          doc.DeleteKey(s, k);
+          label += " delete key " + s + "/" + k;
+          break;
+        case 1:
+          doc.DeleteSection(s);
+          label += " delete section " + s;
+          break;
+        default: {
+          const std::string& v = values[random() % values.size()];
+          doc.SetValue(s, k, v);
+          label += " set " + s + "/" + k;
+          const std::string* read = doc.Find(s, k);
+          ASSERT_NE(read, nullptr) << label;
+          ASSERT_EQ(*read, v) << label;
+          break;
+        }
+      }
+      Document reparsed = Document::Parse(doc.Serialize());
+      ExpectSameIndex(doc, reparsed, label);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace outrig::test
