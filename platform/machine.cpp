@@ -62,7 +62,14 @@ std::string Squeezed(std::string_view s) {
   return out;
 }
 
-const std::string g_modulePath = ModulePathOf(reinterpret_cast<const void*>(&ModulePathOf));
+// The loader may have been given a relative name; it is resolved while the
+// library loads, before the host can change folder. The function-local
+// static also serves a caller that runs during static initialisation.
+const std::string& ModulePathAtLoad() {
+  static const std::string path = ModulePathOf(reinterpret_cast<const void*>(&ModulePathOf));
+  return path;
+}
+[[maybe_unused]] const bool g_modulePathResolved = !ModulePathAtLoad().empty();
 
 class LinuxMachine final : public Machine {
  public:
@@ -122,7 +129,7 @@ class LinuxMachine final : public Machine {
     return WindowsComputerName(name);
   }
 
-  std::string ModuleFilePath() override { return g_modulePath; }
+  std::string ModuleFilePath() override { return ModulePathAtLoad(); }
 
  private:
   static std::optional<bool> ParseSwitch(std::string_view text) {
@@ -148,9 +155,10 @@ class LinuxMachine final : public Machine {
 
   // <prefix>/share for a module installed as <prefix>/lib/liboutrig.so.
   static std::string InstalledShareFolder() {
-    std::size_t cut = g_modulePath.rfind('/');
-    if (g_modulePath.empty() || cut == std::string::npos) return {};
-    std::string dir = g_modulePath.substr(0, cut);
+    const std::string& module = ModulePathAtLoad();
+    std::size_t cut = module.rfind('/');
+    if (module.empty() || cut == std::string::npos) return {};
+    std::string dir = module.substr(0, cut);
     std::size_t up = dir.rfind('/');
     if (up == std::string::npos) return {};
     return (up == 0 ? std::string() : dir.substr(0, up)) + "/share";
