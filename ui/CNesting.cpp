@@ -1,0 +1,106 @@
+#include "ui/CNesting.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "ui/ansi_text.h"
+#include "ui/folder_chooser.h"
+
+namespace outrig::ui {
+namespace {
+
+QString Id(int id) { return QStringLiteral("IDC_%1").arg(id); }
+
+SheetPage* MakeNesting(SheetMode) { return new CNesting(); }
+const PageRegistrar kRegistrar(kPageNesting, &MakeNesting);
+
+}  // namespace
+
+CNesting::CNesting(QWidget* parent) : SheetPage(kPageNesting, parent), services_(*this) {
+  setTitle(QStringLiteral("Nesting Job Properties"));
+  auto* layout = new QVBoxLayout(this);
+  auto folderBox = [this, layout](const char* caption, int editId, int buttonId, QLineEdit*& edit,
+                                  const char* title, std::string wizard::NestingPageState::*value) {
+    auto* box = new QGroupBox(QString::fromLatin1(caption), this);
+    auto* row = new QHBoxLayout(box);
+    edit = new QLineEdit(box);
+    edit->setObjectName(Id(editId));
+    auto* browse = new QPushButton(QStringLiteral("..."), box);
+    browse->setObjectName(Id(buttonId));
+    row->addWidget(edit);
+    row->addWidget(browse);
+    layout->addWidget(box);
+    connect(browse, &QAbstractButton::clicked, this, [this, title, value] { Browse(title, value); });
+  };
+  folderBox("Select Input MRK Files Path", 169, 181, input_, "Select Input Folder",
+            &wizard::NestingPageState::input);
+  folderBox("Select Output Nested Files Path", 171, 179, output_, "Select Output Folder",
+            &wizard::NestingPageState::output);
+
+  auto* form = new QFormLayout();
+  algorithm_ = new QComboBox(this);
+  algorithm_->setObjectName(Id(175));
+  time_ = new QLineEdit(this);
+  time_->setObjectName(Id(173));
+  markerType_ = new QComboBox(this);
+  markerType_->setObjectName(Id(177));
+  form->addRow(QStringLiteral("Nesting &Algorithm:"), algorithm_);
+  form->addRow(QStringLiteral("Nesting &Time:"), time_);
+  form->addRow(QStringLiteral("&Marker File Type:"), markerType_);
+  layout->addLayout(form);
+  layout->addStretch();
+}
+
+CNesting::~CNesting() = default;
+
+void CNesting::initializePage() {
+  if (state_) return;
+  state_ = std::make_unique<wizard::NestingPageState>(services_.OrNull());
+  state_->Initialise();
+  Render();
+}
+
+void CNesting::Capture() {
+  state_->inputEdit = ToAnsi(input_->text()).value_or(state_->inputEdit);
+  state_->outputEdit = ToAnsi(output_->text()).value_or(state_->outputEdit);
+  state_->timeEdit = ToAnsi(time_->text()).value_or(state_->timeEdit);
+  state_->algorithm.Select(algorithm_->currentIndex());
+  state_->markerType.Select(markerType_->currentIndex());
+}
+
+void CNesting::Render() {
+  input_->setText(FromAnsi(state_->inputEdit));
+  output_->setText(FromAnsi(state_->outputEdit));
+  time_->setText(FromAnsi(state_->timeEdit));
+  const std::pair<QComboBox*, const wizard::ListControl*> lists[] = {{algorithm_, &state_->algorithm},
+                                                                     {markerType_, &state_->markerType}};
+  for (const auto& [box, list] : lists) {
+    const QSignalBlocker block(box);
+    box->clear();
+    for (const auto& item : list->Items()) box->addItem(FromAnsi(item));
+    box->setCurrentIndex(list->Selected());
+  }
+}
+
+void CNesting::Browse(const char* title, std::string wizard::NestingPageState::*value) {
+  if (!state_) return;
+  Capture();
+  std::string& stored = (*state_).*value;
+  const QString picked = ChooseFolder(this, QString::fromLatin1(title), FromAnsi(state_->BrowseStart(stored)));
+  state_->BrowseDone(stored, ToAnsi(picked).value_or(std::string()));
+  Render();
+}
+
+bool CNesting::OnWizardNext() {
+  if (!state_) return true;
+  Capture();
+  state_->Next();
+  return true;
+}
+
+}  // namespace outrig::ui

@@ -1,0 +1,202 @@
+#include "ui/CPlotName.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWizard>
+
+#include "resources/string_table.h"
+#include "ui/QtPrompter.h"
+#include "ui/ansi_text.h"
+#include "ui/folder_chooser.h"
+
+namespace outrig::ui {
+namespace {
+
+QString Id(int id) { return QStringLiteral("IDC_%1").arg(id); }
+
+CPlotName::ShareAccessMaker& Maker() {
+  static CPlotName::ShareAccessMaker maker;
+  return maker;
+}
+
+SheetPage* MakeName(SheetMode) { return new CPlotName(); }
+const PageRegistrar kRegistrar(kPageName, &MakeName);
+
+constexpr int kChooseFolderTitle = 33;
+
+}  // namespace
+
+void CPlotName::SetShareAccessMaker(ShareAccessMaker maker) { Maker() = std::move(maker); }
+
+CPlotName::CPlotName(QWidget* parent) : SheetPage(kPageName, parent), services_(*this) {
+  setTitle(QStringLiteral("Local Plotter Setting"));
+  shares_ = Maker() ? Maker()() : std::make_unique<wizard::NetShareAccess>();
+
+  auto* layout = new QVBoxLayout(this);
+  auto label = [this](int id, const char* text) {
+    auto* l = new QLabel(QString::fromLatin1(text), this);
+    l->setObjectName(Id(id));
+    l->setWordWrap(true);
+    return l;
+  };
+  namePrompt_ = label(1145, "Please assign a name to this plotter:");
+  nameLabel_ = label(1146, "&Plotter Name:");
+  queueText_ = label(1147, "Define the location of this plotter's queue. Plotting jobs will be placed in this location.");
+  folderLabel_ = label(1148, "Plotter's Queue &Folder:");
+  name_ = new QLineEdit(this);
+  name_->setObjectName(Id(1015));
+  folder_ = new QLineEdit(this);
+  folder_->setObjectName(Id(1019));
+  shareName_ = new QLineEdit(this);
+  shareName_->setObjectName(Id(1127));
+  shareName_->setVisible(false);
+  shared_ = new QCheckBox(QStringLiteral("&Shared Plotter"), this);
+  shared_->setObjectName(Id(1126));
+  auto* browse = new QPushButton(QStringLiteral("&Browse..."), this);
+  browse->setObjectName(Id(1002));
+  nameLabel_->setBuddy(name_);
+  folderLabel_->setBuddy(folder_);
+
+  layout->addWidget(namePrompt_);
+  auto* nameRow = new QGridLayout();
+  nameRow->addWidget(nameLabel_, 0, 0);
+  nameRow->addWidget(name_, 0, 1);
+  layout->addLayout(nameRow);
+  layout->addWidget(queueText_);
+  auto* folderRow = new QGridLayout();
+  folderRow->addWidget(folderLabel_, 0, 0);
+  folderRow->addWidget(folder_, 0, 1);
+  folderRow->addWidget(browse, 0, 2);
+  layout->addLayout(folderRow);
+  layout->addWidget(shared_);
+  layout->addWidget(shareName_);
+  layout->addStretch();
+
+  name_->installEventFilter(this);
+  folder_->installEventFilter(this);
+  connect(name_, &QLineEdit::textEdited, this, [this] {
+    if (!state_) return;
+    Capture();
+    state_->ReadControls();
+    UpdateButtons();
+  });
+  connect(browse, &QAbstractButton::clicked, this, [this] { Browse(); });
+}
+
+CPlotName::~CPlotName() {
+  if (shares_) shares_->Close();
+}
+
+platform::Prompter* CPlotName::PagePrompter() {
+  if (!ownPrompter_) ownPrompter_ = std::make_unique<QtPrompter>(this);
+  // Messages of the page belong to the page's window; a test's prompter on
+  // the sheet answers them too.
+  return sheet() && sheet()->Prompter() ? sheet()->Prompter() : ownPrompter_.get();
+}
+
+void CPlotName::initializePage() {
+  if (state_) return;
+  state_ = std::make_unique<wizard::NamePageState>(services_.OrNull(), *shares_, PagePrompter());
+  state_->Initialise();
+  if (sheet()) {
+    namePrompt_->setText(FromAnsi(state_->namePrompt));
+    nameLabel_->setText(FromAnsi(state_->nameLabel));
+    queueText_->setText(FromAnsi(state_->queueText));
+    folderLabel_->setText(FromAnsi(state_->folderLabel));
+    shared_->setText(FromAnsi(state_->sharedCaption));
+  }
+  shareName_->setEnabled(false);
+  shared_->setEnabled(state_->shareOffered);
+  Render();
+}
+
+void CPlotName::OnSetActive() {
+  if (!state_) return;
+  Capture();
+  state_->Activate();
+  Render();
+  UpdateButtons();
+}
+
+void CPlotName::UpdateButtons() {
+  if (sheet()) sheet()->SetWizardButtons(state_->WizardButtons());
+}
+
+void CPlotName::Capture() {
+  // A character Windows-1252 cannot hold keeps the edit's last good text.
+  state_->nameEdit = ToAnsi(name_->text()).value_or(state_->nameEdit);
+  state_->folderEdit = ToAnsi(folder_->text()).value_or(state_->folderEdit);
+  state_->shareEdit = ToAnsi(shareName_->text()).value_or(state_->shareEdit);
+  state_->sharedCheck = shared_->isChecked();
+}
+
+void CPlotName::Render() {
+  name_->setText(FromAnsi(state_->nameEdit));
+  folder_->setText(FromAnsi(state_->folderEdit));
+  shareName_->setText(FromAnsi(state_->shareEdit));
+  shared_->setChecked(state_->sharedCheck);
+}
+
+bool CPlotName::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && state_) {
+    if (watched == name_) {
+      QWidget* cancel = wizard() ? wizard()->button(QWizard::CancelButton) : nullptr;
+      const bool toCancel = cancel != nullptr && QApplication::focusWidget() == cancel;
+      // The check may show a message box: not from inside the focus change.
+      QTimer::singleShot(0, this, [this, toCancel] { NameLeft(toCancel); });
+    } else if (watched == folder_) {
+      Capture();
+      state_->ReadControls();
+    }
+  }
+  return SheetPage::eventFilter(watched, event);
+}
+
+void CPlotName::NameLeft(bool toCancel) {
+  Capture();
+  const auto outcome = state_->NameLeft(toCancel);
+  // A refused name stays as typed, with the offending character selected.
+  if (outcome.accepted) Render();
+  Apply(outcome);
+}
+
+void CPlotName::Apply(const wizard::NamePageState::Outcome& outcome) {
+  if (outcome.buttons >= 0 && sheet()) sheet()->SetWizardButtons(outcome.buttons);
+  switch (outcome.focus) {
+    case wizard::NamePageState::Focus::Name:
+      name_->setFocus();
+      if (outcome.selectFrom >= 0) name_->setSelection(outcome.selectFrom, 1);
+      break;
+    case wizard::NamePageState::Focus::QueueFolder: folder_->setFocus(); break;
+    case wizard::NamePageState::Focus::ShareName: shareName_->setFocus(); break;
+    case wizard::NamePageState::Focus::None: break;
+  }
+}
+
+void CPlotName::Browse() {
+  if (!state_) return;
+  Capture();
+  state_->ReadControls();
+  const QString picked = ChooseFolder(this, FromAnsi(LoadText(kChooseFolderTitle)), FromAnsi(state_->BrowseStart()));
+  if (auto path = ToAnsi(picked); path && !path->empty()) {
+    state_->BrowseDone(*path);
+    Render();
+  }
+  name_->setFocus();
+}
+
+bool CPlotName::OnWizardFinish() {
+  if (!state_) return true;
+  Capture();
+  const auto outcome = state_->Finish();
+  Render();
+  Apply(outcome);
+  return outcome.accepted;
+}
+
+}  // namespace outrig::ui

@@ -1,0 +1,62 @@
+#pragma once
+// The name and queue page: names the device, makes its queue folder and
+// shares it on request. Its rules live in wizard::NamePageState.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <functional>
+#include <memory>
+
+#include "ui/SheetPage.h"
+#include "ui/page_services.h"
+#include "wizard/name_page_state.h"
+#include "wizard/share_access.h"
+
+namespace outrig::ui {
+
+class CPlotName final : public SheetPage {
+  Q_OBJECT
+
+ public:
+  using ShareAccessMaker = std::function<std::unique_ptr<wizard::ShareAccess>()>;
+  // Tests give the pages a share service of their own; empty restores the real one.
+  static void SetShareAccessMaker(ShareAccessMaker maker);
+
+  explicit CPlotName(QWidget* parent = nullptr);
+  ~CPlotName() override;
+
+  wizard::NamePageState* State() { return state_.get(); }
+
+  void initializePage() override;
+  void OnSetActive() override;
+  int pageBefore() const override { return kPageCommunicate; }
+  bool OnWizardFinish() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Capture();
+  void Render();
+  void UpdateButtons();
+  void NameLeft(bool toCancel);
+  void Apply(const wizard::NamePageState::Outcome& outcome);
+  void Browse();
+  platform::Prompter* PagePrompter();
+
+  PageServices services_;
+  std::unique_ptr<wizard::ShareAccess> shares_;
+  std::unique_ptr<wizard::NamePageState> state_;
+  std::unique_ptr<platform::Prompter> ownPrompter_;
+  QLabel* namePrompt_;
+  QLabel* nameLabel_;
+  QLabel* queueText_;
+  QLabel* folderLabel_;
+  QLineEdit* name_;
+  QLineEdit* folder_;
+  QLineEdit* shareName_;
+  QCheckBox* shared_;
+};
+
+}  // namespace outrig::ui
