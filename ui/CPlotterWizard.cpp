@@ -124,7 +124,8 @@ void CPlotterWizard::Initialise() {
   }
   // Back follows the page's request, not QWizard's history.
   if (QAbstractButton* back = button(QWizard::BackButton)) {
-    disconnect(back, &QAbstractButton::clicked, this, &QWizard::back);
+    // QWizard's own connection is by signature, so it is dropped the same way.
+    QObject::disconnect(back, SIGNAL(clicked()), this, SLOT(back()));
     connect(back, &QAbstractButton::clicked, this, &CPlotterWizard::GoBack);
   }
 }
