@@ -303,6 +303,44 @@ TEST_F(CommIoTest, WrittenTextOfSerialDevice) {
             "Dtr=FALSE\r\nRts=TRUE\r\nCtsRts=TRUE\r\nXonXoff=TRUE\r\n");
 }
 
+TEST_F(CommIoTest, WrittenTextOfScsiAndFileTargets) {
+  struct Case {
+    const char* kind;
+    CommSettings record;
+    std::string text;
+  };
+  CommSettings scsi;
+  scsi.Line = "SCSI";
+  scsi.CDriver = "Gerber";
+  scsi.SCSIAutoScan = true;
+  scsi.SCSIAdapterNum = 1;
+  scsi.SCSIPrinterID = 6;
+  scsi.Baud = 9600;  // not a SCSI key: never written
+  CommSettings file;
+  file.Line = "FILE:";
+  file.CDriver = "HP LaserJet";
+  file.TargetDescription = "Plot file";
+  file.TIME = "20";
+  const Case cases[] = {
+      {"Engrave", scsi,
+       "[\\\\TESTPC]\r\nCutter=Cutter on SCSI\r\n"
+       "[\\\\TESTPC\\Cutter]\r\nLine=SCSI\r\nCDriver=Gerber\r\n"
+       "OUTPUT=\r\nNESTINGOUTPUT=\r\nEXE=\r\nALGO=\r\nTIME=\r\n"
+       "SCSIAutoScan=TRUE\r\nSCSIAdapterNum=1\r\nSCSIPrinterID=6\r\n"},
+      {"Print", file,
+       "[\\\\TESTPC]\r\nCutter=Cutter on FILE:\r\n"
+       "[\\\\TESTPC\\Cutter]\r\nLine=FILE:\r\nCDriver=HP LaserJet\r\n"
+       "OUTPUT=\r\nNESTINGOUTPUT=\r\nEXE=\r\nALGO=\r\nTIME=20\r\n"
+       "TargetDescription=Plot file\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(SpoolerFile());
+    DeviceRegistry r(SpoolerFolder(), c.kind);
+    WriteDeviceCommSettings(r, c.record, "TESTPC", "Cutter");
+    EXPECT_EQ(SpoolerText(), c.text) << c.kind << " on " << c.record.Line;
+  }
+}
+
 TEST_F(CommIoTest, MovingToTcpIpDropsSerialKeysButKeepsXonXoff) {
   DeviceRegistry r(SpoolerFolder(), "Plot");
   CommSettings serial;

@@ -152,7 +152,8 @@ TEST_F(LoadTest, ThisComputerByLocalValueOrByNameInAnyCase) {
   WriteSpoolerFile(
       "[Computers]\r\nOLDNAME=Local\r\ntestpc=\r\nSTRANGER=\r\n"
       "[\\\\OLDNAME]\r\nA=Plot\r\n[\\\\OLDNAME\\A]\r\nType=Plot\r\n"
-      "[\\\\testpc]\r\nB=Plot\r\n[\\\\testpc\\B]\r\nType=Plot\r\n"
+      // Section names match without regard to case.
+      "[\\\\testpc]\r\nB=Plot\r\n[\\\\TESTPC\\B]\r\nType=Plot\r\n"
       "[\\\\STRANGER]\r\nC=Plot\r\n[\\\\STRANGER\\C]\r\nType=Plot\r\n");
   DeviceRegistry r(SpoolerFolder(), "Plot");
   EXPECT_EQ(Load(r), 2);
