@@ -185,7 +185,7 @@ TEST_F(LoadTest, RemoteDevicesComeFromTheirComputersFile) {
   WriteSpoolerFile(
       "[Computers]\r\nTESTPC=Local\r\nPC7=\r\n"
       "[Default]\r\nComputer=PC7\r\nQueue=Cutter7\r\n"
-      "[\\\\PC7]\r\nCutter7=Plot\r\nBare7=Plot\r\nLaser7=Print\r\n");
+      "[\\\\PC7]\r\nCutter7=Plot\r\nBare7=Plot\r\nGhost7=Plot\r\nLaser7=Print\r\n");
   DeviceRegistry plot(SpoolerFolder(), "Plot");
   EXPECT_EQ(Load(plot), 1);
   ASSERT_EQ(plot.DeviceCount(), 1);
@@ -195,7 +195,8 @@ TEST_F(LoadTest, RemoteDevicesComeFromTheirComputersFile) {
   ASSERT_NE(plot.GetDefaultEntry(), nullptr);
   EXPECT_EQ(*plot.GetDefaultEntry(), expected);
   // Bare7 is not shared (no DBFolderRemote): it is left out, and because the
-  // remote file opened, its line is looked up there and found.
+  // remote file opened, its line is looked up there and found. Ghost7 is
+  // gone from PC7's own file, which answered: it is not reported.
   EXPECT_EQ(plot.UnreachableComputers, (std::vector<std::string>{"PC7"}));
   EXPECT_EQ(remote_.Reads("\\\\PC7\\ZEQ\\Zeq.ini"), 1) << "fetched once for the whole load";
 
