@@ -1,0 +1,247 @@
+#include "ui/CNetConnect.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <cctype>
+
+#include "net/net_api.h"
+#include "net/network_walk.h"
+#include "net/remote_computer.h"
+#include "registry/device_registry.h"
+#include "resources/string_table.h"
+#include "ui/QtPrompter.h"
+#include "ui/ansi_text.h"
+#include "ui/module_resources.h"
+
+namespace outrig::ui {
+namespace {
+
+QString Id(int id) { return QStringLiteral("IDC_%1").arg(id); }
+
+struct KindTexts {
+  const char* kind;
+  int prompt, label;
+};
+constexpr KindTexts kKindTexts[] = {{"Plot", 120, 121}, {"Engrave", 122, 123}, {"Print", 119, 118}};
+
+// The images of the tree: the network, servers and computers; Plot and
+// Engrave queues; Print queues.
+QIcon ItemImage(int image) {
+  static constexpr QStyle::StandardPixmap kImages[] = {QStyle::SP_ComputerIcon, QStyle::SP_FileIcon,
+                                                       QStyle::SP_DriveNetIcon};
+  return QApplication::style()->standardIcon(kImages[image >= 0 && image < 3 ? image : 0]);
+}
+
+QTreeWidgetItem* NewItem(const std::string& text, int image, int value) {
+  auto* item = new QTreeWidgetItem(QStringList{FromAnsi(text)});
+  item->setIcon(0, ItemImage(image));
+  item->setData(0, CNetConnect::kValueRole, value);
+  return item;
+}
+
+std::string Text(const QTreeWidgetItem* item) { return ToAnsi(item->text(0)).value_or(std::string()); }
+
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+SheetPage* MakeNetConnect(SheetMode) { return new CNetConnect(); }
+const PageRegistrar kRegistrar(kPageNetConnect, &MakeNetConnect);
+
+}  // namespace
+
+CNetConnect::CNetConnect(QWidget* parent) : SheetPage(kPageNetConnect, parent) {
+  setTitle(QStringLiteral("Net Work Plotter"));
+  auto* layout = new QVBoxLayout(this);
+  prompt_ = new QLabel(QStringLiteral("Select the network plotter you wish to connect to:"), this);
+  prompt_->setObjectName(Id(1150));
+  layout->addWidget(prompt_);
+  auto* row = new QGridLayout();
+  auto* typed = new QLabel(QStringLiteral("Enter the remote computer name:"), this);
+  computer_ = new QLineEdit(this);
+  computer_->setObjectName(Id(1208));
+  typed->setBuddy(computer_);
+  connect_ = new QPushButton(QStringLiteral("Connect"), this);
+  connect_->setObjectName(Id(1209));
+  row->addWidget(typed, 0, 0);
+  row->addWidget(computer_, 0, 1);
+  row->addWidget(connect_, 0, 2);
+  layout->addLayout(row);
+  label_ = new QLabel(QStringLiteral("&Network Plotter:"), this);
+  label_->setObjectName(Id(1201));
+  layout->addWidget(label_);
+  tree_ = new QTreeWidget(this);
+  tree_->setObjectName(Id(1125));
+  tree_->setHeaderHidden(true);
+  tree_->setRootIsDecorated(true);
+  tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+  label_->setBuddy(tree_);
+  layout->addWidget(tree_);
+  stopButton_ = new QPushButton(QStringLiteral("Stop"), this);
+  stopButton_->setObjectName(Id(1210));
+  layout->addWidget(stopButton_);
+  layout->addWidget(new QLabel(QStringLiteral("Description:"), this));
+  layout->addWidget(new QLabel(QStringLiteral("Port:"), this));
+
+  tree_->installEventFilter(this);
+  computer_->installEventFilter(this);
+  connect(connect_, &QAbstractButton::clicked, this, [this] { ConnectTyped(); });
+  connect(stopButton_, &QAbstractButton::clicked, this, [this] {
+    if (stop_) stop_->Cancel();
+  });
+  connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] {
+    const WaitCursor wait;
+    Activate();
+  });
+}
+
+CNetConnect::~CNetConnect() {
+  if (stop_) stop_->Cancel();
+}
+
+platform::Prompter* CNetConnect::PagePrompter() {
+  if (sheet() && sheet()->Prompter()) return sheet()->Prompter();
+  if (!ownPrompter_) ownPrompter_ = std::make_unique<QtPrompter>(this);
+  return ownPrompter_.get();
+}
+
+void CNetConnect::initializePage() {
+  if (!initialised_) Initialise();
+}
+
+void CNetConnect::Initialise() {
+  initialised_ = true;
+  if (sheet()) {
+    kind_ = sheet()->KindWord();
+    for (const KindTexts& texts : kKindTexts) {
+      if (!sheet()->IsKind(texts.kind)) continue;
+      prompt_->setText(Res(texts.prompt));
+      label_->setText(Res(texts.label));
+      break;
+    }
+  }
+  tree_->addTopLevelItem(NewItem(LoadText(text_id::kEntireNetwork), 0, 0));
+}
+
+void CNetConnect::OnSetActive() {
+  if (sheet()) sheet()->SetWizardButtons(kWizBack | kWizDisabledFinish);
+}
+
+QTreeWidgetItem* CNetConnect::Selected() const {
+  const auto items = tree_->selectedItems();
+  return items.isEmpty() ? nullptr : items.front();
+}
+
+void CNetConnect::SelectionChanged() {
+  if (!sheet() || walking_) return;
+  const WaitCursor wait;
+  QTreeWidgetItem* item = Selected();
+  if (item == nullptr || item->data(0, kValueRole).toInt() != 1) {
+    sheet()->SetWizardButtons(kWizBack | kWizDisabledFinish);
+    return;
+  }
+  QTreeWidgetItem* parent = item->parent();
+  if (parent == nullptr) return;
+  sheet()->SetWizardButtons(kWizBack | (IsOtherComputer(Text(parent)) ? kWizFinish : kWizDisabledFinish));
+}
+
+void CNetConnect::Activate() {
+  if (walking_) return;
+  const WaitCursor wait;
+  QTreeWidgetItem* item = Selected();
+  if (item == nullptr) return;
+  const std::string text = Text(item);
+  if (item->childCount() == 0 && text == LoadText(text_id::kEntireNetwork)) {
+    Walk(item);
+    return;
+  }
+  computer_->setText(FromAnsi(text));
+  if (item->childCount() == 0 && item->data(0, kValueRole).toInt() == 0) Connect(NetworkComputerName(text), item);
+}
+
+void CNetConnect::Walk(QTreeWidgetItem* parent) {
+  connect_->setEnabled(false);
+  if (sheet()) {
+    sheet()->SetWizardButtons(kWizNone);
+    sheet()->DisableCancel();
+  }
+  walking_ = true;
+  stop_ = std::make_unique<platform::CancelToken>();
+  {
+    NetworkWalk walk(platform::Network(), *stop_);
+    walk.insertServer = [parent](const std::string& server) { parent->addChild(NewItem(server, 0, 0)); };
+    walk.owner = PagePrompter();
+    // The window stays alive while the network is asked: Stop is seen at once.
+    walk.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); };
+    EnumerateNetwork(walk, nullptr);
+  }
+  walking_ = false;
+  connect_->setEnabled(true);
+  if (sheet()) {
+    sheet()->SetWizardButtons(kWizBack);
+    sheet()->EnableCancel();
+  }
+}
+
+bool CNetConnect::Connect(const std::string& computer, QTreeWidgetItem* parent) {
+  std::vector<QueueItem> items;
+  const bool found = ConnectToComputer(kind_, computer, PagePrompter(), items);
+  for (const QueueItem& q : items) parent->addChild(NewItem(q.text.substr(0, 255), q.image, q.value));
+  return found;
+}
+
+void CNetConnect::ConnectTyped() {
+  if (walking_) return;
+  const std::string typed = ToAnsi(computer_->text()).value_or(std::string());
+  if (typed.empty()) return;
+  const WaitCursor wait;
+  if (QTreeWidgetItem* first = tree_->topLevelItem(0)) first->setExpanded(false);
+  const std::string name = UpperCase(typed);
+  auto* item = NewItem(name, 0, 0);
+  tree_->addTopLevelItem(item);
+  if (Connect(NetworkComputerName(name), item)) {
+    item->setExpanded(true);
+    tree_->clearSelection();
+    item->setSelected(true);
+    tree_->setCurrentItem(item);
+  } else {
+    delete item;
+  }
+}
+
+bool CNetConnect::eventFilter(QObject* watched, QEvent* event) {
+  const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+  if (key && (watched == tree_ || watched == computer_)) {
+    const int k = static_cast<QKeyEvent*>(event)->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+      if (event->type() == QEvent::KeyPress) Activate();
+      return true;
+    }
+  }
+  return SheetPage::eventFilter(watched, event);
+}
+
+bool CNetConnect::OnWizardFinish() {
+  QTreeWidgetItem* item = Selected();
+  if (item == nullptr) return true;
+  const std::string queue = Text(item);
+  const std::string computer = item->parent() ? Text(item->parent()) : std::string();
+  if (sheet()) {
+    sheet()->MarkDeviceReady();
+    if (DeviceEntry* entry = sheet()->CurrentEntry()) FinishOnRemoteQueue(*entry, computer, queue);
+  }
+  return true;
+}
+
+}  // namespace outrig::ui
