@@ -287,3 +287,32 @@ TEST(MakeDirectoryPath, Cases) {
 
 }  // namespace
 }  // namespace outrig
+
+namespace outrig {
+namespace {
+
+TEST(ProfileSelect, LegacyLayoutNeitherCreatesFoldersNorSeeds) {
+  test::ProfileSandbox sandbox;
+  sandbox.WriteDefaultCopy("Seed.ini", "[D]\r\nFrom=default\r\n");
+  InitializeProfiles();
+  VantProfile::m_oldPathUsing = true;
+  SelectSecondProfile(sandbox / "legacy/Seed.ini");
+  EXPECT_FALSE(std::filesystem::exists(sandbox / "legacy"));
+  // The legacy user-configuration folder is the one the core set up.
+  char buffer[260] = "";
+  GetUserConfigFolder(buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, VantProfile::m_usePath);
+}
+
+TEST(MakeDirectoryPath, PathTooLongForTheGlobalsIsRefused) {
+  test::ProfileSandbox sandbox;
+  std::string path = sandbox.root().path() + "/";
+  // Short components: the file system would take it, the globals cannot.
+  while (path.size() < 520) path += "dddddddd/";
+  path += "last";
+  EXPECT_FALSE(MakeDirectoryPath(path.c_str()));
+  EXPECT_FALSE(std::filesystem::exists(sandbox / "dddddddd")) << "no part of it was made";
+}
+
+}  // namespace
+}  // namespace outrig
