@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <set>
+#include <thread>
+
+#include "tests/ui/process.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/CPlotterWizard.h"
+#include "ui/CTarnwickDlg.h"
+#include "ui/module_resources.h"
+#include "ui/outrig_module.h"
+
+namespace outrig::test {
+namespace {
+
+using ui::CPlotterWizard;
+using ui::CTarnwickDlg;
+
+// Resources a host made current: its own texts, with or without a layout
+// for the device manager.
+class HostResources final : public ui::ResourceSet {
+ public:
+  explicit HostResources(bool withLayouts) : withLayouts_(withLayouts) {}
+  QString Text(int id) const override { return QStringLiteral("host text %1").arg(id); }
+  bool HasLayout(int) const override { return withLayouts_; }
+  QPixmap Image(int) const override { return {}; }
+
+ private:
+  bool withLayouts_;
+};
+
+class ScopedResources {
+ public:
+  explicit ScopedResources(const ui::ResourceSet* set) { ui::SetCurrentResources(set); }
+  ~ScopedResources() { ui::SetCurrentResources(nullptr); }
+};
+
+class ModuleTest : public UiTest {
+ protected:
+  ModuleTest() { WriteSpoolerFile(kFiveDevices); }
+};
+
+TEST(ModuleExports, OnlyTheFiveEntryPointsLeaveTheLibrary) {
+  const ProcessResult nm = RunProcess("nm", {"-D", "--defined-only", OUTRIG_MODULE_FILE});
+  ASSERT_EQ(nm.exitCode, 0) << nm.out.toStdString();
+  std::set<std::string> globals;
+  for (const QString& line : nm.out.split('\n', Qt::SkipEmptyParts)) {
+    const QStringList parts = line.split(' ', Qt::SkipEmptyParts);
+    if (parts.size() < 3) continue;
+    // Upper-case types are global symbols; lower-case ones stay local.
+    if (parts[1].size() == 1 && parts[1][0].isUpper()) globals.insert(parts[2].toStdString());
+  }
+  EXPECT_EQ(globals, (std::set<std::string>{"CallDeviceProperties", "CallWizardDeviceProperties", "CallWizardOutrig",
+                                            "DoDevicePropertiesDlg", "MyFunc"}))
+      << nm.out.toStdString();
+}
+
+TEST_F(ModuleTest, APlainHostLoadsCallsUnloadsAndReloadsTheModule) {
+  const ProcessResult r = RunProcess(OUTRIG_HOST_PLAIN, {OUTRIG_MODULE_FILE, "properties"});
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+  EXPECT_EQ(r.out.count("CallWizardDeviceProperties = 1"), 4) << r.out.toStdString();
+}
+
+TEST_F(ModuleTest, ACallFromAnotherThreadIsRefused) {
+  const ProcessResult plain = RunProcess(OUTRIG_HOST_PLAIN, {OUTRIG_MODULE_FILE, "thread"});
+  EXPECT_EQ(plain.exitCode, 0) << plain.out.toStdString();
+  EXPECT_TRUE(plain.out.contains("MyFunc from a second thread = -2")) << plain.out.toStdString();
+
+  // In a Qt process: not the application's thread.
+  int rc = 0;
+  std::thread other([&] { rc = MyFunc(); });
+  other.join();
+  EXPECT_EQ(rc, OUTRIG_WRONG_THREAD);
+}
+
+TEST_F(ModuleTest, AQtHostKeepsItsApplicationAndGetsTheDialogResults) {
+  const ProcessResult r = RunProcess(OUTRIG_HOST_QT, {OUTRIG_MODULE_FILE});
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("MyFunc = 1")) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("DoDevicePropertiesDlg = 2")) << r.out.toStdString();
+
+  const ProcessResult core = RunProcess(OUTRIG_HOST_QT, {OUTRIG_MODULE_FILE, "core"});
+  EXPECT_EQ(core.exitCode, 0) << core.out.toStdString();
+  EXPECT_TRUE(core.out.contains("= -1")) << core.out.toStdString();
+}
+
+TEST_F(ModuleTest, TheThreeDeviceManagerCallsUseTheHostsResources) {
+  const HostResources noLayouts(false);
+  ScopedResources scope(&noLayouts);
+  EXPECT_EQ(MyFunc(), ui::kResultNoDialog);
+  EXPECT_EQ(CallDeviceProperties(7, "x", 9), ui::kResultNoDialog);
+  EXPECT_EQ(DoDevicePropertiesDlg(nullptr, "y", 0), ui::kResultNoDialog);
+
+  const HostResources withLayouts(true);
+  ui::SetCurrentResources(&withLayouts);
+  QString listLabel;
+  ModalDriver driver;
+  driver.On<CTarnwickDlg>("manager", [&](CTarnwickDlg* d) {
+    listLabel = LabelText(d, 1211);
+    d->reject();
+  });
+  driver.Start();
+  EXPECT_EQ(MyFunc(), ui::kResultCancel);
+  EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+  EXPECT_EQ(listLabel, "host text 138");
+}
+
+TEST_F(ModuleTest, TheCallWizardFunctionsMakeTheModulesResourcesCurrentAndPutTheHostsBack) {
+  const HostResources host(false);
+  ScopedResources scope(&host);
+  bool moduleCurrentInManager = false, moduleCurrentInSheet = false;
+  QString listLabel;
+  ModalDriver driver;
+  driver.On<CTarnwickDlg>("manager", [&](CTarnwickDlg* d) {
+    moduleCurrentInManager = &ui::CurrentResources() == &ui::ModuleResources();
+    listLabel = LabelText(d, 1211);
+    Control<QAbstractButton>(d, 1)->click();
+  });
+  driver.Start();
+  EXPECT_EQ(CallWizardOutrig("ignored", 0), ui::kResultClose);
+  EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+  EXPECT_TRUE(moduleCurrentInManager);
+  EXPECT_EQ(listLabel, "Install Plotters:");
+  EXPECT_EQ(&ui::CurrentResources(), &host);
+
+  ModalDriver sheetDriver;
+  sheetDriver.On<CPlotterWizard>("properties sheet", [&](CPlotterWizard* w) {
+    moduleCurrentInSheet = &ui::CurrentResources() == &ui::ModuleResources();
+    w->reject();
+  });
+  sheetDriver.Start();
+  EXPECT_EQ(CallWizardDeviceProperties("TESTPC", "B", 0), 1);
+  EXPECT_TRUE(sheetDriver.AllStepsRan()) << sheetDriver.Failure().toStdString();
+  EXPECT_TRUE(moduleCurrentInSheet);
+  EXPECT_EQ(&ui::CurrentResources(), &host);
+}
+
+TEST_F(ModuleTest, PropertiesOfADeviceThatIsNotThereShowNothing) {
+  struct Case {
+    const char* computer;
+    const char* queue;
+  } cases[] = {{"TESTPC", "NoSuchQueue"}, {"PC7", "B"}, {"", "B"}, {"testpc", "B"}, {nullptr, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.computer ? c.computer : "(null)") + " / " + (c.queue ? c.queue : "(null)"));
+    ModalWatch watch;
+    EXPECT_EQ(CallWizardDeviceProperties(c.computer, c.queue, 0), 1);
+    EXPECT_TRUE(watch.Seen().isEmpty()) << watch.Seen().join(", ").toStdString();
+  }
+}
+
+TEST_F(ModuleTest, TheProgramLoadsTheModuleFromBesideItself) {
+  const ProcessResult r = RunProcess(OUTRIG_PROGRAM, {"properties", "TESTPC", "NoSuchQueue"});
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+  const ProcessResult usage = RunProcess(OUTRIG_PROGRAM, {"properties", "TESTPC"});
+  EXPECT_EQ(usage.exitCode, 2) << usage.out.toStdString();
+}
+
+}  // namespace
+}  // namespace outrig::test
