@@ -119,7 +119,10 @@ std::vector<std::string> DistinctNames(const std::vector<std::string>& names) {
 
 std::string JsonList(const std::vector<std::string>& texts) {
   std::string out = "[";
-  for (const auto& t : texts) out += (out.size() > 1 ? "," : "") + JsonText(t);
+  for (const auto& t : texts) {
+    if (out.size() > 1) out += ',';
+    out += JsonText(t);
+  }
   return out + "]";
 }
 
@@ -173,7 +176,8 @@ int RunList(const std::vector<std::string>& args) {
                       ",\"default\":" + (def ? JsonText(def->DisplayName()) : std::string("null")) +
                       ",\"devices\":[";
     for (std::size_t i = 0; i < registry->Entries.size(); ++i) {
-      out += (i ? "," : "") + DeviceJson(registry->Entries[i]);
+      if (i) out += ',';
+      out += DeviceJson(registry->Entries[i]);
     }
     out += "],\"unreachable\":" + JsonList(unreachable) + "}";
     std::printf("%s\n", out.c_str());
