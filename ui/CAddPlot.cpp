@@ -22,6 +22,8 @@ constexpr KindTexts kKindTexts[] = {
 
 CAddPlot::CAddPlot(QWidget* parent) : SheetPage(kPageLocation, parent), ui_(std::make_unique<Ui::CAddPlotPage>()) {
   ui_->setupUi(this);
+  // The layout's caption is the page's title, as on the other pages.
+  setTitle(windowTitle());
   connect(ui_->IDC_1006, &QAbstractButton::clicked, this, [this] { ChooseLocal(true); });
   connect(ui_->IDC_1014, &QAbstractButton::clicked, this, [this] { ChooseLocal(false); });
 }

@@ -269,6 +269,8 @@ void CPlotterWizard::GoBack() {
 }
 
 void CPlotterWizard::PageChanged(int id) {
+  // The sheet has no caption of its own: it shows the page's.
+  if (QWizardPage* p = page(id)) setWindowTitle(p->title());
   if (auto* p = qobject_cast<SheetPage*>(page(id))) p->OnSetActive();
   ApplyBackButton();
 }

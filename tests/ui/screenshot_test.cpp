@@ -1,0 +1,87 @@
+// Pictures of the dialogs as the user sees them, for a person to look at:
+// build/<folder>/screenshots/*.png. The test checks that text can be drawn
+// and that each picture was written at the window's size.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFontInfo>
+#include <QImage>
+#include <QTest>
+#include <filesystem>
+
+#include "tests/ui/ui_fixture.h"
+#include "ui/CPlotterWizard.h"
+#include "ui/CTarnwickDlg.h"
+
+namespace outrig::test {
+namespace {
+
+using ui::CPlotterWizard;
+using ui::CTarnwickDlg;
+
+class ScreenshotTest : public UiTest {
+ protected:
+  ScreenshotTest() {
+    std::filesystem::create_directories(CommDriversFolder());
+    WriteWholeFile(CommDriversFolder() + "/hpgl.cnf", "[Common]\r\n");
+    WriteWholeFile(CommDriversFolder() + "/hpgl.pst", "x");
+    WriteSpoolerFile(std::string(kFiveDevices) +
+                     "[Generic Driver]\r\nType=Plot\r\nDriverName=Others\r\nMachineModel=Plotters\r\n");
+    QDir().mkpath(OUTRIG_SCREENSHOTS);
+  }
+  void Save(QWidget* w, const QString& name) {
+    const QString path = QStringLiteral(OUTRIG_SCREENSHOTS "/%1.png").arg(name);
+    ASSERT_TRUE(w->grab().toImage().save(path)) << path.toStdString();
+    const QImage back(path);
+    EXPECT_EQ(back.size(), w->size() * w->devicePixelRatioF()) << name.toStdString();
+    saved_ << name;
+  }
+  QStringList saved_;
+};
+
+TEST_F(ScreenshotTest, TheDialogsAsTheUserSeesThem) {
+  ASSERT_FALSE(QFontInfo(QApplication::font()).family().isEmpty()) << "no font: every letter would be a box";
+  ModalDriver driver;
+  driver.On<CTarnwickDlg>("manager", [&](CTarnwickDlg* d) {
+    Save(d, "device-manager");
+    d->findChild<QAction*>(QStringLiteral("IDM_16"))->trigger();
+  }, QStringLiteral("IDD_102"));
+  driver.On<ui::CAboutDlg>("about", [&](ui::CAboutDlg* a) {
+    Save(a, "about");
+    a->accept();
+  });
+  driver.On<CTarnwickDlg>("manager again", [](CTarnwickDlg* d) {
+    Control<QAbstractButton>(d, 1003)->click();
+  }, QStringLiteral("IDD_102"));
+  driver.On<CPlotterWizard>("wizard", [&](CPlotterWizard* w) {
+    QTest::qWait(20);  // the posted button request
+    Save(w, "wizard-129-location");
+    for (int id : {ui::kPageCommunicate, ui::kPageNesting, ui::kPageName, ui::kPageNetConnect}) {
+      w->MakePageActive(id);
+      QTest::qWait(20);
+      Save(w, QStringLiteral("wizard-%1").arg(id));
+    }
+    static_cast<QDialog*>(w)->done(QDialog::Rejected);
+  });
+  driver.On<CTarnwickDlg>("manager, properties", [](CTarnwickDlg* d) {
+    Control<QTreeWidget>(d, 1008)->clearSelection();
+    Control<QTreeWidget>(d, 1008)->topLevelItem(1)->setSelected(true);
+    Control<QAbstractButton>(d, 1005)->click();
+  }, QStringLiteral("IDD_102"));
+  driver.On<CPlotterWizard>("properties", [&](CPlotterWizard* w) {
+    QTest::qWait(20);
+    Save(w, "properties-134");
+    static_cast<QDialog*>(w)->done(QDialog::Rejected);
+  });
+  driver.On<CTarnwickDlg>("close", [](CTarnwickDlg* d) { d->reject(); }, QStringLiteral("IDD_102"));
+  CTarnwickDlg dialog;
+  driver.Start();
+  dialog.RunModal();
+  EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+  EXPECT_EQ(saved_.size(), 8) << saved_.join(", ").toStdString();
+}
+
+}  // namespace
+}  // namespace outrig::test
