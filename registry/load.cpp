@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,12 @@ bool AddGenericDriverEntry(DeviceRegistry& registry) {
 }
 
 int Load(DeviceRegistry& registry) {
+  // A registry of another computer's shared folder reads its own file over
+  // the network too: fetched once, every read after that is served from memory.
+  std::unique_ptr<platform::RemoteFetchScope> ownFile;
+  if (platform::IsNetworkPath(registry.SpoolerFile)) {
+    ownFile = std::make_unique<platform::RemoteFetchScope>(std::vector<std::string>{registry.SpoolerFile});
+  }
   AddGenericDriverEntry(registry);
 
   SelectSecondProfile(registry.SpoolerFile);

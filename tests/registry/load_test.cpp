@@ -168,7 +168,7 @@ TEST_F(LoadTest, ComputerWithoutItsSectionGivesNothing) {
   DeviceRegistry r(SpoolerFolder(), "Plot");
   EXPECT_EQ(Load(r), 0);
   EXPECT_TRUE(r.UnreachableComputers.empty());
-  EXPECT_EQ(remote_.TotalReads(), 0) << "a computer without queues is not fetched";
+  EXPECT_EQ(remote_.TotalCalls(), 0) << "a computer without queues is not fetched";
 }
 
 constexpr char kRemotePc7[] =
@@ -198,11 +198,21 @@ TEST_F(LoadTest, RemoteDevicesComeFromTheirComputersFile) {
   // remote file opened, its line is looked up there and found. Ghost7 is
   // gone from PC7's own file, which answered: it is not reported.
   EXPECT_EQ(plot.UnreachableComputers, (std::vector<std::string>{"PC7"}));
-  EXPECT_EQ(remote_.Reads("\\\\PC7\\ZEQ\\Zeq.ini"), 1) << "fetched once for the whole load";
+  EXPECT_EQ(remote_.Calls("\\\\PC7\\ZEQ\\Zeq.ini"), 1) << "fetched once; every later read served from that fetch";
 
   DeviceRegistry print(SpoolerFolder(), "Print");
   EXPECT_EQ(Load(print), 0) << "a remote Print device without RipQueue is left out";
   EXPECT_EQ(print.UnreachableComputers, (std::vector<std::string>{"PC7"}));
+}
+
+TEST_F(LoadTest, RegistryOfAnotherComputersFolderReadsItsFileOnce) {
+  remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini", kRemotePc7);
+  DeviceRegistry r("\\\\PC7\\ZEQ", "Plot");
+  EXPECT_EQ(Load(r), 2) << "PC7's own devices are local to its file";
+  EXPECT_EQ(Queues(r), (std::vector<std::string>{"Cutter7", "Bare7"}));
+  EXPECT_EQ(r.Entries[0].DBFolder, "C:\\Zeq\\Queue\\Cutter7");
+  EXPECT_FALSE(r.Entries[0].IsRemote);
+  EXPECT_EQ(remote_.Calls("\\\\PC7\\ZEQ\\Zeq.ini"), 1);
 }
 
 TEST_F(LoadTest, UnreachableComputerIsListedOncePerQueueOfTheKind) {
@@ -234,9 +244,9 @@ TEST_F(LoadTest, EachRemoteFileIsFetchedOnceWhateverTheNumberOfQueues) {
   EXPECT_EQ(Load(r), 1);
   EXPECT_EQ(r.UnreachableComputers.size(), 31u);
   for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(remote_.Reads("\\\\DEAD" + std::to_string(i) + "\\ZEQ\\Zeq.ini"), 1) << i;
+    EXPECT_EQ(remote_.Calls("\\\\DEAD" + std::to_string(i) + "\\ZEQ\\Zeq.ini"), 1) << i;
   }
-  EXPECT_EQ(remote_.Reads("\\\\PC7\\ZEQ\\Zeq.ini"), 1);
+  EXPECT_EQ(remote_.Calls("\\\\PC7\\ZEQ\\Zeq.ini"), 1);
 }
 
 TEST_F(LoadTest, LoadRemoteDeviceNeedsEveryKey) {

@@ -28,41 +28,34 @@ class MemoryRemoteFiles final : public platform::FileSystem {
     files_[Key(path)] = std::move(bytes);
     ++generation_;
   }
-  int Reads(const std::string& path) const {
+  // Calls of any kind that reached this file system for `path`.
+  int Calls(const std::string& path) const {
     std::lock_guard lock(mutex_);
-    auto it = reads_.find(Key(path));
-    return it == reads_.end() ? 0 : it->second;
+    auto it = calls_.find(Key(path));
+    return it == calls_.end() ? 0 : it->second;
   }
-  int TotalReads() const {
+  int TotalCalls() const {
     std::lock_guard lock(mutex_);
     int n = 0;
-    for (const auto& [path, count] : reads_) n += count;
+    for (const auto& [path, count] : calls_) n += count;
     return n;
   }
 
   platform::FileStamp Stat(const std::string& path) override {
     std::lock_guard lock(mutex_);
-    auto it = files_.find(Key(path));
-    platform::FileStamp s;
-    if (it == files_.end()) return s;
-    s.exists = true;
-    s.size = static_cast<std::int64_t>(it->second.size());
-    s.inode = std::hash<std::string>{}(it->first);
-    // Each change is a new version to any cache of parsed files.
-    s.modifiedNs = generation_ * 1'000'000'000LL;
-    return s;
+    ++calls_[Key(path)];
+    return StatLocked(path);
   }
   bool Exists(const std::string& path) override { return Stat(path).exists; }
-  bool IsFolder(const std::string&) override { return false; }
+  bool IsFolder(const std::string& path) override { return Stat(path).isFolder; }
   bool CanOpenForReading(const std::string& path) override { return Stat(path).exists; }
   platform::FileError ReadFile(const std::string& path, std::string& bytes, platform::FileStamp* stamp) override {
-    const platform::FileStamp s = Stat(path);
     std::lock_guard lock(mutex_);
-    ++reads_[Key(path)];
+    ++calls_[Key(path)];
     auto it = files_.find(Key(path));
     if (it == files_.end()) return platform::FileError::Unreachable;
     bytes = it->second;
-    if (stamp) *stamp = s;
+    if (stamp) *stamp = StatLocked(path);
     return platform::FileError::None;
   }
   bool IsReadOnly(const std::string&) override { return true; }
@@ -78,6 +71,17 @@ class MemoryRemoteFiles final : public platform::FileSystem {
   std::string TemporaryFolder() override { return {}; }
 
  private:
+  platform::FileStamp StatLocked(const std::string& path) const {
+    platform::FileStamp s;
+    auto it = files_.find(Key(path));
+    if (it == files_.end()) return s;
+    s.exists = true;
+    s.size = static_cast<std::int64_t>(it->second.size());
+    s.inode = std::hash<std::string>{}(it->first);
+    // Each change is a new version to any cache of parsed files.
+    s.modifiedNs = generation_ * 1'000'000'000LL;
+    return s;
+  }
   static std::string Key(const std::string& path) {
     std::string k = path;
     for (char& c : k) {
@@ -87,7 +91,7 @@ class MemoryRemoteFiles final : public platform::FileSystem {
   }
   mutable std::mutex mutex_;
   std::map<std::string, std::string> files_;
-  std::map<std::string, int> reads_;
+  std::map<std::string, int> calls_;
   std::int64_t generation_ = 0;
 };
 
