@@ -83,6 +83,16 @@ start_tarpit silent silent 127.0.0.6:445 127.0.0.6:139
 umask 077
 printf 'username=%s\npassword=%s\ndomain=%s\n' "$SMBENV_USER" "$SMBENV_PASS" "$SMBENV_WORKGROUP" >"$root/credentials"
 umask 022
+# The first share listing makes smbd start samba-dcerpcd, and a listing that
+# comes while it starts can be refused: start it now, outside any test.
+warm_up() {  # computer...
+    local pc
+    for pc in "$@"; do
+        smbclient -L "$pc" -A "$root/credentials" >/dev/null 2>&1 ||
+            echo "run-smb-tests: listing the shares of $pc failed once" >&2
+    done
+}
+warm_up PC7 PC8
 
 echo "== smb tests (file sharing)"
 # One at a time: the tests share the made-up computers' files.
@@ -101,7 +111,7 @@ if (cd "$build" && ctest -N -L smb_browse | grep -q 'Total Tests: [1-9]'); then
     : >/etc/samba/lmhosts
     smbenv_start_nmbd
     smbenv_start_smbd
-    if smbenv_wait_browse 90000; then
+    if smbenv_wait_browse 90000 && warm_up PC7; then
         echo "== smb tests (browsing)"
         (cd "$build" && OUTRIG_SMB_BROWSE=1 ctest -L smb_browse -j 1 "${ctest_args[@]}") || status=1
     else
