@@ -259,6 +259,36 @@ TEST_F(DeviceManagerTest, DeleteYesRemovesTheRowAndKeepsTheSelectionInRange) {
   }
 }
 
+TEST_F(DeviceManagerTest, DeletingARemoteDeviceLeavesItsShareAlone) {
+  remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini",
+              "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nCutter7=Plot\r\n"
+              "[\\\\PC7\\Cutter7]\r\nType=Plot\r\nDBFolder=C:\\Zeq\\Queue\\Cutter7\r\n"
+              "DBFolderRemote=\\\\PC7\\Cutter7\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n");
+  WriteSpoolerFile("[Computers]\r\nTESTPC=Local\r\nPC7=\r\n[\\\\PC7]\r\nCutter7=Plot\r\n");
+  std::vector<Box> boxes;
+  ModalDriver driver;
+  OnManager(driver, "manager", [](CTarnwickDlg* d) {
+    ASSERT_EQ(RowQueues(ListOf(d)), (std::vector<std::string>{"Cutter7"}));
+    EXPECT_EQ(ListOf(d)->topLevelItem(0)->text(1), "PC7");
+    SelectRow(d, 0);
+    Click(d, 1004);
+  });
+  driver.On<QMessageBox>("question", [&](QMessageBox* b) {
+    boxes.push_back(Record(b));
+    PressBox(b, QMessageBox::Yes);
+  });
+  OnManager(driver, "manager after delete", [](CTarnwickDlg* d) {
+    EXPECT_TRUE(RowQueues(ListOf(d)).empty());
+    EXPECT_EQ(LabelText(d, 1136), "");
+    Click(d, 1);
+  });
+  Run(driver);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Are you sure you want to delete queue 'Cutter7'?");
+  EXPECT_TRUE(runner_.CallsOf("delete").empty()) << "the share belongs to PC7";
+  EXPECT_EQ(SpoolerValue("\\\\PC7", "Cutter7"), "<missing>");
+}
+
 TEST_F(DeviceManagerTest, WithoutDefaultDeleteAnsweredNoMakesTheSelectedDeviceTheDefault) {
   std::string text = kFiveDevices;
   text.erase(text.find("[Default]"), std::string("[Default]\r\nComputer=TESTPC\r\nQueue=E\r\n").size());
