@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -107,7 +108,19 @@ void ScanParallel(const std::string& root, std::vector<Found>& out, int& lastSlo
   }
 }
 
+std::string& InstalledRoot() {
+  static std::string root;
+  return root;
+}
+
 }  // namespace
+
+PortList ListPorts() {
+  if (!InstalledRoot().empty()) return ListPorts(InstalledRoot());
+  const char* env = std::getenv("OUTRIG_PORTS_ROOT");
+  return ListPorts(env != nullptr ? env : "");
+}
+void SetPortsRoot(const std::string& root) { InstalledRoot() = root; }
 
 PortList ListPorts(const std::string& root) {
   PortList list;

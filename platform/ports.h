@@ -21,6 +21,11 @@ struct PortList {
 };
 
 // `root` replaces "/" for the sysfs and device trees (tests give a fake one).
-PortList ListPorts(const std::string& root = "");
+PortList ListPorts(const std::string& root);
+// The machine's ports under the installed root, else under
+// $OUTRIG_PORTS_ROOT (a test's fake tree, inherited by the program it runs).
+PortList ListPorts();
+// Tests install a fake tree for every caller; "" restores the real one.
+void SetPortsRoot(const std::string& root);
 
 }  // namespace outrig::platform

@@ -1,0 +1,85 @@
+#pragma once
+// A machine for the page tests: a sandbox named TESTPC, a port tree of its
+// own (COM1:, COM2:, LPT1:), no print server, Samba's share commands
+// answered from a script, a folder chooser that answers from the test, and
+// the wizard's questions answered by a script.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWizard>
+#include <filesystem>
+#include <string>
+
+#include "config/folders.h"
+#include "platform/command_runner.h"
+#include "platform/ports.h"
+#include "registry/device_registry.h"
+#include "tests/net/fake_runner.h"
+#include "tests/support/profile_sandbox.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_folder.h"
+#include "tests/ui/modal_driver.h"
+#include "ui/CPlotterWizard.h"
+#include "ui/folder_chooser.h"
+
+namespace outrig::test {
+
+class PagesTest : public ::testing::Test {
+ protected:
+  PagesTest() : noPrinter_("CUPS_SERVER", std::string("127.0.0.1:1")) {
+    namespace fs = std::filesystem;
+    for (const char* tty : {"ttyS0", "ttyS1"}) {
+      fs::create_directories(sandbox_ / (std::string("sys/devices/") + tty));
+      fs::create_directories(sandbox_ / (std::string("sys/class/tty/") + tty));
+      fs::create_directory_symlink(sandbox_ / (std::string("sys/devices/") + tty),
+                                   sandbox_ / (std::string("sys/class/tty/") + tty + "/device"));
+      WriteWholeFile(sandbox_ / (std::string("sys/class/tty/") + tty + "/type"), "4\n");
+    }
+    fs::create_directories(sandbox_ / "sys/class/printer/lp0");
+    platform::SetPortsRoot(sandbox_.root().path());
+    setenv("OUTRIG_PORTS_ROOT", sandbox_.root().path().c_str(), 1);
+    platform::SetRunner(&runner_);
+    runner_.Shares("");
+    ui::SetFolderChooser([this](QWidget*, const QString& title, const QString& start) {
+      chooserTitles.push_back(title.toStdString());
+      chooserStarts.push_back(start.toStdString());
+      return QString::fromStdString(chosenFolder);
+    });
+  }
+  ~PagesTest() override {
+    ui::SetFolderChooser({});
+    platform::SetRunner(nullptr);
+    platform::SetPortsRoot("");
+    unsetenv("OUTRIG_PORTS_ROOT");
+  }
+
+  std::string SpoolerFile() const { return SpoolerFolder() + "/Zeq.ini"; }
+  std::string SpoolerText() const { return ReadWholeFile(SpoolerFile()); }
+
+  ProfileSandbox sandbox_{"TESTPC"};
+  ScopedEnv noPrinter_;
+  FakeRunner runner_;
+  ScriptedPrompter prompter_;
+  std::string chosenFolder;
+  std::vector<std::string> chooserTitles, chooserStarts;
+};
+
+template <class T>
+T* Control(QWidget* parent, int id) {
+  return parent->findChild<T*>(QStringLiteral("IDC_%1").arg(id));
+}
+
+inline bool OnPage(QWizard* w, int id) { return w->currentId() == id; }
+inline bool CanPress(QWizard* w, QWizard::WizardButton b) { return w->button(b)->isVisible() && w->button(b)->isEnabled(); }
+
+// Picks the item of a combo box by its text, as the user would.
+inline void Pick(QComboBox* box, const QString& text) {
+  const int i = box->findText(text);
+  ASSERT_GE(i, 0) << text.toStdString();
+  box->setCurrentIndex(i);
+  emit box->activated(i);
+}
+
+}  // namespace outrig::test
