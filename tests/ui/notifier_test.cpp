@@ -108,5 +108,18 @@ TEST(SpoolerBus, OutrigWatchPrintsEachNotice) {
       << out.toStdString();
 }
 
+class ProgramNoticeTest : public UiTest {};
+
+TEST_F(ProgramNoticeTest, OutrigSettingsTellsTheSpooler) {
+  WriteSpoolerFile(kFiveDevices);
+  SpoolerCatcher catcher;
+  ASSERT_TRUE(catcher.registered());
+  const ProcessResult r = RunProcess(OUTRIG_PROGRAM, {"settings", "B", "--config", QString::fromStdString(SpoolerFile()), "Baud=19200"});
+  ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+  QTRY_COMPARE(catcher.notices.size(), 1u);
+  EXPECT_EQ(catcher.notices[0].message, 1025);
+  EXPECT_EQ(catcher.notices[0].first, 2);
+}
+
 }  // namespace
 }  // namespace outrig::test
