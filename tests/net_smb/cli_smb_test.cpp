@@ -1,0 +1,114 @@
+// `outrig remote` and `outrig connect` run as a user runs them, against the
+// made-up computer PC7 whose ZEQ share serves its spooler configuration file.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/command_runner.h"
+#include "tests/support/smb_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace outrig {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char kPc7File[] =
+    "[Computers]\r\nPC7=Local\r\n"
+    "[\\\\PC7]\r\nCutter=Plot\r\nSecret=Plot\r\nLaser=Print\r\nLaser_Rip=Rip\r\n"
+    "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDBFolder=/q/Cutter\r\nDBFolderRemote=\\\\PC7\\Cutter\r\n"
+    "DriverName=Standard\r\nMachineModel=Cutter 2\r\nBite=12\r\n"
+    "[\\\\PC7\\Secret]\r\nType=Plot\r\nDBFolder=/q/Secret\r\nDriverName=Standard\r\nMachineModel=M\r\n"
+    "[\\\\PC7\\Laser]\r\nType=Print\r\nDBFolder=/q/Laser\r\nDBFolderRemote=\\\\PC7\\Laser\r\n"
+    "DriverName=LAN Printer\r\nMachineModel=LAN Printer\r\nRipQueue=Laser_Rip\r\nModelPath=/m\r\n"
+    "[\\\\PC7\\Laser_Rip]\r\nType=Rip\r\nDBFolder=/q/Laser\r\n";
+
+class NetworkCommandsTest : public test::SmbTest {
+ protected:
+  void SetUp() override {
+    test::SmbTest::SetUp();
+    if (IsSkipped()) return;
+    name_ = std::make_unique<test::ScopedEnv>("OUTRIG_COMPUTER_NAME", "TESTPC");
+    sandbox().PutZeqFile("Zeq.ini", kPc7File);
+    config_ = home() / "Zeq.ini";
+    test::WriteWholeFile(config_, "[Computers]\r\nTESTPC=Local\r\n");
+  }
+  void TearDown() override {
+    if (!IsSkipped()) sandbox().RemoveZeqFile("Zeq.ini");
+    name_.reset();
+    test::SmbTest::TearDown();
+  }
+
+  platform::CommandResult Outrig(std::vector<std::string> args) {
+    args.insert(args.begin(), OUTRIG_PROGRAM);
+    return platform::ProcessRunner().Run(args, 60s);
+  }
+
+  std::unique_ptr<test::ScopedEnv> name_;
+  std::string config_;
+};
+
+TEST_F(NetworkCommandsTest, RemoteListsTheSharedQueuesOfTheKind) {
+  auto r = Outrig({"remote", "pc7", "--json"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "{\"computer\": \"PC7\", \"found\": true, \"queues\": [{\"queue\": \"Cutter\", \"image\": 1}]}\n");
+
+  r = Outrig({"remote", "PC7", "--kind", "print"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "Laser\n");
+
+  r = Outrig({"remote", "PC8"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("Sharing Queue: Failed to access a shared folder ZEQ on computer \\\\PC8"), std::string::npos)
+      << r.err;
+}
+
+TEST_F(NetworkCommandsTest, ConnectAddsTheRemoteDeviceWithItsDefinitionOnce) {
+  auto r = Outrig({"connect", "pc7", "Cutter", "--config", config_, "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\"computer\": \"PC7\", \"queue\": \"Cutter\""), std::string::npos) << r.out;
+  const std::string file = test::ReadWholeFile(config_);
+  EXPECT_NE(file.find("PC7=\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("[\\\\PC7]\r\nCutter="), std::string::npos) << file;
+  const std::size_t section = file.find("[\\\\PC7\\Cutter]\r\n");
+  ASSERT_NE(section, std::string::npos) << file;
+  const std::string definition = file.substr(section);
+  for (const char* line : {"Type=Plot\r\n", "DriverName=Standard\r\n", "MachineModel=Cutter 2\r\n", "Bite=12\r\n"})
+    EXPECT_NE(definition.find(line), std::string::npos) << line << " in\n" << definition;
+
+  r = Outrig({"connect", "PC7", "Cutter", "--config", config_});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Error: Device Cutter already exists."), std::string::npos) << r.err;
+  EXPECT_EQ(test::ReadWholeFile(config_), file);
+}
+
+TEST_F(NetworkCommandsTest, ConnectRefusesWhatThePageWouldNotOffer) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"unshared queue", {"connect", "PC7", "Secret"}, "computer PC7 shares no Plot queue 'Secret'"},
+      {"queue of another kind", {"connect", "PC7", "Laser"}, "computer PC7 shares no Plot queue 'Laser'"},
+      {"this computer", {"connect", "testpc", "Cutter"}, "TESTPC is this computer"},
+      {"no ZEQ share", {"connect", "PC8", "Cutter"}, "Failed to access a shared folder ZEQ on computer \\\\PC8"},
+  };
+  const std::string before = test::ReadWholeFile(config_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--config", config_});
+    const auto r = Outrig(args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(test::ReadWholeFile(config_), before);
+  }
+}
+
+}  // namespace
+}  // namespace outrig
