@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
     std::thread t([&] { rc = run ? run() : 0; });
     t.join();
     std::printf("MyFunc from a second thread = %d\n", rc);
-    dlclose(handle);
+    // Kept loaded: with no QApplication ever made nothing pins Qt, and
+    // unloading QtCore loses 8 bytes of its own that a leak checker reports.
+    (void)handle;
     return rc == -2 ? 0 : 1;
   }
   return 2;
