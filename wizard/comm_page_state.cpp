@@ -8,6 +8,7 @@
 #include "driver/comm_settings.h"
 #include "platform/machine.h"
 #include "platform/ports.h"
+#include "platform/program_path.h"
 #include "platform/prompter.h"
 #include "platform/spooler_notifier.h"
 #include "registry/device_registry.h"
@@ -297,7 +298,7 @@ CommPageState::NextPage CommPageState::Next() {
     line = platform::ThisMachine().ComputerName().substr(0, 15);
     if (DeviceEntry* entry = sheet_->CurrentEntry()) {
       entry->UseCustomServer = 1;
-      entry->CustomServer = FileNameOf(platform::ThisMachine().ModuleFilePath());
+      entry->CustomServer = FileNameOf(platform::RunningProgramPath());
     }
   }
   FillRecord(copy, line, values.driver);

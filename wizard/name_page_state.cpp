@@ -213,6 +213,9 @@ NamePageState::Outcome NamePageState::Finish() {
     out.selectFrom = bad;
     return out;
   }
+  // The share name edit is never shown: the share name is the name's, also
+  // when Finish is pressed without the name edit losing the focus first.
+  shareName = StripIllegalCharacters(name);
   if (!name.empty() && sheet_ != nullptr && sheet_->NameInUse(name)) {
     Tell(kNameExistsText, name, kQueueNameCaption, false);
     out.buttons = kBack | kDisabledFinish;

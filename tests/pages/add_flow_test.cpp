@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "tests/app/run_program.h"
+#include "platform/program_path.h"
 #include "tests/pages/pages_fixture.h"
+#include "tests/wizard/private_cupsd.h"
 
 namespace outrig::test {
 namespace {
@@ -106,6 +108,150 @@ TEST_F(AddFlowTest, SerialDeviceThroughTheWizardAndTheCommandLine) {
                                "--data-bits", "7", "--stop-bits", "2", "--dtr", "--name", "Cutter 2", "--yes"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(SpoolerText(), text);
+}
+
+TEST_F(AddFlowTest, LanPrinterThroughTheWizardAndTheCommandLine) {
+  if (access("/usr/sbin/cupsd", X_OK) != 0) GTEST_SKIP() << "cupsd is not installed";
+  PrivateCupsd cupsd;
+  ASSERT_TRUE(cupsd.Start());
+  ASSERT_TRUE(cupsd.AddQueue("Atelier"));
+  ASSERT_TRUE(cupsd.AddQueue("Office"));
+  prompter_.Then(Answer::Yes);
+  RunWizard([](ModalDriver& driver) {
+    driver.On<CPlotterWizard>("communication page", [](CPlotterWizard* w) {
+      Control<QRadioButton>(w, 1019)->click();
+      EXPECT_TRUE(Control<QComboBox>(w, 1102)->isEnabled());
+      EXPECT_FALSE(Control<QComboBox>(w, 1101)->isEnabled());
+      EXPECT_FALSE(Control<QComboBox>(w, 1107)->isEnabled());
+      Pick(Control<QComboBox>(w, 1102), "Office");
+      w->next();
+    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+    driver.On<CPlotterWizard>("name page shows the model", [](CPlotterWizard* w) {
+      EXPECT_EQ(Control<QLineEdit>(w, 1015)->text(), "LAN Printer");
+      auto* edit = Control<QLineEdit>(w, 1015);
+      edit->setText("Laser");
+      emit edit->textEdited("Laser");
+      w->button(QWizard::FinishButton)->click();
+    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
+    driver.On<CPlotterWizard>("name page, Finish again", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); },
+                              {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
+  });
+  const std::string text = SpoolerText();
+  EXPECT_NE(text.find("DriverName=LAN Printer\r\nMachineModel=LAN Printer\r\nServer=Brisk.exe\r\n"
+                      "Line=COM2:\r\nCDriver=Office\r\n"),
+            std::string::npos)
+      << text;
+
+  Forget();
+  const ProgramResult r = Add({"--protocol", "lan-printer", "--printer", "Office", "--name", "Laser", "--yes"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(SpoolerText(), text);
+
+  Forget();
+  const ProgramResult unknown = Add({"--protocol", "lan-printer", "--printer", "Nowhere", "--name", "Laser", "--yes"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.err.find("printers: Atelier, Office"), std::string::npos) << unknown.err;
+  EXPECT_FALSE(fs::exists(SpoolerFile()));
+}
+
+TEST_F(AddFlowTest, NestingJobThroughTheWizardAndTheCommandLine) {
+  // The dialogs run inside the outrig program: its name is the device's server.
+  platform::SetRunningProgramPath(OUTRIG_PROGRAM);
+  const std::string in = sandbox_ / "jobs/in";
+  const std::string out = sandbox_ / "jobs/out";
+  chosenFolder = out;
+  prompter_.Then(Answer::Yes);
+  RunWizard([&](ModalDriver& driver) {
+    driver.On<CPlotterWizard>("communication page", [](CPlotterWizard* w) {
+      Control<QCheckBox>(w, 167)->click();
+      EXPECT_FALSE(Control<QRadioButton>(w, 1010)->isEnabled());
+      EXPECT_FALSE(Control<QComboBox>(w, 1101)->isEnabled());
+      w->next();
+    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+    driver.On<CPlotterWizard>("nesting page", [in](CPlotterWizard* w) {
+      EXPECT_EQ(Control<QLineEdit>(w, 173)->text(), "5");
+      EXPECT_EQ(Control<QComboBox>(w, 177)->currentText(), "*.mrk");
+      Control<QLineEdit>(w, 169)->setText(QString::fromStdString(in));
+      Control<QAbstractButton>(w, 179)->click();  // the chooser answers the output folder
+      Pick(Control<QComboBox>(w, 175), "TesselPro");
+      // The browse pushed the stored values: what was typed into 169 is gone.
+      EXPECT_EQ(Control<QLineEdit>(w, 169)->text(), "");
+      Control<QLineEdit>(w, 169)->setText(QString::fromStdString(in));
+      w->next();
+    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNesting) && CanPress(w, QWizard::NextButton); });
+    NamePage(driver, "Nest");
+  });
+  platform::SetRunningProgramPath("");
+  ASSERT_EQ(chooserTitles, std::vector<std::string>{"Select Output Folder"});
+  const std::string text = SpoolerText();
+  EXPECT_NE(text.find("Server=outrig\r\nLine=TESTPC\r\nCDriver=HPGL-LIN\r\nOUTPUT=" + in + "/\r\nNESTINGOUTPUT=" +
+                      out + "/\r\nEXE=*.mrk\r\nALGO=TesselPro\r\nTIME=5\r\n"),
+            std::string::npos)
+      << text;
+
+  Forget();
+  const ProgramResult r = Add({"--protocol", "standard", "--nesting", "--input", in, "--output", out, "--algorithm",
+                               "TesselPro", "--name", "Nest", "--yes"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(SpoolerText(), text);
+}
+
+TEST_F(AddFlowTest, SharedDeviceSharesItsQueueAndTheSpoolerFolder) {
+  prompter_.Then(Answer::Yes);
+  RunWizard([](ModalDriver& driver) {
+    driver.On<CPlotterWizard>("communication page", [](CPlotterWizard* w) { w->next(); }, {},
+                              [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+    NamePage(driver, "Big:Plot", true);
+  });
+  const auto adds = runner_.CallsOf("add");
+  ASSERT_EQ(adds.size(), 2u);
+  EXPECT_EQ(adds[0][3], "BigPlot");
+  EXPECT_EQ(adds[0][4], QueueRootFolder() + "/BigPlot");
+  EXPECT_EQ(adds[1][3], "ZEQ");
+  EXPECT_EQ(adds[1][4], SpoolerFolder());
+  const std::string text = SpoolerText();
+  EXPECT_NE(text.find("[\\\\TESTPC\\Big:Plot]\r\nType=Plot\r\nDBFolder=" + QueueRootFolder() +
+                      "/BigPlot\r\nDBFolderRemote=\\\\TESTPC\\BigPlot\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("[\\\\TESTPC\\BigPlot]\r\nShared=TRUE\r\n"), std::string::npos) << text;
+}
+
+TEST_F(AddFlowTest, AnExistingNameIsRefusedAndTheSheetStaysOpen) {
+  prompter_.Then(Answer::Yes);
+  RunWizard([](ModalDriver& driver) {
+    driver.On<CPlotterWizard>("communication page", [](CPlotterWizard* w) { w->next(); }, {},
+                              [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+    NamePage(driver, "Plotter");
+  });
+  const std::string before = SpoolerText();
+  prompter_.Then(Answer::Ok);
+  DeviceRegistry registry("Plot");
+  Load(registry);
+  CPlotterWizard wizard(&registry);
+  wizard.SetPrompter(&prompter_);
+  ModalDriver driver;
+  driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { w->next(); }, {},
+                            [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>("communication", [](CPlotterWizard* w) { w->next(); }, {},
+                            [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>("name", [](CPlotterWizard* w) {
+    auto* edit = Control<QLineEdit>(w, 1015);
+    edit->setText("PLOTTER");
+    emit edit->textEdited("PLOTTER");
+    w->button(QWizard::FinishButton)->click();
+  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
+  driver.On<CPlotterWizard>("refused: Finish disabled, then Cancel", [](CPlotterWizard* w) { w->reject(); }, {},
+                            [](CPlotterWizard* w) {
+                              return OnPage(w, ui::kPageName) && !w->button(QWizard::FinishButton)->isEnabled();
+                            });
+  driver.Start();
+  wizard.exec();
+  EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+  EXPECT_FALSE(wizard.Finished());
+  ASSERT_FALSE(prompter_.asked().empty());
+  EXPECT_EQ(prompter_.asked().back().text, "Device named PLOTTER already exists. Please type another name.");
+  EXPECT_EQ(SpoolerText(), before);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ports.h"
+#include "platform/program_path.h"
 #include "tests/wizard/fake_sheet.h"
 
 namespace outrig::test {
@@ -236,14 +237,16 @@ TEST(CommPage, NextStoresThePageValuesOverTheModelDefaults) {
 }
 
 TEST(CommPage, NestingJobNextStoresTheComputerAndLeadsToTheNestingPage) {
-  FixedMachine machine("ABCDEFGHIJKLMNOPQ", "/opt/suite/bin/Host.exe");
+  FixedMachine machine("ABCDEFGHIJKLMNOPQ", "/opt/suite/lib/liboutrig.so");
+  platform::SetRunningProgramPath("/opt/suite/bin/Host.exe");
   AddPage p;
   p.page.controls.nesting = true;
   p.page.ApplyNestingRule();
   EXPECT_EQ(p.page.Next(), CommPageState::NextPage::Nesting);
   EXPECT_EQ(p.sheet.settings->Line, "ABCDEFGHIJKLMNO");
   EXPECT_EQ(p.sheet.entry->UseCustomServer, 1);
-  EXPECT_EQ(p.sheet.entry->CustomServer, "Host.exe");
+  EXPECT_EQ(p.sheet.entry->CustomServer, "Host.exe") << "the program, not the library";
+  platform::SetRunningProgramPath("");
 }
 
 TEST(CommPage, GenericDriverNextLeavesTheRecordButForItsLine) {

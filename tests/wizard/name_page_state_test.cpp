@@ -336,6 +336,19 @@ TEST_F(NamePageTest, ShareLookupOutcomes) {
   }
 }
 
+TEST_F(NamePageTest, FinishWithoutLeavingTheNameSharesUnderTheNewName) {
+  sheet_.entry->MachineModel = "Plotters";
+  NamePageState& p = Page();
+  EXPECT_EQ(p.shareEdit, "Plotters");
+  p.nameEdit = "Big:Plot";  // typed, then Finish straight away
+  p.folderEdit = sandbox_.root().path();
+  p.sharedCheck = true;
+  ASSERT_TRUE(p.Finish().accepted);
+  ASSERT_EQ(shares_.added.size(), 1u) << "no ZEQ folder in this queue folder";
+  EXPECT_EQ(shares_.added[0].first, "BigPlot");
+  EXPECT_EQ(sheet_.entry->DBFolderRemote, "\\\\TESTPC\\BigPlot");
+}
+
 TEST_F(NamePageTest, ANameOfIllegalCharactersOnlyHasNoShareName) {
   NamePageState& p = Page();
   p.nameEdit = "::";

@@ -1,4 +1,5 @@
 #include "platform/ports.h"
+#include "platform/program_path.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,20 @@ TEST(Ports, AnUnreadableTtyClassIsAFailure) {
   EXPECT_FALSE(list.ok);
   EXPECT_NE(list.error.find("sys/class/tty"), std::string::npos) << list.error;
   EXPECT_TRUE(list.ports.empty());
+}
+
+}  // namespace
+}  // namespace outrig::test
+
+namespace outrig::test {
+namespace {
+
+TEST(RunningProgram, IsThisTestProgramUnlessReplaced) {
+  EXPECT_EQ(std::filesystem::path(platform::RunningProgramPath()).filename(), "wizard_tests");
+  platform::SetRunningProgramPath("/opt/host/Host.exe");
+  EXPECT_EQ(platform::RunningProgramPath(), "/opt/host/Host.exe");
+  platform::SetRunningProgramPath("");
+  EXPECT_EQ(std::filesystem::path(platform::RunningProgramPath()).filename(), "wizard_tests");
 }
 
 }  // namespace
