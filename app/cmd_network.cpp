@@ -3,8 +3,6 @@
 // does, remote lists the shared queues of a computer as its tree item would,
 // connect finishes the wizard on one of them.
 
-#include <signal.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "net/net_api.h"
 #include "net/network_walk.h"
 #include "net/remote_computer.h"
+#include "net/walk_interrupt.h"
 #include "platform/network_enumerator.h"
 #include "platform/smb_file_system.h"
 #include "platform/smb_network_enumerator.h"
@@ -60,49 +59,6 @@ int Usage(const char* usage, const char* command, const std::string& problem) {
 // ---------------------------------------------------------------------------
 // browse
 
-platform::CancelToken* g_browseStop = nullptr;
-
-extern "C" void StopBrowse(int) {
-  if (g_browseStop) g_browseStop->Cancel();
-}
-
-// Ctrl-C cancels the walk's token while the scope lives.
-class InterruptStops {
- public:
-  explicit InterruptStops(platform::CancelToken& stop) {
-    g_browseStop = &stop;
-    struct sigaction action {};
-    action.sa_handler = StopBrowse;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart: a read waiting for an answer ends too
-    sigaction(SIGINT, &action, &old_);
-  }
-  ~InterruptStops() {
-    sigaction(SIGINT, &old_, nullptr);
-    g_browseStop = nullptr;
-  }
-  InterruptStops(const InterruptStops&) = delete;
-  InterruptStops& operator=(const InterruptStops&) = delete;
-
- private:
-  struct sigaction old_ {};
-};
-
-// Remembers whether the user answered No, which stops the walk as Ctrl-C does.
-class NoRecorder final : public platform::Prompter {
- public:
-  explicit NoRecorder(platform::Prompter& inner) : inner_(inner) {}
-  platform::Answer Ask(const platform::Question& question) override {
-    const platform::Answer answer = inner_.Ask(question);
-    answeredNo = answeredNo || answer == platform::Answer::No;
-    return answer;
-  }
-  bool answeredNo = false;
-
- private:
-  platform::Prompter& inner_;
-};
-
 int RunBrowse(const std::vector<std::string>& args) {
   DeviceOptions o;
   std::string problem;
@@ -114,8 +70,7 @@ int RunBrowse(const std::vector<std::string>& args) {
 
   platform::InstallSmbNetwork();
   platform::CancelToken stop;
-  TerminalPrompter terminal(o.prompt);
-  NoRecorder prompter(terminal);
+  TerminalPrompter prompter(o.prompt);
   NetworkWalk walk(platform::Network(), stop);
   walk.owner = &prompter;
   std::vector<std::string> servers;
@@ -128,10 +83,9 @@ int RunBrowse(const std::vector<std::string>& args) {
   };
   bool interrupted = false;
   {
-    InterruptStops ctrlC(stop);
+    InterruptStopsWalk ctrlC(stop);
     EnumerateNetwork(walk, nullptr);
-    // No answered "No": the token was cancelled by Ctrl-C.
-    interrupted = stop.IsCancelled() && !prompter.answeredNo;
+    interrupted = ctrlC.Interrupted();
   }
   if (o.json) {
     std::printf("{\"servers\": [");

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <chrono>
 #include <map>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "net/network_walk.h"
+#include "net/walk_interrupt.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace outrig {
@@ -44,6 +48,7 @@ class FakeNetwork final : public platform::NetworkEnumerator {
   std::atomic<int> openCalls{0};
   std::atomic<int> open{0};
   std::atomic<bool> sawCancelWhileBlocked{false};
+  std::atomic<bool> blocked{false};
   std::size_t batchLimit = 2;  // small batches, so that several are read
 
   EnumStatus Open(const NetworkResource* container, const CancelToken&,
@@ -69,6 +74,7 @@ class FakeNetwork final : public platform::NetworkEnumerator {
     EnumStatus Next(std::vector<NetworkResource>& batch, std::size_t maxEntries, const CancelToken& cancel) override {
       batch.clear();
       if (c_.blockUntilCancelled) {
+        net_.blocked = true;
         while (!cancel.IsCancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         net_.sawCancelWhileBlocked = true;
         return EnumStatus::Cancelled;
@@ -223,6 +229,36 @@ TEST_F(NetworkWalkTest, StopEndsAnOutstandingNetworkCall) {
   EXPECT_GE(pumpsWhileBlocked.load(), 5);
   EXPECT_EQ(servers_, (std::vector<std::string>{"PC7"}));
   EXPECT_TRUE(owner_.asked().empty());
+}
+
+TEST_F(NetworkWalkTest, CtrlCStopsAWalkWithoutAPump) {
+  network_.containers[""].entries = {Domain("WG1"), Domain("SLOW"), Domain("NEVER")};
+  network_.containers["WG1"].entries = {Server("\\\\PC7")};
+  network_.containers["SLOW"].blockUntilCancelled = true;
+  network_.containers["NEVER"].entries = {Server("\\\\PC9")};
+  struct sigaction before {};
+  sigaction(SIGINT, nullptr, &before);
+  {
+    InterruptStopsWalk ctrlC(stop_);
+    // Ctrl-C while the slow container's read is outstanding.
+    std::thread user([&] {
+      while (!network_.blocked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ::kill(::getpid(), SIGINT);
+    });
+    EXPECT_FALSE(EnumerateNetwork(walk_, nullptr));
+    user.join();
+    EXPECT_TRUE(ctrlC.Interrupted());
+  }
+  EXPECT_TRUE(network_.sawCancelWhileBlocked);
+  EXPECT_EQ(servers_, (std::vector<std::string>{"PC7"}));
+  EXPECT_TRUE(owner_.asked().empty());
+  struct sigaction after {};
+  sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler) << "the earlier SIGINT handler was not restored";
+  // Without an interrupt the scope reports none.
+  CancelToken fresh;
+  InterruptStopsWalk quiet(fresh);
+  EXPECT_FALSE(quiet.Interrupted());
 }
 
 TEST_F(NetworkWalkTest, ServersAreInsertedOnTheCallersThreadWhilePumping) {
