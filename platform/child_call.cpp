@@ -135,16 +135,13 @@ ChildResult RunInChild(const std::function<std::string()>& call, std::chrono::mi
     KillAndReap(pid);
     return result;
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return result;  // Failed
+  // The answer is complete by its length; the child only has to be reaped.
+  // (A host that ignores SIGCHLD has its children reaped for it, and then
+  // waitpid reports ECHILD: the answer stands all the same.)
+  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    result.end = ChildEnd::Finished;
-    result.answer = received.substr(sizeof(std::uint64_t));
-  } else {
-    result.end = ChildEnd::Failed;
-  }
+  result.end = ChildEnd::Finished;
+  result.answer = received.substr(sizeof(std::uint64_t));
   return result;
 }
 

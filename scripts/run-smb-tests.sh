@@ -101,7 +101,7 @@ for d in "${envs[@]}"; do SMBENV_DIR="$d" smbenv_stop; done
 envs=()
 
 # --- the browsing network --------------------------------------------------
-if (cd "$build" && ctest -N -L smb_browse | grep -q 'Total Tests: [1-9]'); then
+if (cd "$build" && ctest -N -L smb_browse "$@" | grep -q 'Total Tests: [1-9]'); then
     export SMBENV_DIR="$root/browse" SMBENV_NAME=PC7 SMBENV_IP=127.0.0.2 SMBENV_BROWSE=1 \
         SMBENV_ALIASES="PC8 PC9" SMBENV_PORT="445 139" SMBENV_ZEQ=1
     mkdir -p "$SMBENV_DIR"

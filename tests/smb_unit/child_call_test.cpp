@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -109,6 +110,25 @@ TEST(ChildCall, CancellingEndsTheWaitAtOnce) {
 TEST(ChildCall, AChildThatDiesOrThrowsIsAFailure) {
   EXPECT_EQ(RunInChild([]() -> std::string { _exit(7); }, 5000ms).end, ChildEnd::Failed);
   EXPECT_EQ(RunInChild([]() -> std::string { throw 1; }, 5000ms).end, ChildEnd::Failed);
+}
+
+// A host may ignore SIGCHLD, so that its children are reaped for it.
+TEST(ChildCall, AnswersArriveWhenTheHostIgnoresChildren) {
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &old), 0);
+  const ChildResult r = RunInChild([] { return std::string("answer"); }, 5000ms);
+  const ChildResult late = RunInChild(
+      [] {
+        std::this_thread::sleep_for(2000ms);
+        return std::string("late");
+      },
+      100ms);
+  ::sigaction(SIGCHLD, &old, nullptr);
+  EXPECT_EQ(r.end, ChildEnd::Finished);
+  EXPECT_EQ(r.answer, "answer");
+  EXPECT_EQ(late.end, ChildEnd::TimedOut);
 }
 
 // A lock the parent holds through a descriptor must end when the parent lets
