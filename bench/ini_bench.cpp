@@ -1,9 +1,12 @@
 // The INI engine on a spooler configuration file of 1,000 device sections of
 // 20 keys each:
-//   ParseFile            one parse of the file (the unit of comparison);
+//   ParseFile            one parse of the file's bytes (the unit of comparison);
+//   LoadFile             the file read from disk and parsed: a first read;
 //   ReadEveryKey         every key read once, one at a time, through the
 //                        profile layer with a select before each section's
 //                        batch, starting from an empty cache;
+//   ReadEveryKeyEngine   the same reads straight through the engine after one
+//                        select of the file, from an empty cache;
 //   WriteOneKey          one write into the file;
 //   ReplaceFileOnly      the bare atomic replacement of the same bytes;
 //   SelectUnchanged      a select and a read of a file already cached.
@@ -105,6 +108,43 @@ void ParseFile(benchmark::State& state) {
 }
 BENCHMARK(ParseFile)->Unit(benchmark::kMillisecond);
 
+void LoadFile(benchmark::State& state) {
+  test::TempFolder folder;
+  std::string path = folder / "Zeq.ini";
+  test::WriteWholeFile(path, LargeFile());
+  platform::LocalFileSystem files;
+  for (auto _ : state) {
+    std::string bytes;
+    files.ReadFile(path, bytes, nullptr);
+    ini::Document doc = ini::Document::Parse(bytes);
+    benchmark::DoNotOptimize(doc);
+  }
+}
+BENCHMARK(LoadFile)->Unit(benchmark::kMillisecond);
+
+void ReadEveryKeyEngine(benchmark::State& state) {
+  Setup setup;
+  std::vector<std::string> sections;
+  std::vector<std::string> keys;
+  for (int s = 0; s < kSections; ++s) sections.push_back(SectionName(s));
+  for (int k = 0; k < kKeys; ++k) keys.push_back(KeyName(k));
+  char buffer[260];
+  for (auto _ : state) {
+    state.PauseTiming();
+    ini::WriteString(nullptr, nullptr, nullptr, setup.path);
+    state.ResumeTiming();
+    ini::SelectFile(setup.path);
+    for (const std::string& section : sections) {
+      for (const std::string& key : keys) {
+        std::size_t n = ini::GetString(section.c_str(), key.c_str(), "", buffer, sizeof buffer, setup.path);
+        if (n == 0) state.SkipWithError("a key was not found");
+        benchmark::DoNotOptimize(buffer);
+      }
+    }
+  }
+}
+BENCHMARK(ReadEveryKeyEngine)->Unit(benchmark::kMillisecond);
+
 void ReadEveryKey(benchmark::State& state) {
   Setup setup;
   std::vector<std::string> sections;
@@ -114,8 +154,10 @@ void ReadEveryKey(benchmark::State& state) {
   long reads = 0;
   char buffer[260];
   for (auto _ : state) {
-    ini::WriteString(nullptr, nullptr, nullptr, setup.path);  // start from an empty cache
+    state.PauseTiming();  // start from an empty cache; dropping the old copy is not part of reading
+    ini::WriteString(nullptr, nullptr, nullptr, setup.path);
     setup.files.reads = 0;
+    state.ResumeTiming();
     for (const std::string& section : sections) {
       SelectSecondProfile(setup.path.c_str());
       for (const std::string& key : keys) {

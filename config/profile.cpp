@@ -131,6 +131,8 @@ void SelectSecondProfile(const char* path) {
   }
   SetGlobal(VantProfile::m_nameSecond, path);
   DeriveSecondPath(path);
+  // The batch of reads that follows relies on this one check of the file.
+  ini::SelectFile(VantProfile::m_nameSecondPath);
 }
 
 void SelectSecondProfile(const std::string& path) { SelectSecondProfile(path.c_str()); }

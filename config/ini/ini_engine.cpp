@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <mutex>
 #include <unordered_map>
 
@@ -14,6 +16,10 @@
 // be shared by a later change on file systems with coarse times. An untrusted
 // copy is checked against the file's bytes on each use, which costs a read but
 // no parse, and becomes trusted once its time has aged.
+//
+// A select (SelectFile) makes that check once for a batch: reads of the
+// selected file within a second of it use the copy it checked, so reading
+// every key of a file costs lookups, not one file check per key.
 //
 // Lists (section names, key names) are always closed by a double NUL; a list
 // of a missing file or section is empty rather than the default, so that a
@@ -29,6 +35,7 @@ using platform::FileStamp;
 constexpr std::size_t kMaxPathLength = 511;
 constexpr std::int64_t kTrustAgeNs = 2'000'000'000;
 constexpr std::size_t kMaxCachedFiles = 32;
+constexpr std::chrono::seconds kSelectionLasts{1};
 
 struct Cached {
   FileStamp stamp;
@@ -40,10 +47,39 @@ struct Cached {
 enum class Load { Found, Missing, Failed };
 
 std::mutex g_mutex;
+// The file of the last select, when it was checked, and its cached copy
+// (null when it had none).
+std::string g_selected;
+std::chrono::steady_clock::time_point g_selectedAt;
+Cached* g_selectedEntry = nullptr;
 
-std::unordered_map<std::string, Cached>& Cache() {
-  static std::unordered_map<std::string, Cached> cache;
+struct PathHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
+};
+using CacheMap = std::unordered_map<std::string, Cached, PathHash, std::equal_to<>>;
+
+CacheMap& Cache() {
+  static CacheMap cache;
   return cache;
+}
+
+// Every removal from the cache goes through here, so that the selection
+// never points at a dropped copy.
+void Erase(CacheMap::iterator it) {
+  if (&it->second == g_selectedEntry) g_selectedEntry = nullptr;
+  Cache().erase(it);
+}
+
+void Erase(std::string_view file) {
+  auto it = Cache().find(file);
+  if (it != Cache().end()) Erase(it);
+}
+
+CacheMap::iterator Insert(const std::string& file) {
+  auto& cache = Cache();
+  if (cache.size() >= kMaxCachedFiles && cache.find(file) == cache.end()) Erase(cache.begin());
+  return cache.try_emplace(file).first;
 }
 
 bool SameVersion(const FileStamp& a, const FileStamp& b) {
@@ -72,7 +108,7 @@ Cached* Current(const std::string& file, Load& load) {
   FileStamp read;
   FileError error = now.isFolder ? FileError::IsFolder : platform::Files().ReadFile(file, bytes, &read);
   if (error != FileError::None) {
-    if (it != cache.end()) cache.erase(it);
+    if (it != cache.end()) Erase(it);
     load = error == FileError::NotFound ? Load::Missing : Load::Failed;
     return nullptr;
   }
@@ -84,10 +120,7 @@ Cached* Current(const std::string& file, Load& load) {
     return &it->second;
   }
   Document doc = Document::Parse(bytes);
-  if (it == cache.end()) {
-    if (cache.size() >= kMaxCachedFiles) cache.erase(cache.begin());
-    it = cache.try_emplace(file).first;
-  }
+  if (it == cache.end()) it = Insert(file);
   it->second = Cached{read, OldEnoughToTrust(read), std::move(bytes), std::move(doc)};
   return &it->second;
 }
@@ -118,19 +151,26 @@ std::size_t CopyList(std::string_view names, char* buffer, std::size_t size) {
   return names.size();
 }
 
-bool UsablePath(const std::string& file) { return !file.empty() && file.size() <= kMaxPathLength; }
+bool UsablePath(std::string_view file) { return !file.empty() && file.size() <= kMaxPathLength; }
 
-}  // namespace
+// The copy the last select checked, while it vouches for it. The caller holds g_mutex.
+Cached* Selected(std::string_view file) {
+  if (!g_selectedEntry || file != g_selected || std::chrono::steady_clock::now() - g_selectedAt >= kSelectionLasts) {
+    return nullptr;
+  }
+  return g_selectedEntry;
+}
 
-std::size_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
-                      std::size_t size, const std::string& file) {
+std::size_t Get(const char* section, const char* key, const char* defaultValue, char* buffer, std::size_t size,
+                std::string_view file) {
   if (!buffer || size == 0) return 0;
   std::string_view fallback = defaultValue ? defaultValue : "";
   const Cached* current = nullptr;
   std::lock_guard<std::mutex> guard(g_mutex);
   if (UsablePath(file)) {
+    current = Selected(file);
     Load load;
-    current = Current(file, load);
+    if (!current) current = Current(std::string(file), load);
   }
   if (!section) return CopyList(current ? current->doc.SectionNames() : std::string(), buffer, size);
   if (!key) {
@@ -142,10 +182,22 @@ std::size_t GetString(const char* section, const char* key, const char* defaultV
   return CopyText(value ? std::string_view(*value) : fallback, buffer, size);
 }
 
+}  // namespace
+
+std::size_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                      std::size_t size, const std::string& file) {
+  return Get(section, key, defaultValue, buffer, size, file);
+}
+
+std::size_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                      std::size_t size, const char* file) {
+  return Get(section, key, defaultValue, buffer, size, file ? std::string_view(file) : std::string_view());
+}
+
 bool WriteString(const char* section, const char* key, const char* value, const std::string& file) {
   if (!section && !key && !value) {
     std::lock_guard<std::mutex> guard(g_mutex);
-    Cache().erase(file);
+    Erase(file);
     return true;
   }
   if (!section || !UsablePath(file)) return false;
@@ -162,7 +214,7 @@ bool WriteString(const char* section, const char* key, const char* value, const 
   Cached* current = Current(file, load);
   if (load == Load::Failed) return false;
   Document doc = current ? std::move(current->doc) : Document();
-  Cache().erase(file);
+  Erase(file);
 
   bool changed = true;
   if (!key) {
@@ -180,11 +232,23 @@ bool WriteString(const char* section, const char* key, const char* value, const 
   if (platform::Files().ReplaceFile(file, bytes) != FileError::None) return false;
   FileStamp written = platform::Files().Stat(file);
   if (written.exists && !written.isFolder) {
-    auto& cache = Cache();
-    if (cache.size() >= kMaxCachedFiles) cache.erase(cache.begin());
-    cache[file] = Cached{written, false, std::move(bytes), std::move(doc)};
+    Cached& entry = Insert(file)->second;
+    entry = Cached{written, false, std::move(bytes), std::move(doc)};
+    // Our own write keeps a running batch of reads of this file valid.
+    if (file == g_selected) g_selectedEntry = &entry;
   }
   return true;
+}
+
+void SelectFile(const std::string& file) {
+  std::lock_guard<std::mutex> guard(g_mutex);
+  g_selected.clear();
+  g_selectedEntry = nullptr;
+  if (!UsablePath(file)) return;
+  Load load;
+  g_selectedEntry = Current(file, load);
+  g_selected = file;
+  g_selectedAt = std::chrono::steady_clock::now();
 }
 
 }  // namespace outrig::ini

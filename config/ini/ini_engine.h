@@ -16,11 +16,21 @@ namespace outrig::ini {
 // - missing file, section or key: `defaultValue` (null reads as "").
 std::size_t GetString(const char* section, const char* key, const char* defaultValue,
                       char* buffer, std::size_t size, const std::string& file);
+// The same for a path held in a character array (null reads as no file),
+// without making a string of it on every read.
+std::size_t GetString(const char* section, const char* key, const char* defaultValue,
+                      char* buffer, std::size_t size, const char* file);
 
 // Writes `value` under `key` of `section`, creating what is missing. A null
 // value deletes the key, a null key deletes the section; all three null
 // drops the cached copy of `file`. Returns false, the file untouched, when
 // the write fails or the text cannot be stored faithfully.
 bool WriteString(const char* section, const char* key, const char* value, const std::string& file);
+
+// Checks `file` against its cached copy now (reading it again only when it
+// changed) and lets the reads of `file` that follow rely on this check for
+// up to a second, instead of checking the file on every read. The profile
+// layer calls it when it selects a file for a batch of reads.
+void SelectFile(const std::string& file);
 
 }  // namespace outrig::ini
