@@ -22,11 +22,15 @@ using platform::FileStamp;
 // The real local files, with every read and replacement counted.
 class CountingFiles final : public platform::FileSystem {
  public:
+  int stats = 0;
   int reads = 0;
   int replaces = 0;
   int locks = 0;
 
-  FileStamp Stat(const std::string& p) override { return local_.Stat(p); }
+  FileStamp Stat(const std::string& p) override {
+    ++stats;
+    return local_.Stat(p);
+  }
   bool Exists(const std::string& p) override { return local_.Exists(p); }
   bool IsFolder(const std::string& p) override { return local_.IsFolder(p); }
   bool CanOpenForReading(const std::string& p) override { return local_.CanOpenForReading(p); }
@@ -173,6 +177,52 @@ TEST_F(IniCache, AWriteMergesWithAChangeMadeUnderneath) {
   SetModifiedAgo(path, 30);
   ASSERT_TRUE(ini::WriteString("S", "mine", "3", path));
   EXPECT_EQ(ReadWholeFile(path), "[S]\r\nk=1\r\nother=2\r\nmine=3\r\n");
+}
+
+TEST_F(IniCache, ASelectChecksOnceForTheReadsThatFollow) {
+  std::string path = WriteFixture(folder_, "Zeq.ini", ManySections(5, 5));
+  std::string other = WriteFixture(folder_, "other.ini", "[S]\r\nk=1\r\n");
+  ini::SelectFile(path);
+  EXPECT_EQ(files_.reads, 1);
+  int statsAfterSelect = files_.stats;
+  for (int k = 0; k < 5; ++k) {
+    std::string key = "Key" + std::to_string(k);
+    EXPECT_EQ(ReadValue(path, "\\\\PC\\Queue3", key.c_str()), std::to_string(300 + k));
+  }
+  EXPECT_EQ(files_.stats, statsAfterSelect) << "reads after a select use its check";
+  EXPECT_EQ(ReadValue(other, "S", "k"), "1");
+  EXPECT_GT(files_.stats, statsAfterSelect) << "another file is checked as usual";
+
+  // Reads follow the select's view; the next select sees the change.
+  std::string changed = ManySections(5, 5);
+  changed.replace(changed.find("Key0=300"), 8, "Key0=999");
+  WriteWholeFile(path, changed);
+  SetModifiedAgo(path, 30);
+  EXPECT_EQ(ReadValue(path, "\\\\PC\\Queue3", "Key0"), "300");
+  ini::SelectFile(path);
+  EXPECT_EQ(ReadValue(path, "\\\\PC\\Queue3", "Key0"), "999");
+
+  // The engine's own write keeps the batch valid and is read back.
+  ASSERT_TRUE(ini::WriteString("\\\\PC\\Queue3", "Key1", "written", path));
+  int statsAfterWrite = files_.stats;
+  EXPECT_EQ(ReadValue(path, "\\\\PC\\Queue3", "Key1"), "written");
+  EXPECT_EQ(ReadValue(path, "\\\\PC\\Queue3", "Key0"), "999");
+  EXPECT_EQ(files_.stats, statsAfterWrite);
+
+  // A flush ends the batch: the next read checks the file again.
+  ini::WriteString(nullptr, nullptr, nullptr, path);
+  EXPECT_EQ(ReadValue(path, "\\\\PC\\Queue3", "Key1"), "written");
+  EXPECT_GT(files_.stats, statsAfterWrite);
+}
+
+TEST_F(IniCache, ASelectOfAMissingFileReadsDefaults) {
+  std::string path = folder_ / "missing.ini";
+  ini::SelectFile(path);
+  EXPECT_EQ(ReadValue(path, "S", "k", "d"), "d");
+  WriteWholeFile(path, "[S]\r\nk=now\r\n");
+  EXPECT_EQ(ReadValue(path, "S", "k", "d"), "now") << "nothing was cached to rely on";
+  ini::SelectFile(std::string(600, 'x'));
+  EXPECT_EQ(ReadValue(path, "S", "k", "d"), "now");
 }
 
 // Another computer's file through the remote reader: same rules, same cache.
