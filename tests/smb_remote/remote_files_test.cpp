@@ -69,6 +69,33 @@ TEST_F(RemoteFilesTest, ReadsAFileOfAnotherComputerThroughTheFileLayer) {
   EXPECT_EQ(files.ReadFile("\\\\PC7\\ZEQ", folderBytes, nullptr), FileError::IsFolder);
 }
 
+// Names travel as UTF-8 in percent-encoded URLs: spaces, accents, the euro
+// sign and URL syntax characters reach the right file.
+TEST_F(RemoteFilesTest, NamesWithAnyWindows1252CharacterReachTheirFile) {
+  struct Case {
+    const char* cp1252;  // as the system spells the name
+    const char* utf8;    // as the server stores it
+  };
+  const Case cases[] = {
+      {"Plot 1.ini", "Plot 1.ini"},
+      {"caf\xE9 \x80.ini", "caf\xC3\xA9 \xE2\x82\xAC.ini"},
+      {"a%41b#c;d@e.ini", "a%41b#c;d@e.ini"},
+  };
+  for (const auto& c : cases) {
+    sandbox().PutZeqFile(c.utf8, std::string("content of ") + c.utf8);
+    std::string bytes;
+    EXPECT_EQ(platform::Files().ReadFile(std::string("\\\\PC7\\ZEQ\\") + c.cp1252, bytes, nullptr), FileError::None)
+        << c.utf8;
+    EXPECT_EQ(bytes, std::string("content of ") + c.utf8) << c.utf8;
+    sandbox().RemoveZeqFile(c.utf8);
+  }
+  // The percent sign is a name, not an escape: "%41" does not read "A".
+  sandbox().PutZeqFile("aAb.ini", "wrong file");
+  std::string bytes;
+  EXPECT_EQ(platform::Files().ReadFile("\\\\PC7\\ZEQ\\a%41b.ini", bytes, nullptr), FileError::NotFound);
+  sandbox().RemoveZeqFile("aAb.ini");
+}
+
 // The INI engine keeps a parsed file while its stamp stays the same: the
 // stamp must be stable while the file is unchanged, the same from Stat as
 // from ReadFile, and differ once the file changed.
