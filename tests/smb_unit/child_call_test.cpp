@@ -140,18 +140,22 @@ TEST(ChildCall, TheChildKeepsNoCopyOfTheParentsFiles) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-  std::thread child([] {
+  const std::string started = folder / "started";
+  std::thread child([&started] {
     RunInChild(
-        [] {
-          std::this_thread::sleep_for(800ms);
+        [&started] {
+          test::WriteWholeFile(started, "");
+          std::this_thread::sleep_for(1500ms);
           return std::string();
         },
-        2000ms);
+        5000ms);
   });
-  std::this_thread::sleep_for(200ms);
+  // Only once the child runs does the test say anything.
+  for (int i = 0; i < 500 && !std::filesystem::exists(started); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(std::filesystem::exists(started)) << "the child never started";
   ::close(fd);  // releases the lock unless the child holds a copy
   const int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_GE(other, 0);
+  EXPECT_GE(other, 0);
   EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "the child still holds the parent's lock";
   ::close(other);
   child.join();
