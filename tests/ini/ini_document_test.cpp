@@ -12,6 +12,8 @@
 namespace outrig::test {
 namespace {
 
+using namespace std::string_literals;
+
 using ini::Document;
 
 const std::vector<std::string> kSections = {"A", "a", "B", "Dup", "New", "\\\\PC\\Q"};
@@ -41,7 +43,7 @@ TEST(IniDocument, ParseAndSerializeKeepEveryByte) {
       "no line break",
       "[S]\r\nk=v\r\n",
       "\r\r\n\n\n\r",
-      std::string("[S]\0\r\nk=\0\n", 11),
+      "[S]\0\r\nk=\0\n"s,
       "\xEF\xBB\xBF[S]\nk=v",
       "\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0v\0",
       "\xFF\xFE\x41",

@@ -12,6 +12,8 @@
 namespace outrig::test {
 namespace {
 
+using namespace std::string_literals;
+
 struct ReadCase {
   const char* name;
   std::string file;
@@ -218,7 +220,7 @@ TEST(IniRead, BadInputDoesNotBreakTheReader) {
       {"1 MB value", "[S]\r\nk=" + huge + "\r\nj=after\r\n", "j", "after"},
       {"1 MB line without equals", "[S]\r\n" + huge + "\r\nj=after\r\n", "j", "after"},
       {"1 MB line, no line break", "[S]\r\nj=after\r\n" + huge, "j", "after"},
-      {"NUL bytes everywhere", std::string("\0[S\0]\0\r\n[S]\r\nj=after\r\n\0\0", 27), "j", "after"},
+      {"NUL bytes everywhere", "\0[S\0]\0\r\n[S]\r\nj=after\r\n\0\0"s, "j", "after"},
       {"only NULs", std::string(1000, '\0'), "j", "<d>"},
       {"random high bytes", "\xFF\xFE\xFD\r\n[S]\r\nj=after\r\n", "j", "<d>"},
   };
