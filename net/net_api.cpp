@@ -104,6 +104,7 @@ std::string TextOf(const CodeText (&table)[N], int code, const std::string& reas
 std::string CommandFailureReason(const platform::CommandResult& r, const char* program) {
   if (!r.started) return std::string("The Samba program \"") + program + "\" was not found.";
   if (r.timedOut) return std::string("The Samba program \"") + program + "\" did not answer in time.";
+  if (r.truncated) return std::string("The Samba program \"") + program + "\" printed more than can be read.";
   std::string reason = usershare::ReasonOf(r.err);
   if (reason.empty()) reason = std::string("\"") + program + "\" failed with exit status " + std::to_string(r.exitCode) + ".";
   return reason;
@@ -177,12 +178,13 @@ int CAPINetWIN_NT::LoadMachineName() {
 
 bool CAPINetWIN_NT::ListShares(std::vector<ShareRecord>& out, std::string* reason) {
   const platform::CommandResult users = Runner().Run(usershare::InfoCommand(), kCommandTimeout);
-  if (!users.Succeeded()) {
+  // A listing cut short would hide shares: no answer is better than a wrong one.
+  if (!users.Succeeded() || users.truncated) {
     if (reason) *reason = CommandFailureReason(users, "net");
     return false;
   }
   const platform::CommandResult config = Runner().Run(usershare::ConfigCommand(), kCommandTimeout);
-  if (!config.Succeeded()) {
+  if (!config.Succeeded() || config.truncated) {
     if (reason) *reason = CommandFailureReason(config, "testparm");
     return false;
   }

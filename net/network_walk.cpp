@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -118,7 +119,13 @@ NetworkWalk::~NetworkWalk() = default;
 
 platform::EnumStatus NetworkWalk::Call(const std::function<platform::EnumStatus()>& call) {
   if (!pump) return call();
-  if (!worker_) worker_ = std::make_unique<Worker>();
+  if (!worker_) {
+    try {
+      worker_ = std::make_unique<Worker>();
+    } catch (const std::system_error&) {
+      return call();  // no thread to be had: the call blocks the pump, but the walk goes on
+    }
+  }
   worker_->Post(call);
   platform::EnumStatus status = platform::EnumStatus::Failed;
   // Once the stop flag is set the enumerator returns promptly; the wait for

@@ -86,13 +86,14 @@ class SpawnSetup {
 };
 
 // Appends what is readable; false at end of file or on an error.
-bool Drain(int fd, std::string& into) {
+bool Drain(int fd, std::string& into, bool& truncated) {
   char buffer[8192];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
       const std::size_t room = into.size() < kMaxCaptured ? kMaxCaptured - into.size() : 0;
       into.append(buffer, std::min(room, static_cast<std::size_t>(n)));
+      truncated = truncated || static_cast<std::size_t>(n) > room;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -166,8 +167,8 @@ CommandResult ProcessRunner::Run(const std::vector<std::string>& argv, std::chro
     const int ready = ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 1000)));
     if (ready < 0 && errno != EINTR) break;
     if (ready <= 0) continue;
-    if (outOpen && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) outOpen = Drain(outRead.get(), result.out);
-    if (errOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) errOpen = Drain(errRead.get(), result.err);
+    if (outOpen && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) outOpen = Drain(outRead.get(), result.out, result.truncated);
+    if (errOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) errOpen = Drain(errRead.get(), result.err, result.truncated);
   }
 
   if (!result.timedOut && WaitUntil(pid, deadline, result.exitCode)) return result;

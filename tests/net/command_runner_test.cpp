@@ -94,6 +94,13 @@ TEST(ProcessRunner, LargeOutputIsReadWithoutBlocking) {
   EXPECT_TRUE(r.Succeeded());
   EXPECT_EQ(r.out.size(), 3000000u);
   EXPECT_EQ(r.err.size(), 200000u);
+  EXPECT_FALSE(r.truncated);
+
+  // Beyond what is kept the rest is read and dropped, and said so.
+  const CommandResult flood = runner.Run({"head", "-c", "17000000", "/dev/zero"}, 20s);
+  EXPECT_TRUE(flood.Succeeded());
+  EXPECT_TRUE(flood.truncated);
+  EXPECT_EQ(flood.out.size(), 16u << 20);
 }
 
 }  // namespace

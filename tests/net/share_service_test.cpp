@@ -361,6 +361,23 @@ TEST_F(ShareServiceTest, CheckShareComparesFoldersExactly) {
   broken.Answer({"net", "usershare", "info"}, 255, "", "net usershare: usershares are currently disabled\n");
   CAPINetWIN_NT cannotTell(nullptr, &broken);
   EXPECT_EQ(cannotTell.CheckShare("/srv/q/plot1"), -1);
+  FakeRunner cutShort;
+  cutShort.Shares(kInfoTwoShares);
+  platform::CommandResult flood;
+  flood.started = true;
+  flood.exitCode = 0;
+  flood.truncated = true;
+  flood.out = "[Other]\npath=/srv/other\n";
+  struct FloodRunner final : platform::CommandRunner {
+    FakeRunner& inner;
+    platform::CommandResult flood;
+    FloodRunner(FakeRunner& i, platform::CommandResult f) : inner(i), flood(std::move(f)) {}
+    platform::CommandResult Run(const std::vector<std::string>& argv, std::chrono::milliseconds t) override {
+      return argv[0] == "net" ? flood : inner.Run(argv, t);
+    }
+  } floodRunner(cutShort, flood);
+  CAPINetWIN_NT flooded(nullptr, &floodRunner);
+  EXPECT_EQ(flooded.CheckShare("/srv/q/plot1"), -1);
   FakeRunner noTestparm;
   noTestparm.Answer({"net", "usershare", "info"}, 0, kInfoTwoShares);
   CAPINetWIN_NT halfBlind(nullptr, &noTestparm);
