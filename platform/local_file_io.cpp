@@ -248,7 +248,11 @@ std::unique_ptr<FileLock> LocalFileSystem::LockForUpdate(const std::string& path
   Descriptor dir(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) return nullptr;
   while (::flock(dir.get(), LOCK_EX) != 0) {
-    if (errno != EINTR) return nullptr;
+    if (errno == EINTR) continue;
+    // A file system that keeps no such locks (some network mounts): the
+    // replacement stays atomic, only concurrent writers are not kept apart.
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) break;
+    return nullptr;
   }
   return std::make_unique<FolderLock>(dir.Release());
 }

@@ -205,6 +205,16 @@ TEST(IniWrite, SectionAndKeyNamesReadBack) {
   EXPECT_EQ(ReadList(path, nullptr), sections);
 }
 
+TEST(IniWrite, ByteOrderMarkOfUtf8IsKept) {
+  TempFolder folder;
+  std::string path = WriteFixture(folder, "bom.ini", "\xEF\xBB\xBF[S]\nk=v\n");
+  ASSERT_TRUE(ini::WriteString("S", "j", "w", path));
+  ASSERT_TRUE(ini::WriteString("s", "K", "x", path));
+  EXPECT_EQ(ReadWholeFile(path), "\xEF\xBB\xBF[S]\nk=x\r\nj=w\r\n");
+  ASSERT_TRUE(ini::WriteString("S", nullptr, nullptr, path));
+  EXPECT_EQ(ReadWholeFile(path), "") << "the mark belongs to the first line, which went with its section";
+}
+
 TEST(IniWrite, FolderWhereTheFileShouldBe) {
   TempFolder folder;
   std::string path = folder / "Zeq.ini";
