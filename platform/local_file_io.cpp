@@ -124,33 +124,61 @@ std::string TemporaryName(const std::string& folder, const std::string& base) {
   return folder + "/." + base + suffix;
 }
 
-// An unnamed file in `folder` where the file system offers one (so a writer
-// killed before the rename leaves nothing behind), else a hidden named one.
-// `name` is empty for the unnamed kind.
-int CreateTemporary(const std::string& folder, const std::string& base, mode_t mode, std::string& name) {
-  name.clear();
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-  if (fd >= 0) return fd;
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) return -1;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = TemporaryName(folder, base);
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
 // Gives an unnamed temporary file a hidden name so that it can be renamed.
 bool NameTemporary(int fd, const std::string& folder, const std::string& base, std::string& name) {
   char self[64];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = TemporaryName(folder, base);
-    if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != EEXIST && ::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
     if (errno != EEXIST) break;
   }
   name.clear();
   return false;
+}
+
+// Writes `bytes` to a new file in `folder`, flushed to the disk, with the
+// permissions and owner of `old` when there is one, and names it in `name`.
+// The file starts unnamed where the file system allows (so that a writer
+// killed before the rename leaves nothing behind; `unnamed`), else as a
+// hidden named file. False with errno set on failure; `name` then empty.
+bool WriteTemporary(const std::string& folder, const std::string& base, const struct stat* old,
+                    const std::string& bytes, bool unnamed, std::string& name) {
+  name.clear();
+  mode_t mode = old ? (old->st_mode & 07777) : 0666;
+  Descriptor fd;
+  if (unnamed) {
+    fd.Reset(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (fd.get() < 0) return false;
+  } else {
+    for (int attempt = 0; attempt < 100 && fd.get() < 0; ++attempt) {
+      name = TemporaryName(folder, base);
+      fd.Reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+      if (fd.get() < 0 && errno != EEXIST) break;
+    }
+    if (fd.get() < 0) {
+      name.clear();
+      return false;
+    }
+  }
+  bool ok = true;
+  if (old) {
+    // Owner first: changing it may clear set-id bits that fchmod then
+    // restores. Only root can give the file away; otherwise it is ours.
+    if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0) errno = 0;
+    ok = ::fchmod(fd.get(), old->st_mode & 07777) == 0;
+  }
+  ok = ok && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  if (ok && unnamed) ok = NameTemporary(fd.get(), folder, base, name);
+  if (ok) ok = ::close(fd.Release()) == 0;
+  if (!ok) {
+    int error = errno;
+    if (!name.empty()) ::unlink(name.c_str());
+    name.clear();
+    errno = error;
+  }
+  return ok;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -220,23 +248,16 @@ FileError LocalFileSystem::ReplaceFile(const std::string& path, const std::strin
   std::string folder = FolderOf(target);
   std::string base = target.substr(target.find_last_of('/') + 1);
   std::string tempName;
-  Descriptor fd(CreateTemporary(folder, base, exists ? (old.st_mode & 07777) : 0666, tempName));
-  if (fd.get() < 0) return ErrorFromErrno(errno);
-  auto fail = [&](int error) {
-    if (!tempName.empty()) ::unlink(tempName.c_str());
-    return ErrorFromErrno(error);
-  };
-  if (exists) {
-    // Owner first: changing it may clear set-id bits that fchmod then restores.
-    if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-      // Keeping the owner is possible only for root; the file then belongs to us.
-    }
-    if (::fchmod(fd.get(), old.st_mode & 07777) != 0) return fail(errno);
+  const struct stat* keep = exists ? &old : nullptr;
+  if (!WriteTemporary(folder, base, keep, bytes, true, tempName) &&
+      !WriteTemporary(folder, base, keep, bytes, false, tempName)) {
+    return ErrorFromErrno(errno);
   }
-  if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) return fail(errno);
-  if (tempName.empty() && !NameTemporary(fd.get(), folder, base, tempName)) return fail(errno);
-  if (::close(fd.Release()) != 0) return fail(errno);
-  if (::rename(tempName.c_str(), target.c_str()) != 0) return fail(errno);
+  if (::rename(tempName.c_str(), target.c_str()) != 0) {
+    int error = errno;
+    ::unlink(tempName.c_str());
+    return ErrorFromErrno(error);
+  }
   SyncFolder(folder);
   return FileError::None;
 }

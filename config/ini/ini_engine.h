@@ -13,7 +13,10 @@ namespace outrig::ini {
 // - section null: the names of all sections, each ended by a NUL, the list
 //   closed by one more NUL;
 // - key null: the names of the keys of the section, the same way;
-// - missing file, section or key: `defaultValue` (null reads as "").
+// - missing file, section or key: `defaultValue` (null reads as ""); a list
+//   of a missing file or section is an empty list, never the default.
+// A path of 512 characters or more is no file (the profile globals cannot
+// hold it): reads give the default, writes fail.
 std::size_t GetString(const char* section, const char* key, const char* defaultValue,
                       char* buffer, std::size_t size, const std::string& file);
 // The same for a path held in a character array (null reads as no file),
