@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "config/profile.h"
 #include "platform/file_system.h"
@@ -65,6 +66,60 @@ TEST_F(ProfileRegistrySmbTest, ProfileReadsComeFromTheOtherComputersFile) {
   EXPECT_FALSE(WriteProfileText("\\\\PC7\\Cutter7", "DriverName", "Changed"));
   EXPECT_EQ(ReadWholeFile(sandbox().ZeqFolder() + "/Zeq.ini"),
             std::string(kPc7File) + "[\\\\PC7\\New7]\r\nType=Print\r\n");
+}
+
+// Counts the whole-file reads that reach the other computer.
+class CountingFiles final : public platform::FileSystem {
+ public:
+  explicit CountingFiles(platform::FileSystem& inner) : inner_(inner) {}
+  int reads = 0;
+  platform::FileStamp Stat(const std::string& p) override { return inner_.Stat(p); }
+  bool Exists(const std::string& p) override { return inner_.Exists(p); }
+  bool IsFolder(const std::string& p) override { return inner_.IsFolder(p); }
+  bool CanOpenForReading(const std::string& p) override { return inner_.CanOpenForReading(p); }
+  platform::FileError ReadFile(const std::string& p, std::string& bytes, platform::FileStamp* stamp) override {
+    ++reads;
+    return inner_.ReadFile(p, bytes, stamp);
+  }
+  bool IsReadOnly(const std::string& p) override { return inner_.IsReadOnly(p); }
+  bool ClearReadOnly(const std::string& p) override { return inner_.ClearReadOnly(p); }
+  bool CopyFile(const std::string& a, const std::string& b, bool o) override { return inner_.CopyFile(a, b, o); }
+  bool MakeFolder(const std::string& p) override { return inner_.MakeFolder(p); }
+  platform::FileError ReplaceFile(const std::string& p, const std::string& b) override {
+    return inner_.ReplaceFile(p, b);
+  }
+  std::unique_ptr<platform::FileLock> LockForUpdate(const std::string& p) override { return inner_.LockForUpdate(p); }
+  std::string CurrentFolder() override { return inner_.CurrentFolder(); }
+  bool SetCurrentFolder(const std::string& p) override { return inner_.SetCurrentFolder(p); }
+  std::string TemporaryFolder() override { return inner_.TemporaryFolder(); }
+
+ private:
+  platform::FileSystem& inner_;
+};
+
+// The parsed file stays cached over SMB while it is unchanged: its stamp
+// is stable from one look to the next.
+TEST_F(ProfileRegistrySmbTest, AnUnchangedRemoteFileIsNotReadAgain) {
+  sandbox().PutZeqFile("Zeq.ini", kPc7File);
+  // An hour old: a time so young that file systems could still round it is not
+  // trusted by the cache, and this test is about the stamp, not the age.
+  const std::string local = sandbox().ZeqFolder() + "/Zeq.ini";
+  std::filesystem::last_write_time(local, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  CountingFiles counting(platform::SmbFiles());
+  platform::SetRemoteFiles(&counting);
+  int readsOfFirstRound = 0;
+  for (int round = 0; round < 2; ++round) {
+    SelectSecondProfile(std::string("\\\\PC7\\ZEQ\\Zeq.ini"));
+    for (const char* key : {"Type", "DBFolder", "DBFolderRemote", "DriverName", "MachineModel"}) {
+      EXPECT_FALSE(ReadProfileText("\\\\PC7\\Cutter7", key).empty()) << key << " round " << round;
+    }
+    if (round == 0) readsOfFirstRound = counting.reads;
+    // Past the engine's one-second window, so the next round checks the stamp again.
+    if (round == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  }
+  EXPECT_GE(readsOfFirstRound, 1);
+  EXPECT_EQ(counting.reads, readsOfFirstRound) << "later rounds read the unchanged file again";
+  platform::SetRemoteFiles(nullptr);
 }
 
 TEST_F(ProfileRegistrySmbTest, AMissingShareReadsAsEmpty) {
