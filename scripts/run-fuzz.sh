@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the INI parser's fuzz target with libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer into build/fuzz and runs it for a bounded time
-# (FUZZ_SECONDS, 50 by default, so that building and running take about a minute). Exits non-zero when the fuzzer finds a crash.
+# (FUZZ_SECONDS, 50 by default, so that building and running take about a
+# minute). Exits non-zero when the fuzzer finds a crash.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
