@@ -1,7 +1,5 @@
 #include "config/ini/ini_document.h"
 
-#include <cstring>
-
 #include "config/ini/ini_text.h"
 
 namespace outrig::ini {
@@ -30,7 +28,9 @@ bool HasOuterBlanks(std::string_view s) { return !s.empty() && (IsBlank(s.front(
 
 // A NUL cannot come from a C string caller, but a line holding one would not
 // read back, so the document refuses it as it refuses a line break.
-bool HasLineBreak(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+bool BreaksTheLine(std::string_view s) {
+  return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
 
 enum class LineKind { Other, Section, Key };
 
@@ -117,15 +117,15 @@ bool EqualsFolded(std::string_view a, std::string_view b) {
 }
 
 bool IsStorableSectionName(std::string_view name) {
-  return !name.empty() && !HasLineBreak(name) && name.find(']') == std::string_view::npos && !HasOuterBlanks(name);
+  return !name.empty() && !BreaksTheLine(name) && name.find(']') == std::string_view::npos && !HasOuterBlanks(name);
 }
 
 bool IsStorableKeyName(std::string_view name) {
-  return !name.empty() && !HasLineBreak(name) && name.find('=') == std::string_view::npos &&
+  return !name.empty() && !BreaksTheLine(name) && name.find('=') == std::string_view::npos &&
          !HasOuterBlanks(name) && name.front() != ';' && name.front() != '[';
 }
 
-bool IsStorableValue(std::string_view value) { return !HasLineBreak(value); }
+bool IsStorableValue(std::string_view value) { return !BreaksTheLine(value); }
 
 std::string EncodeValue(std::string_view value) {
   if (HasOuterBlanks(value) || HasOuterQuotes(value)) return "\"" + std::string(value) + "\"";
