@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "net/net_api.h"
+#include "net/usershare.h"
 #include "platform/command_runner.h"
 #include "tests/support/smb_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -108,6 +113,42 @@ TEST_F(NetworkCommandsTest, ConnectRefusesWhatThePageWouldNotOffer) {
     EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     EXPECT_EQ(test::ReadWholeFile(config_), before);
   }
+}
+
+TEST_F(NetworkCommandsTest, RemoveTakesTheShareOfALocalDeviceAlongAndLeavesOthers) {
+  const std::string queue = sandbox().root() + "/net-remove-queue";
+  std::filesystem::create_directories(queue);
+  ::chmod(queue.c_str(), 0755);
+  ASSERT_TRUE(platform::ProcessRunner()
+                  .Run(usershare::AddCommand("RmCutter", queue, usershare::AccessListFor("RmCutter")), 10s)
+                  .Succeeded());
+  ASSERT_TRUE(platform::ProcessRunner()
+                  .Run(usershare::AddCommand("Cutter", queue + "/..", usershare::AccessListFor("Cutter")), 10s)
+                  .Succeeded());
+  test::WriteWholeFile(config_,
+                       "[Computers]\r\nTESTPC=Local\r\nPC7=\r\n"
+                       "[\\\\TESTPC]\r\nRmCutter=Plot\r\n"
+                       "[\\\\TESTPC\\RmCutter]\r\nType=Plot\r\nDBFolder=" + queue +
+                           "\r\nDBFolderRemote=\\\\TESTPC\\RmCutter\r\nDriverName=Standard\r\nMachineModel=M\r\n"
+                           "[\\\\PC7]\r\nCutter=Plot\r\n"
+                           "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDriverName=Standard\r\nMachineModel=M\r\n");
+  CAPINetWIN_NT service;
+  std::string path;
+
+  // A remote device never touches a share here, even one of the same name.
+  auto r = Outrig({"remove", "Cutter", "--computer", "PC7", "--config", config_, "--yes"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_GT(service.GetSharePath("Cutter", path), 0);
+
+  r = Outrig({"remove", "RmCutter", "--config", config_, "--yes"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(service.GetSharePath("RmCutter", path), 0) << "the share outlived its device";
+  EXPECT_GT(service.GetSharePath("Cutter", path), 0);
+  EXPECT_EQ(test::ReadWholeFile(config_).find("RmCutter"), std::string::npos) << test::ReadWholeFile(config_);
+  EXPECT_TRUE(std::filesystem::exists(queue));  // the folder stays
+
+  platform::ProcessRunner().Run(usershare::DeleteCommand("Cutter"), 10s);
+  std::filesystem::remove_all(queue);
 }
 
 }  // namespace
