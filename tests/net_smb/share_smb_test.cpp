@@ -98,6 +98,28 @@ class ConfiguredShare {
   std::string saved_;
 };
 
+// The sandbox's Samba configuration with one setting changed while the scope lives.
+class ChangedSetting {
+ public:
+  ChangedSetting(const std::string& from, const std::string& to) {
+    saved_ = test::ReadWholeFile(kConf);
+    std::string changed = saved_;
+    const std::size_t at = changed.find(from);
+    found_ = at != std::string::npos;
+    if (found_) changed.replace(at, from.size(), to);
+    test::WriteWholeFile(kConf, changed);
+  }
+  ~ChangedSetting() { test::WriteWholeFile(kConf, saved_); }
+  ChangedSetting(const ChangedSetting&) = delete;
+  ChangedSetting& operator=(const ChangedSetting&) = delete;
+  bool found() const { return found_; }
+
+ private:
+  static constexpr char kConf[] = "/etc/samba/smb.conf";
+  std::string saved_;
+  bool found_ = false;
+};
+
 class ShareSmbTest : public test::SmbTest {
  protected:
   void SetUp() override {
@@ -246,6 +268,20 @@ TEST_F(ShareSmbTest, DeletedShareIsGoneAndDeletingItAgainIsRefused) {
   EXPECT_FALSE(net.DeleteShare("GoneQ"));
   ASSERT_EQ(owner.asked().size(), 1u);
   EXPECT_EQ(owner.asked()[0].text, "You don't have access to the requested information.");
+}
+
+TEST_F(ShareSmbTest, WithoutUserSharesSharingIsNotOfferedAndTheUserIsToldWhy) {
+  ChangedSetting off("usershare max shares = 50", "usershare max shares = 0");
+  ASSERT_TRUE(off.found()) << "the sandbox's configuration has no usershare limit to change";
+  ScriptedPrompter owner{Answer::Ok};
+  CAPINetworkInterface net;
+  EXPECT_FALSE(net.OpenService(&owner));
+  ASSERT_EQ(owner.asked().size(), 1u);
+  EXPECT_NE(owner.asked()[0].text.find("usershares are currently disabled"), std::string::npos)
+      << owner.asked()[0].text;
+  EXPECT_NE(owner.asked()[0].text.find("administrator"), std::string::npos) << owner.asked()[0].text;
+  std::string name = "Q";
+  EXPECT_EQ(net.FindShare(base_, name), ShareLookupFailed);
 }
 
 TEST_F(ShareSmbTest, MissingFolderIsReported) {
