@@ -350,9 +350,19 @@ std::string CAPINetworkInterface::GetMachineName() const {
 ShareLookup CAPINetworkInterface::FindShare(const std::string& folderPath, std::string& shareName) {
   if (GetMachineName().empty() || !service_) return ShareLookupFailed;
   std::vector<ShareRecord> shares;
+  std::string reason;
   // A listing that cannot be had is a failed lookup, never a free name:
   // adding on a guess would replace somebody's share.
-  if (!service_->ListShares(shares)) return ShareLookupFailed;
+  if (!service_->ListShares(shares, &reason)) {
+    if (platform::Prompter* owner = service_->Owner()) {
+      platform::Question q;
+      q.text = "EnumerateFunc returned FALSE\n" + reason;
+      q.caption = "ERROR";
+      q.buttons = platform::Buttons::Ok;
+      owner->Ask(q);
+    }
+    return ShareLookupFailed;
+  }
 
   // The listing comes in no particular order; rank the answers instead, so
   // that the result does not depend on it.

@@ -96,6 +96,8 @@ class CAPINetWIN_NT : public CNetAPIPlatform {
   // the Samba configuration. False when they cannot be listed, with Samba's
   // reason in `reason` when given.
   bool ListShares(std::vector<ShareRecord>& out, std::string* reason = nullptr);
+  // Who the service's messages go to; null: nobody.
+  platform::Prompter* Owner() const { return owner_; }
 
  private:
   platform::CommandRunner& Runner() const;
@@ -134,7 +136,9 @@ class CAPINetworkInterface {
   std::string GetMachineName() const;
   // Whether `shareName` or `folderPath` is shared already, looking at every
   // share of this computer. On FolderSharedAs `shareName` becomes the name
-  // the folder is shared under.
+  // the folder is shared under. When the shares cannot be listed the owner
+  // is told ("EnumerateFunc returned FALSE" with Samba's reason) and the
+  // result is ShareLookupFailed: a name is never taken as free on a guess.
   ShareLookup FindShare(const std::string& folderPath, std::string& shareName);
   void CloseService();
 

@@ -427,12 +427,17 @@ TEST_F(ShareServiceTest, FindShareExaminesEveryShare) {
 }
 
 TEST_F(ShareServiceTest, FindShareFailsWhenTheSharesCannotBeListed) {
+  ScriptedPrompter owner{Answer::Ok};
   CAPINetworkInterface net(&runner_);
-  ASSERT_TRUE(net.OpenService(nullptr));
+  ASSERT_TRUE(net.OpenService(&owner));
   runner_.TimeOut({"net", "usershare", "info", "--long"});
   std::string name = "New";
   EXPECT_EQ(net.FindShare("/srv/q/new", name), ShareLookupFailed);
   EXPECT_EQ(name, "New");
+  ASSERT_EQ(owner.asked().size(), 1u);
+  EXPECT_EQ(owner.asked()[0].caption, "ERROR");
+  EXPECT_EQ(owner.asked()[0].text, "EnumerateFunc returned FALSE\nThe Samba program \"net\" did not answer in time.");
+  EXPECT_TRUE(runner_.CallsOf("add").empty());
 }
 
 TEST_F(ShareServiceTest, CloseServiceLeavesNoService) {
