@@ -184,7 +184,11 @@ bool CAPINetWIN_NT::ListShares(std::vector<ShareRecord>& out, std::string* reaso
     return false;
   }
   const platform::CommandResult config = Runner().Run(usershare::ConfigCommand(), kCommandTimeout);
-  if (!config.Succeeded() || config.truncated) {
+  // testparm also fails on mere warnings about the configuration; what it
+  // then prints is still the configuration Samba serves.
+  const bool configRead = config.started && !config.timedOut && !config.truncated &&
+                          (config.exitCode == 0 || usershare::HoldsConfiguration(config.out));
+  if (!configRead) {
     if (reason) *reason = CommandFailureReason(config, "testparm");
     return false;
   }

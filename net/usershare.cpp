@@ -99,6 +99,14 @@ std::vector<ShareRecord> ParseInfo(const std::string& out) {
   return shares;
 }
 
+bool HoldsConfiguration(const std::string& out) {
+  for (std::string_view line : Lines(out)) {
+    std::string name;
+    if (SectionHeader(line, name) && LowerEquals(name, "global")) return true;
+  }
+  return false;
+}
+
 std::vector<ShareRecord> ParseConfig(const std::string& out) {
   std::vector<ShareRecord> shares;
   bool inShare = false;

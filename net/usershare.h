@@ -39,6 +39,9 @@ std::vector<std::string> DeleteCommand(const std::string& utf8Name);
 
 // "[NAME]" headers and "path=" lines of "net usershare info". Names stay UTF-8.
 std::vector<ShareRecord> ParseInfo(const std::string& out);
+// Whether "testparm -s" printed the configuration (it does so only when it
+// could load it, whatever its exit status).
+bool HoldsConfiguration(const std::string& out);
 // "[name]" sections and "path = " lines of "testparm -s", without the
 // sections that are not plain disk shares (global, homes, printers).
 std::vector<ShareRecord> ParseConfig(const std::string& out);

@@ -378,6 +378,15 @@ TEST_F(ShareServiceTest, CheckShareComparesFoldersExactly) {
   } floodRunner(cutShort, flood);
   CAPINetWIN_NT flooded(nullptr, &floodRunner);
   EXPECT_EQ(flooded.CheckShare("/srv/q/plot1"), -1);
+  // testparm's complaints about the configuration do not hide its shares.
+  FakeRunner warned;
+  warned.Answer({"net", "usershare", "info", "--long"}, 0, "");
+  warned.Answer({"testparm"}, 1, kTestparm, "WARNING: some check failed\n");
+  EXPECT_EQ(CAPINetWIN_NT(nullptr, &warned).CheckShare("/srv/archive"), 1);
+  FakeRunner noConfig;
+  noConfig.Answer({"net", "usershare", "info", "--long"}, 0, "");
+  noConfig.Answer({"testparm"}, 1, "", "Error loading services.\n");
+  EXPECT_EQ(CAPINetWIN_NT(nullptr, &noConfig).CheckShare("/srv/archive"), -1);
   FakeRunner noTestparm;
   noTestparm.Answer({"net", "usershare", "info"}, 0, kInfoTwoShares);
   CAPINetWIN_NT halfBlind(nullptr, &noTestparm);
