@@ -175,7 +175,21 @@ void CPlotterWizard::DisableCancel() {
 }
 
 void CPlotterWizard::MakePageActive(int pageId) {
-  if (page(pageId)) setCurrentId(pageId);
+  if (!page(pageId) || currentId() == pageId) return;
+  // A page visited before is reached the way Back reaches it; any other one
+  // as the next page, so that it is set up and Back leads from it to here.
+  // Neither runs the current page's Next or Finish.
+  if (visitedIds().contains(pageId)) {
+    while (currentId() != pageId && visitedIds().size() > 1) back();
+    return;
+  }
+  auto* current = qobject_cast<SheetPage*>(currentPage());
+  if (!current) return;
+  activating_ = true;
+  current->ForceNext(pageId);
+  next();
+  current->ForceNext(-1);
+  activating_ = false;
 }
 
 int CPlotterWizard::PageAfter(int pageId) const {
@@ -222,6 +236,7 @@ void CPlotterWizard::accept() {
 
 bool CPlotterWizard::validateCurrentPage() {
   auto* page = qobject_cast<SheetPage*>(currentPage());
+  if (activating_) return true;
   if (!finishing_) return page ? page->validatePage() : true;
 
   if (registry_ && !CheckSpoolerFileWritable(*registry_, Prompter())) return false;

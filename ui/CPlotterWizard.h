@@ -84,6 +84,7 @@ class CPlotterWizard : public QWizard, public WizardSheet {
   bool cancelEnabled_ = true;
   bool initialised_ = false;
   bool finishing_ = false;
+  bool activating_ = false;
   std::unique_ptr<QtPrompter> ownPrompter_;
   platform::Prompter* prompter_ = nullptr;
 };

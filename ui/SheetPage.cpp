@@ -46,6 +46,7 @@ bool SheetPage::isComplete() const {
 }
 
 int SheetPage::nextId() const {
+  if (forcedNext_ >= 0) return forcedNext_;
   // Finish takes the place of Next.
   if (flags_ & (kWizFinish | kWizDisabledFinish)) return -1;
   return pageAfter();

@@ -115,6 +115,10 @@ class SheetPage : public QWizardPage {
   // Runs before the sheet's Cancel closes the sheet; false keeps it open.
   virtual bool OnQueryCancel() { return true; }
 
+  // The sheet's page activation: the next Next leads to `pageId` whatever
+  // the page would choose (-1 ends that).
+  void ForceNext(int pageId) { forcedNext_ = pageId; }
+
   bool isComplete() const override;
   int nextId() const override;
   bool validatePage() override;
@@ -128,6 +132,7 @@ class SheetPage : public QWizardPage {
   int pageId_;
   WizardSheet* sheet_ = nullptr;
   int flags_ = kWizBack | kWizNext;
+  int forcedNext_ = -1;
 };
 
 // The sheet makes each page from the factory registered for its id (a page

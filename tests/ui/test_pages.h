@@ -36,6 +36,15 @@ class TestCommPage final : public ui::SheetPage {
       sheet()->SetWizardButtons(ui::kWizBack | ui::kWizNext);
     }
   }
+  // How many times the page's Next ran.
+  static int& NextCalls() {
+    static int calls = 0;
+    return calls;
+  }
+  bool OnWizardNext() override {
+    ++NextCalls();
+    return true;
+  }
   int pageAfter() const override {
     return Nesting() ? ui::kPageNesting : (sheet() ? sheet()->PageAfter(ui::kPageNesting) : -1);
   }

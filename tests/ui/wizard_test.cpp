@@ -389,8 +389,17 @@ TEST_F(WizardTest, SheetServicesForThePages) {
   EXPECT_EQ(w.PageAfter(ui::kPageLocation), ui::kPageCommunicate);
   EXPECT_EQ(w.PageAfter(ui::kPageNesting), ui::kPageName);
   EXPECT_EQ(w.PageAfter(ui::kPageNetConnect), -1);
+  w.next();
+  ASSERT_EQ(w.currentId(), ui::kPageCommunicate);
+  TestCommPage::NextCalls() = 0;
   w.MakePageActive(ui::kPageNetConnect);
+  EXPECT_EQ(TestCommPage::NextCalls(), 0) << "activation is not the page's Next";
   EXPECT_EQ(w.currentId(), ui::kPageNetConnect);
+  EXPECT_EQ(w.visitedIds(), (QList<int>{ui::kPageLocation, ui::kPageCommunicate, ui::kPageNetConnect}));
+  QTRY_VERIFY(w.button(QWizard::BackButton)->isEnabled());
+  w.MakePageActive(ui::kPageLocation);
+  EXPECT_EQ(w.currentId(), ui::kPageLocation);
+  EXPECT_EQ(w.visitedIds(), (QList<int>{ui::kPageLocation}));
 
   CPlotterWizard none(nullptr);
   EXPECT_EQ(none.KindWord(), "");
