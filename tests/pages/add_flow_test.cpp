@@ -112,7 +112,7 @@ TEST_F(AddFlowTest, SerialDeviceThroughTheWizardAndTheCommandLine) {
 
 TEST_F(AddFlowTest, LanPrinterThroughTheWizardAndTheCommandLine) {
   if (access("/usr/sbin/cupsd", X_OK) != 0) GTEST_SKIP() << "cupsd is not installed";
-  PrivateCupsd cupsd;
+  PrivateCupsd cupsd(false);
   ASSERT_TRUE(cupsd.Start());
   ASSERT_TRUE(cupsd.AddQueue("Atelier"));
   ASSERT_TRUE(cupsd.AddQueue("Office"));

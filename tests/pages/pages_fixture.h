@@ -15,12 +15,14 @@
 #include "config/folders.h"
 #include "platform/command_runner.h"
 #include "platform/ports.h"
+#include "platform/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "tests/net/fake_runner.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/modal_driver.h"
+#include "tests/ui/ui_fixture.h"  // Control<T>(parent, id), the private bus
 #include "ui/CPlotterWizard.h"
 #include "ui/folder_chooser.h"
 
@@ -30,6 +32,9 @@ class PagesTest : public ::testing::Test {
  protected:
   PagesTest() : noPrinter_("CUPS_SERVER", std::string("127.0.0.1:1")) {
     namespace fs = std::filesystem;
+    // The private bus from the first test on: a session bus that Qt once
+    // found missing stays missing for the rest of the process.
+    PrivateSessionBus();
     for (const char* tty : {"ttyS0", "ttyS1"}) {
       fs::create_directories(sandbox_ / (std::string("sys/devices/") + tty));
       fs::create_directories(sandbox_ / (std::string("sys/class/tty/") + tty));
@@ -66,10 +71,17 @@ class PagesTest : public ::testing::Test {
   std::vector<std::string> chooserTitles, chooserStarts;
 };
 
-template <class T>
-T* Control(QWidget* parent, int id) {
-  return parent->findChild<T*>(QStringLiteral("IDC_%1").arg(id));
-}
+// Counts the spooler notices instead of sending them.
+class CountingNotifierForPages final : public platform::SpoolerNotifier {
+ public:
+  CountingNotifierForPages() { platform::SetSpoolerNotifier(this); }
+  ~CountingNotifierForPages() override { platform::SetSpoolerNotifier(nullptr); }
+  bool Post(int, int, int) override {
+    ++posts;
+    return true;
+  }
+  int posts = 0;
+};
 
 inline bool OnPage(QWizard* w, int id) { return w->currentId() == id; }
 inline bool CanPress(QWizard* w, QWizard::WizardButton b) { return w->button(b)->isVisible() && w->button(b)->isEnabled(); }

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,7 +58,11 @@ inline int Run(const std::vector<std::string>& argv) {
 
 class PrivateCupsd {
  public:
-  PrivateCupsd() : server_(ScopedEnv("CUPS_SERVER", std::nullopt)), home_(ScopedEnv("HOME", dir_.path())) {}
+  // `ownHome`: HOME points into the server's folder too, so that no user
+  // option file leaks in; a test whose sandbox already owns HOME says false.
+  explicit PrivateCupsd(bool ownHome = true) : server_(ScopedEnv("CUPS_SERVER", std::nullopt)) {
+    if (ownHome) home_ = std::make_unique<ScopedEnv>("HOME", dir_.path());
+  }
   ~PrivateCupsd() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
@@ -107,7 +112,8 @@ class PrivateCupsd {
 
  private:
   TempFolder dir_;
-  ScopedEnv server_, home_;
+  ScopedEnv server_;
+  std::unique_ptr<ScopedEnv> home_;
   int port_ = 0;
   pid_t pid_ = -1;
 };
