@@ -3,6 +3,11 @@
 // exist, icons and bitmaps. One set is current at a time. The module's own
 // set is current from load on; the two CallWizard entry points make it
 // current for the call and put back whatever was current before.
+//
+// Layouts are Qt Designer files, resources/IDD_<id>.ui, whose top widget is
+// named IDD_<id>; the control with id N is the widget named IDC_<N> and a
+// menu command N the action named IDM_<N>. Code and tests find controls by
+// these names.
 
 #include <QPixmap>
 #include <QString>
