@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     ::setenv("XDG_RUNTIME_DIR", runtime, 1);
   }
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Notices go to the tests' private bus or nowhere, never to the user's.
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
   QApplication app(argc, argv);
   const int rc = RUN_ALL_TESTS();
   std::error_code ignored;
