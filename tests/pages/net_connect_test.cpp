@@ -1,0 +1,239 @@
+// The network device page through the real sheet: a typed computer, the
+// network walk and its Stop, the Finish rule and the definition copy.
+
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <atomic>
+#include <thread>
+
+#include "platform/file_system.h"
+#include "platform/network_enumerator.h"
+#include "tests/pages/pages_fixture.h"
+#include "ui/CNetConnect.h"
+
+namespace outrig::test {
+namespace {
+
+using platform::Answer;
+using ui::CPlotterWizard;
+
+const std::string kPc7 =
+    "[Computers]\r\nPC7=Local\r\n"
+    "[\\\\PC7]\r\nCutter=Plot\r\nPrivate=Plot\r\n"
+    "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDBFolder=C:\\Q\\Cutter\r\nDBFolderRemote=\\\\PC7\\Cutter\r\n"
+    "DriverName=Gerber\r\nMachineModel=Gerber\r\nServer=Ferrow.exe\r\nLine=COM1:\r\nCDriver=Gerber\r\nBaud=9600\r\n"
+    "[\\\\PC7\\Private]\r\nType=Plot\r\nDBFolder=C:\\Q\\Private\r\nDriverName=Others\r\nMachineModel=Plotters\r\n";
+const std::string kTestPc =
+    "[Computers]\r\nTESTPC=Local\r\n"
+    "[\\\\TESTPC]\r\nOwn=Plot\r\n"
+    "[\\\\TESTPC\\Own]\r\nType=Plot\r\nDBFolder=/q/Own\r\nDBFolderRemote=\\\\TESTPC\\Own\r\n"
+    "DriverName=Others\r\nMachineModel=Plotters\r\n";
+
+// A network of one workgroup with two servers. With `hold`, reading the
+// workgroup waits until the walk is stopped.
+class FakeNetwork final : public platform::NetworkEnumerator {
+ public:
+  class Listing final : public platform::NetworkEnumeration {
+   public:
+    Listing(std::vector<platform::NetworkResource> items, FakeNetwork& net) : items_(std::move(items)), net_(net) {}
+    platform::EnumStatus Next(std::vector<platform::NetworkResource>& batch, std::size_t,
+                              const platform::CancelToken& cancel) override {
+      if (net_.hold && items_.size() == 2) {
+        net_.waiting = true;
+        while (!cancel.IsCancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return platform::EnumStatus::Cancelled;
+      }
+      if (items_.empty()) return platform::EnumStatus::NoMoreItems;
+      batch = std::move(items_);
+      items_.clear();
+      return platform::EnumStatus::Ok;
+    }
+    bool Close() override { return true; }
+
+   private:
+    std::vector<platform::NetworkResource> items_;
+    FakeNetwork& net_;
+  };
+
+  platform::EnumStatus Open(const platform::NetworkResource* container, const platform::CancelToken&,
+                            std::unique_ptr<platform::NetworkEnumeration>& out) override {
+    using platform::DisplayType;
+    if (container == nullptr) {
+      out = std::make_unique<Listing>(
+          std::vector<platform::NetworkResource>{{DisplayType::Domain, true, "ZEQTEST", ""}}, *this);
+    } else {
+      out = std::make_unique<Listing>(
+          std::vector<platform::NetworkResource>{{DisplayType::Server, false, "\\\\PC7", ""},
+                                                 {DisplayType::Server, false, "\\\\PC8", ""}},
+          *this);
+    }
+    return platform::EnumStatus::Ok;
+  }
+  std::atomic<bool> hold{false}, waiting{false};
+};
+
+class NetConnectTest : public PagesTest {
+ protected:
+  NetConnectTest() {
+    platform::SetRemoteFiles(&remote_);
+    platform::SetNetwork(&network_);
+    remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini", kPc7);
+    remote_.Put("\\\\TESTPC\\ZEQ\\Zeq.ini", kTestPc);
+  }
+  ~NetConnectTest() override {
+    platform::SetNetwork(nullptr);
+    platform::SetRemoteFiles(nullptr);
+  }
+  static QTreeWidget* Tree(QWidget* w) { return Control<QTreeWidget>(w, 1125); }
+  static QTreeWidgetItem* Find(QWidget* w, const QString& text) {
+    const auto found = Tree(w)->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+  }
+  static void Select(QWidget* w, QTreeWidgetItem* item) {
+    Tree(w)->clearSelection();
+    item->setSelected(true);
+  }
+  static void Enter(QWidget* w) { QTest::keyClick(Tree(w), Qt::Key_Return); }
+
+  // Location page with "Network Computer", then `steps` on the network page.
+  bool Run(const std::function<void(ModalDriver&)>& steps, bool* finished = nullptr) {
+    DeviceRegistry registry("Plot");
+    Load(registry);
+    CPlotterWizard wizard(&registry);
+    wizard.SetPrompter(&prompter_);
+    ModalDriver driver;
+    driver.On<CPlotterWizard>("location page", [](CPlotterWizard* w) {
+      Control<QRadioButton>(w, 1014)->click();
+      w->next();
+    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+    steps(driver);
+    driver.Start();
+    wizard.exec();
+    if (finished) *finished = wizard.Finished();
+    EXPECT_EQ(prompter_.unused(), 0u);
+    EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+    return driver.AllStepsRan();
+  }
+
+  MemoryRemoteFiles remote_;
+  FakeNetwork network_;
+};
+
+bool NetPage(CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect); }
+
+TEST_F(NetConnectTest, TypedComputerQueueIsAddedAsARemoteDevice) {
+  bool finished = false;
+  Run([](ModalDriver& driver) {
+    driver.On<CPlotterWizard>("connect to pc7", [](CPlotterWizard* w) {
+      EXPECT_FALSE(w->button(QWizard::FinishButton)->isEnabled());
+      Control<QLineEdit>(w, 1208)->setText("pc7");
+      Control<QPushButton>(w, 1209)->click();
+      QTreeWidgetItem* pc7 = Find(w, "PC7");
+      ASSERT_NE(pc7, nullptr) << "typed in lower case, listed in upper case";
+      ASSERT_EQ(pc7->childCount(), 1) << "Private has no network folder";
+      EXPECT_EQ(pc7->child(0)->text(0), "Cutter");
+      EXPECT_TRUE(pc7->isSelected());
+      Select(w, pc7->child(0));
+    }, {}, NetPage);
+    driver.On<CPlotterWizard>("finish on Cutter", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); },
+                              {}, [](CPlotterWizard* w) { return NetPage(w) && CanPress(w, QWizard::FinishButton); });
+    // The first Finish made the missing spooler file and stayed.
+    driver.On<CPlotterWizard>("finish again", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); }, {},
+                              [](CPlotterWizard* w) { return NetPage(w) && CanPress(w, QWizard::FinishButton); });
+  }, &finished);
+  EXPECT_TRUE(finished);
+  const std::string text = SpoolerText();
+  EXPECT_NE(text.find("[Computers]\r\nTESTPC=Local\r\nPC7=\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[\\\\PC7]\r\nCutter=Plot\r\n"), std::string::npos) << text;
+  // The definition is copied from PC7's file; its queue folder stays PC7's.
+  EXPECT_NE(text.find("[\\\\PC7\\Cutter]\r\nType=Plot\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n"
+                      "Server=Ferrow.exe\r\nCDriver=Gerber\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("Line=COM1:"), std::string::npos) << "a remote device's settings stay on its computer";
+}
+
+TEST_F(NetConnectTest, FinishOnlyForAQueueOfAnotherComputer) {
+  prompter_.Then(Answer::Ok);  // "No shared queue found" for an unknown computer
+  Run([](ModalDriver& driver) {
+    driver.On<CPlotterWizard>("this computer's queue", [](CPlotterWizard* w) {
+      Control<QLineEdit>(w, 1208)->setText("TESTPC");
+      Control<QPushButton>(w, 1209)->click();
+      Select(w, Find(w, "Own"));
+    }, {}, NetPage);
+    driver.On<CPlotterWizard>("Finish stays off; unknown computer", [](CPlotterWizard* w) {
+      EXPECT_FALSE(w->button(QWizard::FinishButton)->isEnabled());
+      // A computer whose ZEQ share cannot be read leaves no item behind.
+      Control<QLineEdit>(w, 1208)->setText("pc42");
+      Control<QPushButton>(w, 1209)->click();
+      EXPECT_EQ(Find(w, "PC42"), nullptr);
+      Control<QLineEdit>(w, 1208)->setText("PC7");
+      Control<QPushButton>(w, 1209)->click();
+      Select(w, Find(w, "Cutter"));
+    }, {}, [](CPlotterWizard* w) { return NetPage(w) && w->button(QWizard::BackButton)->isEnabled(); });
+    driver.On<CPlotterWizard>("another computer's queue", [](CPlotterWizard* w) { Select(w, Find(w, "PC7")); }, {},
+                              [](CPlotterWizard* w) { return NetPage(w) && CanPress(w, QWizard::FinishButton); });
+    driver.On<CPlotterWizard>("not a queue: Finish off again", [](CPlotterWizard* w) { w->reject(); }, {},
+                              [](CPlotterWizard* w) { return NetPage(w) && !w->button(QWizard::FinishButton)->isEnabled(); });
+  });
+  ASSERT_EQ(prompter_.asked().size(), 1u);
+  EXPECT_EQ(prompter_.asked()[0].text, "Failed to access a shared folder ZEQ on computer \\\\PC42");
+}
+
+TEST_F(NetConnectTest, EnterOnEntireNetworkWalksItOnceThenReadsAServer) {
+  Run([](ModalDriver& driver) {
+    driver.On<CPlotterWizard>("walk", [](CPlotterWizard* w) {
+      QTreeWidgetItem* network = Find(w, "Entire Network");
+      ASSERT_NE(network, nullptr);
+      Select(w, network);
+      Enter(w);
+      ASSERT_EQ(network->childCount(), 2);
+      EXPECT_EQ(network->child(0)->text(0), "PC7");
+      EXPECT_EQ(network->child(1)->text(0), "PC8");
+      // A second activation only names it in the computer edit.
+      Enter(w);
+      EXPECT_EQ(network->childCount(), 2);
+      EXPECT_EQ(Control<QLineEdit>(w, 1208)->text(), "Entire Network");
+      Select(w, network->child(0));
+      Enter(w);
+      ASSERT_EQ(network->child(0)->childCount(), 1);
+      EXPECT_EQ(network->child(0)->child(0)->text(0), "Cutter");
+      Select(w, network->child(0)->child(0));
+      Enter(w);
+      EXPECT_EQ(Control<QLineEdit>(w, 1208)->text(), "Cutter") << "a queue only names itself";
+      EXPECT_EQ(network->child(0)->child(0)->childCount(), 0);
+      w->reject();
+    }, {}, NetPage);
+  });
+}
+
+TEST_F(NetConnectTest, StopEndsAWalkThatWaitsOnTheNetwork) {
+  network_.hold = true;
+  Run([this](ModalDriver& driver) {
+    driver.On<CPlotterWizard>("start the walk", [](CPlotterWizard* w) {
+      Select(w, Find(w, "Entire Network"));
+      Enter(w);
+    }, {}, NetPage);
+    // Reached while the walk waits: the window still handles events.
+    driver.On<CPlotterWizard>("stop it", [](CPlotterWizard* w) {
+      auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
+      EXPECT_TRUE(page->Walking());
+      EXPECT_FALSE(w->button(QWizard::CancelButton)->isEnabled());
+      EXPECT_FALSE(Control<QPushButton>(w, 1209)->isEnabled());
+      Control<QPushButton>(w, 1210)->click();
+    }, {}, [this](CPlotterWizard*) { return network_.waiting.load(); });
+    driver.On<CPlotterWizard>("after the walk", [](CPlotterWizard* w) {
+      EXPECT_TRUE(Control<QPushButton>(w, 1209)->isEnabled());
+      EXPECT_EQ(Find(w, "Entire Network")->childCount(), 0);
+      w->reject();
+    }, {}, [](CPlotterWizard* w) {
+      auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
+      return page && !page->Walking() && w->button(QWizard::CancelButton)->isEnabled();
+    });
+  });
+}
+
+}  // namespace
+}  // namespace outrig::test
