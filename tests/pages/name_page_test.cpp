@@ -1,0 +1,100 @@
+// The name page's controls: the name check when the name edit loses the
+// focus, Finish following the name, and the folder browser's start.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+#include <filesystem>
+
+#include "tests/pages/pages_fixture.h"
+
+namespace outrig::test {
+namespace {
+
+using platform::Answer;
+using ui::CPlotterWizard;
+
+class NamePageTest : public PagesTest {
+ protected:
+  // Location, communication, then `act` on the name page; the sheet is
+  // cancelled afterwards.
+  void OnNamePage(const std::function<void(CPlotterWizard*)>& act) {
+    DeviceRegistry registry("Plot");
+    Load(registry);
+    CPlotterWizard wizard(&registry);
+    wizard.SetPrompter(&prompter_);
+    ModalDriver driver;
+    driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) {
+      // Focus moves only inside the active window.
+      QApplication::setActiveWindow(w);
+      w->next();
+    }, {},
+                              [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+    driver.On<CPlotterWizard>("communication", [](CPlotterWizard* w) { w->next(); }, {},
+                              [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+    driver.On<CPlotterWizard>("name page", [act](CPlotterWizard* w) {
+      act(w);
+      w->reject();
+    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
+    driver.Start();
+    wizard.exec();
+    EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+    EXPECT_EQ(prompter_.unused(), 0u);
+  }
+};
+
+TEST_F(NamePageTest, OpensWithTheModelAndFinishFollowsTheName) {
+  OnNamePage([](CPlotterWizard* w) {
+    auto* name = Control<QLineEdit>(w, 1015);
+    EXPECT_EQ(name->text(), "Plotters");
+    EXPECT_EQ(Control<QLineEdit>(w, 1019)->text(), QString::fromStdString(QueueRootFolder()));
+    EXPECT_EQ(Control<QLabel>(w, 1146)->text(), "&Plotter Name:");
+    EXPECT_FALSE(Control<QLineEdit>(w, 1127)->isVisible());
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    QTRY_VERIFY(!w->button(QWizard::FinishButton)->isEnabled());
+    QTest::keyClicks(name, "X");
+    QTRY_VERIFY(w->button(QWizard::FinishButton)->isEnabled());
+  });
+}
+
+TEST_F(NamePageTest, LeavingTheNameWithABracketSelectsIt) {
+  prompter_.Then(Answer::Ok);
+  OnNamePage([this](CPlotterWizard* w) {
+    auto* name = Control<QLineEdit>(w, 1015);
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    name->setText("Big[2]");
+    Control<QLineEdit>(w, 1019)->setFocus();
+    QTRY_COMPARE(prompter_.asked().size(), 1u);
+    EXPECT_EQ(prompter_.asked()[0].text, "Illegal character.");
+    EXPECT_EQ(prompter_.asked()[0].caption, "Error");
+    QTRY_VERIFY(name->hasFocus());
+    EXPECT_EQ(name->selectionStart(), 3);
+    EXPECT_EQ(name->selectedText(), "[");
+    EXPECT_EQ(name->text(), "Big[2]");
+    // On the way to Cancel nothing is said.
+    w->button(QWizard::CancelButton)->setFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(prompter_.asked().size(), 1u);
+  });
+}
+
+TEST_F(NamePageTest, BrowseStartsAtTheDeepestExistingFolder) {
+  std::filesystem::create_directories(sandbox_ / "q");
+  chosenFolder = sandbox_ / "q";
+  OnNamePage([this](CPlotterWizard* w) {
+    Control<QLineEdit>(w, 1019)->setText(QString::fromStdString(sandbox_ / "q/missing/deeper"));
+    Control<QLineEdit>(w, 1019)->setFocus();
+    Control<QLineEdit>(w, 1015)->setFocus();  // leaving the folder edit reads it
+    QTest::qWait(10);
+    Control<QAbstractButton>(w, 1002)->click();
+    ASSERT_EQ(chooserStarts.size(), 1u);
+    EXPECT_EQ(chooserStarts[0], sandbox_ / "q");
+    EXPECT_EQ(chooserTitles[0], "Choose Folder");
+    EXPECT_EQ(Control<QLineEdit>(w, 1019)->text(), QString::fromStdString(sandbox_ / "q"));
+  });
+}
+
+}  // namespace
+}  // namespace outrig::test
