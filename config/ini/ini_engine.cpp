@@ -132,17 +132,19 @@ std::size_t CopyText(std::string_view text, char* buffer, std::size_t size) {
   return n;
 }
 
-// `names`: each name followed by a NUL. A list too long for the buffer is cut
-// and closed with a double NUL, the result then being size - 2.
+// `names`: each name followed by a NUL. A list too long for the buffer gives
+// size - 2 as the Windows calls do, but holds only the names that fit whole,
+// the rest of the buffer NULs: a name cut short would read as another name.
 std::size_t CopyList(std::string_view names, char* buffer, std::size_t size) {
   if (size == 1) {
     buffer[0] = '\0';
     return 0;
   }
   if (names.size() + 1 > size) {
-    std::memcpy(buffer, names.data(), size - 2);
-    buffer[size - 2] = '\0';
-    buffer[size - 1] = '\0';
+    std::size_t lastEnd = names.substr(0, size - 2).rfind('\0');
+    std::size_t whole = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
+    std::memcpy(buffer, names.data(), whole);
+    std::memset(buffer + whole, '\0', size - whole);
     return size - 2;
   }
   std::memcpy(buffer, names.data(), names.size());

@@ -168,7 +168,7 @@ TEST(IniRead, ListsOfSectionsAndKeys) {
   EXPECT_EQ(std::string(buffer, 2), std::string("\0\0", 2)) << "empty list is closed twice";
 }
 
-// A list that does not fit: cut, closed by a double NUL, result size - 2.
+// A list that does not fit: result size - 2, only whole names, the rest NULs.
 TEST(IniRead, ListBufferSizes) {
   TempFolder folder;
   std::string path = WriteFixture(folder, "a.ini", "[Alpha]\r\nab=1\r\ncd=2\r\n[Beta]\r\n");
@@ -183,6 +183,18 @@ TEST(IniRead, ListBufferSizes) {
   for (std::size_t size = 0; size <= 14; ++size) {
     cases.push_back({nullptr, &sections, size});
     cases.push_back({"Alpha", &keys, size});
+  }
+  // The same rule spelled out for a few sizes.
+  struct Literal {
+    std::size_t size;
+    std::size_t result;
+    std::string bytes;
+  } literals[] = {
+      {5, 3, "\0\0\0\0\0"s}, {8, 6, "Alpha\0\0\0"s}, {11, 9, "Alpha\0\0\0\0\0\0"s}, {12, 11, "Alpha\0Beta\0\0"s}};
+  for (const Literal& l : literals) {
+    char buffer[16];
+    EXPECT_EQ(ini::GetString(nullptr, nullptr, "", buffer, l.size, path), l.result) << "size " << l.size;
+    EXPECT_EQ(std::string(buffer, l.size), l.bytes) << "size " << l.size;
   }
   for (const Case& c : cases) {
     std::string label = std::string(c.section ? "keys" : "sections") + " size " + std::to_string(c.size);
@@ -201,9 +213,11 @@ TEST(IniRead, ListBufferSizes) {
       EXPECT_EQ(std::string(buffer, c.full->size()), *c.full) << label;
     } else {
       EXPECT_EQ(n, c.size - 2) << label;
-      EXPECT_EQ(std::string(buffer, c.size - 2), c.full->substr(0, c.size - 2)) << label;
-      EXPECT_EQ(buffer[c.size - 2], '\0') << label;
-      EXPECT_EQ(buffer[c.size - 1], '\0') << label;
+      std::string fits = c.full->substr(0, c.size - 2);
+      std::size_t lastEnd = fits.rfind('\0');
+      std::string expected = lastEnd == std::string::npos ? "" : fits.substr(0, lastEnd + 1);
+      expected.resize(c.size, '\0');
+      EXPECT_EQ(std::string(buffer, c.size), expected) << label;
     }
   }
 }
