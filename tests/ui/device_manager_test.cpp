@@ -357,6 +357,32 @@ TEST_F(DeviceManagerTest, SetDefaultByButtonAndByDoubleClick) {
   }
 }
 
+TEST_F(DeviceManagerTest, NamesInTheFilesCodePageShowAsTheirLettersAndGoBackAsTheirBytes) {
+  WriteSpoolerFile(
+      "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nCaf\xe9=Plot\r\n"
+      "[\\\\TESTPC\\Caf\xe9]\r\nType=Plot\r\nDBFolder=/q/c\r\n");
+  QString row, question;
+  ModalDriver driver;
+  OnManager(driver, "manager", [&](CTarnwickDlg* d) {
+    row = ListOf(d)->topLevelItem(0)->text(0);
+    SelectRow(d, 0);
+    Click(d, 1004);
+  });
+  driver.On<QMessageBox>("question", [&](QMessageBox* b) {
+    question = b->text();
+    PressBox(b, QMessageBox::No);
+  });
+  OnManager(driver, "set default, close", [](CTarnwickDlg* d) {
+    Click(d, 1002);
+    Click(d, 1);
+  });
+  Run(driver);
+  EXPECT_EQ(row, QString::fromUtf8("Caf\u00e9"));
+  EXPECT_EQ(question, QString::fromUtf8("Are you sure you want to delete queue 'Caf\u00e9'?"));
+  EXPECT_EQ(SpoolerValue("Default", "Queue"), "Caf\xe9");
+  EXPECT_EQ(SpoolerValue("General", "LastComputerQueue"), "\\\\TESTPC\\Caf\xe9");
+}
+
 TEST_F(DeviceManagerTest, CloseTellsTheSpoolerTheChangeLevelAndCancelTellsNothing) {
   SpoolerCatcher catcher;
   ASSERT_TRUE(catcher.registered()) << "a private session bus";
