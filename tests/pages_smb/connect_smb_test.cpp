@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QWizard>
+#include <cstdlib>
+#include <filesystem>
+
+#include "config/folders.h"
+#include "platform/file_system.h"
+#include "platform/smb_file_system.h"
+#include "registry/device_registry.h"
+#include "tests/app/run_program.h"
+#include "tests/support/profile_sandbox.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/smb_fixture.h"
+#include "tests/ui/modal_driver.h"
+#include "ui/CPlotterWizard.h"
+
+namespace outrig::test {
+namespace {
+
+using ui::CPlotterWizard;
+
+const std::string kPc7 =
+    "[Computers]\r\nPC7=Local\r\n"
+    "[\\\\PC7]\r\nCutter=Plot\r\nPrivate=Plot\r\n"
+    "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDBFolder=C:\\Q\\Cutter\r\nDBFolderRemote=\\\\PC7\\Cutter\r\n"
+    "DriverName=Gerber\r\nMachineModel=Gerber\r\nServer=Ferrow.exe\r\nLine=COM1:\r\nCDriver=Gerber\r\n"
+    "[\\\\PC7\\Private]\r\nType=Plot\r\nDBFolder=C:\\Q\\Private\r\nDriverName=Others\r\nMachineModel=Plotters\r\n";
+
+template <class T>
+T* Control(QWidget* parent, int id) {
+  return parent->findChild<T*>(QStringLiteral("IDC_%1").arg(id));
+}
+
+class ConnectSmbTest : public SmbTest {
+ protected:
+  void SetUp() override {
+    SmbTest::SetUp();
+    if (IsSkipped()) return;
+    // This computer is TESTPC, with folders of its own; the account that
+    // reads PC7's share keeps its credentials in this machine's folders.
+    machine_ = std::make_unique<ProfileSandbox>("TESTPC");
+    sandbox().InstallCredentials(std::getenv("XDG_CONFIG_HOME"));
+    sandbox().PutZeqFile("Zeq.ini", kPc7);
+    platform::InstallSmbFiles();
+  }
+  void TearDown() override {
+    platform::SetRemoteFiles(nullptr);
+    if (SmbSandbox::Get()) SmbSandbox::Get()->RemoveZeqFile("Zeq.ini");
+    machine_.reset();
+    SmbTest::TearDown();
+  }
+  std::string SpoolerText() const { return ReadWholeFile(SpoolerFolder() + "/Zeq.ini"); }
+
+  std::unique_ptr<ProfileSandbox> machine_;
+};
+
+TEST_F(ConnectSmbTest, ADeviceOfPc7ThroughTheWizardAndThroughOutrigConnect) {
+  {
+    DeviceRegistry registry("Plot");
+    Load(registry);
+    CPlotterWizard wizard(&registry);
+    ScriptedPrompter prompter;
+    wizard.SetPrompter(&prompter);
+    ModalDriver driver;
+    auto netPage = [](CPlotterWizard* w) { return w->currentId() == ui::kPageNetConnect; };
+    auto canFinish = [](CPlotterWizard* w) {
+      return w->currentId() == ui::kPageNetConnect && w->button(QWizard::FinishButton)->isEnabled();
+    };
+    driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) {
+      Control<QRadioButton>(w, 1014)->click();
+      w->next();
+    }, {}, [](CPlotterWizard* w) { return w->currentId() == ui::kPageLocation && w->button(QWizard::NextButton)->isEnabled(); });
+    driver.On<CPlotterWizard>("connect", [](CPlotterWizard* w) {
+      Control<QLineEdit>(w, 1208)->setText("pc7");
+      Control<QPushButton>(w, 1209)->click();
+      auto found = Control<QTreeWidget>(w, 1125)->findItems("Cutter", Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_EQ(found.size(), 1);
+      EXPECT_EQ(found.front()->parent()->text(0), "PC7");
+      EXPECT_EQ(found.front()->parent()->childCount(), 1);
+      Control<QTreeWidget>(w, 1125)->clearSelection();
+      found.front()->setSelected(true);
+    }, {}, netPage);
+    for (const char* what : {"finish", "finish again"}) {
+      driver.On<CPlotterWizard>(what, [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); }, {}, canFinish);
+    }
+    driver.Start();
+    wizard.exec();
+    ASSERT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+    EXPECT_TRUE(wizard.Finished());
+    EXPECT_TRUE(prompter.asked().empty());
+  }
+  const std::string text = SpoolerText();
+  EXPECT_NE(text.find("[Computers]\r\nTESTPC=Local\r\nPC7=\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[\\\\PC7]\r\nCutter=Plot\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[\\\\PC7\\Cutter]\r\nType=Plot\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n"),
+            std::string::npos)
+      << text;
+
+  std::filesystem::remove_all(SpoolerFolder());
+  ProgramResult r = RunOutrig({"connect", "PC7", "Cutter", "--yes"});
+  // The first change on a missing spooler file may only create it; the user
+  // then repeats the command.
+  if (r.exitCode != 0) r = RunOutrig({"connect", "PC7", "Cutter", "--yes"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(SpoolerText(), text);
+}
+
+}  // namespace
+}  // namespace outrig::test

@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Qt wants a private runtime folder; never the user's own.
+  char runtime[] = "/tmp/outrig-ui-runtime-XXXXXX";
+  if (::mkdtemp(runtime)) {
+    ::chmod(runtime, 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+  }
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Notices go to the tests' private bus or nowhere, never to the user's.
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  QApplication app(argc, argv);
+  const int rc = RUN_ALL_TESTS();
+  std::error_code ignored;
+  std::filesystem::remove_all(runtime, ignored);
+  return rc;
+}
