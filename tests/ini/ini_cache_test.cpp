@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -230,6 +231,7 @@ class MemoryRemote final : public platform::FileSystem {
  public:
   std::map<std::string, std::string> files;
   int reads = 0;
+  bool writable = false;
 
   FileStamp Stat(const std::string& p) override {
     auto it = files.find(p);
@@ -255,8 +257,14 @@ class MemoryRemote final : public platform::FileSystem {
   bool ClearReadOnly(const std::string&) override { return false; }
   bool CopyFile(const std::string&, const std::string&, bool) override { return false; }
   bool MakeFolder(const std::string&) override { return false; }
-  FileError ReplaceFile(const std::string&, const std::string&) override { return FileError::AccessDenied; }
-  std::unique_ptr<platform::FileLock> LockForUpdate(const std::string&) override { return nullptr; }
+  FileError ReplaceFile(const std::string& p, const std::string& bytes) override {
+    if (!writable) return FileError::AccessDenied;
+    files[p] = bytes;
+    return FileError::None;
+  }
+  std::unique_ptr<platform::FileLock> LockForUpdate(const std::string&) override {
+    return writable ? std::make_unique<platform::FileLock>() : nullptr;
+  }
   std::string CurrentFolder() override { return {}; }
   bool SetCurrentFolder(const std::string&) override { return false; }
   std::string TemporaryFolder() override { return {}; }
@@ -276,6 +284,24 @@ TEST(IniRemote, NetworkPathsAreReadThroughTheRemoteReader) {
   platform::SetRemoteFiles(nullptr);
   EXPECT_TRUE(ini::WriteString(nullptr, nullptr, nullptr, path));
   EXPECT_EQ(ReadValue(path, "\\\\PC7", "Queues", "none"), "none") << "no remote reader: unreachable";
+}
+
+// Every file access goes through the file layer: with the layer replaced by
+// memory, a local path is read and written without touching the disk.
+TEST(IniFileLayer, AllFileAccessGoesThroughTheLayer) {
+  MemoryRemote memory;
+  memory.writable = true;
+  const std::string path = "/nonexistent-outrig-folder/Zeq.ini";
+  memory.files[path] = "[S]\r\nk=1\r\n";
+  platform::SetFiles(&memory);
+  EXPECT_EQ(ReadValue(path, "S", "k"), "1");
+  EXPECT_TRUE(ini::WriteString("S", "j", "2", path));
+  EXPECT_TRUE(ini::WriteString("T", "x", "3", path));
+  EXPECT_EQ(ReadValue(path, "S", "j"), "2");
+  platform::SetFiles(nullptr);
+  EXPECT_EQ(memory.files[path], "[S]\r\nk=1\r\nj=2\r\n[T]\r\nx=3\r\n");
+  EXPECT_EQ(access("/nonexistent-outrig-folder", F_OK), -1);
+  ini::WriteString(nullptr, nullptr, nullptr, path);
 }
 
 }  // namespace
