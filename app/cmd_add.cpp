@@ -24,6 +24,7 @@
 #include "platform/prompter.h"
 #include "platform/spooler_notifier.h"
 #include "registry/device_registry.h"
+#include "registry/names.h"
 #include "wizard/comm_page_state.h"
 #include "wizard/name_page_state.h"
 #include "wizard/nesting_page_state.h"
@@ -195,7 +196,7 @@ std::string ParseAdd(std::vector<std::string> args, AddOptions& o, bool& help) {
 // Selects the item that equals `wanted` (case ignored) as the user would.
 bool Choose(wizard::ListControl& list, const std::string& wanted) {
   for (std::size_t i = 0; i < list.Items().size(); ++i) {
-    if (wizard::EqualsNoCase(list.Items()[i], wanted)) {
+    if (EqualsNoCase(list.Items()[i], wanted)) {
       list.Select(static_cast<int>(i));
       return true;
     }

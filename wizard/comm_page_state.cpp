@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "platform/spooler_notifier.h"
 #include "registry/device_registry.h"
+#include "registry/names.h"
 #include "resources/string_table.h"
 
 namespace outrig::wizard {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "registry/names.h"
 #include "wizard/sheet_services.h"
 
 namespace outrig::wizard {
@@ -20,10 +21,6 @@ int CompareNoCase(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
-
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && CompareNoCase(a, b) == 0;
-}
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
   return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);

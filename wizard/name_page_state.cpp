@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/prompter.h"
 #include "registry/device_registry.h"
+#include "registry/names.h"
 #include "resources/string_table.h"
 #include "wizard/nesting_page_state.h"
 #include "wizard/share_access.h"

@@ -40,8 +40,7 @@ class SheetServices {
   virtual platform::Prompter* Prompter() = 0;
 };
 
-// Case-insensitive (ASCII) comparisons used by the page rules.
-bool EqualsNoCase(const std::string& a, const std::string& b);
+// `text` begins with `prefix`, ASCII case ignored.
 bool StartsWithNoCase(const std::string& text, const std::string& prefix);
 
 }  // namespace outrig::wizard

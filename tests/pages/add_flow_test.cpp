@@ -254,5 +254,56 @@ TEST_F(AddFlowTest, AnExistingNameIsRefusedAndTheSheetStaysOpen) {
   EXPECT_EQ(SpoolerText(), before);
 }
 
+TEST_F(AddFlowTest, TheCommandLineRefusesWhatThePagesWouldNotTake) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"unknown protocol", {"--protocol", "hpgl", "--port", "COM1:", "--name", "A"}, 2, "unknown protocol 'hpgl'"},
+      {"port not on this computer", {"--protocol", "standard", "--port", "COM7:", "--name", "A"}, 2,
+       "ports: COM1:, COM2:, Ethernet to Parallel, FILE:, LPT1:, SCSI, TCP/IP"},
+      {"baud not offered", {"--protocol", "standard", "--port", "COM1:", "--baud", "4800", "--name", "A"}, 2,
+       "--baud: one of 9600, 14400"},
+      {"serial settings on a parallel port", {"--protocol", "standard", "--port", "LPT1:", "--dtr", "--name", "A"}, 2,
+       "serial settings do not apply"},
+      {"nesting options without nesting", {"--protocol", "standard", "--port", "COM1:", "--time", "9", "--name", "A"},
+       2, "need --nesting"},
+      {"no name", {"--protocol", "standard", "--port", "COM1:"}, 2, "--name is required"},
+      {"bracket in the name", {"--protocol", "standard", "--port", "COM1:", "--name", "A[1]", "--yes"}, 1,
+       "Illegal character."},
+      {"equals sign in the name", {"--protocol", "standard", "--port", "COM1:", "--name", "A=B", "--yes"}, 1,
+       "Illegal character."},
+      {"character Windows-1252 lacks", {"--protocol", "standard", "--port", "COM1:", "--name", "Plot\xc4\x80"}, 2,
+       "--name"},
+      {"queue folder refused", {"--protocol", "standard", "--port", "COM1:", "--name", "A", "--no"}, 1,
+       "Do you want to create it?"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Add(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_FALSE(fs::exists(QueueRootFolder() + "/A")) << c.what;
+  }
+  // The spooler file was at most created, never given a device.
+  if (fs::exists(SpoolerFile())) {
+    EXPECT_EQ(SpoolerText().find("[\\\\TESTPC]"), std::string::npos) << SpoolerText();
+  }
+}
+
+TEST_F(AddFlowTest, PortsAndPrintersListWhatThePagesOffer) {
+  ProgramResult ports = RunOutrig({"ports", "--json"});
+  EXPECT_EQ(ports.exitCode, 0) << ports.err;
+  EXPECT_EQ(ports.out, "[{\"name\": \"COM1:\", \"device\": \"/dev/ttyS0\"}, {\"name\": \"COM2:\", \"device\": "
+                       "\"/dev/ttyS1\"}, {\"name\": \"LPT1:\", \"device\": \"/dev/lp0\"}, {\"name\": \"FILE:\", "
+                       "\"device\": \"\"}]\n");
+  ProgramResult printers = RunOutrig({"printers"});
+  EXPECT_EQ(printers.exitCode, 0);
+  EXPECT_EQ(printers.out, "") << "no print server";
+  EXPECT_EQ(RunOutrig({"ports", "--bogus"}).exitCode, 2);
+}
+
 }  // namespace
 }  // namespace outrig::test

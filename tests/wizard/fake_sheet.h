@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "platform/spooler_notifier.h"
 #include "registry/device_registry.h"
+#include "registry/names.h"
 #include "tests/support/scripted_prompter.h"
 #include "wizard/comm_page_state.h"
 #include "wizard/sheet_services.h"
@@ -34,7 +35,7 @@ class FakeSheet : public wizard::SheetServices {
   bool IsGenericDriver() const override { return generic; }
   bool NameInUse(const std::string& name) const override {
     for (const auto& n : names) {
-      if (wizard::EqualsNoCase(n, name)) return true;
+      if (EqualsNoCase(n, name)) return true;
     }
     return false;
   }
