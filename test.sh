@@ -25,7 +25,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0
 for dir in build/asan build/release; do
   echo "== tests in $dir"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" -LE smb --timeout 600) || status=1
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" -LE smb --timeout 300) || status=1
 done
 
 if [ -x scripts/run-smb-tests.sh ]; then
