@@ -7,7 +7,9 @@
 // work too but leaves litter beside the file; the folder is always there,
 // even before the file exists.
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/local_file_system.h"
@@ -181,6 +184,34 @@ bool WriteTemporary(const std::string& folder, const std::string& base, const st
   return ok;
 }
 
+// The process that made a temporary file of ours for `base`, from its name;
+// 0 when the name is not one of ours.
+pid_t OwnerOfTemporary(std::string_view name, std::string_view base) {
+  std::string prefix = "." + std::string(base) + ".";
+  if (name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix ||
+      name.substr(name.size() - 4) != ".tmp") {
+    return 0;
+  }
+  name.remove_prefix(prefix.size());
+  pid_t pid = 0;
+  std::size_t i = 0;
+  for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 100'000'000; ++i) pid = pid * 10 + (name[i] - '0');
+  return i > 0 && i < name.size() && name[i] == '.' ? pid : 0;
+}
+
+// Removes the temporary files for `base` that writers killed between naming
+// and renaming them left behind. Runs under the update lock; a file whose
+// process still lives may be another writer's and stays.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* entry = ::readdir(dir)) {
+    pid_t owner = OwnerOfTemporary(entry->d_name, base);
+    if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
 void SyncFolder(const std::string& folder) {
   Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
@@ -266,15 +297,19 @@ std::unique_ptr<FileLock> LocalFileSystem::LockForUpdate(const std::string& path
   if (path.empty()) return nullptr;
   std::string target;
   if (ResolveLinks(path, target) != FileError::None) return nullptr;
-  Descriptor dir(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  std::string folder = FolderOf(target);
+  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) return nullptr;
+  bool locked = true;
   while (::flock(dir.get(), LOCK_EX) != 0) {
     if (errno == EINTR) continue;
     // A file system that keeps no such locks (some network mounts): the
     // replacement stays atomic, only concurrent writers are not kept apart.
-    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) break;
-    return nullptr;
+    if (errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) return nullptr;
+    locked = false;
+    break;
   }
+  if (locked) RemoveStaleTemporaries(folder, target.substr(target.find_last_of('/') + 1));
   return std::make_unique<FolderLock>(dir.Release());
 }
 

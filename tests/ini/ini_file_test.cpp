@@ -2,11 +2,11 @@
 // owner and links kept, read-only files, odd file kinds, the update lock, and
 // the UTF-16LE form of a file.
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <set>
@@ -21,18 +21,6 @@ namespace outrig::test {
 namespace {
 
 using platform::FileError;
-
-std::set<std::string> FolderEntries(const std::string& folder) {
-  std::set<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* e = readdir(dir)) {
-      std::string name = e->d_name;
-      if (name != "." && name != "..") names.insert(name);
-    }
-    closedir(dir);
-  }
-  return names;
-}
 
 mode_t ModeOf(const std::string& path) {
   struct stat st;
@@ -79,6 +67,24 @@ TEST(IniFile, ReplacementKeepsPermissionsAndOwner) {
   }
   EXPECT_EQ(ReadWholeFile(path), "[S]\r\nk=w\r\n");
   EXPECT_EQ(FolderEntries(folder.path()), std::set<std::string>{"Zeq.ini"}) << "no temporary or lock file left";
+}
+
+// A writer killed between naming its temporary file and renaming it leaves
+// the file behind; the next writer removes it, and only it.
+TEST(IniFile, LeftoversOfKilledWritersAreRemoved) {
+  TempFolder folder;
+  std::string path = WriteFixture(folder, "Zeq.ini", "[S]\r\nk=v\r\n");
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+  const std::string stale = ".Zeq.ini." + std::to_string(dead) + ".0.1f.tmp";
+  const std::string live = ".Zeq.ini." + std::to_string(getpid()) + ".0.1f.tmp";
+  const std::string otherFile = ".Other.ini." + std::to_string(dead) + ".0.1f.tmp";
+  const std::string notOurs = ".Zeq.ini.backup.tmp";
+  for (const std::string& name : {stale, live, otherFile, notOurs}) WriteWholeFile(folder / name, "x");
+  ASSERT_TRUE(ini::WriteString("S", "k", "w", path));
+  EXPECT_EQ(FolderEntries(folder.path()), (std::set<std::string>{"Zeq.ini", live, otherFile, notOurs}));
 }
 
 TEST(IniFile, NewFileFollowsTheUmask) {

@@ -2,12 +2,14 @@
 // Helpers shared by the INI engine tests: a fresh folder per test and calls
 // of the engine that return std::string.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstddef>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,19 @@ inline std::string WriteFixture(const TempFolder& folder, const std::string& nam
   WriteWholeFile(path, bytes);
   SetModifiedAgo(path, 60);
   return path;
+}
+
+// The names in a folder, "." and ".." left out.
+inline std::set<std::string> FolderEntries(const std::string& folder) {
+  std::set<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* e = readdir(dir)) {
+      std::string name = e->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(dir);
+  }
+  return names;
 }
 
 }  // namespace outrig::test

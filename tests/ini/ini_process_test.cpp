@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <set>
 #include <string>
 
 #include "config/ini/ini_engine.h"
@@ -78,6 +79,9 @@ TEST(IniProcesses, KilledWriterLeavesOldOrNewFile) {
     last = n;
   }
   EXPECT_GT(last, 0) << "the writers never got a write done";
+  // What a killed writer may have left is gone after the next write.
+  ASSERT_TRUE(ini::WriteString("S", "Counter", "0", path));
+  EXPECT_EQ(FolderEntries(folder.path()), std::set<std::string>{"Zeq.ini"}) << kills << " kills";
 }
 
 TEST(IniProcesses, ConcurrentWritersLoseNothing) {
