@@ -22,5 +22,6 @@ NetworkEnumerator& Network() {
 }
 
 void SetNetwork(NetworkEnumerator* enumerator) { g_network = enumerator; }
+NetworkEnumerator* InstalledNetwork() { return g_network; }
 
 }  // namespace outrig::platform

@@ -73,5 +73,7 @@ NetworkEnumerator& Network();
 // Installs an enumerator (the program at start, tests a fake); nullptr
 // restores the empty network.
 void SetNetwork(NetworkEnumerator* enumerator);
+// The installed enumerator, or null when none is.
+NetworkEnumerator* InstalledNetwork();
 
 }  // namespace outrig::platform

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/network_enumerator.h"
+#include "platform/smb_file_system.h"
+#include "platform/smb_network_enumerator.h"
 #include "registry/device_registry.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CTarnwickDlg.h"
@@ -64,9 +67,17 @@ class AppScope {
   int state_ = 0;
 };
 
+// Other computers' files and the network neighbourhood are reached over SMB,
+// unless the host (or a test) has installed readers of its own.
+void InstallNetworkReaders() {
+  if (!platform::RemoteFiles()) platform::InstallSmbFiles();
+  if (!platform::InstalledNetwork()) platform::InstallSmbNetwork();
+}
+
 int RunDeviceManager() {
   AppScope app;
   if (!app.Usable()) return app.Refusal();
+  InstallNetworkReaders();
   CTarnwickDlg dialog;
   return dialog.RunModal();
 }
@@ -79,6 +90,7 @@ using namespace outrig::ui;
 extern "C" int CallWizardOutrig(const char*, int64_t) {
   AppScope app;
   if (!app.Usable()) return app.Refusal();
+  InstallNetworkReaders();
   ModuleResourceScope resources;
   CTarnwickDlg dialog;
   return dialog.RunModal();
@@ -87,6 +99,7 @@ extern "C" int CallWizardOutrig(const char*, int64_t) {
 extern "C" int CallWizardDeviceProperties(const char* computer, const char* queue, int64_t) {
   AppScope app;
   if (!app.Usable()) return app.Refusal();
+  InstallNetworkReaders();
   ModuleResourceScope resources;
   const std::string computerName = computer ? computer : "";
   const std::string queueName = queue ? queue : "";
