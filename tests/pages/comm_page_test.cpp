@@ -1,0 +1,88 @@
+// The communication page's controls beyond the rules' own tests: the port
+// list refresh and the remote lock's messages.
+
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+
+#include "tests/pages/pages_fixture.h"
+
+namespace outrig::test {
+namespace {
+
+using platform::Answer;
+using ui::CPlotterWizard;
+
+class CommPageTest : public PagesTest {};
+
+TEST_F(CommPageTest, RefreshShowsAPortPluggedInMeanwhile) {
+  DeviceRegistry registry("Plot");
+  CPlotterWizard wizard(&registry);
+  wizard.SetPrompter(&prompter_);
+  ModalDriver driver;
+  driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { w->next(); }, {},
+                            [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>("communication", [this](CPlotterWizard* w) {
+    auto* port = Control<QComboBox>(w, 1101);
+    EXPECT_EQ(port->currentText(), "COM2:");
+    EXPECT_EQ(port->findText("COM3:"), -1);
+    namespace fs = std::filesystem;
+    fs::create_directories(sandbox_ / "sys/devices/ttyUSB0");
+    fs::create_directories(sandbox_ / "sys/class/tty/ttyUSB0");
+    fs::create_directory_symlink(sandbox_ / "sys/devices/ttyUSB0", sandbox_ / "sys/class/tty/ttyUSB0/device");
+    w->findChild<QPushButton*>("refreshPorts")->click();
+    EXPECT_GE(port->findText("COM3:"), 0);
+    EXPECT_EQ(port->currentText(), "COM2:") << "the chosen port stays chosen";
+    w->reject();
+  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+  driver.Start();
+  wizard.exec();
+  EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+}
+
+TEST_F(CommPageTest, ARemoteDeviceLocksThePageAndWarnsOnEveryClick) {
+  std::filesystem::create_directories(SpoolerFolder());
+  WriteWholeFile(SpoolerFile(),
+                 "[Computers]\r\nTESTPC=Local\r\nPC7=\r\n[\\\\PC7]\r\nCutter=Plot\r\n"
+                 "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDBFolder=C:\\Q\\Cutter\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n");
+  MemoryRemoteFiles remote;
+  remote.Put("\\\\PC7\\ZEQ\\Zeq.ini",
+             "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nCutter=Plot\r\n"
+             "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDBFolder=C:\\Q\\Cutter\r\nDBFolderRemote=\\\\PC7\\Cutter\r\n"
+             "DriverName=Gerber\r\nMachineModel=Gerber\r\nLine=COM1:\r\nCDriver=Gerber\r\n");
+  platform::SetRemoteFiles(&remote);
+  DeviceRegistry registry("Plot");
+  Load(registry);
+  const std::string pc7 = "PC7";
+  ASSERT_GE(registry.FindAndSelect("Cutter", &pc7), 0);
+  ASSERT_TRUE(registry.CurrentEntry()->IsRemote);
+  prompter_.Then(Answer::Ok);
+  prompter_.Then(Answer::Ok);
+  {
+    CPlotterWizard wizard(&registry, CPlotterWizard::PropertiesMode{});
+    wizard.SetPrompter(&prompter_);
+    ModalDriver driver;
+    driver.On<CPlotterWizard>("locked page", [](CPlotterWizard* w) {
+      EXPECT_FALSE(Control<QComboBox>(w, 1101)->isEnabled());
+      EXPECT_FALSE(Control<QRadioButton>(w, 1010)->isEnabled());
+      EXPECT_FALSE(Control<QCheckBox>(w, 167)->isEnabled());
+      QTest::mouseClick(w->currentPage(), Qt::LeftButton, {}, QPoint(2, 2));
+      w->reject();
+    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate); });
+    driver.Start();
+    wizard.exec();
+    EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+  }
+  platform::SetRemoteFiles(nullptr);
+  ASSERT_EQ(prompter_.asked().size(), 2u);
+  EXPECT_EQ(prompter_.asked()[0].text,
+            "This is a remote computer, you can't change communication\n setting on remote computer!");
+  EXPECT_EQ(prompter_.asked()[1].text, "You Can't change the setting, this is a network computer!");
+  EXPECT_EQ(prompter_.asked()[1].caption, "ZEQ tovrin ");
+}
+
+}  // namespace
+}  // namespace outrig::test
