@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "platform/prompter.h"
+#include "resources/string_table.h"
 #include "ui/ansi_text.h"
 #include "ui/folder_chooser.h"
 
@@ -15,6 +17,8 @@ namespace outrig::ui {
 namespace {
 
 QString Id(int id) { return QStringLiteral("IDC_%1").arg(id); }
+
+constexpr int kIllegalCharacterText = 163;
 
 SheetPage* MakeNesting(SheetMode) { return new CNesting(); }
 const PageRegistrar kRegistrar(kPageNesting, &MakeNesting);
@@ -65,12 +69,20 @@ void CNesting::initializePage() {
   Render();
 }
 
-void CNesting::Capture() {
-  state_->inputEdit = ToAnsi(input_->text()).value_or(state_->inputEdit);
-  state_->outputEdit = ToAnsi(output_->text()).value_or(state_->outputEdit);
-  state_->timeEdit = ToAnsi(time_->text()).value_or(state_->timeEdit);
+QLineEdit* CNesting::Capture() {
+  QLineEdit* refused = nullptr;
+  const std::pair<QLineEdit*, std::string*> edits[] = {
+      {input_, &state_->inputEdit}, {output_, &state_->outputEdit}, {time_, &state_->timeEdit}};
+  for (const auto& [edit, text] : edits) {
+    if (auto bytes = ToAnsi(edit->text())) {
+      *text = *bytes;
+    } else if (!refused) {
+      refused = edit;
+    }
+  }
   state_->algorithm.Select(algorithm_->currentIndex());
   state_->markerType.Select(markerType_->currentIndex());
+  return refused;
 }
 
 void CNesting::Render() {
@@ -98,7 +110,15 @@ void CNesting::Browse(const char* title, std::string wizard::NestingPageState::*
 
 bool CNesting::OnWizardNext() {
   if (!state_) return true;
-  Capture();
+  // A folder Windows-1252 cannot name would be stored as another one.
+  if (QLineEdit* refused = Capture()) {
+    if (sheet() && sheet()->Prompter()) {
+      sheet()->Prompter()->Ask({LoadText(kIllegalCharacterText), LoadText(text_id::kError), platform::Buttons::Ok,
+                                platform::Icon::Error, platform::Answer::Ok});
+    }
+    refused->setFocus();
+    return false;
+  }
   state_->Next();
   return true;
 }

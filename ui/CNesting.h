@@ -28,7 +28,9 @@ class CNesting final : public SheetPage {
   bool OnWizardNext() override;
 
  private:
-  void Capture();
+  // The controls into the state; the first edit whose text Windows-1252
+  // cannot hold, or null.
+  QLineEdit* Capture();
   void Render();
   void Browse(const char* title, std::string wizard::NestingPageState::*value);
 

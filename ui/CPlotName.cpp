@@ -28,6 +28,7 @@ SheetPage* MakeName(SheetMode) { return new CPlotName(); }
 const PageRegistrar kRegistrar(kPageName, &MakeName);
 
 constexpr int kChooseFolderTitle = 33;
+constexpr int kIllegalCharacterText = 163;
 
 }  // namespace
 
@@ -127,12 +128,29 @@ void CPlotName::UpdateButtons() {
   if (sheet()) sheet()->SetWizardButtons(state_->WizardButtons());
 }
 
-void CPlotName::Capture() {
-  // A character Windows-1252 cannot hold keeps the edit's last good text.
-  state_->nameEdit = ToAnsi(name_->text()).value_or(state_->nameEdit);
-  state_->folderEdit = ToAnsi(folder_->text()).value_or(state_->folderEdit);
-  state_->shareEdit = ToAnsi(shareName_->text()).value_or(state_->shareEdit);
+QLineEdit* CPlotName::Capture() {
+  // A character Windows-1252 cannot hold keeps the edit's last good text in
+  // the state; the edit is named so that the caller refuses it.
+  QLineEdit* refused = nullptr;
+  const std::pair<QLineEdit*, std::string*> edits[] = {
+      {name_, &state_->nameEdit}, {folder_, &state_->folderEdit}, {shareName_, &state_->shareEdit}};
+  for (const auto& [edit, text] : edits) {
+    if (auto bytes = ToAnsi(edit->text())) {
+      *text = *bytes;
+    } else if (!refused) {
+      refused = edit;
+    }
+  }
   state_->sharedCheck = shared_->isChecked();
+  return refused;
+}
+
+bool CPlotName::RefuseUnstorable(QLineEdit* edit) {
+  if (edit == nullptr) return false;
+  PagePrompter()->Ask({LoadText(kIllegalCharacterText), LoadText(text_id::kError), platform::Buttons::Ok,
+                       platform::Icon::Error, platform::Answer::Ok});
+  edit->setFocus();
+  return true;
 }
 
 void CPlotName::Render() {
@@ -158,7 +176,10 @@ bool CPlotName::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CPlotName::NameLeft(bool toCancel) {
-  Capture();
+  if (QLineEdit* refused = Capture(); refused == name_) {
+    if (!toCancel) RefuseUnstorable(name_);
+    return;
+  }
   const auto outcome = state_->NameLeft(toCancel);
   // A refused name stays as typed, with the offending character selected.
   if (outcome.accepted) Render();
@@ -192,7 +213,7 @@ void CPlotName::Browse() {
 
 bool CPlotName::OnWizardFinish() {
   if (!state_) return true;
-  Capture();
+  if (RefuseUnstorable(Capture())) return false;
   const auto outcome = state_->Finish();
   Render();
   Apply(outcome);

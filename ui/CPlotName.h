@@ -37,7 +37,11 @@ class CPlotName final : public SheetPage {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Capture();
+  // The edits into the state; the first edit whose text Windows-1252
+  // cannot hold, or null.
+  QLineEdit* Capture();
+  // Tells the user and focuses `edit`; false when there is nothing to refuse.
+  bool RefuseUnstorable(QLineEdit* edit);
   void Render();
   void UpdateButtons();
   void NameLeft(bool toCancel);

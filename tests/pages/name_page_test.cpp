@@ -80,6 +80,25 @@ TEST_F(NamePageTest, LeavingTheNameWithABracketSelectsIt) {
   });
 }
 
+TEST_F(NamePageTest, ANameWindows1252CannotHoldIsRefusedAtFinish) {
+  prompter_.Then(Answer::Ok);
+  OnNamePage([this](CPlotterWizard* w) {
+    auto* name = Control<QLineEdit>(w, 1015);
+    const QString typed = QStringLiteral("Plot") + QChar(0x0100);
+    name->setText(typed);
+    emit name->textEdited(typed);
+    QTRY_VERIFY(w->button(QWizard::FinishButton)->isEnabled());
+    // The first Finish makes the missing spooler file; the second runs the page's.
+    w->button(QWizard::FinishButton)->click();
+    w->button(QWizard::FinishButton)->click();
+    ASSERT_EQ(prompter_.asked().size(), 1u);
+    EXPECT_EQ(prompter_.asked()[0].text, "Illegal character.");
+    EXPECT_EQ(w->currentId(), ui::kPageName) << "the sheet stays open";
+    EXPECT_FALSE(std::filesystem::exists(QueueRootFolder() + "/Plot")) << "nothing was made";
+    EXPECT_FALSE(std::filesystem::exists(QueueRootFolder())) << "not even the queue root";
+  });
+}
+
 TEST_F(NamePageTest, BrowseStartsAtTheDeepestExistingFolder) {
   std::filesystem::create_directories(sandbox_ / "q");
   chosenFolder = sandbox_ / "q";
