@@ -99,6 +99,17 @@ TEST(IniRead, MissingThingsGiveTheDefaultAndItsLength) {
   }
 }
 
+TEST(IniRead, PathAsCharacterArray) {
+  TempFolder folder;
+  std::string path = WriteFixture(folder, "a.ini", "[S]\r\nk=v\r\n");
+  char buffer[16];
+  EXPECT_EQ(ini::GetString("S", "k", "d", buffer, sizeof buffer, path.c_str()), 1u);
+  EXPECT_STREQ(buffer, "v");
+  const char* none = nullptr;
+  EXPECT_EQ(ini::GetString("S", "k", "dflt", buffer, sizeof buffer, none), 4u);
+  EXPECT_STREQ(buffer, "dflt");
+}
+
 TEST(IniRead, LongPathJustBelowTheLimitStillWorks) {
   TempFolder folder;
   // Build a real path of exactly 511 characters through nested folders.
