@@ -1,0 +1,112 @@
+// A device added here with its queue shared, through the real dialogs; its
+// queue folder is then read through smbd as another computer reads it. This
+// computer plays PC7, whose smbd serves the user shares of the sandbox.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QWizard>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "config/folders.h"
+#include "net/net_api.h"
+#include "net/usershare.h"
+#include "platform/command_runner.h"
+#include "platform/file_system.h"
+#include "platform/smb_file_system.h"
+#include "registry/device_registry.h"
+#include "tests/support/profile_sandbox.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/smb_fixture.h"
+#include "tests/ui/modal_driver.h"
+#include "ui/CPlotterWizard.h"
+
+namespace outrig::test {
+namespace {
+
+using namespace std::chrono_literals;
+using ui::CPlotterWizard;
+
+template <class T>
+T* Control(QWidget* parent, int id) {
+  return parent->findChild<T*>(QStringLiteral("IDC_%1").arg(id));
+}
+
+class ShareThroughPagesSmbTest : public SmbTest {
+ protected:
+  void SetUp() override {
+    SmbTest::SetUp();
+    if (IsSkipped()) return;
+    machine_ = std::make_unique<ProfileSandbox>(std::string(kReachablePc));
+    sandbox().InstallCredentials(std::getenv("XDG_CONFIG_HOME"));
+    platform::InstallSmbFiles();
+    ResetSharingUnavailableNotice();
+    // smbd works as the share account, which must reach the queue folder.
+    base_ = sandbox().root() + "/pages-share";
+    std::filesystem::remove_all(base_);
+    std::filesystem::create_directories(base_);
+    ::chmod(base_.c_str(), 0755);
+  }
+  void TearDown() override {
+    platform::ProcessRunner().Run(usershare::DeleteCommand("NetPlot"), 10s);
+    if (!base_.empty()) std::filesystem::remove_all(base_);
+    platform::SetRemoteFiles(nullptr);
+    machine_.reset();
+    SmbTest::TearDown();
+  }
+
+  std::unique_ptr<ProfileSandbox> machine_;
+  std::string base_;
+};
+
+TEST_F(ShareThroughPagesSmbTest, TheSharedQueueIsReachedFromTheNetwork) {
+  DeviceRegistry registry("Plot");
+  Load(registry);
+  CPlotterWizard wizard(&registry);
+  ScriptedPrompter prompter;
+  wizard.SetPrompter(&prompter);
+  ModalDriver driver;
+  const std::string base = base_;
+  auto on = [](int id, QWizard::WizardButton b) {
+    return [id, b](CPlotterWizard* w) { return w->currentId() == id && w->button(b)->isEnabled(); };
+  };
+  driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { w->next(); }, {}, on(ui::kPageLocation, QWizard::NextButton));
+  driver.On<CPlotterWizard>("communication", [](CPlotterWizard* w) { w->next(); }, {},
+                            on(ui::kPageCommunicate, QWizard::NextButton));
+  driver.On<CPlotterWizard>("name", [base](CPlotterWizard* w) {
+    auto* name = Control<QLineEdit>(w, 1015);
+    name->setText("Net:Plot");
+    emit name->textEdited("Net:Plot");
+    Control<QLineEdit>(w, 1019)->setText(QString::fromStdString(base));
+    auto* shared = Control<QCheckBox>(w, 1126);
+    EXPECT_TRUE(shared->isEnabled()) << "user shares are available in the sandbox";
+    shared->setChecked(true);
+    w->button(QWizard::FinishButton)->click();
+  }, {}, on(ui::kPageName, QWizard::FinishButton));
+  driver.On<CPlotterWizard>("finish again", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); }, {},
+                            on(ui::kPageName, QWizard::FinishButton));
+  driver.Start();
+  wizard.exec();
+  ASSERT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+  EXPECT_TRUE(wizard.Finished());
+  EXPECT_TRUE(prompter.asked().empty()) << prompter.asked().front().text;
+
+  const std::string text = ReadWholeFile(SpoolerFolder() + "/Zeq.ini");
+  EXPECT_NE(text.find("DBFolder=" + base_ + "/NetPlot\r\nDBFolderRemote=\\\\PC7\\NetPlot\r\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("[\\\\PC7\\NetPlot]\r\nShared=TRUE\r\n"), std::string::npos) << text;
+
+  // A job waiting in the queue folder is read through the share.
+  WriteWholeFile(base_ + "/NetPlot/waiting.plt", "PU0,0;");
+  ::chmod((base_ + "/NetPlot/waiting.plt").c_str(), 0644);
+  std::string bytes;
+  EXPECT_EQ(platform::Files().ReadFile("\\\\PC7\\NetPlot\\waiting.plt", bytes, nullptr), platform::FileError::None);
+  EXPECT_EQ(bytes, "PU0,0;");
+}
+
+}  // namespace
+}  // namespace outrig::test
