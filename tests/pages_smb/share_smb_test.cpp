@@ -19,6 +19,7 @@
 #include "platform/file_system.h"
 #include "platform/smb_file_system.h"
 #include "registry/device_registry.h"
+#include "tests/app/run_program.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/smb_fixture.h"
@@ -50,16 +51,27 @@ class ShareThroughPagesSmbTest : public SmbTest {
     std::filesystem::remove_all(base_);
     std::filesystem::create_directories(base_);
     ::chmod(base_.c_str(), 0755);
+    // One serial port, COM2:, for the dialogs and the program alike.
+    ports_ = std::make_unique<TempFolder>();
+    std::filesystem::create_directories(*ports_ / "sys/devices/ttyS1");
+    std::filesystem::create_directories(*ports_ / "sys/class/tty/ttyS1");
+    std::filesystem::create_directory_symlink(*ports_ / "sys/devices/ttyS1", *ports_ / "sys/class/tty/ttyS1/device");
+    WriteWholeFile(*ports_ / "sys/class/tty/ttyS1/type", "4\n");
+    portsEnv_ = std::make_unique<ScopedEnv>("OUTRIG_PORTS_ROOT", ports_->path());
   }
   void TearDown() override {
     platform::ProcessRunner().Run(usershare::DeleteCommand("NetPlot"), 10s);
     if (!base_.empty()) std::filesystem::remove_all(base_);
     platform::SetRemoteFiles(nullptr);
+    portsEnv_.reset();
+    ports_.reset();
     machine_.reset();
     SmbTest::TearDown();
   }
 
   std::unique_ptr<ProfileSandbox> machine_;
+  std::unique_ptr<TempFolder> ports_;
+  std::unique_ptr<ScopedEnv> portsEnv_;
   std::string base_;
 };
 
@@ -106,6 +118,17 @@ TEST_F(ShareThroughPagesSmbTest, TheSharedQueueIsReachedFromTheNetwork) {
   std::string bytes;
   EXPECT_EQ(platform::Files().ReadFile("\\\\PC7\\NetPlot\\waiting.plt", bytes, nullptr), platform::FileError::None);
   EXPECT_EQ(bytes, "PU0,0;");
+
+  // The same device through the program.
+  platform::ProcessRunner().Run(usershare::DeleteCommand("NetPlot"), 10s);
+  std::filesystem::remove_all(base_ + "/NetPlot");
+  std::filesystem::remove_all(SpoolerFolder());
+  const ProgramResult r = RunOutrig({"add", "--protocol", "standard", "--port", "COM2:", "--name", "Net:Plot",
+                                     "--queue-folder", base_, "--share", "--yes"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadWholeFile(SpoolerFolder() + "/Zeq.ini"), text);
+  EXPECT_EQ(platform::Files().ReadFile("\\\\PC7\\NetPlot\\waiting.plt", bytes, nullptr), platform::FileError::NotFound)
+      << "the queue folder is a fresh one";
 }
 
 }  // namespace
