@@ -18,6 +18,8 @@ struct FileStamp {
   std::uint64_t inode = 0;
   std::int64_t size = 0;
   std::int64_t modifiedNs = 0;  // modification time, nanoseconds since the epoch
+  // Status change time, which no program can set back; 0 where unknown.
+  std::int64_t changedNs = 0;
 };
 
 enum class FileError { None, NotFound, IsFolder, AccessDenied, NameTooLong, Unreachable, TimedOut, Io };

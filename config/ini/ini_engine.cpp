@@ -3,17 +3,19 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
-#include <string_view>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 #include "config/ini/ini_document.h"
 #include "platform/file_system.h"
 
 // Parsed files are cached by path. A cached copy is used as it stands when the
-// file's identity, size and modification time are those it was read with and
-// that time was at least two seconds old when it was read: a younger time may
-// be shared by a later change on file systems with coarse times. An untrusted
+// file's identity, size, modification time and status change time are those
+// it was read with (the status change time catches a rewrite that set the old
+// modification time back, as copies that keep times do) and the modification
+// time was at least two seconds old when it was read: a younger time may be
+// shared by a later change on file systems with coarse times. An untrusted
 // copy is checked against the file's bytes on each use, which costs a read but
 // no parse, and becomes trusted once its time has aged.
 //
@@ -84,7 +86,7 @@ CacheMap::iterator Insert(const std::string& file) {
 
 bool SameVersion(const FileStamp& a, const FileStamp& b) {
   return a.exists == b.exists && a.isFolder == b.isFolder && a.device == b.device && a.inode == b.inode &&
-         a.size == b.size && a.modifiedNs == b.modifiedNs;
+         a.size == b.size && a.modifiedNs == b.modifiedNs && a.changedNs == b.changedNs;
 }
 
 bool OldEnoughToTrust(const FileStamp& stamp) {

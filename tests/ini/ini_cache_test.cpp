@@ -103,14 +103,14 @@ TEST_F(IniCache, ReadingEveryKeyReadsTheFileOnce) {
   EXPECT_EQ(files_.reads, 1);
 }
 
-TEST_F(IniCache, TrustedCopyServesUntilFlushed) {
+TEST_F(IniCache, ARewriteThatSetsTheOldTimeBackIsSeen) {
   std::string path = WriteFixture(folder_, "a.ini", "[S]\r\nk=old\r\n");
   EXPECT_EQ(ReadValue(path, "S", "k"), "old");
-  // A change that keeps identity, size and an old time cannot be seen by
-  // the stamp: the trusted copy is served, and a flush makes it seen.
-  ChangeInPlaceKeepingTime(path, "[S]\r\nk=new\r\n");
   EXPECT_EQ(ReadValue(path, "S", "k"), "old");
-  EXPECT_TRUE(ini::WriteString(nullptr, nullptr, nullptr, path));
+  EXPECT_EQ(files_.reads, 1) << "an old, unchanged file is read once";
+  // Same inode, same size, the old modification time: only the status
+  // change time tells.
+  ChangeInPlaceKeepingTime(path, "[S]\r\nk=new\r\n");
   EXPECT_EQ(ReadValue(path, "S", "k"), "new");
   EXPECT_EQ(files_.reads, 2);
 }
@@ -301,6 +301,23 @@ TEST(IniFileLayer, AllFileAccessGoesThroughTheLayer) {
   platform::SetFiles(nullptr);
   EXPECT_EQ(memory.files[path], "[S]\r\nk=1\r\nj=2\r\n[T]\r\nx=3\r\n");
   EXPECT_EQ(access("/nonexistent-outrig-folder", F_OK), -1);
+  ini::WriteString(nullptr, nullptr, nullptr, path);
+}
+
+// A flush drops the cached copy even where the file's stamp cannot show a
+// change (a file layer whose stamps never move).
+TEST(IniFlush, DropsTheCachedCopy) {
+  MemoryRemote memory;
+  const std::string path = "/memory/Zeq.ini";
+  memory.files[path] = "[S]\r\nk=old\r\n";
+  platform::SetFiles(&memory);
+  EXPECT_EQ(ReadValue(path, "S", "k"), "old");
+  memory.files[path] = "[S]\r\nk=new\r\n";
+  EXPECT_EQ(ReadValue(path, "S", "k"), "old") << "the stamp did not move, the trusted copy is served";
+  EXPECT_TRUE(ini::WriteString(nullptr, nullptr, nullptr, path));
+  EXPECT_EQ(ReadValue(path, "S", "k"), "new");
+  EXPECT_EQ(memory.reads, 2);
+  platform::SetFiles(nullptr);
   ini::WriteString(nullptr, nullptr, nullptr, path);
 }
 
