@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <ctime>
 #include <set>
 #include <string>
@@ -32,9 +33,9 @@ inline std::vector<std::string> ReadList(const std::string& file, const char* se
   ini::GetString(section, nullptr, "unused", buffer.data(), size, file);
   std::vector<std::string> names;
   for (std::size_t i = 0; i < size && buffer[i] != '\0';) {
-    std::string name(&buffer[i]);
-    i += name.size() + 1;
-    names.push_back(name);
+    std::size_t length = strnlen(&buffer[i], size - i);
+    names.emplace_back(&buffer[i], length);
+    i += length + 1;
   }
   return names;
 }
