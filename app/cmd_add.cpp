@@ -286,6 +286,16 @@ void PrintAdded(const DeviceEntry& e, const CommSettings& s, bool shared, bool j
   if (shared) std::printf("Shared as %s\n", Utf8(e.DBFolderRemote).c_str());
 }
 
+// The printers in Windows-1252, as the file names them; a printer whose name
+// Windows-1252 cannot hold is not offered.
+std::vector<std::string> OfferedPrinters() {
+  std::vector<std::string> printers;
+  for (const auto& name : platform::ListPrinters()) {
+    if (auto bytes = FromConsole(name)) printers.push_back(*bytes);
+  }
+  return printers;
+}
+
 int RunAdd(const std::vector<std::string>& args) {
   AddOptions o;
   bool help = false;
@@ -298,7 +308,7 @@ int RunAdd(const std::vector<std::string>& args) {
   wizard::WizardSession session(&registry, &prompter);
 
   CommPageState comm(wizard::PageMode::Add, &session);
-  comm.Initialise(platform::ListPorts(), platform::ListPrinters(), &prompter);
+  comm.Initialise(platform::ListPorts(), OfferedPrinters(), &prompter);
   if (std::string problem = FillCommunicationPage(comm, o); !problem.empty()) return Usage(problem);
   if (comm.Next() == CommPageState::NextPage::Nesting) {
     NestingPageState nest(&session);
@@ -391,13 +401,13 @@ int RunPrinters(const std::vector<std::string>& args) {
                help ? stdout : stderr);
     return rc;
   }
-  const std::vector<std::string> names = platform::ListPrinters();
+  const std::vector<std::string> names = OfferedPrinters();
   if (json) std::printf("[");
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (json) {
       std::printf("%s%s", i ? ", " : "", JsonText(names[i]).c_str());
     } else {
-      std::printf("%s\n", names[i].c_str());
+      std::printf("%s\n", Utf8(names[i]).c_str());
     }
   }
   if (json) std::printf("]\n");

@@ -6,7 +6,8 @@
 
 namespace outrig::platform {
 
-// The destinations the print system knows; empty when it cannot be asked.
+// The destinations the print system knows, named in UTF-8 as it names them;
+// empty when it cannot be asked.
 std::vector<std::string> ListPrinters();
 
 }  // namespace outrig::platform

@@ -166,7 +166,12 @@ void CCommunicate::initializePage() {
 void CCommunicate::Initialise() {
   state_ = std::make_unique<wizard::CommPageState>(
       mode_ == SheetMode::Add ? wizard::PageMode::Add : wizard::PageMode::Properties, services_.OrNull());
-  state_->Initialise(platform::ListPorts(), platform::ListPrinters(), PagePrompter());
+  // The file names a printer in Windows-1252; one it cannot name is not offered.
+  std::vector<std::string> printers;
+  for (const auto& name : platform::ListPrinters()) {
+    if (auto bytes = ToAnsi(QString::fromUtf8(name.c_str()))) printers.push_back(*bytes);
+  }
+  state_->Initialise(platform::ListPorts(), printers, PagePrompter());
   Render();
 }
 

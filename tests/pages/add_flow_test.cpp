@@ -147,10 +147,19 @@ TEST_F(AddFlowTest, LanPrinterThroughTheWizardAndTheCommandLine) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(SpoolerText(), text);
 
+  // A printer's UTF-8 name is stored in the file's Windows-1252.
+  ASSERT_TRUE(cupsd.AddQueue("B\xc3\xbcro"));
+  ProgramResult listed = RunOutrig({"printers", "--json"});
+  EXPECT_EQ(listed.out, "[\"Atelier\", \"B\xc3\xbcro\", \"Office\"]\n") << listed.err;
+  Forget();
+  const ProgramResult office = Add({"--protocol", "lan-printer", "--printer", "B\xc3\xbcro", "--name", "Laser", "--yes"});
+  EXPECT_EQ(office.exitCode, 0) << office.err;
+  EXPECT_NE(SpoolerText().find("CDriver=B\xfcro\r\n"), std::string::npos) << SpoolerText();
+
   Forget();
   const ProgramResult unknown = Add({"--protocol", "lan-printer", "--printer", "Nowhere", "--name", "Laser", "--yes"});
   EXPECT_EQ(unknown.exitCode, 2);
-  EXPECT_NE(unknown.err.find("printers: Atelier, Office"), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("printers: Atelier, B\xc3\xbcro, Office"), std::string::npos) << unknown.err;
   EXPECT_FALSE(fs::exists(SpoolerFile()));
 }
 
