@@ -183,6 +183,11 @@ void CCommunicate::RefreshPorts() {
 }
 
 void CCommunicate::OnSetActive() {
+  // Each arrival shows the values again, as Next left them.
+  if (state_) {
+    state_->Push();
+    Render();
+  }
   if (!sheet()) return;
   if (mode_ == SheetMode::Add) {
     sheet()->SetWizardButtons(kWizBack | kWizNext);

@@ -43,6 +43,34 @@ TEST_F(CommPageTest, RefreshShowsAPortPluggedInMeanwhile) {
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
 }
 
+TEST_F(CommPageTest, BackShowsWhatNextStored) {
+  DeviceRegistry registry("Plot");
+  CPlotterWizard wizard(&registry);
+  wizard.SetPrompter(&prompter_);
+  ModalDriver driver;
+  driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { w->next(); }, {},
+                            [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>("communication: Lectra, then handshakes changed by hand", [](CPlotterWizard* w) {
+    Control<QRadioButton>(w, 1013)->click();
+    Control<QCheckBox>(w, 1121)->click();  // CTS/RTS back on
+    Pick(Control<QComboBox>(w, 1107), "57600");
+    w->next();
+  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>("name page: back", [](CPlotterWizard* w) { w->back(); }, {},
+                            [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && w->button(QWizard::BackButton)->isEnabled(); });
+  driver.On<CPlotterWizard>("communication again", [](CPlotterWizard* w) {
+    // Next applied the Lectra handshakes to the device's values.
+    EXPECT_FALSE(Control<QCheckBox>(w, 1121)->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(w, 1123)->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(w, 1013)->isChecked());
+    EXPECT_EQ(Control<QComboBox>(w, 1107)->currentText(), "57600");
+    w->reject();
+  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate); });
+  driver.Start();
+  wizard.exec();
+  EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+}
+
 TEST_F(CommPageTest, ARemoteDeviceLocksThePageAndWarnsOnEveryClick) {
   std::filesystem::create_directories(SpoolerFolder());
   WriteWholeFile(SpoolerFile(),
