@@ -137,7 +137,7 @@ bool AddGenericDriverEntry(DeviceRegistry& registry) {
 
   std::string queueFolder = QueueRootFolder();
   if (queueFolder.empty()) queueFolder = files.TemporaryFolder();
-  if (queueFolder.empty()) queueFolder = "/";
+  if (queueFolder.empty()) queueFolder.push_back('/');
   registry.Entries.emplace_back(LoadText(text_id::kGenericDriver), queueFolder, std::string(), driverName,
                                 machineModel, std::string(), false, zeq::kLocal, false, std::string(), type);
   return true;

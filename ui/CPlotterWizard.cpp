@@ -9,20 +9,16 @@
 #include "driver/comm_settings.h"
 #include "platform/prompter.h"
 #include "registry/device_registry.h"
+#include "registry/names.h"
 #include "resources/string_table.h"
 #include "ui/CAddPlot.h"
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
+#include "wizard/comm_page_state.h"
 
 namespace outrig::ui {
 namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // Stands in for a page whose file is not part of this build: it says so and
 // only lets the user move on or back.
@@ -140,7 +136,7 @@ platform::Prompter* CPlotterWizard::Prompter() {
 
 std::string CPlotterWizard::KindWord() const { return registry_ ? registry_->Kind : std::string(); }
 
-bool CPlotterWizard::IsKind(const std::string& kind) const { return EqualNoCase(KindWord(), kind); }
+bool CPlotterWizard::IsKind(const std::string& kind) const { return EqualsNoCase(KindWord(), kind); }
 
 CommSettings* CPlotterWizard::ReloadModelCommSettings() {
   return outrig::ReloadModelCommSettings(settings_, entry_, registry_);
@@ -208,22 +204,7 @@ bool CPlotterWizard::WriteEditedSettings(const CommSettings& record) {
 
 bool CPlotterWizard::RewriteDevice(const CommSettings& record) {
   if (!registry_ || !entry_) return true;
-  // The protocol names the server: each known one sets its own flag and
-  // clears the other three; any other text leaves them.
-  struct Rule {
-    const char* driver;
-    int gerber, vantJet, lectra, rawPrint;
-  };
-  static constexpr Rule kRules[] = {
-      {"HPGL-LIN", 0, 0, 0, 0}, {"Gerber", 1, 0, 0, 0}, {"Lectra", 0, 0, 1, 0}, {"VantJet", 0, 1, 0, 0}};
-  for (const Rule& rule : kRules) {
-    if (!EqualNoCase(record.CDriver, rule.driver)) continue;
-    entry_->UseGerberServer = rule.gerber;
-    entry_->UseVantJetServer = rule.vantJet;
-    entry_->UseLectraServer = rule.lectra;
-    entry_->UseRawPrintServer = rule.rawPrint;
-    break;
-  }
+  wizard::SetServerFlagsFromDriver(*entry_, record.CDriver);
   WriteDevice(*registry_, *entry_);
   return true;
 }

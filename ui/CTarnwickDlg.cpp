@@ -56,12 +56,6 @@ int RowImageOf(const DeviceEntry& device, const std::string& kind) {
   return kImageOtherKind;
 }
 
-std::string ShareNameOf(const std::string& dbFolderRemote) {
-  const std::size_t last = dbFolderRemote.rfind('\\');
-  if (last == std::string::npos || last == 0) return dbFolderRemote;
-  return dbFolderRemote.substr(last + 1);
-}
-
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::CAboutDialog>()) {
   ui_->setupUi(this);
   ui_->IDC_ICON->setPixmap(CurrentResources().Image(kIconMain));
@@ -278,12 +272,7 @@ void CTarnwickDlg::OnDelete() {
       q.caption = Bytes(Res(95));
     }
     if (Prompter()->Ask(q) == platform::Answer::Yes) {
-      if (!device.IsRemote && !device.DBFolderRemote.empty()) {
-        CAPINetworkInterface shares;
-        shares.OpenService(Prompter());
-        shares.DeleteShare(ShareNameOf(device.DBFolderRemote));
-        shares.CloseService();
-      }
+      RemoveDeviceShare(device, Prompter());
       RemoveDevice(registry_, device);
       const int index = list->indexOfTopLevelItem(row);
       delete list->takeTopLevelItem(index);

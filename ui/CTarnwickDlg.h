@@ -37,10 +37,6 @@ enum RowImage : int { kImageOtherKind = 0, kImagePlotter = 1, kImagePrinter = 2,
 int ListColumnWidth(int listWidth, int column);
 // The image of a device row.
 int RowImageOf(const DeviceEntry& device, const std::string& kind);
-// The share a local device's DBFolderRemote names: the text after its last
-// backslash, or the whole text when that backslash is its first character or
-// there is none.
-std::string ShareNameOf(const std::string& dbFolderRemote);
 
 class CAboutDlg final : public QDialog {
   Q_OBJECT

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/spooler_notifier.h"
+#include "net/net_api.h"
 #include "registry/device_registry.h"
 #include "tests/ui/test_pages.h"
 #include "tests/ui/ui_fixture.h"
@@ -161,7 +162,7 @@ TEST(DeviceManagerRules, ShareNameOfTheNetworkPath) {
     const char* share;
   } cases[] = {{"\\\\PC7\\Cutter", "Cutter"}, {"Cutter", "Cutter"}, {"\\Cutter", "\\Cutter"},
                {"\\\\PC7\\", ""}, {"a\\b\\c", "c"}};
-  for (const Case& c : cases) EXPECT_EQ(ui::ShareNameOf(c.remote), c.share) << c.remote;
+  for (const Case& c : cases) EXPECT_EQ(ShareNameOfRemoteFolder(c.remote), c.share) << c.remote;
 }
 
 TEST(DeviceManagerRules, RowImages) {

@@ -1,3 +1,4 @@
+// The main() of the test programs that drive Qt dialogs offscreen.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
