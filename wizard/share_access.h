@@ -1,7 +1,7 @@
 #pragma once
 // The share service as the name page uses it: the page's own holder (open
-// while the page lives) and, for the spooler folder, a service made without
-// an owner window. NetShareAccess is the real one; tests give a fake.
+// while the page lives) and, for the spooler folder, a service of its own.
+// NetShareAccess is the real one; tests give a fake.
 
 #include <memory>
 #include <string>
@@ -23,14 +23,19 @@ class ShareAccess {
   virtual bool AddShare(const std::string& shareName, const std::string& folder) = 0;
   virtual std::string MachineName() const = 0;
   virtual void Close() = 0;
-  // Through a service of its own without owner window.
+  // Through a service of its own. A failure to share the spooler folder is
+  // still told to the page's owner: left untold, peers would find no ZEQ
+  // share and nobody would know why.
   virtual int CheckShareUnowned(const std::string& folder) = 0;
   virtual bool AddShareUnowned(const std::string& shareName, const std::string& folder) = 0;
 };
 
 class NetShareAccess : public ShareAccess {
  public:
-  bool Open(platform::Prompter* owner) override { return holder_.OpenService(owner); }
+  bool Open(platform::Prompter* owner) override {
+    owner_ = owner;
+    return holder_.OpenService(owner);
+  }
   bool IsOpen() const override { return holder_.IsOpen(); }
   ShareLookup FindShare(const std::string& folder, std::string& shareName) override {
     return holder_.FindShare(folder, shareName);
@@ -42,11 +47,12 @@ class NetShareAccess : public ShareAccess {
   void Close() override { holder_.CloseService(); }
   int CheckShareUnowned(const std::string& folder) override { return CAPINetWIN_NT().CheckShare(folder); }
   bool AddShareUnowned(const std::string& shareName, const std::string& folder) override {
-    return CAPINetWIN_NT().AddShare(shareName, folder);
+    return CAPINetWIN_NT(owner_).AddShare(shareName, folder);
   }
 
  private:
   CAPINetworkInterface holder_;
+  platform::Prompter* owner_ = nullptr;
 };
 
 }  // namespace outrig::wizard
