@@ -22,15 +22,20 @@ configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DOUTRIG_SANITIZE=ON -DO
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_stack_use_after_return=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
+# Every test run's output also goes to a log, from which the closing line
+# adds up what all runs passed and failed.
+log="$(mktemp "${TMPDIR:-/tmp}/outrig-tests.XXXXXX")"
+trap 'rm -f "$log"' EXIT
+
 status=0
 for dir in build/asan build/release; do
   echo "== tests in $dir"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" -LE smb --timeout 300) || status=1
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" -LE smb --timeout 300) 2>&1 | tee -a "$log" || status=1
 done
 
 if [ -x scripts/run-smb-tests.sh ]; then
   echo "== tests against a private smbd"
-  scripts/run-smb-tests.sh build/release || status=1
+  scripts/run-smb-tests.sh build/release 2>&1 | tee -a "$log" || status=1
 fi
 
 if [ -x scripts/run-fuzz.sh ]; then
@@ -38,4 +43,10 @@ if [ -x scripts/run-fuzz.sh ]; then
   scripts/run-fuzz.sh || status=1
 fi
 
+# ctest closes each run with "N% tests passed, F tests failed out of T".
+read -r passed failed < <(awk '/tests passed, [0-9]+ tests failed out of [0-9]+/ { f += $4; t += $NF }
+                               END { print t - f, f }' "$log")
+[ "$failed" -eq 0 ] || status=1
+echo
+echo "all: $passed passed, $failed failed"
 exit $status
