@@ -25,6 +25,7 @@
 #include "config/profile.h"
 #include "platform/file_system.h"
 #include "platform/local_file_system.h"
+#include "tests/support/counting_files.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/temp_folder.h"
 
@@ -34,36 +35,6 @@ using namespace outrig;
 
 constexpr int kSections = 1000;
 constexpr int kKeys = 20;
-
-// The local files, counting whole-file reads.
-class CountingFiles final : public platform::FileSystem {
- public:
-  long reads = 0;
-  platform::FileStamp Stat(const std::string& p) override { return local_.Stat(p); }
-  bool Exists(const std::string& p) override { return local_.Exists(p); }
-  bool IsFolder(const std::string& p) override { return local_.IsFolder(p); }
-  bool CanOpenForReading(const std::string& p) override { return local_.CanOpenForReading(p); }
-  platform::FileError ReadFile(const std::string& p, std::string& b, platform::FileStamp* s) override {
-    ++reads;
-    return local_.ReadFile(p, b, s);
-  }
-  bool IsReadOnly(const std::string& p) override { return local_.IsReadOnly(p); }
-  bool ClearReadOnly(const std::string& p) override { return local_.ClearReadOnly(p); }
-  bool CopyFile(const std::string& f, const std::string& t, bool o) override { return local_.CopyFile(f, t, o); }
-  bool MakeFolder(const std::string& p) override { return local_.MakeFolder(p); }
-  platform::FileError ReplaceFile(const std::string& p, const std::string& b) override {
-    return local_.ReplaceFile(p, b);
-  }
-  std::unique_ptr<platform::FileLock> LockForUpdate(const std::string& p) override {
-    return local_.LockForUpdate(p);
-  }
-  std::string CurrentFolder() override { return local_.CurrentFolder(); }
-  bool SetCurrentFolder(const std::string& p) override { return local_.SetCurrentFolder(p); }
-  std::string TemporaryFolder() override { return local_.TemporaryFolder(); }
-
- private:
-  platform::LocalFileSystem local_;
-};
 
 std::string SectionName(int s) { return "\\\\PC" + std::to_string(s % 7) + "\\Queue" + std::to_string(s); }
 std::string KeyName(int k) { return "Key" + std::to_string(k); }
@@ -86,7 +57,7 @@ void MakeOld(const std::string& path) {
 struct Setup {
   test::ProfileSandbox sandbox;
   std::string path = sandbox / "Zeq.ini";
-  CountingFiles files;
+  test::CountingFiles files;
   Setup() {
     test::WriteWholeFile(path, LargeFile());
     MakeOld(path);

@@ -17,7 +17,7 @@ namespace {
 
 // Every network file takes `delay` and then is not there, as a computer that
 // is switched off answers after the network time-out.
-class DeadNetwork final : public platform::FileSystem {
+class DeadNetwork final : public platform::ReadOnlyFileSystem {
  public:
   explicit DeadNetwork(std::chrono::milliseconds delay) : delay_(delay) {}
   platform::FileStamp Stat(const std::string&) override { return Wait(), platform::FileStamp{}; }
@@ -28,17 +28,6 @@ class DeadNetwork final : public platform::FileSystem {
     Wait();
     return platform::FileError::TimedOut;
   }
-  bool IsReadOnly(const std::string&) override { return true; }
-  bool ClearReadOnly(const std::string&) override { return false; }
-  bool CopyFile(const std::string&, const std::string&, bool) override { return false; }
-  bool MakeFolder(const std::string&) override { return false; }
-  platform::FileError ReplaceFile(const std::string&, const std::string&) override {
-    return platform::FileError::AccessDenied;
-  }
-  std::unique_ptr<platform::FileLock> LockForUpdate(const std::string&) override { return nullptr; }
-  std::string CurrentFolder() override { return {}; }
-  bool SetCurrentFolder(const std::string&) override { return false; }
-  std::string TemporaryFolder() override { return {}; }
 
  private:
   void Wait() const { std::this_thread::sleep_for(delay_); }

@@ -7,22 +7,14 @@ namespace outrig::platform {
 namespace {
 
 // A network path with no remote reader installed: nothing there can be had.
-class UnreachableFiles final : public FileSystem {
+class UnreachableFiles final : public ReadOnlyFileSystem {
  public:
   FileStamp Stat(const std::string&) override { return {}; }
   bool Exists(const std::string&) override { return false; }
   bool IsFolder(const std::string&) override { return false; }
   bool CanOpenForReading(const std::string&) override { return false; }
   FileError ReadFile(const std::string&, std::string&, FileStamp*) override { return FileError::Unreachable; }
-  bool IsReadOnly(const std::string&) override { return false; }
-  bool ClearReadOnly(const std::string&) override { return false; }
-  bool CopyFile(const std::string&, const std::string&, bool) override { return false; }
-  bool MakeFolder(const std::string&) override { return false; }
   FileError ReplaceFile(const std::string&, const std::string&) override { return FileError::Unreachable; }
-  std::unique_ptr<FileLock> LockForUpdate(const std::string&) override { return nullptr; }
-  std::string CurrentFolder() override { return {}; }
-  bool SetCurrentFolder(const std::string&) override { return false; }
-  std::string TemporaryFolder() override { return {}; }
 };
 
 FileSystem* g_override = nullptr;

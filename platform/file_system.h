@@ -62,6 +62,21 @@ class FileSystem {
   virtual std::string TemporaryFolder() = 0;
 };
 
+// Files that can only be read (another computer's, a fixture's): every call
+// that would change a file or a folder fails.
+class ReadOnlyFileSystem : public FileSystem {
+ public:
+  bool IsReadOnly(const std::string&) override { return true; }
+  bool ClearReadOnly(const std::string&) override { return false; }
+  bool CopyFile(const std::string&, const std::string&, bool) override { return false; }
+  bool MakeFolder(const std::string&) override { return false; }
+  FileError ReplaceFile(const std::string&, const std::string&) override { return FileError::AccessDenied; }
+  std::unique_ptr<FileLock> LockForUpdate(const std::string&) override { return nullptr; }
+  std::string CurrentFolder() override { return {}; }
+  bool SetCurrentFolder(const std::string&) override { return false; }
+  std::string TemporaryFolder() override { return {}; }
+};
+
 // "\\NAME\...": a file of another computer.
 bool IsNetworkPath(const std::string& path);
 

@@ -54,7 +54,7 @@ std::string NetworkPathKey(const std::string& path) {
 namespace {
 
 // The fetched files, served read-only; everything that would change them fails.
-struct FetchedFiles : FileSystem {
+struct FetchedFiles : ReadOnlyFileSystem {
   std::map<std::string, Fetched> files;
 
   const Fetched* Find(const std::string& path) const {
@@ -79,15 +79,6 @@ struct FetchedFiles : FileSystem {
     if (stamp) *stamp = f->stamp;
     return FileError::None;
   }
-  bool IsReadOnly(const std::string&) override { return true; }
-  bool ClearReadOnly(const std::string&) override { return false; }
-  bool CopyFile(const std::string&, const std::string&, bool) override { return false; }
-  bool MakeFolder(const std::string&) override { return false; }
-  FileError ReplaceFile(const std::string&, const std::string&) override { return FileError::AccessDenied; }
-  std::unique_ptr<FileLock> LockForUpdate(const std::string&) override { return nullptr; }
-  std::string CurrentFolder() override { return {}; }
-  bool SetCurrentFolder(const std::string&) override { return false; }
-  std::string TemporaryFolder() override { return {}; }
 };
 
 std::mutex g_scopes_mutex;

@@ -195,15 +195,6 @@ FileError SmbFileSystem::ReadFile(const std::string& path, std::string& bytes, F
   return FileError::None;
 }
 
-bool SmbFileSystem::IsReadOnly(const std::string&) { return true; }
-bool SmbFileSystem::ClearReadOnly(const std::string&) { return false; }
-bool SmbFileSystem::CopyFile(const std::string&, const std::string&, bool) { return false; }
-bool SmbFileSystem::MakeFolder(const std::string&) { return false; }
-FileError SmbFileSystem::ReplaceFile(const std::string&, const std::string&) { return FileError::AccessDenied; }
-std::unique_ptr<FileLock> SmbFileSystem::LockForUpdate(const std::string&) { return nullptr; }
-std::string SmbFileSystem::CurrentFolder() { return {}; }
-bool SmbFileSystem::SetCurrentFolder(const std::string&) { return false; }
-std::string SmbFileSystem::TemporaryFolder() { return {}; }
 
 FileSystem& SmbFiles() {
   static SmbFileSystem files;

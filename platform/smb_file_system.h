@@ -10,24 +10,13 @@
 
 namespace outrig::platform {
 
-class SmbFileSystem final : public FileSystem {
+class SmbFileSystem final : public ReadOnlyFileSystem {
  public:
   FileStamp Stat(const std::string& path) override;
   bool Exists(const std::string& path) override;
   bool IsFolder(const std::string& path) override;
   bool CanOpenForReading(const std::string& path) override;
   FileError ReadFile(const std::string& path, std::string& bytes, FileStamp* stamp) override;
-
-  // Remote files are only ever read.
-  bool IsReadOnly(const std::string& path) override;
-  bool ClearReadOnly(const std::string& path) override;
-  bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
-  bool MakeFolder(const std::string& path) override;
-  FileError ReplaceFile(const std::string& path, const std::string& bytes) override;
-  std::unique_ptr<FileLock> LockForUpdate(const std::string& path) override;
-  std::string CurrentFolder() override;
-  bool SetCurrentFolder(const std::string& path) override;
-  std::string TemporaryFolder() override;
 
   // The largest file ReadFile accepts; a spooler configuration file is a
   // few kilobytes, and a huge one must not exhaust memory.

@@ -12,6 +12,7 @@
 #include "config/ini/ini_engine.h"
 #include "platform/file_system.h"
 #include "platform/local_file_system.h"
+#include "tests/support/counting_files.h"
 #include "tests/ini/ini_fixture.h"
 
 namespace outrig::test {
@@ -19,45 +20,6 @@ namespace {
 
 using platform::FileError;
 using platform::FileStamp;
-
-// The real local files, with every read and replacement counted.
-class CountingFiles final : public platform::FileSystem {
- public:
-  int stats = 0;
-  int reads = 0;
-  int replaces = 0;
-  int locks = 0;
-
-  FileStamp Stat(const std::string& p) override {
-    ++stats;
-    return local_.Stat(p);
-  }
-  bool Exists(const std::string& p) override { return local_.Exists(p); }
-  bool IsFolder(const std::string& p) override { return local_.IsFolder(p); }
-  bool CanOpenForReading(const std::string& p) override { return local_.CanOpenForReading(p); }
-  FileError ReadFile(const std::string& p, std::string& bytes, FileStamp* stamp) override {
-    ++reads;
-    return local_.ReadFile(p, bytes, stamp);
-  }
-  bool IsReadOnly(const std::string& p) override { return local_.IsReadOnly(p); }
-  bool ClearReadOnly(const std::string& p) override { return local_.ClearReadOnly(p); }
-  bool CopyFile(const std::string& f, const std::string& t, bool o) override { return local_.CopyFile(f, t, o); }
-  bool MakeFolder(const std::string& p) override { return local_.MakeFolder(p); }
-  FileError ReplaceFile(const std::string& p, const std::string& bytes) override {
-    ++replaces;
-    return local_.ReplaceFile(p, bytes);
-  }
-  std::unique_ptr<platform::FileLock> LockForUpdate(const std::string& p) override {
-    ++locks;
-    return local_.LockForUpdate(p);
-  }
-  std::string CurrentFolder() override { return local_.CurrentFolder(); }
-  bool SetCurrentFolder(const std::string& p) override { return local_.SetCurrentFolder(p); }
-  std::string TemporaryFolder() override { return local_.TemporaryFolder(); }
-
- private:
-  platform::LocalFileSystem local_;
-};
 
 class IniCache : public ::testing::Test {
  protected:

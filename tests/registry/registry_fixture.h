@@ -21,7 +21,7 @@ namespace outrig::test {
 
 // Network files from memory: "\\PC7\ZEQ\Zeq.ini" and the like (names without
 // regard to case, as on the network); every other network path is unreachable.
-class MemoryRemoteFiles final : public platform::FileSystem {
+class MemoryRemoteFiles final : public platform::ReadOnlyFileSystem {
  public:
   void Put(const std::string& path, std::string bytes) {
     std::lock_guard lock(mutex_);
@@ -58,17 +58,6 @@ class MemoryRemoteFiles final : public platform::FileSystem {
     if (stamp) *stamp = StatLocked(path);
     return platform::FileError::None;
   }
-  bool IsReadOnly(const std::string&) override { return true; }
-  bool ClearReadOnly(const std::string&) override { return false; }
-  bool CopyFile(const std::string&, const std::string&, bool) override { return false; }
-  bool MakeFolder(const std::string&) override { return false; }
-  platform::FileError ReplaceFile(const std::string&, const std::string&) override {
-    return platform::FileError::AccessDenied;
-  }
-  std::unique_ptr<platform::FileLock> LockForUpdate(const std::string&) override { return nullptr; }
-  std::string CurrentFolder() override { return {}; }
-  bool SetCurrentFolder(const std::string&) override { return false; }
-  std::string TemporaryFolder() override { return {}; }
 
  private:
   platform::FileStamp StatLocked(const std::string& path) const {

@@ -10,6 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/smb_file_system.h"
 #include "registry/device_registry.h"
+#include "tests/support/counting_files.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/smb_fixture.h"
 
@@ -67,35 +68,6 @@ TEST_F(ProfileRegistrySmbTest, ProfileReadsComeFromTheOtherComputersFile) {
   EXPECT_EQ(ReadWholeFile(sandbox().ZeqFolder() + "/Zeq.ini"),
             std::string(kPc7File) + "[\\\\PC7\\New7]\r\nType=Print\r\n");
 }
-
-// Counts the whole-file reads that reach the other computer.
-class CountingFiles final : public platform::FileSystem {
- public:
-  explicit CountingFiles(platform::FileSystem& inner) : inner_(inner) {}
-  int reads = 0;
-  platform::FileStamp Stat(const std::string& p) override { return inner_.Stat(p); }
-  bool Exists(const std::string& p) override { return inner_.Exists(p); }
-  bool IsFolder(const std::string& p) override { return inner_.IsFolder(p); }
-  bool CanOpenForReading(const std::string& p) override { return inner_.CanOpenForReading(p); }
-  platform::FileError ReadFile(const std::string& p, std::string& bytes, platform::FileStamp* stamp) override {
-    ++reads;
-    return inner_.ReadFile(p, bytes, stamp);
-  }
-  bool IsReadOnly(const std::string& p) override { return inner_.IsReadOnly(p); }
-  bool ClearReadOnly(const std::string& p) override { return inner_.ClearReadOnly(p); }
-  bool CopyFile(const std::string& a, const std::string& b, bool o) override { return inner_.CopyFile(a, b, o); }
-  bool MakeFolder(const std::string& p) override { return inner_.MakeFolder(p); }
-  platform::FileError ReplaceFile(const std::string& p, const std::string& b) override {
-    return inner_.ReplaceFile(p, b);
-  }
-  std::unique_ptr<platform::FileLock> LockForUpdate(const std::string& p) override { return inner_.LockForUpdate(p); }
-  std::string CurrentFolder() override { return inner_.CurrentFolder(); }
-  bool SetCurrentFolder(const std::string& p) override { return inner_.SetCurrentFolder(p); }
-  std::string TemporaryFolder() override { return inner_.TemporaryFolder(); }
-
- private:
-  platform::FileSystem& inner_;
-};
 
 // The parsed file stays cached over SMB while it is unchanged: its stamp
 // is stable from one look to the next.

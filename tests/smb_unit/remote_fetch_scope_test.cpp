@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 // Another computer's files: PC7 answers at once, the computers named DEAD*
 // never answer within any time-out, everything else is not there. Counts
 // every call per path, from whichever thread it comes.
-class FakeNetwork final : public FileSystem {
+class FakeNetwork final : public ReadOnlyFileSystem {
  public:
   FileStamp Stat(const std::string& p) override {
     Count(p);
@@ -38,15 +38,6 @@ class FakeNetwork final : public FileSystem {
     if (stamp) *stamp = Stamp();
     return FileError::None;
   }
-  bool IsReadOnly(const std::string&) override { return true; }
-  bool ClearReadOnly(const std::string&) override { return false; }
-  bool CopyFile(const std::string&, const std::string&, bool) override { return false; }
-  bool MakeFolder(const std::string&) override { return false; }
-  FileError ReplaceFile(const std::string&, const std::string&) override { return FileError::AccessDenied; }
-  std::unique_ptr<FileLock> LockForUpdate(const std::string&) override { return nullptr; }
-  std::string CurrentFolder() override { return {}; }
-  bool SetCurrentFolder(const std::string&) override { return false; }
-  std::string TemporaryFolder() override { return {}; }
 
   int Calls(const std::string& p) {
     std::lock_guard lock(mutex_);
