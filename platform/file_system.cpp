@@ -50,6 +50,7 @@ class RoutedFiles final : public FileSystem {
     return ForPath(to).ReplaceFile(to, bytes) == FileError::None;
   }
   bool MakeFolder(const std::string& p) override { return ForPath(p).MakeFolder(p); }
+  bool RemoveEmptyFolder(const std::string& p) override { return ForPath(p).RemoveEmptyFolder(p); }
   FileError ReplaceFile(const std::string& p, const std::string& bytes) override {
     return ForPath(p).ReplaceFile(p, bytes);
   }

@@ -48,6 +48,8 @@ class FileSystem {
   virtual bool CopyFile(const std::string& from, const std::string& to, bool overwrite) = 0;
   // One folder; its parent must exist.
   virtual bool MakeFolder(const std::string& path) = 0;
+  // Removes one empty folder; layers that cannot remove folders refuse.
+  virtual bool RemoveEmptyFolder(const std::string&) { return false; }
   // Writes `bytes` to a temporary file beside `path`, flushes it and renames
   // it over `path`, keeping the old file's permissions; a symbolic link is
   // written through to its target.

@@ -131,6 +131,10 @@ bool LocalFileSystem::MakeFolder(const std::string& path) {
   return !path.empty() && ::mkdir(path.c_str(), 0777) == 0;
 }
 
+bool LocalFileSystem::RemoveEmptyFolder(const std::string& path) {
+  return !path.empty() && ::rmdir(path.c_str()) == 0;
+}
+
 std::string LocalFileSystem::CurrentFolder() {
   char buffer[PATH_MAX];
   if (!::getcwd(buffer, sizeof buffer)) return {};

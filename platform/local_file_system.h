@@ -21,6 +21,7 @@ class LocalFileSystem final : public FileSystem {
   bool ClearReadOnly(const std::string& path) override;
   bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
   bool MakeFolder(const std::string& path) override;
+  bool RemoveEmptyFolder(const std::string& path) override;
   std::string CurrentFolder() override;
   bool SetCurrentFolder(const std::string& path) override;
   std::string TemporaryFolder() override;

@@ -194,7 +194,11 @@ void CPlotName::Apply(const wizard::NamePageState::Outcome& outcome) {
       if (outcome.selectFrom >= 0) name_->setSelection(outcome.selectFrom, 1);
       break;
     case wizard::NamePageState::Focus::QueueFolder: folder_->setFocus(); break;
-    case wizard::NamePageState::Focus::ShareName: shareName_->setFocus(); break;
+    // The share name follows the name; while its edit is hidden the name
+    // is what the user mends.
+    case wizard::NamePageState::Focus::ShareName:
+      (shareName_->isVisible() ? shareName_ : name_)->setFocus();
+      break;
     case wizard::NamePageState::Focus::None: break;
   }
 }

@@ -36,6 +36,18 @@ constexpr int kCreateFolderText = 15, kQueueFolderCaption = 16;
 constexpr int kNoQueueFolderText = 21, kNoShareNameText = 28, kAlreadySharedText = 29;
 constexpr int kShareNameUsedText = 34, kCreateFailedText = 38, kFileCharactersText = 100;
 
+// A folder name holds at most 255 bytes on Linux file systems; a longer one
+// would fail deep inside the folder making with a misleading message.
+constexpr std::size_t kMaxFolderName = 255;
+// Longer share names cannot be reached from Windows computers.
+constexpr std::size_t kMaxShareName = 80;
+constexpr char kFolderNameTooLongText[] =
+    "The name is too long for a queue folder: a folder name holds at most 255 characters.\n"
+    "Please type a shorter name.";
+constexpr char kShareNameTooLongText[] =
+    "The name is too long to be shared: a share name holds at most 80 characters.\n"
+    "Please type a shorter name.";
+
 bool IsIllegal(char c) { return c != '\0' && std::strchr(kIllegalCharacters, c) != nullptr; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -85,10 +97,17 @@ int MakeQueueFolder(const std::string& fullFolder) {
     path.erase(cut);
   }
   if (path.empty()) return -1;
+  // A failure part way (no permission, a full disk) takes back the folders
+  // this call made, so that no half-made queue path is left behind.
+  std::vector<std::string> made;
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
     path += '/';
     path += *it;
-    if (!platform::Files().MakeFolder(path)) return -1;
+    if (!platform::Files().MakeFolder(path)) {
+      for (auto m = made.rbegin(); m != made.rend(); ++m) platform::Files().RemoveEmptyFolder(*m);
+      return -1;
+    }
+    made.push_back(path);
   }
   return 1;
 }
@@ -108,10 +127,13 @@ NamePageState::NamePageState(SheetServices* sheet, ShareAccess& shares, platform
     : sheet_(sheet), shares_(shares), prompter_(prompter) {}
 
 void NamePageState::Tell(int textId, const std::string& arg, int captionId, bool errorIcon) const {
+  TellText(arg.empty() && std::strstr(LoadText(textId), "%s") == nullptr ? std::string(LoadText(textId))
+                                                                        : FormatText(textId, arg),
+           captionId, errorIcon);
+}
+
+void NamePageState::TellText(const std::string& text, int captionId, bool errorIcon) const {
   if (Owner() == nullptr) return;
-  const std::string text = arg.empty() && std::strstr(LoadText(textId), "%s") == nullptr
-                               ? std::string(LoadText(textId))
-                               : FormatText(textId, arg);
   Owner()->Ask({text, LoadText(captionId), Buttons::Ok, errorIcon ? Icon::Error : Icon::None, Answer::Ok});
 }
 
@@ -226,6 +248,27 @@ NamePageState::Outcome NamePageState::Finish() {
   if (queueFolder.empty()) {
     Tell(kNoQueueFolderText, "", kQueueFolderCaption, false);
     out.focus = Focus::QueueFolder;
+    return out;
+  }
+
+  // Checked before anything is made: a name that strips to nothing would
+  // make the queue root itself the device's queue folder, and a name too
+  // long for a folder or a share would fail half way.
+  if (shareName.empty()) {
+    if (shared) {
+      Tell(kNoShareNameText, "", text_id::kShareFolder, false);
+      out.focus = Focus::ShareName;
+    } else {
+      Tell(kIllegalCharacterText, "", text_id::kError, true);
+      out.focus = Focus::Name;
+      out.selectFrom = 0;
+    }
+    return out;
+  }
+  if (shareName.size() > kMaxFolderName || (shared && shareName.size() > kMaxShareName)) {
+    TellText(shareName.size() > kMaxFolderName ? kFolderNameTooLongText : kShareNameTooLongText, kQueueNameCaption,
+             true);
+    out.focus = Focus::Name;
     return out;
   }
 

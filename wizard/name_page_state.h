@@ -70,6 +70,7 @@ class NamePageState {
  private:
   platform::Prompter* Owner() const { return prompter_; }
   void Tell(int textId, const std::string& arg, int captionId, bool errorIcon) const;
+  void TellText(const std::string& text, int captionId, bool errorIcon) const;
   void ShareSpoolerFolder();
 
   SheetServices* sheet_;
