@@ -49,11 +49,18 @@ std::string Bytes(const QString& text) { return ToAnsi(text).value_or(std::strin
 
 int ListColumnWidth(int listWidth, int column) { return ((listWidth - 4) * (2 - column)) / 3; }
 
-int RowImageOf(const DeviceEntry& device, const std::string& kind) {
-  if (device.Queue == LoadText(text_id::kGenericDriver)) return kImageGenericDriver;
+namespace {
+
+int KindImage(const std::string& kind) {
   if (kind == "Plot") return kImagePlotter;
   if (kind == "Print") return kImagePrinter;
   return kImageOtherKind;
+}
+
+}  // namespace
+
+int RowImageOf(const DeviceEntry& device, const std::string& kind) {
+  return device.Queue == LoadText(text_id::kGenericDriver) ? kImageGenericDriver : KindImage(kind);
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::CAboutDialog>()) {
@@ -156,31 +163,41 @@ void CTarnwickDlg::InitDialog() {
 void CTarnwickDlg::PushFields() {
   ui_->IDC_1136->setText(defaultText_);
   ui_->IDC_1139->setText(defaultLabel_);
-  ui_->IDC_1211->setText(listLabel_);
+  ui_->IDC_1211->setText(WithMnemonic(listLabel_));
 }
 
 void CTarnwickDlg::FillList() {
   QTreeWidget* list = ui_->IDC_1008;
-  list->clear();
   std::vector<DeviceEntry> devices;
   registry_.CopyDevices(devices);
+  // One icon object per image, shared by the rows, and the rows made apart
+  // from the list and handed over at once: a long list fills in one step.
+  std::vector<QIcon> icons(images_.begin(), images_.end());
+  const std::string generic = LoadText(text_id::kGenericDriver);
+  const int kindImage = KindImage(registry_.Kind);
+  QList<QTreeWidgetItem*> rows;
+  rows.reserve(static_cast<qsizetype>(devices.size()));
   QTreeWidgetItem* chosen = nullptr;
-  int row = 0;
   for (const DeviceEntry& device : devices) {
-    auto* item = new QTreeWidgetItem(list);
+    auto* item = new QTreeWidgetItem;
     item->setText(0, Cell(device.Queue));
     item->setText(1, Cell(device.Computer));
     item->setData(0, kQueueRole, FromAnsi(device.Queue));
     item->setData(0, kComputerRole, FromAnsi(device.Computer));
-    const int image = RowImageOf(device, registry_.Kind);
-    if (image < static_cast<int>(images_.size())) item->setIcon(0, QIcon(images_[static_cast<std::size_t>(image)]));
-    if (row == 0 || device.IsDefault) chosen = item;
-    ++row;
+    const int image = device.Queue == generic ? kImageGenericDriver : kindImage;
+    if (image < static_cast<int>(icons.size())) item->setIcon(0, icons[static_cast<std::size_t>(image)]);
+    if (rows.isEmpty() || device.IsDefault) chosen = item;
+    rows.append(item);
   }
+  // Painting waits until the list is complete, so it never flickers.
+  list->setUpdatesEnabled(false);
+  list->clear();
+  list->addTopLevelItems(rows);
   if (chosen) {
     chosen->setSelected(true);
     list->setCurrentItem(chosen);
   }
+  list->setUpdatesEnabled(true);
 }
 
 QTreeWidgetItem* CTarnwickDlg::SelectedRow() const {

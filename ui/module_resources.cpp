@@ -55,6 +55,13 @@ QString ResFormat(int id, const QString& a) {
   return pattern;
 }
 
+QString WithMnemonic(const QString& label) {
+  if (label.contains(QLatin1Char('&'))) return label;
+  for (qsizetype i = 0; i < label.size(); ++i)
+    if (label.at(i).isLetterOrNumber()) return label.left(i) + QLatin1Char('&') + label.mid(i);
+  return label;
+}
+
 ModuleResourceScope::ModuleResourceScope() : previous_(Current()) { Current() = &ModuleResources(); }
 
 ModuleResourceScope::~ModuleResourceScope() { Current() = previous_; }

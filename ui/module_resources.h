@@ -42,6 +42,11 @@ QString Res(int id);
 // A string of the current set with its %s placeholders filled in order.
 QString ResFormat(int id, const QString& a);
 
+// A label text as shown next to the control it names: the string table's
+// labels carry no mnemonic, so the first letter gets one (Alt+letter then
+// moves to the control). A text that already has one is left as it is.
+QString WithMnemonic(const QString& label);
+
 // Makes the module's set current and restores the previous one on every path.
 class ModuleResourceScope {
  public:

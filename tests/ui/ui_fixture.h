@@ -39,9 +39,17 @@ T* Control(QWidget* parent, int id) {
   return parent->findChild<T*>(QStringLiteral("IDC_%1").arg(id));
 }
 
+// The text as the user reads it: a mnemonic's "&" is drawn as an underline,
+// "&&" as one "&".
+inline QString VisibleText(QString text) {
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text.at(i) == QLatin1Char('&')) text.remove(i, 1);
+  return text;
+}
+
 inline QString LabelText(QWidget* parent, int id) {
   QLabel* label = Control<QLabel>(parent, id);
-  return label ? label->text() : QStringLiteral("<no control %1>").arg(id);
+  return label ? VisibleText(label->text()) : QStringLiteral("<no control %1>").arg(id);
 }
 
 // Queue texts of the rows of a device list, and the selected row index.

@@ -26,7 +26,9 @@ void AnswerDeviceManager(bool useClose, QString* seenLabel) {
     if (!dialog || dialog->objectName() != QLatin1String("IDD_102") || !dialog->isVisible()) return;
     poll->stop();
     poll->deleteLater();
-    if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("IDC_1211"))) *seenLabel = label->text();
+    // The label's text less its mnemonic marker.
+    if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("IDC_1211")))
+      *seenLabel = label->text().remove(QLatin1Char('&'));
     if (useClose) {
       if (auto* close = dialog->findChild<QPushButton*>(QStringLiteral("IDC_1"))) close->click();
     } else {
