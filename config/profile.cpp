@@ -273,6 +273,19 @@ bool DeleteProfileKey(const std::string& section, const std::string& key, int wh
   return WriteProfileString(section.c_str(), key.c_str(), nullptr, which) != 0;
 }
 
+ProfileUpdate::ProfileUpdate(int which) {
+  EnsureInitialized();
+  const char* file = FileOf(which);
+  // No file selected: there is nothing to gather, and every write fails alike.
+  if (file[0] != '\0') batch_ = std::make_unique<ini::WriteBatch>(file);
+}
+
+ProfileUpdate::~ProfileUpdate() = default;
+
+bool ProfileUpdate::Commit() { return batch_ && batch_->Commit(); }
+
+bool ProfileUpdate::Sound() const { return batch_ && batch_->Sound(); }
+
 bool DeleteProfileSection(const std::string& section, int which) {
   return WriteProfileString(section.c_str(), nullptr, nullptr, which) != 0;
 }

@@ -3,6 +3,7 @@
 // goes through these calls. `which` names the file: the suite's own settings
 // file (the first profile) or the file last selected with SelectSecondProfile.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,30 @@ bool WriteProfileText(const std::string& section, const std::string& key, const 
 bool DeleteProfileKey(const std::string& section, const std::string& key, int which = kSecondProfile);
 bool DeleteProfileSection(const std::string& section, int which = kSecondProfile);
 void SelectSecondProfile(const std::string& path);
+
+namespace ini {
+class WriteBatch;
+}
+
+// One operation's writes to the file `which` names now, gathered into one
+// atomic replace of the file (see ini::WriteBatch): reads see the pending
+// writes, a refused write spoils the whole update, and the end of the
+// outermost update of the file writes it once. Updates of the same file nest.
+class ProfileUpdate {
+ public:
+  explicit ProfileUpdate(int which = kSecondProfile);
+  ~ProfileUpdate();
+  ProfileUpdate(const ProfileUpdate&) = delete;
+  ProfileUpdate& operator=(const ProfileUpdate&) = delete;
+
+  // Ends the update now: true when all of it was (or, nested, can still be)
+  // written; false when a write was refused or the file could not be written.
+  bool Commit();
+  bool Sound() const;
+
+ private:
+  std::unique_ptr<ini::WriteBatch> batch_;
+};
 
 }  // namespace outrig
 

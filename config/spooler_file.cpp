@@ -3,6 +3,7 @@
 #include <array>
 
 #include "config/folders.h"
+#include "config/ini/ini_document.h"
 #include "config/profile.h"
 #include "platform/file_system.h"
 #include "platform/machine.h"
@@ -46,9 +47,6 @@ std::string LocalSpoolerFilePath() { return SpoolerFolder() + "/" + kSpoolerFile
 int InitializeSpoolerFile() {
   const std::string folder = InitialSpoolerFolder();
   const std::string file = folder + "/" + kSpoolerFileName;
-  SelectSecondProfile(file);
-  if (!WriteProfileText("General", "DoneLength", "10")) return 0;
-
   static constexpr std::array<std::array<const char*, 2>, 7> kGeneral = {{
       {"RefreshPeriod", "5"},
       {"LaunchPeriod", "10"},
@@ -58,13 +56,20 @@ int InitializeSpoolerFile() {
       {"ProductName", "XJV"},
       {"LocaleLanguageAbbrev", "ENU"},
   }};
-  for (const auto& [key, value] : kGeneral) WriteProfileText("General", key, value);
-
-  WriteProfileText("Plotter", "ZeqIniFile", file, kFirstProfile);
-  WriteProfileText("Management", "CDriverPath", folder + "/CommDrivers");
   std::string computer = platform::ThisMachine().ComputerName();
-  if (computer.empty()) computer = kFallbackComputerName;
-  WriteProfileText("Computers", computer, "Local");
+  // A host name the file cannot hold as a key would spoil the whole file.
+  if (computer.empty() || !ini::IsStorableKeyName(computer)) computer = kFallbackComputerName;
+
+  SelectSecondProfile(file);
+  {
+    // The new file appears whole or not at all.
+    ProfileUpdate update;
+    WriteProfileText("General", "DoneLength", "10");
+    for (const auto& [key, value] : kGeneral) WriteProfileText("General", key, value);
+    WriteProfileText("Management", "CDriverPath", folder + "/CommDrivers");
+    WriteProfileText("Computers", computer, "Local");
+    if (!update.Commit()) return 0;
+  }
   WriteProfileText("Plotter", "ZeqIniFile", file, kFirstProfile);
   return 1;
 }

@@ -99,12 +99,12 @@ CommSettings* GetDeviceCommSettings(DeviceRegistry& registry, const DeviceEntry*
   return registry.Settings.get();
 }
 
-void WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& record, const std::string& computer,
-                             const std::string& queue) {
-  registry.RaiseChangeLevel(1);
+namespace {
+
+void WriteCommKeys(const DeviceRegistry& registry, const CommSettings& record, const std::string& computer,
+                   const std::string& queue) {
   const std::string& line = record.Line;
   const std::string computerSection = zeq::ComputerSection(computer);
-  SelectSecondProfile(registry.SpoolerFile);
   WriteProfileText(computerSection, queue, FormatText(text_id::kQueueOnPort, queue, line));
 
   const std::string section = computerSection + "\\" + queue;
@@ -145,6 +145,18 @@ void WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& recor
   WriteProfileText(section, "Rts", SwitchText(record.Rts));
   WriteProfileText(section, "CtsRts", SwitchText(record.CtsRts));
   WriteProfileText(section, "XonXoff", SwitchText(record.XonXoff));
+}
+
+}  // namespace
+
+bool WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& record, const std::string& computer,
+                             const std::string& queue) {
+  registry.RaiseChangeLevel(1);
+  if (!IsStorableDeviceName(computer) || !IsStorableDeviceName(queue)) return false;
+  SelectSecondProfile(registry.SpoolerFile);
+  ProfileUpdate update;
+  WriteCommKeys(registry, record, computer, queue);
+  return update.Commit();
 }
 
 CommSettings* ReloadModelCommSettings(CommSettings* record, const DeviceEntry* current,

@@ -63,7 +63,9 @@ bool ReadModelCommSettings(CommSettings& record, const std::string& driverName,
                            const std::string& machineModel, const std::string& kind);
 bool ReadDeviceCommSettings(CommSettings& record, const DeviceEntry& device, const std::string& spoolerFile);
 CommSettings* GetDeviceCommSettings(DeviceRegistry& registry, const DeviceEntry* device);
-void WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& record,
+// All the keys of the device's settings in one replace of the file; false,
+// nothing written, when a name cannot be stored or the file cannot be written.
+bool WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& record,
                              const std::string& computer, const std::string& queue);
 // The wizard's reload step: `record` refreshed from the model of `current`
 // (when both exist and it names a driver and a model); returns `record`.

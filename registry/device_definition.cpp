@@ -3,6 +3,7 @@
 #include "config/profile.h"
 #include "config/spooler_file.h"
 #include "registry/device_registry.h"
+#include "registry/names.h"
 
 namespace outrig {
 namespace {
@@ -22,17 +23,23 @@ void ReadDefinition(DeviceDefinition& definition) {
   }
 }
 
-void WriteDefinition(const DeviceDefinition& definition) {
+bool WriteDefinition(const DeviceDefinition& definition) {
+  // The section comes from names another computer gave: only a device
+  // section of one computer and one queue is written, never another one.
+  if (!IsDeviceSectionName(definition.Section)) return false;
   SelectSecondProfile(definition.TargetFile);
+  ProfileUpdate update;
   for (std::size_t i = 0; i < kDefinitionKeys.size(); ++i) {
     WriteProfileText(definition.Section, kDefinitionKeys[i], definition.Values[i]);
   }
+  return update.Commit();
 }
 
-void CopyDeviceDefinition(const std::string& queue, const std::string& root) {
+bool CopyDeviceDefinition(const std::string& queue, const std::string& root) {
   DeviceDefinition definition(queue, root);
+  if (!IsDeviceSectionName(definition.Section)) return false;
   ReadDefinition(definition);
-  WriteDefinition(definition);
+  return WriteDefinition(definition);
 }
 
 }  // namespace outrig

@@ -28,6 +28,8 @@ struct DeviceDefinition {
 };
 
 void ReadDefinition(DeviceDefinition& definition);
-void WriteDefinition(const DeviceDefinition& definition);
+// All keys at once, or nothing when the section is not "\\NAME\QUEUE" of
+// storable names or the file cannot be written.
+bool WriteDefinition(const DeviceDefinition& definition);
 
 }  // namespace outrig

@@ -102,20 +102,45 @@ bool LoadRemoteDevice(DeviceRegistry& registry, DeviceEntry& entry);
 bool AddGenericDriverEntry(DeviceRegistry& registry);
 std::string RemoteSpoolerFilePath(const DeviceEntry& entry);
 
-// Saving, defaults and removal.
+// Saving, defaults and removal. Each operation writes the file once, all of
+// its keys together or none of them (a killed process leaves no half device).
+
+// AddDevice's refusals beside -1 (the remote device could not be read),
+// -2 (it is listed already) and -3 (the registry has no kind):
+// a queue, computer or RIP queue name the file cannot hold faithfully
+// (see IsStorableDeviceName); nothing was written.
+inline constexpr int kAddNameRefused = -4;
+// The spooler configuration file could not be written; nothing changed.
+inline constexpr int kAddWriteFailed = -5;
+// RemoveDevice: the file could not be written; file and list unchanged.
+inline constexpr int kRemoveFailed = -1;
+// SetDefault: the file could not be written; file and list unchanged.
+inline constexpr int kSetDefaultFailed = -2;
+// OfferComputerRemoval: the removal of a computer could not be written.
+inline constexpr int kRemovalFailed = -1;
+
+// The device count after the add, or a refusal (negative, the list unchanged).
 int AddDevice(DeviceRegistry& registry, DeviceEntry& entry);
-void WriteDevice(DeviceRegistry& registry, const DeviceEntry& entry);
+// False when a name cannot be stored or the file cannot be written; then
+// nothing of the device was written.
+bool WriteDevice(DeviceRegistry& registry, const DeviceEntry& entry);
+// The device count after the removal, or kRemoveFailed.
 int RemoveDevice(DeviceRegistry& registry, const DeviceEntry& entry);
+// The index of the device that was the default before (-1: none), the
+// device's own index when it was the default already, or kSetDefaultFailed.
 int SetDefault(DeviceRegistry& registry, const DeviceEntry& entry);
 // `owner` asks the questions; null asks nothing and removes nothing.
+// 0: no computer was unreachable; 1: asked; kRemovalFailed: a removal the
+// user chose could not be written (that computer stays whole).
 int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner);
-void MarkShared(DeviceRegistry& registry, const std::string& section);
+bool MarkShared(DeviceRegistry& registry, const std::string& section);
 
 // The writability guard for the registry's own file.
 bool CheckSpoolerFileWritable(const DeviceRegistry& registry, platform::Prompter* owner);
 
 // Copies the definition keys of `queue` from the computer `root` ("\\NAME")
-// into the local spooler configuration file.
-void CopyDeviceDefinition(const std::string& queue, const std::string& root);
+// into the local spooler configuration file; false when nothing was written
+// (a name the file cannot hold, or the file could not be written).
+bool CopyDeviceDefinition(const std::string& queue, const std::string& root);
 
 }  // namespace outrig

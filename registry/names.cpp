@@ -1,6 +1,7 @@
 #include "registry/names.h"
 
 #include "config/folders.h"
+#include "config/ini/ini_document.h"
 #include "registry/spooler_format.h"
 
 namespace outrig {
@@ -16,6 +17,22 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
     if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
   }
   return true;
+}
+
+bool IsStorableDeviceName(const std::string& name) {
+  if (name == "." || name == "..") return false;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || c == '\\' || c == '/' || c == ']') return false;
+  }
+  return ini::IsStorableKeyName(name);
+}
+
+bool IsDeviceSectionName(const std::string& section) {
+  if (section.size() < 2 || section[0] != '\\' || section[1] != '\\') return false;
+  const std::size_t cut = section.find('\\', 2);
+  if (cut == std::string::npos) return false;
+  return IsStorableDeviceName(section.substr(2, cut - 2)) && IsStorableDeviceName(section.substr(cut + 1));
 }
 
 std::string DriverFolderOfKind(const std::string& kind) {

@@ -10,6 +10,17 @@ namespace outrig {
 // matches the words of this file without regard to ASCII case.
 bool EqualsNoCase(const std::string& a, const std::string& b);
 
+// A queue or computer name that the spooler configuration file holds
+// faithfully wherever it goes: as a key of Computers or of its computer's
+// section, as a part of the section "\\NAME\QUEUE" and of the path
+// "\\NAME\ZEQ\Zeq.ini". Refused: an empty name, control bytes (line
+// breaks, NUL), a separator ('\\' or '/'), ']' or '=', leading or trailing
+// blanks, a first ';' or '[', and the folder names "." and "..".
+bool IsStorableDeviceName(const std::string& name);
+
+// "\\NAME\QUEUE" with a storable name on each side.
+bool IsDeviceSectionName(const std::string& section);
+
 // The folder of the driver files of `kind` (Plot and Print share one);
 // "" for any other kind. Kind words match without regard to case.
 std::string DriverFolderOfKind(const std::string& kind);

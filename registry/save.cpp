@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,12 @@ std::string BackupPathOf(const std::string& file) {
 
 }  // namespace
 
-void WriteDevice(DeviceRegistry& registry, const DeviceEntry& entry) {
+namespace {
+
+// The keys of one device, into the selected file.
+void WriteDeviceKeys(const DeviceRegistry& registry, const DeviceEntry& entry) {
   const std::string& name = entry.Computer;
   const std::string computerSection = zeq::ComputerSection(name);
-  SelectSecondProfile(registry.SpoolerFile);
   WriteProfileText(zeq::kComputers, name, entry.IsRemote ? "" : zeq::kLocal);
   WriteProfileText(computerSection, entry.Queue, entry.Type);
   const bool printList = EqualsNoCase(registry.Kind, zeq::kPrint);
@@ -73,16 +76,36 @@ void WriteDevice(DeviceRegistry& registry, const DeviceEntry& entry) {
   WriteProfileText(ripSection, "DBFolder", entry.DBFolder);
 }
 
+// Every name of `entry` that becomes a key or a section part.
+bool NamesStorable(const DeviceEntry& entry) {
+  if (!IsStorableDeviceName(entry.Computer) || !IsStorableDeviceName(entry.Queue)) return false;
+  return entry.RipQueue.empty() || IsStorableDeviceName(entry.RipQueue);
+}
+
+}  // namespace
+
+bool WriteDevice(DeviceRegistry& registry, const DeviceEntry& entry) {
+  if (!NamesStorable(entry)) return false;
+  SelectSecondProfile(registry.SpoolerFile);
+  ProfileUpdate update;
+  WriteDeviceKeys(registry, entry);
+  return update.Commit();
+}
+
 int AddDevice(DeviceRegistry& registry, DeviceEntry& entry) {
   if (registry.Kind.empty()) return -3;
   entry.Type = registry.Kind;
   if (EqualsNoCase(registry.Kind, zeq::kPrint)) {
     entry.RipQueue = registry.RipLayout == 2 ? entry.Queue : entry.Queue + "_Rip";
   }
+  // The names are checked before they name a remote path, and again after
+  // the remote file filled in the RIP queue.
+  if (!NamesStorable(entry)) return kAddNameRefused;
   if (entry.IsRemote && !LoadRemoteDevice(registry, entry)) return -1;
+  if (!NamesStorable(entry)) return kAddNameRefused;
   if (registry.Contains(entry)) return -2;
+  if (!WriteDevice(registry, entry)) return kAddWriteFailed;
   registry.Entries.push_back(entry);
-  WriteDevice(registry, entry);
   return registry.DeviceCount();
 }
 
@@ -93,21 +116,26 @@ int RemoveDevice(DeviceRegistry& registry, const DeviceEntry& device) {
   const std::string computerSection = zeq::ComputerSection(entry.Computer);
   const bool isPrint = EqualsNoCase(entry.Type, zeq::kPrint);
   SelectSecondProfile(registry.SpoolerFile);
-  DeleteProfileKey(computerSection, entry.Queue);
-  if (isPrint && !entry.RipQueue.empty()) DeleteProfileKey(computerSection, entry.RipQueue);
-  if (ReadProfileKeys(computerSection, 256).empty()) {
-    DeleteProfileSection(computerSection);
-    DeleteProfileKey(zeq::kComputers, entry.Computer);
+  {
+    ProfileUpdate update;
+    DeleteProfileKey(computerSection, entry.Queue);
+    if (isPrint && !entry.RipQueue.empty()) DeleteProfileKey(computerSection, entry.RipQueue);
+    if (ReadProfileKeys(computerSection, 256).empty()) {
+      DeleteProfileSection(computerSection);
+      DeleteProfileKey(zeq::kComputers, entry.Computer);
+    }
+    if (entry.IsDefault) {
+      const std::string defaultSection = zeq::DefaultSectionOf(entry.Type);
+      if (!defaultSection.empty()) DeleteProfileSection(defaultSection);
+    }
+    if (!entry.IsRemote) {
+      DeleteProfileSection(zeq::DeviceSection(entry.Computer, entry.Queue));
+      if (isPrint && !entry.RipQueue.empty()) DeleteProfileSection(zeq::DeviceSection(entry.Computer, entry.RipQueue));
+    }
+    // The list keeps the device while the file does.
+    if (!update.Commit()) return kRemoveFailed;
   }
-  if (entry.IsDefault) {
-    registry.ClearDefaultEntry();
-    const std::string defaultSection = zeq::DefaultSectionOf(entry.Type);
-    if (!defaultSection.empty()) DeleteProfileSection(defaultSection);
-  }
-  if (!entry.IsRemote) {
-    DeleteProfileSection(zeq::DeviceSection(entry.Computer, entry.Queue));
-    if (isPrint && !entry.RipQueue.empty()) DeleteProfileSection(zeq::DeviceSection(entry.Computer, entry.RipQueue));
-  }
+  if (entry.IsDefault) registry.ClearDefaultEntry();
 
   for (int i = 0; i < registry.DeviceCount(); ++i) {
     if (!(registry.Entries[static_cast<std::size_t>(i)] == entry)) continue;
@@ -126,6 +154,13 @@ int RemoveDevice(DeviceRegistry& registry, const DeviceEntry& device) {
 int SetDefault(DeviceRegistry& registry, const DeviceEntry& device) {
   const DeviceEntry entry = device;
   SelectSecondProfile(registry.SpoolerFile);
+  // What the list held, to put back when the file refuses the change.
+  std::vector<bool> wasDefault;
+  for (const auto& e : registry.Entries) wasDefault.push_back(e.IsDefault);
+  std::unique_ptr<DeviceEntry> oldDefault =
+      registry.DefaultEntry ? std::make_unique<DeviceEntry>(*registry.DefaultEntry) : nullptr;
+
+  ProfileUpdate update;
   int previous = -1;
   bool found = false;
   for (int i = 0; i < registry.DeviceCount(); ++i) {
@@ -148,7 +183,12 @@ int SetDefault(DeviceRegistry& registry, const DeviceEntry& device) {
     if (previous > -1) break;
     found = true;
   }
-  return previous;
+  if (update.Commit()) return previous;
+  for (std::size_t i = 0; i < wasDefault.size() && i < registry.Entries.size(); ++i) {
+    registry.Entries[i].IsDefault = wasDefault[i];
+  }
+  registry.DefaultEntry = std::move(oldDefault);
+  return kSetDefaultFailed;
 }
 
 int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner) {
@@ -160,6 +200,7 @@ int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner) {
 
   SelectSecondProfile(registry.SpoolerFile);
   std::vector<std::string> asked;
+  int result = 1;
   for (const auto& name : registry.UnreachableComputers) {
     // A computer is listed once per queue it failed to give; ask about it once.
     bool seen = false;
@@ -174,15 +215,18 @@ int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner) {
     q.icon = platform::Icon::Question;
     q.defaultAnswer = platform::Answer::No;
     if (owner->Ask(q) != platform::Answer::Yes) continue;
+    // One computer at a time: its Computers entry and its section go together.
+    ProfileUpdate update;
     DeleteProfileKey(zeq::kComputers, name);
     DeleteProfileSection(zeq::ComputerSection(name));
+    if (!update.Commit()) result = kRemovalFailed;
   }
-  return 1;
+  return result;
 }
 
-void MarkShared(DeviceRegistry& registry, const std::string& section) {
+bool MarkShared(DeviceRegistry& registry, const std::string& section) {
   SelectSecondProfile(registry.SpoolerFile);
-  WriteProfileText(section, "Shared", zeq::kTrue);
+  return WriteProfileText(section, "Shared", zeq::kTrue);
 }
 
 bool CheckSpoolerFileWritable(const DeviceRegistry& registry, platform::Prompter* owner) {

@@ -55,11 +55,36 @@ std::string g_selected;
 std::chrono::steady_clock::time_point g_selectedAt;
 Cached* g_selectedEntry = nullptr;
 
+// The pending content of a file under a WriteBatch.
+struct Batch {
+  int depth = 0;
+  bool sound = true;
+  bool existed = false;  // the file was there when the batch began
+  bool dirty = false;    // a write the file must get
+  Document doc;
+  std::unique_ptr<platform::FileLock> lock;
+};
+
 struct PathHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
 };
 using CacheMap = std::unordered_map<std::string, Cached, PathHash, std::equal_to<>>;
+
+using BatchMap = std::unordered_map<std::string, Batch, PathHash, std::equal_to<>>;
+
+BatchMap& Batches() {
+  static BatchMap batches;
+  return batches;
+}
+
+// The batch that holds `file`, or null. The caller holds g_mutex.
+Batch* BatchOf(std::string_view file) {
+  auto& batches = Batches();
+  if (batches.empty()) return nullptr;
+  auto it = batches.find(file);
+  return it == batches.end() ? nullptr : &it->second;
+}
 
 CacheMap& Cache() {
   static CacheMap cache;
@@ -171,18 +196,22 @@ std::size_t Get(const char* section, const char* key, const char* defaultValue, 
   std::string_view fallback = defaultValue ? defaultValue : "";
   const Cached* current = nullptr;
   std::lock_guard<std::mutex> guard(g_mutex);
-  if (UsablePath(file)) {
+  const Document* doc = nullptr;
+  if (const Batch* batch = BatchOf(file)) {
+    doc = &batch->doc;
+  } else if (UsablePath(file)) {
     current = Selected(file);
     Load load;
     if (!current) current = Current(std::string(file), load);
+    if (current) doc = &current->doc;
   }
-  if (!section) return CopyList(current ? current->doc.SectionNames() : std::string(), buffer, size);
+  if (!section) return CopyList(doc ? doc->SectionNames() : std::string(), buffer, size);
   if (!key) {
     std::string names;
-    if (current) current->doc.KeyNames(section, names);
+    if (doc) doc->KeyNames(section, names);
     return CopyList(names, buffer, size);
   }
-  const std::string* value = current ? current->doc.Find(section, key) : nullptr;
+  const std::string* value = doc ? doc->Find(section, key) : nullptr;
   return CopyText(value ? std::string_view(*value) : fallback, buffer, size);
 }
 
@@ -198,16 +227,64 @@ std::size_t GetString(const char* section, const char* key, const char* defaultV
   return Get(section, key, defaultValue, buffer, size, file ? std::string_view(file) : std::string_view());
 }
 
+namespace {
+
+// Applies one write to `doc`; false when it changed nothing.
+bool Apply(Document& doc, const char* section, const char* key, const char* value) {
+  if (!key) return doc.DeleteSection(section);
+  if (!value) return doc.DeleteKey(section, key);
+  doc.SetValue(section, key, value);
+  return true;
+}
+
+bool Storable(const char* section, const char* key, const char* value) {
+  if (!IsStorableSectionName(section)) return false;
+  if (key && !IsStorableKeyName(key)) return false;
+  return !(key && value && !IsStorableValue(value));
+}
+
+// Replaces `file` with `doc` and keeps the result as the cached copy. The
+// caller holds g_mutex and the file's lock.
+bool Store(const std::string& file, Document doc) {
+  std::string bytes = doc.Serialize();
+  if (platform::Files().ReplaceFile(file, bytes) != FileError::None) return false;
+  FileStamp written = platform::Files().Stat(file);
+  if (written.exists && !written.isFolder) {
+    Cached& entry = Insert(file)->second;
+    entry = Cached{written, false, std::move(bytes), std::move(doc)};
+    // Our own write keeps a running batch of reads of this file valid.
+    if (file == g_selected) g_selectedEntry = &entry;
+  }
+  return true;
+}
+
+// A write of a file under a batch. The caller holds g_mutex.
+bool WriteInBatch(Batch& batch, const char* section, const char* key, const char* value) {
+  if (!batch.sound) return false;
+  if (!section || !Storable(section, key, value)) {
+    batch.sound = false;
+    return false;
+  }
+  bool changed = Apply(batch.doc, section, key, value);
+  // As outside a batch: deleting from a missing file leaves it missing.
+  if (changed || batch.existed) batch.dirty = true;
+  return true;
+}
+
+}  // namespace
+
 bool WriteString(const char* section, const char* key, const char* value, const std::string& file) {
   if (!section && !key && !value) {
     std::lock_guard<std::mutex> guard(g_mutex);
     Erase(file);
     return true;
   }
+  {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    if (Batch* batch = BatchOf(file)) return WriteInBatch(*batch, section, key, value);
+  }
   if (!section || !UsablePath(file)) return false;
-  if (!IsStorableSectionName(section)) return false;
-  if (key && !IsStorableKeyName(key)) return false;
-  if (key && value && !IsStorableValue(value)) return false;
+  if (!Storable(section, key, value)) return false;
 
   // Other processes that use this engine wait here, so none of them loses
   // the change of another between its read and its replace.
@@ -220,28 +297,69 @@ bool WriteString(const char* section, const char* key, const char* value, const 
   Document doc = current ? std::move(current->doc) : Document();
   Erase(file);
 
-  bool changed = true;
-  if (!key) {
-    changed = doc.DeleteSection(section);
-  } else if (!value) {
-    changed = doc.DeleteKey(section, key);
-  } else {
-    doc.SetValue(section, key, value);
-  }
+  bool changed = Apply(doc, section, key, value);
   // Deleting from a file that does not exist leaves it not existing. Any other
   // write replaces the file, so that an unwritable file always fails alike.
   if (!changed && load == Load::Missing) return true;
+  return Store(file, std::move(doc));
+}
 
-  std::string bytes = doc.Serialize();
-  if (platform::Files().ReplaceFile(file, bytes) != FileError::None) return false;
-  FileStamp written = platform::Files().Stat(file);
-  if (written.exists && !written.isFolder) {
-    Cached& entry = Insert(file)->second;
-    entry = Cached{written, false, std::move(bytes), std::move(doc)};
-    // Our own write keeps a running batch of reads of this file valid.
-    if (file == g_selected) g_selectedEntry = &entry;
+WriteBatch::WriteBatch(const std::string& file) : file_(file) {
+  {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    if (Batch* joined = BatchOf(file_)) {
+      ++joined->depth;
+      return;
+    }
   }
-  return true;
+  // The lock is taken before the read, as a single write takes it, so the
+  // batch starts from the current file and no other writer slips in.
+  Batch batch;
+  batch.depth = 1;
+  if (UsablePath(file_)) batch.lock = platform::Files().LockForUpdate(file_);
+  std::lock_guard<std::mutex> guard(g_mutex);
+  batch.sound = batch.lock != nullptr;
+  if (batch.sound) {
+    Load load;
+    Cached* current = Current(file_, load);
+    if (load == Load::Failed) batch.sound = false;
+    batch.existed = current != nullptr;
+    // The batch takes the parsed copy; the file is read again should the
+    // batch be abandoned.
+    if (current) {
+      batch.doc = std::move(current->doc);
+      Erase(file_);
+    }
+  }
+  Batches().emplace(file_, std::move(batch));
+}
+
+WriteBatch::~WriteBatch() { Commit(); }
+
+bool WriteBatch::Commit() {
+  if (ended_) return result_;
+  ended_ = true;
+  std::unique_ptr<platform::FileLock> lock;
+  std::lock_guard<std::mutex> guard(g_mutex);
+  auto it = Batches().find(file_);
+  if (it == Batches().end()) return result_ = false;
+  Batch& batch = it->second;
+  if (--batch.depth > 0) return result_ = batch.sound;
+  Batch ended = std::move(batch);
+  Batches().erase(it);
+  lock = std::move(ended.lock);
+  if (!ended.sound) return result_ = false;
+  if (!ended.dirty) return result_ = true;
+  Erase(file_);
+  result_ = Store(file_, std::move(ended.doc));
+  return result_;
+}
+
+bool WriteBatch::Sound() const {
+  std::lock_guard<std::mutex> guard(g_mutex);
+  const Batch* batch = BatchOf(file_);
+  if (!batch) return ended_ && result_;
+  return batch->sound;
 }
 
 void SelectFile(const std::string& file) {

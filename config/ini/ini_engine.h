@@ -36,4 +36,32 @@ bool WriteString(const char* section, const char* key, const char* value, const 
 // layer calls it when it selects a file for a batch of reads.
 void SelectFile(const std::string& file);
 
+// Gathers the writes of one operation on `file` into one replace of the file.
+// While a batch of `file` lives, WriteString of `file` changes the batch's
+// copy only, reads of `file` see that copy, and the lock of `file` is held;
+// the end of the outermost batch writes the file once. A write refused inside
+// the batch spoils it: nothing of it is written and every later write of it
+// fails. A batch begun while one of the same file lives joins it. Batches are
+// meant for one thread's operation: writes of other threads to the same file
+// join the batch too.
+class WriteBatch {
+ public:
+  explicit WriteBatch(const std::string& file);
+  ~WriteBatch();
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+
+  // Ends this scope now. The outermost one writes the file and tells whether
+  // it held; a joined one tells whether the batch is still sound. A second
+  // call returns the first one's result.
+  bool Commit();
+  // False once a write of the batch was refused or its start failed.
+  bool Sound() const;
+
+ private:
+  std::string file_;
+  bool ended_ = false;
+  bool result_ = false;
+};
+
 }  // namespace outrig::ini
