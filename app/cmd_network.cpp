@@ -30,7 +30,8 @@ constexpr char kBrowseUsage[] =
     "\n"
     "Walks the network and prints every server it finds, one a line, as it finds it.\n"
     "Ctrl-C stops the walk; the servers found so far stay printed.\n"
-    "A branch that cannot be read asks whether to go on (--yes: go on, --no: stop).\n";
+    "A branch that cannot be read asks whether to go on (--yes: go on, --no: stop).\n"
+    "Exit status 1 when the network itself cannot be read, 130 after Ctrl-C.\n";
 
 constexpr char kRemoteUsage[] =
     "usage: outrig remote NAME [--kind Plot|Print|Engrave] [--json]\n"
@@ -82,9 +83,10 @@ int RunBrowse(const std::vector<std::string>& args) {
     }
   };
   bool interrupted = false;
+  bool walked = false;
   {
     InterruptStopsWalk ctrlC(stop);
-    EnumerateNetwork(walk, nullptr);
+    walked = EnumerateNetwork(walk, nullptr);
     interrupted = ctrlC.Interrupted();
   }
   if (o.json) {
@@ -95,6 +97,12 @@ int RunBrowse(const std::vector<std::string>& args) {
   if (interrupted) {
     std::fprintf(stderr, "outrig browse: stopped\n");
     return kExitInterrupted;
+  }
+  // Not stopped and still not walked: the network itself could not be opened
+  // (no master browser answered in time, or none was found).
+  if (!walked && !stop.IsCancelled()) {
+    std::fprintf(stderr, "outrig browse: the network could not be read\n");
+    return kExitFailed;
   }
   return kExitOk;
 }

@@ -138,6 +138,8 @@ bool IsValidShareName(const std::string& name) {
   static constexpr std::string_view kRefused = "%<>*?|/\\+=;:\",[]";
   if (name.empty() || name.size() > kMaxShareName || name.front() == '-') return false;
   if (HasControlCharacter(name)) return false;
+  // "." and ".." would name the usershare folder itself or its parent.
+  if (name.find_first_not_of('.') == std::string::npos) return false;
   return name.find_first_of(kRefused) == std::string::npos;
 }
 

@@ -44,7 +44,7 @@ bool SameFolderPath(const std::string& a, const std::string& b);
 // Whether a share name may be offered: not empty, at most 80 characters, no
 // control character, none of the characters Windows and Samba refuse in
 // share names (which include every character of Samba's access list syntax),
-// not starting with "-".
+// not starting with "-", not made of dots only.
 bool IsValidShareName(const std::string& name);
 
 // One share of this computer.

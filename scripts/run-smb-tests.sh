@@ -7,7 +7,8 @@
 #   scripts/run-smb-tests.sh BUILD_FOLDER [CTEST ARGS...]
 #
 # As root (CI) or as a normal user (through a user namespace). KEEP=1 keeps
-# the sandbox folder for inspection. Exit status: non-zero when a test failed
+# the sandbox folder for inspection, OUTRIG_SMB_BENCH=1 runs the dead-peer
+# benchmark after the file-sharing tests. Exit status: non-zero when a test failed
 # or the servers could not be set up.
 #
 # The made-up network, for tests (tests/support/smb_fixture.h reads it from
@@ -97,6 +98,11 @@ warm_up PC7 PC8
 echo "== smb tests (file sharing)"
 # One at a time: the tests share the made-up computers' files.
 (cd "$build" && ctest -L smb -LE smb_browse -j 1 "${ctest_args[@]}") || status=1
+# OUTRIG_SMB_BENCH=1: also measure what the dead computers cost (figures only).
+if [ "${OUTRIG_SMB_BENCH:-0}" = 1 ] && [ -x "$build/bench/dead_peer_bench" ]; then
+    echo "== dead peer benchmark"
+    "$build/bench/dead_peer_bench" || status=1
+fi
 for d in "${envs[@]}"; do SMBENV_DIR="$d" smbenv_stop; done
 envs=()
 
