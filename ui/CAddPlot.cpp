@@ -1,5 +1,7 @@
 #include "ui/CAddPlot.h"
 
+#include <QWizard>
+
 #include "ui/module_resources.h"
 #include "ui_IDD_129.h"
 
@@ -24,6 +26,9 @@ CAddPlot::CAddPlot(QWidget* parent) : SheetPage(kPageLocation, parent), ui_(std:
   ui_->setupUi(this);
   // The layout's caption is the page's title, as on the other pages.
   setTitle(windowTitle());
+  // Alt+N belongs to "&Network Computer" here; Next keeps a mnemonic of its
+  // own instead of sharing N, which would leave both keys doing nothing.
+  setButtonText(QWizard::NextButton, QStringLiteral("Ne&xt >"));
   connect(ui_->IDC_1006, &QAbstractButton::clicked, this, [this] { ChooseLocal(true); });
   connect(ui_->IDC_1014, &QAbstractButton::clicked, this, [this] { ChooseLocal(false); });
 }

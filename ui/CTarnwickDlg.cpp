@@ -226,6 +226,7 @@ void CTarnwickDlg::OnItemChanged(QTreeWidgetItem* item) {
 void CTarnwickDlg::ShowAbout() {
   CAboutDlg about(this);
   about.exec();
+  RegainKeyboard(this);
 }
 
 namespace {
@@ -246,6 +247,7 @@ void CTarnwickDlg::OnAdd() {
     CPlotterWizard sheet(&registry_, this);
     try {
       sheet.exec();
+      RegainKeyboard(this);
     } catch (const std::exception&) {
       return;
     } catch (...) {
@@ -323,6 +325,7 @@ void CTarnwickDlg::OnProperties() {
   if (registry_.Kind != "Plot") return;
   CPlotterWizard sheet(&registry_, CPlotterWizard::PropertiesMode{}, this);
   sheet.exec();
+  RegainKeyboard(this);
 }
 
 void CTarnwickDlg::OnSetDefault() {

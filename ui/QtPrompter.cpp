@@ -19,7 +19,20 @@ QMessageBox::Icon BoxIcon(platform::Icon icon) {
   return QMessageBox::NoIcon;
 }
 
+// The box's answer, with the keyboard given back to the owner.
+template <class T>
+T Returning(QWidget* owner, T answer) {
+  RegainKeyboard(owner);
+  return answer;
+}
+
 }  // namespace
+
+void RegainKeyboard(QWidget* window) {
+  if (!window) return;
+  QWidget* top = window->window();
+  if (top->isVisible() && !top->isActiveWindow()) top->activateWindow();
+}
 
 platform::Answer QtPrompter::Ask(const platform::Question& question) {
   QMessageBox box(BoxIcon(question.icon), FromAnsi(question.caption), FromAnsi(question.text),
@@ -29,11 +42,12 @@ platform::Answer QtPrompter::Ask(const platform::Question& question) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(question.defaultAnswer == platform::Answer::No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? platform::Answer::Yes : platform::Answer::No;
+    const bool yes = box.exec() == QMessageBox::Yes;
+    return Returning(owner_.data(), yes ? platform::Answer::Yes : platform::Answer::No);
   }
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
-  return platform::Answer::Ok;
+  return Returning(owner_.data(), platform::Answer::Ok);
 }
 
 }  // namespace outrig::ui

@@ -8,6 +8,11 @@
 
 namespace outrig::ui {
 
+// Gives the keyboard back to `window` after a modal window it opened has
+// closed: not every window system hands activation back to the owner, and
+// without it the owner's mnemonics, Enter and Esc would go nowhere.
+void RegainKeyboard(QWidget* window);
+
 class QtPrompter final : public platform::Prompter {
  public:
   explicit QtPrompter(QWidget* owner) : owner_(owner) {}
