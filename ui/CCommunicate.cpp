@@ -66,7 +66,7 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
   refresh_ = new QPushButton(QStringLiteral("R&efresh"), this);
   refresh_->setObjectName(QStringLiteral("refreshPorts"));
   const std::pair<const char*, QComboBox*> rows[] = {
-      {"&Port:", port_}, {"&Baud Rate:", baud_}, {"P&arity:", parity_}, {"Printer Name:", printer_}};
+      {"&Port:", port_}, {"&Baud Rate:", baud_}, {"P&arity:", parity_}, {"Pr&inter Name:", printer_}};
   int row = 0;
   for (const auto& [caption, box] : rows) {
     auto* label = new QLabel(QString::fromLatin1(caption), this);
@@ -77,6 +77,9 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
   }
   top->addWidget(refresh_, 0, 2);
   layout->addLayout(top);
+  // Refresh sits beside the port list: Tab reaches it before the baud rate.
+  setTabOrder(port_, refresh_);
+  setTabOrder(refresh_, baud_);
 
   auto* middle = new QHBoxLayout();
   auto* dataBox = new QGroupBox(QStringLiteral("Data Bits"), this);

@@ -67,7 +67,7 @@ CNetConnect::CNetConnect(QWidget* parent) : SheetPage(kPageNetConnect, parent) {
   prompt_->setObjectName(Id(1150));
   layout->addWidget(prompt_);
   auto* row = new QGridLayout();
-  auto* typed = new QLabel(QStringLiteral("Enter the remote computer name:"), this);
+  auto* typed = new QLabel(QStringLiteral("&Enter the remote computer name:"), this);
   computer_ = new QLineEdit(this);
   computer_->setObjectName(Id(1208));
   typed->setBuddy(computer_);
@@ -86,10 +86,12 @@ CNetConnect::CNetConnect(QWidget* parent) : SheetPage(kPageNetConnect, parent) {
   tree_->setRootIsDecorated(true);
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
   label_->setBuddy(tree_);
-  layout->addWidget(tree_);
+  // Room for a computer and a screenful of its queues.
+  tree_->setMinimumHeight(220);
+  layout->addWidget(tree_, 1);
   stopButton_ = new QPushButton(QStringLiteral("Stop"), this);
   stopButton_->setObjectName(Id(1210));
-  layout->addWidget(stopButton_);
+  layout->addWidget(stopButton_, 0, Qt::AlignRight);
   layout->addWidget(new QLabel(QStringLiteral("Description:"), this));
   layout->addWidget(new QLabel(QStringLiteral("Port:"), this));
 

@@ -63,19 +63,25 @@ CPlotName::CPlotName(QWidget* parent) : SheetPage(kPageName, parent), services_(
   nameLabel_->setBuddy(name_);
   folderLabel_->setBuddy(folder_);
 
-  layout->addWidget(namePrompt_);
-  auto* nameRow = new QGridLayout();
-  nameRow->addWidget(nameLabel_, 0, 0);
-  nameRow->addWidget(name_, 0, 1);
-  layout->addLayout(nameRow);
-  layout->addWidget(queueText_);
-  auto* folderRow = new QGridLayout();
-  folderRow->addWidget(folderLabel_, 0, 0);
-  folderRow->addWidget(folder_, 0, 1);
-  folderRow->addWidget(browse, 0, 2);
-  layout->addLayout(folderRow);
-  layout->addWidget(shared_);
-  layout->addWidget(shareName_);
+  // The field labels keep to one line; the descriptions wrap. One grid, so
+  // that both edits start in the same column.
+  nameLabel_->setWordWrap(false);
+  folderLabel_->setWordWrap(false);
+  auto* grid = new QGridLayout();
+  grid->addWidget(namePrompt_, 0, 0, 1, 3);
+  grid->addWidget(nameLabel_, 1, 0);
+  grid->addWidget(name_, 1, 1, 1, 2);
+  grid->addWidget(queueText_, 2, 0, 1, 3);
+  grid->addWidget(folderLabel_, 3, 0);
+  grid->addWidget(folder_, 3, 1);
+  grid->addWidget(browse, 3, 2);
+  grid->addWidget(shared_, 4, 0, 1, 3);
+  grid->addWidget(shareName_, 5, 0, 1, 3);
+  grid->setColumnStretch(1, 1);
+  layout->addLayout(grid);
+  setTabOrder(name_, folder_);
+  setTabOrder(folder_, browse);
+  setTabOrder(browse, shared_);
   layout->addStretch();
 
   name_->installEventFilter(this);
