@@ -27,8 +27,9 @@ extern "C" {
 // the host's resources back.
 OUTRIG_API int CallWizardOutrig(const char* ignored, int64_t ignored2);
 // Makes the module's own resources current and runs the properties wizard of
-// the device `queue` on `computer` ("" for this computer's devices), without
-// the device manager; nothing is shown when there is no such device.
+// the device `queue` on `computer` (both compared exactly; "" matches only a
+// device whose computer is empty), without the device manager; nothing is
+// shown when there is no such device. A null text reads as "".
 OUTRIG_API int CallWizardDeviceProperties(const char* computer, const char* queue, int64_t ignored);
 // These three run the device manager with the resources in force.
 OUTRIG_API int CallDeviceProperties(int64_t ignored, const char* ignored2, int64_t ignored3);
