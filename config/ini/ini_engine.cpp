@@ -86,6 +86,22 @@ Batch* BatchOf(std::string_view file) {
   return it == batches.end() ? nullptr : &it->second;
 }
 
+std::string_view FolderOf(std::string_view file) {
+  std::size_t cut = file.rfind('/');
+  return cut == std::string_view::npos ? std::string_view() : file.substr(0, cut);
+}
+
+// True when a running batch of this process holds the update lock that a
+// write of `file` would take: the lock covers the file's folder, and taking
+// it a second time from the same process would wait for ourselves. The
+// caller holds g_mutex.
+bool LockHeldByBatch(std::string_view file) {
+  for (const auto& [batched, batch] : Batches()) {
+    if (batch.lock && FolderOf(batched) == FolderOf(file)) return true;
+  }
+  return false;
+}
+
 CacheMap& Cache() {
   static CacheMap cache;
   return cache;
@@ -288,8 +304,16 @@ bool WriteString(const char* section, const char* key, const char* value, const 
 
   // Other processes that use this engine wait here, so none of them loses
   // the change of another between its read and its replace.
-  std::unique_ptr<platform::FileLock> lock = platform::Files().LockForUpdate(file);
-  if (!lock) return false;
+  bool held = false;
+  {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    held = LockHeldByBatch(file);
+  }
+  std::unique_ptr<platform::FileLock> lock;
+  if (!held) {
+    lock = platform::Files().LockForUpdate(file);
+    if (!lock) return false;
+  }
   std::lock_guard<std::mutex> guard(g_mutex);
   Load load;
   Cached* current = Current(file, load);
@@ -316,9 +340,14 @@ WriteBatch::WriteBatch(const std::string& file) : file_(file) {
   // batch starts from the current file and no other writer slips in.
   Batch batch;
   batch.depth = 1;
-  if (UsablePath(file_)) batch.lock = platform::Files().LockForUpdate(file_);
+  bool held = false;
+  {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    held = LockHeldByBatch(file_);
+  }
+  if (UsablePath(file_) && !held) batch.lock = platform::Files().LockForUpdate(file_);
   std::lock_guard<std::mutex> guard(g_mutex);
-  batch.sound = batch.lock != nullptr;
+  batch.sound = UsablePath(file_) && (held || batch.lock != nullptr);
   if (batch.sound) {
     Load load;
     Cached* current = Current(file_, load);
