@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QFontInfo>
 #include <QImage>
@@ -137,8 +138,22 @@ TEST_F(LookTest, TheDeviceManagerForEachKind) {
       rows = list->topLevelItemCount();
       for (int i = 0; i < list->topLevelItemCount(); ++i)
         if (list->visualItemRect(list->topLevelItem(i)).bottom() > list->viewport()->height()) ++hiddenRows;
-      d->reject();
+      if (std::string(kind) == "Plot") {
+        d->findChild<QAction*>(QStringLiteral("IDM_16"))->trigger();
+      } else {
+        d->reject();
+      }
     }, QStringLiteral("IDD_102"));
+    if (std::string(kind) == "Plot") {
+      driver.On<ui::CAboutDlg>("about", [&](ui::CAboutDlg* a) {
+        Look(a, QStringLiteral("about"));
+        QTest::keyClick(a, Qt::Key_Escape);
+      });
+      driver.On<CTarnwickDlg>("manager after about", [](CTarnwickDlg* d) {
+        EXPECT_TRUE(d->isActiveWindow()) << "the keyboard is back in the manager";
+        QTest::keyClick(d, Qt::Key_Escape);
+      }, QStringLiteral("IDD_102"));
+    }
     CTarnwickDlg dialog;
     dialog.Registry().Kind = kind;
     driver.Start();
