@@ -1,5 +1,7 @@
 #include "net/remote_computer.h"
 
+#include <algorithm>
+
 #include "net/net_api.h"
 #include "platform/file_system.h"
 #include "platform/machine.h"
@@ -29,6 +31,22 @@ int ImageOfType(const std::string& type) {
   if (type == zeq::kPlot || type == zeq::kEngrave) return 1;
   if (type == zeq::kPrint) return 2;
   return 0;
+}
+
+// Whether `entry` is a device that `computer` ("\\PC7") shares itself: its
+// DBFolderRemote names one share of that computer ("\\PC7\Cutter"), and
+// its queue name is a plain name. Anything else ("\\PC7\..\..\etc", a share
+// of another computer, a queue named like a path) is nothing this computer
+// offers, whatever its file says.
+bool SharedBy(const DeviceEntry& entry, const std::string& computer) {
+  const std::string prefix = computer + "\\";
+  const std::string& folder = entry.DBFolderRemote;
+  if (folder.size() <= prefix.size() || !SameShareName(folder.substr(0, prefix.size()), prefix)) return false;
+  if (!IsValidShareName(folder.substr(prefix.size()))) return false;
+  return !entry.Queue.empty() && std::none_of(entry.Queue.begin(), entry.Queue.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return c == '\\' || c == '/' || u < 0x20 || u == 0x7F;
+  });
 }
 
 }  // namespace
@@ -74,7 +92,7 @@ bool ConnectToComputer(const std::string& kind, const std::string& computer, pla
 
   bool found = false;
   for (const auto& entry : entries) {
-    if (entry.IsRemote || entry.DBFolderRemote.empty()) continue;
+    if (entry.IsRemote || !SharedBy(entry, computer)) continue;
     found = true;
     const int image = ImageOfType(entry.Type);
     if (image == 0) continue;

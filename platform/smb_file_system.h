@@ -18,9 +18,12 @@ class SmbFileSystem final : public ReadOnlyFileSystem {
   bool CanOpenForReading(const std::string& path) override;
   FileError ReadFile(const std::string& path, std::string& bytes, FileStamp* stamp) override;
 
-  // The largest file ReadFile accepts; a spooler configuration file is a
-  // few kilobytes, and a huge one must not exhaust memory.
-  static constexpr std::int64_t kMaxFileSize = 64 * 1024 * 1024;
+  // The largest file ReadFile and CanOpenForReading accept (a larger one
+  // reads as FileError::Io, without being read). A spooler configuration
+  // file of a thousand devices is about a megabyte; parsing one costs some
+  // fifteen times its size in memory, so a huge or hostile file must be
+  // refused before it is read.
+  static constexpr std::int64_t kMaxFileSize = 4 * 1024 * 1024;
 };
 
 // The one reader of network paths of the process.
