@@ -258,6 +258,15 @@ std::vector<std::string> ReadProfileKeys(const std::string& section, int size, i
   return SplitNameList(buffer, n);
 }
 
+std::vector<std::string> ReadAllProfileKeys(const std::string& section, int which) {
+  // A cut list answers size - 2, as the Windows calls do.
+  for (int size = 1024;; size *= 2) {
+    std::string buffer(static_cast<std::size_t>(size), '\0');
+    const int n = ReadProfileString(section.c_str(), nullptr, "", buffer.data(), size, which);
+    if (n < size - 2 || size >= (1 << 26)) return SplitNameList(buffer, n);
+  }
+}
+
 std::vector<std::string> ReadProfileSections(int size, int which) {
   if (size <= 0) return {};
   std::string buffer(static_cast<std::size_t>(size), '\0');

@@ -30,6 +30,10 @@ std::string ReadProfileText(const std::string& section, const std::string& key,
                             int which = kSecondProfile);
 std::vector<std::string> ReadProfileKeys(const std::string& section, int size = 1024,
                                          int which = kSecondProfile);
+// Every key of `section`, however long the list: the buffer grows until the
+// list is no longer cut. For lists whose every name matters (the computers,
+// a computer's queues).
+std::vector<std::string> ReadAllProfileKeys(const std::string& section, int which = kSecondProfile);
 // The names of all sections of the file.
 std::vector<std::string> ReadProfileSections(int size = 1024, int which = kSecondProfile);
 bool WriteProfileText(const std::string& section, const std::string& key, const std::string& value,

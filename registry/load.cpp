@@ -62,11 +62,11 @@ struct ComputerListing {
 std::vector<ComputerListing> ReadComputers(const std::string& spoolerFile) {
   std::vector<ComputerListing> computers;
   SelectSecondProfile(spoolerFile);
-  for (const auto& name : ReadProfileKeys(zeq::kComputers)) {
+  for (const auto& name : ReadAllProfileKeys(zeq::kComputers)) {
     ComputerListing c;
     c.name = name;
     c.value = ReadProfileText(zeq::kComputers, name);
-    c.queues = ReadProfileKeys(zeq::ComputerSection(name));
+    c.queues = ReadAllProfileKeys(zeq::ComputerSection(name));
     computers.push_back(std::move(c));
   }
   return computers;

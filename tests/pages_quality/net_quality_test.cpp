@@ -1,0 +1,170 @@
+// The network page against a network that never answers (the window keeps
+// working, Stop ends the walk) and a computer with hundreds of queues (all
+// listed, the page still usable, the one chosen is the one added).
+
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <atomic>
+#include <iostream>
+#include <thread>
+
+#include "platform/file_system.h"
+#include "platform/network_enumerator.h"
+#include "tests/pages/pages_fixture.h"
+#include "tests/registry/registry_fixture.h"
+#include "ui/CNetConnect.h"
+
+namespace outrig::test {
+namespace {
+
+using ui::CPlotterWizard;
+
+// A network whose first answer never comes: opening the top level waits
+// until the walk is stopped.
+class SilentNetwork final : public platform::NetworkEnumerator {
+ public:
+  platform::EnumStatus Open(const platform::NetworkResource*, const platform::CancelToken& cancel,
+                            std::unique_ptr<platform::NetworkEnumeration>&) override {
+    waiting = true;
+    while (!cancel.IsCancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    waiting = false;
+    return platform::EnumStatus::Cancelled;
+  }
+  std::atomic<bool> waiting{false};
+};
+
+class NetQualityTest : public PagesTest {
+ protected:
+  NetQualityTest() {
+    platform::SetRemoteFiles(&remote_);
+    platform::SetNetwork(&network_);
+  }
+  ~NetQualityTest() override {
+    platform::SetNetwork(nullptr);
+    platform::SetRemoteFiles(nullptr);
+  }
+  static QTreeWidget* Tree(QWidget* w) { return Control<QTreeWidget>(w, 1125); }
+  static ui::CNetConnect* Page(CPlotterWizard* w) { return qobject_cast<ui::CNetConnect*>(w->currentPage()); }
+
+  // The location page with "Network Computer", then `steps`.
+  bool Run(const std::function<void(ModalDriver&)>& steps, DeviceRegistry& registry) {
+    CPlotterWizard wizard(&registry);
+    wizard.SetPrompter(&prompter_);
+    ModalDriver driver;
+    driver.On<CPlotterWizard>("location page", [](CPlotterWizard* w) {
+      Control<QRadioButton>(w, 1014)->click();
+      w->next();
+    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+    steps(driver);
+    driver.Start();
+    wizard.exec();
+    EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+    EXPECT_EQ(prompter_.unused(), 0u);
+    return wizard.Finished();
+  }
+
+  MemoryRemoteFiles remote_;
+  SilentNetwork network_;
+};
+
+TEST_F(NetQualityTest, TheWindowWorksWhileTheNetworkNeverAnswersAndStopEndsTheWalk) {
+  DeviceRegistry registry("Plot");
+  Load(registry);
+  int ticks = 0;
+  Run([&](ModalDriver& driver) {
+    driver.On<CPlotterWizard>("start the walk", [](CPlotterWizard* w) {
+      auto* network = Tree(w)->topLevelItem(0);
+      Tree(w)->clearSelection();
+      network->setSelected(true);
+      QTest::keyClick(Tree(w), Qt::Key_Return);
+    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect); });
+    // Reached only because the walk lets the event loop run.
+    driver.On<CPlotterWizard>("events go on while it waits", [&](CPlotterWizard* w) {
+      EXPECT_TRUE(Page(w)->Walking());
+      // Timers fire, typing reaches the edit, the window paints.
+      QTimer::singleShot(0, w, [&ticks] { ++ticks; });
+      QTest::keyClicks(Control<QLineEdit>(w, 1208), "PC7");
+      EXPECT_FALSE(w->grab().isNull());
+      // Neither Cancel, Escape nor a second walk ends or disturbs it.
+      EXPECT_FALSE(w->button(QWizard::CancelButton)->isEnabled());
+      QTest::keyClick(w, Qt::Key_Escape);
+      EXPECT_TRUE(w->isVisible());
+      QTest::keyClick(Tree(w), Qt::Key_Return);
+      EXPECT_FALSE(Control<QPushButton>(w, 1209)->isEnabled());
+    }, {}, [this](CPlotterWizard*) { return network_.waiting.load(); });
+    driver.On<CPlotterWizard>("press Stop", [&](CPlotterWizard* w) {
+      EXPECT_EQ(ticks, 1);
+      EXPECT_EQ(Control<QLineEdit>(w, 1208)->text(), "PC7");
+      QTest::mouseClick(Control<QPushButton>(w, 1210), Qt::LeftButton);
+    }, {}, [this](CPlotterWizard* w) { return network_.waiting.load() && Page(w)->Walking(); });
+    driver.On<CPlotterWizard>("after the walk", [](CPlotterWizard* w) {
+      EXPECT_EQ(Tree(w)->topLevelItem(0)->childCount(), 0);
+      EXPECT_TRUE(Control<QPushButton>(w, 1209)->isEnabled());
+      w->reject();
+    }, {}, [](CPlotterWizard* w) { return !Page(w)->Walking() && w->button(QWizard::CancelButton)->isEnabled(); });
+  }, registry);
+  EXPECT_FALSE(network_.waiting.load());
+  EXPECT_TRUE(prompter_.asked().empty()) << "a stopped walk says nothing";
+}
+
+TEST_F(NetQualityTest, AComputerWithHundredsOfQueuesIsListedWhole) {
+  constexpr int kQueues = 600;
+  std::string text = "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\n";
+  std::string sections;
+  for (int i = 0; i < kQueues; ++i) {
+    const std::string q = "Queue " + std::to_string(i);
+    text += q + "=Plot\r\n";
+    sections += "[\\\\PC7\\" + q + "]\r\nType=Plot\r\nDBFolder=C:\\Q\\" + std::to_string(i) + "\r\nDBFolderRemote=\\\\PC7\\Q" +
+                std::to_string(i) + "\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=KORVAL.EXE\r\nLine=COM" +
+                std::to_string(i % 4 + 1) + ":\r\nCDriver=HPGL-LIN\r\n";
+  }
+  remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini", text + sections);
+
+  DeviceRegistry registry("Plot");
+  Load(registry);
+  qint64 connectMs = -1;
+  const bool finished = Run([&](ModalDriver& driver) {
+    driver.On<CPlotterWizard>("connect", [&](CPlotterWizard* w) {
+      Control<QLineEdit>(w, 1208)->setText("PC7");
+      QElapsedTimer clock;
+      clock.start();
+      Control<QPushButton>(w, 1209)->click();
+      connectMs = clock.elapsed();
+      const auto found = Tree(w)->findItems("PC7", Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1);
+      QTreeWidgetItem* pc7 = found[0];
+      ASSERT_EQ(pc7->childCount(), kQueues);
+      for (int i = 0; i < kQueues; ++i) {
+        ASSERT_EQ(pc7->child(i)->text(0).toStdString(), "Queue " + std::to_string(i)) << "row " << i;
+      }
+      // The last row can be reached and chosen from the keyboard.
+      Tree(w)->setFocus();
+      Tree(w)->setCurrentItem(pc7->child(0));
+      QTest::keyClick(Tree(w), Qt::Key_End);
+      EXPECT_EQ(Tree(w)->currentItem(), pc7->child(kQueues - 1));
+      Tree(w)->clearSelection();
+      pc7->child(kQueues - 1)->setSelected(true);
+      Tree(w)->scrollToItem(pc7->child(kQueues - 1));
+      EXPECT_TRUE(Tree(w)->visualItemRect(pc7->child(kQueues - 1)).isValid()) << "scrolled into view";
+    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect); });
+    driver.On<CPlotterWizard>("finish on the last queue", [](CPlotterWizard* w) {
+      // While the spooler file is missing the first press only makes it.
+      w->button(QWizard::FinishButton)->click();
+      if (w->isVisible()) w->button(QWizard::FinishButton)->click();
+      EXPECT_FALSE(w->isVisible());
+      if (w->isVisible()) w->reject();
+    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect) && CanPress(w, QWizard::FinishButton); });
+  }, registry);
+  EXPECT_TRUE(finished);
+  std::cout << "connect with " << kQueues << " queues: " << connectMs << " ms\n";
+  const std::string file = SpoolerText();
+  EXPECT_NE(file.find("[\\\\PC7\\Queue 599]\r\nType=Plot\r\nDriverName=Others\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("[\\\\PC7]\r\nQueue 599=Plot\r\n"), std::string::npos) << file;
+  EXPECT_EQ(file.find("Queue 598"), std::string::npos) << "only the chosen queue is added";
+}
+
+}  // namespace
+}  // namespace outrig::test
