@@ -1,5 +1,6 @@
 #include "net/network_walk.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -49,6 +50,18 @@ bool AskToContinue(NetworkWalk& walk, const std::string& remoteName) {
   q.icon = platform::Icon::Warning;
   q.defaultAnswer = platform::Answer::Yes;
   return walk.owner->Ask(q) == platform::Answer::Yes;
+}
+
+// Whether a server entry names a computer that can be reached by its name:
+// not empty, no path separator (which would make its share paths point
+// elsewhere), no control character (which would break the line it is shown
+// on). Any other character is the name's own and passes as it stands.
+bool IsComputerName(const std::string& name) {
+  if (name.empty()) return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return c == '\\' || c == '/' || u < 0x20 || u == 0x7F;
+  });
 }
 
 }  // namespace
@@ -155,7 +168,8 @@ bool EnumerateNetwork(NetworkWalk& walk, const platform::NetworkResource* resour
       if (walk.pump) walk.pump();
       if (walk.Stopped()) break;
       if (entry.displayType == platform::DisplayType::Server) {
-        if (walk.insertServer) walk.insertServer(PlainComputerName(entry.remoteName));
+        const std::string name = PlainComputerName(entry.remoteName);
+        if (walk.insertServer && IsComputerName(name)) walk.insertServer(name);
         continue;
       }
       if (!entry.isContainer) continue;

@@ -26,7 +26,9 @@ class NetworkWalk {
   NetworkWalk(const NetworkWalk&) = delete;
   NetworkWalk& operator=(const NetworkWalk&) = delete;
 
-  // A server found: its plain name ("PC7" for "\\PC7").
+  // A server found: its plain name ("PC7" for "\\PC7"). An entry whose name
+  // is empty or holds a backslash, a slash or a control character names no
+  // computer and is left out.
   std::function<void(const std::string& server)> insertServer;
   // Asks "Failed to access network resource: ..." about a branch that cannot
   // be read; none: the walk goes on past it.
