@@ -269,7 +269,10 @@ int RunDefault(const std::vector<std::string>& args) {
   DeviceEntry* device = FindDevice(*registry, p.options);
   if (device == nullptr) return Fail("default", NoSuchDevice(*registry, p.options), kExitFailed);
   const DeviceEntry chosen = *device;
-  SetDefault(*registry, chosen);
+  if (SetDefault(*registry, chosen) == kSetDefaultFailed) {
+    return Fail("default", "nothing was changed: " + ToConsole(registry->SpoolerFile) + " could not be written",
+                kExitFailed);
+  }
 
   const std::string lastQueue = "\\\\" + chosen.Computer + "\\" + chosen.Queue;
   const std::string location = ReadSpoolerFileLocation();
@@ -329,7 +332,10 @@ int RunRemove(const std::vector<std::string>& args) {
   if (prompter.Ask(q) != Answer::Yes) return Fail("remove", "nothing was deleted", kExitFailed);
 
   RemoveShareOfDeletedDevice(device, &prompter);
-  RemoveDevice(*registry, device);
+  if (RemoveDevice(*registry, device) == kRemoveFailed) {
+    return Fail("remove", "the device was not deleted: " + ToConsole(registry->SpoolerFile) + " could not be written",
+                kExitFailed);
+  }
   registry->RaiseChangeLevel(4);
   NotifySpoolerOfChange(registry->GetChangeLevel());
   if (p.options.json) {
@@ -482,12 +488,16 @@ int RunSettings(const std::vector<std::string>& args) {
   for (const auto& [field, value] : changes) field->apply(edited, value);
   const bool changed = !(edited == *record);
   if (changed) {
+    const std::string failed = "the settings of " + ToConsole(device.DisplayName()) + " were not written to " +
+                               ToConsole(registry->SpoolerFile);
     if (edited.CDriver != record->CDriver) {
       wizard::SetServerFlagsFromDriver(device, edited.CDriver);
-      WriteDevice(*registry, device);
+      if (!WriteDevice(*registry, device)) return Fail("settings", failed, kExitFailed);
     }
     *record = edited;
-    WriteDeviceCommSettings(*registry, edited, device.Computer, device.Queue);
+    if (!WriteDeviceCommSettings(*registry, edited, device.Computer, device.Queue)) {
+      return Fail("settings", failed, kExitFailed);
+    }
   }
   // The properties page tells the spooler whether or not anything changed.
   NotifySpoolerOfChange(2);
@@ -522,7 +532,7 @@ int RunForgetUnreachable(const std::vector<std::string>& args) {
   auto registry = OpenRegistry(p.options);
   Load(*registry);
   const std::vector<std::string> unreachable = DistinctNames(registry->UnreachableComputers);
-  OfferComputerRemoval(*registry, &prompter);
+  const bool written = OfferComputerRemoval(*registry, &prompter) != kRemovalFailed;
 
   SelectSecondProfile(registry->SpoolerFile);
   const std::vector<std::string> listed = ReadProfileKeys(zeq::kComputers);
@@ -542,6 +552,10 @@ int RunForgetUnreachable(const std::vector<std::string>& args) {
       for (const auto& r : removed) gone = gone || r == name;
       std::printf("%s: %s\n", ToConsole(name).c_str(), gone ? "removed" : "kept");
     }
+  }
+  if (!written) {
+    return Fail("forget-unreachable", "a removal could not be written to " + ToConsole(registry->SpoolerFile),
+                kExitFailed);
   }
   return kExitOk;
 }
