@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "tests/app/run_program.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace outrig::test {
@@ -159,6 +160,31 @@ TEST_F(NameBadInputTest, BadNamesAreRefusedBeforeAnyFolderIsMade) {
     EXPECT_EQ(seen.folderText.toStdString(), QueueRootFolder()) << "the folder text is kept";
     EXPECT_FALSE(fs::exists(QueueRootFolder())) << "not even the queue root was made";
     EXPECT_TRUE(runner_.CallsOf("add").empty()) << "nothing was shared";
+  }
+}
+
+// The same names through `outrig add`: the same messages, a failed exit,
+// and nothing made.
+TEST_F(NameBadInputTest, TheCommandLineRefusesTheSameNames) {
+  struct Case {
+    const char* label;
+    std::string name;
+    bool share;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"only illegal characters", "\\/:*?\"<>|", false, "Illegal character."},
+      {"300 characters", std::string(300, 'P'), false, "a folder name holds at most 255 characters"},
+      {"100 characters, shared", std::string(100, 'S'), true, "a share name holds at most 80 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> args{"add", "--protocol", "standard", "--port", "COM1:", "--name", c.name, "--yes"};
+    if (c.share) args.push_back("--share");
+    const ProgramResult r = RunOutrig(args);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE((r.out + r.err).find(c.message), std::string::npos) << r.out << r.err;
+    EXPECT_FALSE(fs::exists(QueueRootFolder())) << "nothing was made";
   }
 }
 
