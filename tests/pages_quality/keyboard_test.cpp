@@ -14,7 +14,7 @@ namespace {
 using platform::Answer;
 using ui::CPlotterWizard;
 
-class KeyboardTest : public PagesTest {};
+class PagesKeyboardTest : public PagesTest {};
 
 // Enter in the focused control of `w`.
 void Enter(CPlotterWizard* w) {
@@ -24,7 +24,7 @@ void Enter(CPlotterWizard* w) {
   QTest::keyClick(focus, Qt::Key_Return);
 }
 
-TEST_F(KeyboardTest, EnterWalksTheAddWizardToItsEnd) {
+TEST_F(PagesKeyboardTest, EnterWalksTheAddWizardToItsEnd) {
   const std::string in = sandbox_ / "in";
   const std::string out = sandbox_ / "out";
   std::filesystem::create_directories(in);

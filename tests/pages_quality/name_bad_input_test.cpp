@@ -10,8 +10,10 @@
 #include <QCheckBox>
 #include <QTest>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 
+#include "platform/local_file_system.h"
 #include "tests/app/run_program.h"
 #include "tests/pages/pages_fixture.h"
 
@@ -57,6 +59,67 @@ class ScopedMount {
   explicit ScopedMount(std::string where) : where_(std::move(where)) {}
   std::string where_;
 };
+
+// Where this process cannot mount: this computer's files, but folders under
+// `under` can be made only `room` more times (0: a read-only folder).
+class RefusingFolders final : public platform::FileSystem {
+ public:
+  RefusingFolders(std::string under, int room) : under_(std::move(under) + "/"), room_(room) {
+    platform::SetFiles(this);
+  }
+  ~RefusingFolders() override { platform::SetFiles(nullptr); }
+  RefusingFolders(const RefusingFolders&) = delete;
+  RefusingFolders& operator=(const RefusingFolders&) = delete;
+
+  platform::FileStamp Stat(const std::string& p) override { return own_.Stat(p); }
+  bool Exists(const std::string& p) override { return own_.Exists(p); }
+  bool IsFolder(const std::string& p) override { return own_.IsFolder(p); }
+  bool CanOpenForReading(const std::string& p) override { return own_.CanOpenForReading(p); }
+  platform::FileError ReadFile(const std::string& p, std::string& bytes, platform::FileStamp* stamp) override {
+    return own_.ReadFile(p, bytes, stamp);
+  }
+  bool IsReadOnly(const std::string& p) override { return own_.IsReadOnly(p); }
+  bool ClearReadOnly(const std::string& p) override { return own_.ClearReadOnly(p); }
+  bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
+    return own_.CopyFile(from, to, overwrite);
+  }
+  bool MakeFolder(const std::string& p) override {
+    if (p.rfind(under_, 0) == 0 && room_-- <= 0) return false;
+    return own_.MakeFolder(p);
+  }
+  bool RemoveEmptyFolder(const std::string& p) override { return own_.RemoveEmptyFolder(p); }
+  void Fill() { room_ = 0; }
+  platform::FileError ReplaceFile(const std::string& p, const std::string& bytes) override {
+    return own_.ReplaceFile(p, bytes);
+  }
+  std::unique_ptr<platform::FileLock> LockForUpdate(const std::string& p) override { return own_.LockForUpdate(p); }
+  std::string CurrentFolder() override { return own_.CurrentFolder(); }
+  bool SetCurrentFolder(const std::string& p) override { return own_.SetCurrentFolder(p); }
+  std::string TemporaryFolder() override { return own_.TemporaryFolder(); }
+
+ private:
+  platform::LocalFileSystem own_;
+  std::string under_;
+  int room_;
+};
+
+// A real mount where the process may make one, else the same refusal
+// through the file layer.
+struct Refusal {
+  std::optional<ScopedMount> mounted;
+  std::unique_ptr<RefusingFolders> simulated;
+};
+Refusal ReadOnlyFolder(const std::string& folder) {
+  Refusal r{ScopedMount::ReadOnlyBind(folder), nullptr};
+  if (!r.mounted) r.simulated = std::make_unique<RefusingFolders>(folder, 0);
+  return r;
+}
+// Room for `folders` more folders.
+Refusal FullDisk(const std::string& folder, int folders) {
+  Refusal r{ScopedMount::Tmpfs(folder, "size=64k,nr_inodes=" + std::to_string(folders + 1)), nullptr};
+  if (!r.mounted) r.simulated = std::make_unique<RefusingFolders>(folder, folders);
+  return r;
+}
 
 constexpr char kCreateFailedStart[] = "Failed to create folder: ";
 constexpr char kCreateFailedEnd[] = ".\nCheck protection and free disk space.";
@@ -183,6 +246,9 @@ TEST_F(NameBadInputTest, TheCommandLineRefusesTheSameNames) {
     if (c.share) args.push_back("--share");
     const ProgramResult r = RunOutrig(args);
     EXPECT_NE(r.exitCode, 0);
+    EXPECT_FALSE(fs::exists(QueueRootFolder())) << "nothing was made";
+    // A user without the right to share is turned away before the name.
+    if (c.share && r.err.find("this computer cannot share folders") != std::string::npos) continue;
     EXPECT_NE((r.out + r.err).find(c.message), std::string::npos) << r.out << r.err;
     EXPECT_FALSE(fs::exists(QueueRootFolder())) << "nothing was made";
   }
@@ -202,26 +268,21 @@ TEST_F(NameBadInputTest, FoldersThatCannotBeMadeLeaveNothingBehind) {
     const char* label;
     std::string queueFolder;       // the folder text; missing, so the page asks first
     std::string mustNotExist;      // the outermost folder the page would make
-    std::function<std::optional<ScopedMount>()> prepare;  // null: nothing to mount
+    std::function<Refusal()> prepare;  // null: nothing to prepare
   };
   const Case cases[] = {
       {"a file where a folder should be", file + "/Q", file + "/Q", nullptr},
       {"a read-only folder", sandbox_ / "readonly/Q", sandbox_ / "readonly/Q",
-       [&] { return ScopedMount::ReadOnlyBind(sandbox_ / "readonly"); }},
+       [&] { return ReadOnlyFolder(sandbox_ / "readonly"); }},
       // Room for one more folder: the queue folder is made, the device's is
       // refused, and the queue folder is taken back.
       {"a full disk", sandbox_ / "full/Q", sandbox_ / "full/Q",
-       [&] { return ScopedMount::Tmpfs(sandbox_ / "full", "size=64k,nr_inodes=2"); }},
+       [&] { return FullDisk(sandbox_ / "full", 1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    std::optional<ScopedMount> mounted = c.prepare ? c.prepare() : std::nullopt;
-    if (c.prepare) {
-      if (!mounted) {
-        ADD_FAILURE() << "cannot mount here (root: " << (geteuid() == 0) << ")";
-        continue;
-      }
-    }
+    const Refusal refusal = c.prepare ? c.prepare() : Refusal{};
+    if (refusal.simulated) std::cout << c.label << ": simulated, this process cannot mount\n";
     prompter_ = ScriptedPrompter({Answer::Yes, Answer::Ok});
     const Seen seen = FinishWith("Cutter", c.queueFolder, false);
     EXPECT_TRUE(seen.stayed);
@@ -234,12 +295,12 @@ TEST_F(NameBadInputTest, FoldersThatCannotBeMadeLeaveNothingBehind) {
   }
 }
 
-// The same disk, full from the start: even the one folder is refused.
+// A disk that is full already: even the one folder is refused.
 TEST_F(NameBadInputTest, AFullDiskRefusesTheDevicesFolder) {
   fs::create_directories(sandbox_ / "full");
-  auto mounted = ScopedMount::Tmpfs(sandbox_ / "full", "size=64k,nr_inodes=2");
-  ASSERT_TRUE(mounted.has_value());
-  fs::create_directory(sandbox_ / "full/Q");  // the last free inode
+  Refusal refusal = FullDisk(sandbox_ / "full", 1);
+  fs::create_directory(sandbox_ / "full/Q");  // takes the last room
+  if (refusal.simulated) refusal.simulated->Fill();
   prompter_ = ScriptedPrompter({Answer::Ok});
   const Seen seen = FinishWith("Cutter", sandbox_ / "full/Q", false);
   EXPECT_TRUE(seen.stayed);

@@ -37,6 +37,7 @@ class CountingFiles final : public platform::FileSystem {
     return inner_.CopyFile(from, to, overwrite);
   }
   bool MakeFolder(const std::string& p) override { return inner_.MakeFolder(p); }
+  bool RemoveEmptyFolder(const std::string& p) override { return inner_.RemoveEmptyFolder(p); }
   platform::FileError ReplaceFile(const std::string& p, const std::string& bytes) override {
     ++replaces;
     return inner_.ReplaceFile(p, bytes);
