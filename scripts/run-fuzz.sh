@@ -1,28 +1,64 @@
 #!/usr/bin/env bash
-# Builds the INI parser's fuzz target with libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer into build/fuzz and runs it for a bounded time
-# (FUZZ_SECONDS, 50 by default, so that building and running take about a
-# minute). Exits non-zero when the fuzzer finds a crash.
+# Builds the fuzz targets with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer into build/fuzz and runs each for a bounded time:
+# the INI parser (ini_fuzz) and Load over the spooler file's bytes
+# (load_fuzz). FUZZ_SECONDS (60 by default) is split between the two.
+# Exits non-zero when a fuzzer finds a crash.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
-seconds="${FUZZ_SECONDS:-50}"
+seconds="${FUZZ_SECONDS:-60}"
+each=$(( seconds / 2 > 0 ? seconds / 2 : 1 ))
 out=build/fuzz
-mkdir -p "$out/corpus"
+mkdir -p "$out/corpus" "$out/load_corpus" "$out/obj"
 
 cxx="$(command -v clang++-14 || command -v clang++)"
-"$cxx" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I. fuzz/ini_fuzz.cpp config/ini/ini_document.cpp config/ini/ini_text.cpp -o "$out/ini_fuzz"
+flags=(-std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I.)
+link=(-fsanitize=fuzzer,address,undefined)
 
-# Work on a copy of the seeds, so that what the run learns stays in build/.
+# The core sources Load needs (no network library, no Qt), compiled side by
+# side and again only when a source is newer than its object.
+core=(config/folders.cpp config/profile.cpp config/spooler_file.cpp config/ini/ini_document.cpp
+      config/ini/ini_engine.cpp config/ini/ini_text.cpp registry/*.cpp driver/*.cpp
+      platform/file_system.cpp platform/local_file_io.cpp platform/local_file_system.cpp platform/machine.cpp
+      platform/remote_fetch_scope.cpp platform/network_timeout.cpp platform/program_path.cpp
+      resources/string_table.cpp vantcore/vant_profile.cpp fuzz/ini_fuzz.cpp fuzz/load_fuzz.cpp)
+compile() {
+  local src="$1" obj="$out/obj/${1//\//_}.o"
+  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find config registry driver platform resources vantcore fuzz -name '*.h' -newer "$obj" -print -quit)" ]; then
+    "$cxx" "${flags[@]}" -c "$src" -o "$obj"
+  fi
+}
+pids=()
+jobs=$(nproc 2>/dev/null || echo 2)
+for src in "${core[@]}"; do
+  compile "$src" &
+  pids+=($!)
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 0.2; done
+done
+for pid in "${pids[@]}"; do wait "$pid"; done
+obj() { for s in "$@"; do printf '%s\n' "$out/obj/${s//\//_}.o"; done; }
+"$cxx" "${link[@]}" $(obj fuzz/ini_fuzz.cpp config/ini/ini_document.cpp config/ini/ini_text.cpp) -o "$out/ini_fuzz"
+mapfile -t loadObjs < <(obj "${core[@]}" | grep -v ini_fuzz)
+"$cxx" "${link[@]}" "${loadObjs[@]}" -lpthread -o "$out/load_fuzz"
+
+# Work on copies of the seeds, so that what the runs learn stays in build/.
 cp -n fuzz/corpus/* "$out/corpus/" 2>/dev/null || true
+cp -n fuzz/load_corpus/* "$out/load_corpus/" 2>/dev/null || true
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}:detect_leaks=1"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0
-"$out/ini_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
-  -artifact_prefix="$out/" -print_final_stats=1 "$out/corpus" >"$out/last-run.log" 2>&1 || status=$?
-tail -n 25 "$out/last-run.log"
-if [ "$status" -ne 0 ]; then
-  echo "run-fuzz: the fuzzer failed (status $status); crash input in $out/" >&2
-fi
+run() {
+  local name="$1" corpus="$2" rc=0
+  "$out/$name" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+    -artifact_prefix="$out/$name-" -print_final_stats=1 "$corpus" >"$out/$name-last-run.log" 2>&1 || rc=$?
+  echo "== $name"
+  tail -n 12 "$out/$name-last-run.log"
+  if [ "$rc" -ne 0 ]; then
+    echo "run-fuzz: $name failed (status $rc); crash input in $out/" >&2
+    status=$rc
+  fi
+}
+run ini_fuzz "$out/corpus"
+run load_fuzz "$out/load_corpus"
 exit "$status"

@@ -1,0 +1,162 @@
+// libFuzzer target for Load over the spooler file's bytes. The input becomes
+// the local spooler configuration file of a sandboxed machine named FUZZPC,
+// and also the file of every other computer it lists (served from memory, as
+// the network would serve it). Each kind is loaded, and a second pass loads
+// the input only as another computer's file, listed by a fixed local file.
+// Checks, on any input: Load never writes anything (the local file keeps its
+// bytes, the spool folder holds nothing new, the network sees no write).
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/file_system.h"
+#include "registry/device_registry.h"
+
+namespace {
+
+using outrig::platform::FileError;
+using outrig::platform::FileStamp;
+
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "load_fuzz: %s\n", what);
+    std::abort();
+  }
+}
+
+// Every network file is the current input; any call that would change a
+// remote file is a fault.
+class InputNetwork final : public outrig::platform::ReadOnlyFileSystem {
+ public:
+  std::string bytes;
+  FileStamp Stat(const std::string&) override {
+    FileStamp s;
+    s.exists = true;
+    s.size = static_cast<std::int64_t>(bytes.size());
+    s.modifiedNs = ++generation_;
+    return s;
+  }
+  bool Exists(const std::string&) override { return true; }
+  bool IsFolder(const std::string&) override { return false; }
+  bool CanOpenForReading(const std::string&) override { return true; }
+  FileError ReadFile(const std::string& path, std::string& out, FileStamp* stamp) override {
+    out = bytes;
+    if (stamp) *stamp = Stat(path);
+    return FileError::None;
+  }
+  bool ClearReadOnly(const std::string&) override { return Fault(); }
+  bool CopyFile(const std::string&, const std::string&, bool) override { return Fault(); }
+  bool MakeFolder(const std::string&) override { return Fault(); }
+  FileError ReplaceFile(const std::string&, const std::string&) override {
+    Fault();
+    return FileError::AccessDenied;
+  }
+  std::unique_ptr<outrig::platform::FileLock> LockForUpdate(const std::string&) override {
+    Fault();
+    return nullptr;
+  }
+
+ private:
+  static bool Fault() {
+    Check(false, "Load tried to change a remote file");
+    return false;
+  }
+  std::int64_t generation_ = 0;
+};
+
+std::string g_root;
+std::string g_spool;
+InputNetwork g_network;
+
+std::string MakeFolder(const std::string& path) {
+  std::string command = "mkdir -p '" + path + "'";
+  Check(std::system(command.c_str()) == 0, "cannot make the sandbox");
+  return path;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  Check(f != nullptr, "cannot write the input file");
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+std::set<std::string> Entries(const std::string& folder) {
+  std::set<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* e = readdir(dir)) names.insert(e->d_name);
+    closedir(dir);
+  }
+  return names;
+}
+
+void LoadEveryKind(const std::string& file) {
+  const std::string before = ReadFile(file);
+  for (const char* kind : {"Plot", "Print", "Engrave", ""}) {
+    outrig::DeviceRegistry registry(g_spool, kind);
+    const int count = outrig::Load(registry);
+    Check(count == registry.DeviceCount(), "Load's count is not the list's");
+    for (auto& entry : registry.Entries) {
+      outrig::DeviceEntry copy = entry;
+      Check(registry.Contains(copy), "a loaded device is not found in its own list");
+    }
+  }
+  Check(ReadFile(file) == before, "Load changed the local file");
+  Check(Entries(g_spool) == std::set<std::string>{".", "..", "Zeq.ini"}, "Load left something in the spool folder");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char pattern[] = "/tmp/outrig-load-fuzz-XXXXXX";
+  Check(mkdtemp(pattern) != nullptr, "cannot make the sandbox");
+  g_root = pattern;
+  const std::string home = MakeFolder(g_root + "/home");
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_DATA_HOME", MakeFolder(home + "/.local/share").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", MakeFolder(home + "/.config").c_str(), 1);
+  setenv("XDG_CONFIG_DIRS", MakeFolder(g_root + "/etc/xdg").c_str(), 1);
+  setenv("XDG_DATA_DIRS", MakeFolder(g_root + "/usr/share").c_str(), 1);
+  setenv("OUTRIG_PROGRAMDATA", MakeFolder(g_root + "/programdata").c_str(), 1);
+  setenv("OUTRIG_SMB_CONF", (g_root + "/smb.conf").c_str(), 1);
+  setenv("OUTRIG_COMPUTER_NAME", "FUZZPC", 1);
+  g_spool = MakeFolder(g_root + "/spool");
+  std::atexit([] { std::system(("rm -rf '" + g_root + "'").c_str()); });
+  outrig::platform::SetRemoteFiles(&g_network);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::string file = g_spool + "/Zeq.ini";
+  g_network.bytes = input;
+
+  WriteFile(file, input);
+  LoadEveryKind(file);
+
+  // The input as another computer's file only.
+  WriteFile(file,
+            "[Computers]\r\nFUZZPC=Local\r\nPC7=\r\n[Default]\r\nComputer=PC7\r\nQueue=Q\r\n"
+            "[\\\\PC7]\r\nQ=Plot\r\nL=Print\r\nL_Rip=Rip\r\nE=Engrave\r\n");
+  LoadEveryKind(file);
+  return 0;
+}
