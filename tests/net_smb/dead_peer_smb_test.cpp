@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <thread>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +27,8 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/smb_fixture.h"
 #include "tests/support/temp_folder.h"
+
+extern char** environ;
 
 namespace outrig {
 namespace {
@@ -227,6 +236,44 @@ TEST_F(DeadPeerTest, OutrigBrowseWithADeadMasterBrowserEndsWithinTheBound) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.err.find("outrig browse: the network could not be read"), std::string::npos) << r.err;
+}
+
+// Ctrl-C while the silent master browser holds the walk's first call: the
+// program ends at once with the walk's interrupted status, not after the
+// time-out.
+TEST_F(DeadPeerTest, CtrlCEndsOutrigBrowseWhileADeadPeerHoldsTheCall) {
+  ExtraNames names("127.0.0.6 ZEQTEST#1D\n");
+  test::ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", "10000");
+  const std::string err = home() / "browse.err";
+  posix_spawn_file_actions_t actions;
+  ASSERT_EQ(posix_spawn_file_actions_init(&actions), 0);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::string program = OUTRIG_PROGRAM;
+  std::string command = "browse";
+  char* argv[] = {program.data(), command.data(), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+
+  std::this_thread::sleep_for(500ms);  // well inside the silent call
+  const auto pressed = Clock::now();
+  ASSERT_EQ(::kill(pid, SIGINT), 0);
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && MsSince(pressed) < 5000) std::this_thread::sleep_for(5ms);
+  const long long ms = MsSince(pressed);
+  if (ended == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "outrig browse still ran 5 s after Ctrl-C";
+  }
+  std::printf("outrig browse ended %lld ms after Ctrl-C (time-out 10000 ms)\n", ms);
+  EXPECT_LT(ms, 1000);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_NE(test::ReadWholeFile(err).find("outrig browse: stopped"), std::string::npos) << test::ReadWholeFile(err);
 }
 
 }  // namespace
