@@ -142,6 +142,7 @@ TEST_F(KeyboardTest, AltMnemonicsRunTheCommands) {
     Key(w, Qt::Key_Escape);
   });
   OnManager(driver, "Alt+D", [](CTarnwickDlg* d) {
+    QTRY_VERIFY(d->isActiveWindow());  // given back after the sheet
     Control<QTreeWidget>(d, 1008)->clearSelection();
     Control<QTreeWidget>(d, 1008)->topLevelItem(1)->setSelected(true);
     Key(d, Qt::Key_D, Qt::AltModifier);
@@ -150,13 +151,17 @@ TEST_F(KeyboardTest, AltMnemonicsRunTheCommands) {
     deleteQuestion = b->text();
     Key(b, Qt::Key_N, Qt::AltModifier);  // the No button's mnemonic
   });
-  OnManager(driver, "Alt+P", [](CTarnwickDlg* d) { Key(d, Qt::Key_P, Qt::AltModifier); });
+  OnManager(driver, "Alt+P", [](CTarnwickDlg* d) {
+    QTRY_VERIFY(d->isActiveWindow());  // given back after the question
+    Key(d, Qt::Key_P, Qt::AltModifier);
+  });
   driver.On<CPlotterWizard>("properties sheet", [&](CPlotterWizard* w) {
     propertiesByAltP = w->Mode() == ui::SheetMode::Properties && w->CurrentEntry() &&
                        w->CurrentEntry()->Queue == "B";
     Key(w, Qt::Key_Escape);
   });
   OnManager(driver, "Alt+S, then Alt+I from Close", [&](CTarnwickDlg* d) {
+    QTRY_VERIFY(d->isActiveWindow());
     Key(d, Qt::Key_S, Qt::AltModifier);
     QTRY_COMPARE(LabelText(d, 1136), QStringLiteral("\\\\TESTPC\\B"));
     defaultAfterAltS = LabelText(d, 1136);

@@ -98,7 +98,12 @@ class LookTest : public UiTest {
     SCOPED_TRACE(name.toStdString());
     const QString path = QStringLiteral(OUTRIG_SCREENSHOTS "/quality-%1.png").arg(name);
     const QImage picture = w->grab().toImage();
-    ASSERT_TRUE(picture.save(path)) << path.toStdString();
+    // Written aside and renamed, so a picture is never seen half written.
+    const QString part = path + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(picture.save(part, "PNG")) << part.toStdString();
+    std::error_code error;
+    std::filesystem::rename(part.toStdString(), path.toStdString(), error);
+    ASSERT_FALSE(error) << error.message();
     EXPECT_EQ(QImage(path).size(), picture.size());
     EXPECT_EQ(LookProblems(w).join("\n").toStdString(), "");
   }
@@ -150,7 +155,7 @@ TEST_F(LookTest, TheDeviceManagerForEachKind) {
         QTest::keyClick(a, Qt::Key_Escape);
       });
       driver.On<CTarnwickDlg>("manager after about", [](CTarnwickDlg* d) {
-        EXPECT_TRUE(d->isActiveWindow()) << "the keyboard is back in the manager";
+        QTRY_VERIFY(d->isActiveWindow());  // the keyboard is back in the manager
         QTest::keyClick(d, Qt::Key_Escape);
       }, QStringLiteral("IDD_102"));
     }
