@@ -108,7 +108,7 @@ TEST_F(AtomicOpsTest, KilledOperationsLeaveEachDeviceWholeOrAbsent) {
   const std::string foreign = "; hand-written\r\n[Foreign]\r\nkeep=1\r\n";
   WriteSpoolerFile(foreign + "[Computers]\r\nTESTPC=Local\r\n");
   std::mt19937 random(20261222);
-  std::uniform_int_distribution<int> pause(1, 12);
+  std::uniform_int_distribution<int> pause(1, 30);
   std::set<std::string> states;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
   int rounds = 0;
