@@ -193,12 +193,16 @@ TEST_F(HostileRemoteFileTest, ConnectChangesNothingButTheTargetFile) {
   ASSERT_EQ(cutter.exitCode, 0) << cutter.err;
   const std::string after = test::ReadWholeFile(config);
   EXPECT_NE(after.find("[\\\\PC7\\Cutter]"), std::string::npos) << after;
-  for (const char* never : {"EVIL", "Hijack", "\\\\PC7\\Up", "..\\"}) EXPECT_EQ(after.find(never), std::string::npos) << never << " in\n" << after;
+  for (const char* never : {"EVIL", "Hijack", "\\\\PC7\\Up", "..\\"}) {
+    EXPECT_EQ(after.find(never), std::string::npos) << never << " in\n" << after;
+  }
   EXPECT_EQ(test::ReadWholeFile(sandbox().ZeqFolder() + "/Zeq.ini"), zeqBefore);
   // Only the target file (and the update lock's own files, if any) in the folder.
   for (const auto& e : std::filesystem::directory_iterator(home().path())) {
     const std::string leaf = e.path().filename().string();
-    if (e.is_regular_file()) EXPECT_TRUE(leaf == "Zeq.ini" || leaf.rfind("Zeq.ini", 0) == 0) << leaf;
+    if (e.is_regular_file()) {
+      EXPECT_EQ(leaf.rfind("Zeq.ini", 0), 0u) << leaf;
+    }
   }
 }
 
