@@ -75,7 +75,10 @@ int main(int argc, char** argv) {
   QTimer::singleShot(20, app.get(), &QCoreApplication::quit);
   const int loop = app->exec();
   std::printf("host event loop = %d\n", loop);
-  dlclose(handle);
+  // Kept loaded (unloading is the plain host's test): unloading drops the SMB
+  // libraries' thread-local blocks, and the leak checker of a sanitized build
+  // then walks their stale ranges at exit and dies, depending on heap layout.
+  (void)handle;
   const bool ok = closed == 1 && cancelled == 2 && same && loop == 0 && label1 == QLatin1String("Install Plotters:");
   std::printf("%s\n", ok ? "OK" : "FAILED");
   return ok ? 0 : 1;
