@@ -78,10 +78,12 @@ BENCHMARK(RewriteSpoolerFile)->Unit(benchmark::kMillisecond);
 
 void LoadCold(benchmark::State& state) {
   Fixture f;
+  int i = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    // Another program's change: the cached copy no longer holds.
-    test::WriteWholeFile(f.file, f.text);
+    // Another program's change: the cached copy no longer holds, and the
+    // bytes differ, so the file is parsed again.
+    test::WriteWholeFile(f.file, f.text + "[Stamp]\r\nN=" + std::to_string(++i) + "\r\n");
     state.ResumeTiming();
     DeviceRegistry registry(f.folder, "Plot");
     if (Load(registry) != kComputers * kQueuesEach) {
