@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything (incrementally) and runs every test: the normal build, the
 # AddressSanitizer + UndefinedBehaviorSanitizer build, the tests against a
-# private smbd, and a bounded fuzzing run of the INI parser.
+# private smbd, and a bounded fuzzing run of the INI parser and of loading.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
@@ -39,7 +39,7 @@ if [ -x scripts/run-smb-tests.sh ]; then
 fi
 
 if [ -x scripts/run-fuzz.sh ]; then
-  echo "== fuzzing the INI parser"
+  echo "== fuzzing the INI parser and the device list loading"
   scripts/run-fuzz.sh || status=1
 fi
 

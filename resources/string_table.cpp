@@ -93,6 +93,9 @@ constexpr StringEntry kStrings[] = {
     {1241, "You Can't change the setting, this is a network computer!"},
     {1242, "You are deleting default computer, are you sure?"},
     {1243, "This is a remote computer, you can't change communication\n setting on remote computer!"},
+    // Refusals of our own, for names and files the spooler configuration cannot take.
+    {2001, "Device %s cannot be added: its name holds characters that the spooler configuration file cannot keep."},
+    {2002, "The spooler configuration file %s could not be written."},
 };
 
 }  // namespace

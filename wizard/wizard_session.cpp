@@ -3,6 +3,7 @@
 #include "platform/prompter.h"
 #include "resources/string_table.h"
 #include "wizard/comm_page_state.h"
+#include "wizard/finish_messages.h"
 
 namespace outrig::wizard {
 
@@ -37,7 +38,8 @@ int WizardSession::CompleteFinish() {
   const int n = AddDevice(*registry_, *entry_);
   if (n < 1) {
     if (prompter_ != nullptr) {
-      const std::string text = n == -2 ? FormatText(126, entry_->Queue) : std::string(LoadText(127));
+      const AddRefusal refusal = AddRefusalMessage(n, *entry_, *registry_);
+      const std::string text = FormatText(refusal.textId, refusal.argument);
       prompter_->Ask({text, LoadText(text_id::kError), platform::Buttons::Ok, platform::Icon::None,
                       platform::Answer::Ok});
     }
