@@ -223,6 +223,7 @@ TEST_F(KeyboardTest, TheLocationPageIsWorkedWithArrowsAltAndEnter) {
        [](CPlotterWizard* w) {
          Key(w, Qt::Key_X, Qt::AltModifier);
          QTRY_COMPARE(w->currentId(), static_cast<int>(ui::kPageCommunicate));
+         EXPECT_FALSE(w->button(QWizard::NextButton)->text().contains(QLatin1String("&x"))) << "only the location page";
          w->back();
        },
        ui::kPageCommunicate},
