@@ -16,6 +16,7 @@
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
 #include "wizard/comm_page_state.h"
+#include "wizard/finish_messages.h"
 
 namespace outrig::ui {
 namespace {
@@ -228,7 +229,8 @@ bool CPlotterWizard::validateCurrentPage() {
       if (mode_ == SheetMode::Add) {
         platform::Question q;
         q.caption = ToAnsi(Res(text_id::kError)).value_or("");
-        q.text = n == -2 ? ToAnsi(ResFormat(126, FromAnsi(entry_->Queue))).value_or("") : ToAnsi(Res(127)).value_or("");
+        const wizard::AddRefusal refusal = wizard::AddRefusalMessage(n, *entry_, *registry_);
+        q.text = ToAnsi(ResFormat(refusal.textId, FromAnsi(refusal.argument))).value_or("");
         q.buttons = platform::Buttons::Ok;
         q.icon = platform::Icon::None;
         Prompter()->Ask(q);

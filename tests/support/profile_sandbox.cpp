@@ -9,8 +9,9 @@ namespace outrig::test {
 namespace {
 
 void CopyText(char (&target)[VantProfile::kPathSize], const char* text) {
-  std::strncpy(target, text, VantProfile::kPathSize - 1);
-  target[VantProfile::kPathSize - 1] = '\0';
+  const std::size_t n = ::strnlen(text, VantProfile::kPathSize - 1);
+  std::memcpy(target, text, n);
+  target[n] = '\0';
 }
 
 }  // namespace
