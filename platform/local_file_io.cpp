@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "platform/local_file_system.h"
+#include "platform/unique_fd.h"
 
 namespace outrig::platform {
 namespace {
@@ -66,24 +67,6 @@ std::string FolderOf(const std::string& path) {
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { Reset(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  int Release() { return std::exchange(fd_, -1); }
-  void Reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
 
 // The file `path` finally names: symbolic links in the last component are
 // followed, so that a replacement lands on the link's target and the link
@@ -151,7 +134,7 @@ bool WriteTemporary(const std::string& folder, const std::string& base, const st
                     const std::string& bytes, bool unnamed, std::string& name) {
   name.clear();
   mode_t mode = old ? (old->st_mode & 07777) : 0666;
-  Descriptor fd;
+  UniqueFd fd;
   if (unnamed) {
     fd.Reset(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     if (fd.get() < 0) return false;
@@ -214,7 +197,7 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& base) 
 }
 
 void SyncFolder(const std::string& folder) {
-  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
 }
 
@@ -224,7 +207,7 @@ class FolderLock final : public FileLock {
   ~FolderLock() override { ::flock(fd_.get(), LOCK_UN); }
 
  private:
-  Descriptor fd_;
+  UniqueFd fd_;
 };
 
 }  // namespace
@@ -239,7 +222,7 @@ FileError LocalFileSystem::ReadFile(const std::string& path, std::string& bytes,
   bytes.clear();
   if (path.empty()) return FileError::NotFound;
   // Non-blocking, so that a pipe where the file should be cannot hang us.
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) return ErrorFromErrno(errno);
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
@@ -299,7 +282,7 @@ std::unique_ptr<FileLock> LocalFileSystem::LockForUpdate(const std::string& path
   std::string target;
   if (ResolveLinks(path, target) != FileError::None) return nullptr;
   std::string folder = FolderOf(target);
-  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) return nullptr;
   bool locked = true;
   while (::flock(dir.get(), LOCK_EX) != 0) {

@@ -8,31 +8,10 @@
 #include <string>
 
 #include "platform/local_file_system.h"
+#include "platform/unique_fd.h"
 
 namespace outrig::platform {
 namespace {
-
-// Closes a descriptor on every path out.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  // Closes now, so that a failed close (a lost write) is seen.
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 bool StatOf(const std::string& path, struct stat& st) { return !path.empty() && ::stat(path.c_str(), &st) == 0; }
 
@@ -78,7 +57,7 @@ bool LocalFileSystem::IsFolder(const std::string& path) {
 
 bool LocalFileSystem::CanOpenForReading(const std::string& path) {
   if (path.empty()) return false;
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   return fd.ok();
 }
 
@@ -101,11 +80,11 @@ bool LocalFileSystem::ClearReadOnly(const std::string& path) {
 bool LocalFileSystem::CopyFile(const std::string& from, const std::string& to, bool overwrite) {
   struct stat st {};
   if (!StatOf(from, st) || !S_ISREG(st.st_mode) || to.empty()) return false;
-  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in.ok()) return false;
   const mode_t mode = st.st_mode & 0777;
   if (!overwrite) {
-    Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (!out.ok()) return false;
     if (!CopyContents(in.get(), out.get()) || !out.Close()) {
       ::unlink(to.c_str());
@@ -115,7 +94,7 @@ bool LocalFileSystem::CopyFile(const std::string& from, const std::string& to, b
   }
   if (IsFolder(to)) return false;
   std::string temp = FolderOf(to) + "/.outrig-copy-XXXXXX";
-  Fd out(::mkstemp(temp.data()));
+  UniqueFd out(::mkstemp(temp.data()));
   if (!out.ok()) return false;
   bool ok = CopyContents(in.get(), out.get()) && ::fchmod(out.get(), mode) == 0 && ::fsync(out.get()) == 0;
   ok = out.Close() && ok;

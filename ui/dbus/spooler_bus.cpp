@@ -19,22 +19,10 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/unique_fd.h"
+
 namespace outrig::ui {
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 int RemainingMs(const QElapsedTimer& clock, int timeoutMs) {
   const qint64 left = timeoutMs - clock.elapsed();
@@ -108,7 +96,7 @@ int ProbeEntry(const QString& entry, int timeoutMs) {
     const size_t offset = path.isEmpty() ? 1 : 0;  // abstract names start with a NUL byte
     std::memcpy(addr.sun_path + offset, name.constData(), static_cast<size_t>(name.size()));
     const socklen_t len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + static_cast<size_t>(name.size()) + (offset ? 0 : 1));
-    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    platform::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (fd.get() < 0) return 0;
     return ConnectBounded(fd.get(), reinterpret_cast<const sockaddr*>(&addr), len, clock, timeoutMs) &&
                    HandshakeAnswers(fd.get(), clock, timeoutMs)
@@ -124,7 +112,7 @@ int ProbeEntry(const QString& entry, int timeoutMs) {
     if (::getaddrinfo(h.constData(), port.toLatin1().constData(), &hints, &found) != 0) return 0;
     std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> list(found, &::freeaddrinfo);
     for (addrinfo* ai = found; ai; ai = ai->ai_next) {
-      Fd fd(::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol));
+      platform::UniqueFd fd(::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol));
       if (fd.get() < 0) continue;
       if (ConnectBounded(fd.get(), ai->ai_addr, ai->ai_addrlen, clock, timeoutMs) &&
           HandshakeAnswers(fd.get(), clock, timeoutMs))
