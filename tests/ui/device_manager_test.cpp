@@ -31,20 +31,6 @@ struct Box {
 
 Box Record(QMessageBox* b) { return {b->text(), b->windowTitle(), b->icon(), b->standardButtons()}; }
 
-QTreeWidget* ListOf(CTarnwickDlg* d) { return Control<QTreeWidget>(d, 1008); }
-
-void Click(QWidget* parent, int id) {
-  QPushButton* b = Control<QPushButton>(parent, id);
-  ASSERT_NE(b, nullptr) << "button " << id;
-  b->click();
-}
-
-void SelectRow(CTarnwickDlg* d, int row) {
-  QTreeWidget* list = ListOf(d);
-  list->clearSelection();
-  list->topLevelItem(row)->setSelected(true);
-}
-
 class DeviceManagerTest : public UiTest {
  protected:
   // Runs the device manager with the driver's steps; its result.

@@ -75,6 +75,18 @@ std::vector<std::string> RowQueues(QTreeWidget* list) {
   return out;
 }
 
+void SelectRow(QWidget* dialog, int row) {
+  QTreeWidget* list = ListOf(dialog);
+  list->clearSelection();
+  list->topLevelItem(row)->setSelected(true);
+}
+
+void Click(QWidget* parent, int id) {
+  QAbstractButton* b = Control<QAbstractButton>(parent, id);
+  ASSERT_NE(b, nullptr) << "button " << id;
+  b->click();
+}
+
 int SelectedRowIndex(QTreeWidget* list) {
   const auto selected = list->selectedItems();
   return selected.size() == 1 ? list->indexOfTopLevelItem(selected.first()) : -1 - static_cast<int>(selected.size());

@@ -56,6 +56,13 @@ inline QString LabelText(QWidget* parent, int id) {
 std::vector<std::string> RowQueues(QTreeWidget* list);
 int SelectedRowIndex(QTreeWidget* list);
 
+// The device manager's list (control 1008) inside `dialog`.
+inline QTreeWidget* ListOf(QWidget* dialog) { return Control<QTreeWidget>(dialog, 1008); }
+// Makes row `row` of the device manager's list the one selected row.
+void SelectRow(QWidget* dialog, int row);
+// Clicks button `id` of `parent`; a missing button fails the test.
+void Click(QWidget* parent, int id);
+
 // Presses the button of a message box with this role, when the box has it.
 bool PressBox(QWidget* box, int standardButton);
 

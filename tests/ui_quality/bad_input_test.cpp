@@ -30,19 +30,6 @@ struct Box {
   QMessageBox::StandardButtons buttons;
 };
 
-QTreeWidget* ListOf(CTarnwickDlg* d) { return Control<QTreeWidget>(d, 1008); }
-
-void Click(QWidget* parent, int id) {
-  QPushButton* b = Control<QPushButton>(parent, id);
-  ASSERT_NE(b, nullptr) << "button " << id;
-  b->click();
-}
-
-void SelectRow(CTarnwickDlg* d, int row) {
-  ListOf(d)->clearSelection();
-  ListOf(d)->topLevelItem(row)->setSelected(true);
-}
-
 constexpr char kReadOnlyText[] =
     "ZEQ.INI is a read only file. In order to perform the requested operation it must become writable. "
     "Do you wish to continue?";
