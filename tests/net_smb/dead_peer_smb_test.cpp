@@ -102,13 +102,9 @@ class DeadPeerTest : public test::SmbTest {
   void SetUp() override {
     test::SmbTest::SetUp();
     if (IsSkipped()) return;
-    machine_.computerName = "TESTPC";
-    machineScope_ = std::make_unique<test::FakeMachine::Scope>(machine_);
-    platform::InstallSmbFiles();
+    BecomeComputer("TESTPC");
   }
   void TearDown() override {
-    machineScope_.reset();
-    platform::SetRemoteFiles(nullptr);
     test::SmbTest::TearDown();
   }
 
@@ -117,8 +113,6 @@ class DeadPeerTest : public test::SmbTest {
     return platform::ProcessRunner().Run(args, 60s);
   }
 
-  test::FakeMachine machine_;
-  std::unique_ptr<test::FakeMachine::Scope> machineScope_;
 };
 
 // Time-out 1000 ms (the sandbox's setting) and 300 ms: the wait follows the

@@ -67,9 +67,7 @@ class HostileNamesTest : public test::SmbTest {
   void SetUp() override {
     test::SmbTest::SetUp();
     if (IsSkipped()) return;
-    machine_.computerName = test::kReachablePc;
-    machineScope_ = std::make_unique<test::FakeMachine::Scope>(machine_);
-    platform::InstallSmbFiles();
+    BecomeComputer(test::kReachablePc);
     ResetSharingUnavailableNotice();
     base_ = sandbox().root() + "/names-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(base_);
@@ -86,8 +84,6 @@ class HostileNamesTest : public test::SmbTest {
   void TearDown() override {
     if (!usershares_.empty()) platform::ProcessRunner().Run(usershare::DeleteCommand("Bystander"), 10s);
     if (!base_.empty()) std::filesystem::remove_all(base_);
-    machineScope_.reset();
-    platform::SetRemoteFiles(nullptr);
     test::SmbTest::TearDown();
   }
 
@@ -102,8 +98,6 @@ class HostileNamesTest : public test::SmbTest {
     return path;
   }
 
-  test::FakeMachine machine_;
-  std::unique_ptr<test::FakeMachine::Scope> machineScope_;
   std::string base_;
   std::string usershares_;
 };

@@ -59,14 +59,10 @@ class HostileRemoteFileTest : public test::SmbTest {
   void SetUp() override {
     test::SmbTest::SetUp();
     if (IsSkipped()) return;
-    machine_.computerName = "TESTPC";
-    machineScope_ = std::make_unique<test::FakeMachine::Scope>(machine_);
-    platform::InstallSmbFiles();
+    BecomeComputer("TESTPC");
   }
   void TearDown() override {
     if (!IsSkipped()) sandbox().RemoveZeqFile("Zeq.ini");
-    machineScope_.reset();
-    platform::SetRemoteFiles(nullptr);
     test::SmbTest::TearDown();
   }
 
@@ -81,8 +77,6 @@ class HostileRemoteFileTest : public test::SmbTest {
     return texts;
   }
 
-  test::FakeMachine machine_;
-  std::unique_ptr<test::FakeMachine::Scope> machineScope_;
 };
 
 // Up to the limit the file is read and its device listed; beyond it the file

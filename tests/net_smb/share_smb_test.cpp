@@ -125,9 +125,7 @@ class ShareSmbTest : public test::SmbTest {
   void SetUp() override {
     test::SmbTest::SetUp();
     if (IsSkipped()) return;
-    machine_.computerName = test::kReachablePc;
-    machineScope_ = std::make_unique<test::FakeMachine::Scope>(machine_);
-    platform::InstallSmbFiles();
+    BecomeComputer(test::kReachablePc);
     ResetSharingUnavailableNotice();
     // smbd works as the share account, which must reach every folder above a share.
     base_ = sandbox().root() + "/net-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -142,8 +140,6 @@ class ShareSmbTest : public test::SmbTest {
       platform::ProcessRunner().Run(usershare::DeleteCommand(name), 10s);
     }
     if (!base_.empty()) std::filesystem::remove_all(base_);
-    machineScope_.reset();
-    platform::SetRemoteFiles(nullptr);
     test::SmbTest::TearDown();
   }
 
@@ -174,8 +170,6 @@ class ShareSmbTest : public test::SmbTest {
     return "smb://" + std::string(test::kReachablePc) + "/" + share + (file.empty() ? "" : "/" + file);
   }
 
-  test::FakeMachine machine_;
-  std::unique_ptr<test::FakeMachine::Scope> machineScope_;
   std::string base_;
   std::vector<std::string> made_;
   std::optional<SmbCredentials> account_;
@@ -401,7 +395,7 @@ TEST_F(ShareSmbTest, SharedQueuesOfAnotherComputerAreListed) {
                        "DriverName=Standard\r\nMachineModel=M\r\n"
                        "[\\\\PC7\\Secret]\r\nType=Plot\r\nDBFolder=/q/Secret\r\nDriverName=Standard\r\n"
                        "MachineModel=M\r\n");
-  machine_.computerName = "TESTPC";
+  machine().computerName = "TESTPC";
   std::vector<QueueItem> items;
   ScriptedPrompter owner{Answer::Ok};
   EXPECT_TRUE(ConnectToComputer("Plot", "\\\\PC7", &owner, items));

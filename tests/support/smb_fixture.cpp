@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/file_system.h"
+#include "platform/smb_file_system.h"
+
 namespace outrig::test {
 
 std::vector<std::string> DeadComputers() {
@@ -69,7 +72,17 @@ void SmbTest::SetUp() {
   sandbox_->InstallCredentials(*home_ / "config");
 }
 
+void SmbTest::BecomeComputer(const std::string& computerName) {
+  machine_.computerName = computerName;
+  machineScope_ = std::make_unique<FakeMachine::Scope>(machine_);
+  platform::InstallSmbFiles();
+}
+
 void SmbTest::TearDown() {
+  if (machineScope_) {
+    machineScope_.reset();
+    platform::SetRemoteFiles(nullptr);
+  }
   while (!env_.empty()) env_.pop_back();  // restore in reverse order
   home_.reset();
 }

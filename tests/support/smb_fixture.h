@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fake_machine.h"
 #include "tests/support/temp_folder.h"
 
 namespace outrig::test {
@@ -64,8 +65,14 @@ class SmbTest : public ::testing::Test {
   std::string CredentialsPath() const;
   // Writes `text` there with `mode`.
   void WriteCredentials(const std::string& text, unsigned mode) const;
+  // For the rest of the test this computer is `computerName` and network
+  // paths are read over SMB; TearDown undoes both.
+  void BecomeComputer(const std::string& computerName);
+  FakeMachine& machine() { return machine_; }
 
  private:
+  FakeMachine machine_;
+  std::unique_ptr<FakeMachine::Scope> machineScope_;
   const SmbSandbox* sandbox_ = nullptr;
   std::unique_ptr<TempFolder> home_;
   std::vector<std::unique_ptr<ScopedEnv>> env_;
