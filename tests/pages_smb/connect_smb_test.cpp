@@ -17,6 +17,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/smb_fixture.h"
 #include "tests/ui/modal_driver.h"
+#include "tests/ui/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 
 namespace outrig::test {
@@ -30,11 +31,6 @@ const std::string kPc7 =
     "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDBFolder=C:\\Q\\Cutter\r\nDBFolderRemote=\\\\PC7\\Cutter\r\n"
     "DriverName=Gerber\r\nMachineModel=Gerber\r\nServer=Ferrow.exe\r\nLine=COM1:\r\nCDriver=Gerber\r\n"
     "[\\\\PC7\\Private]\r\nType=Plot\r\nDBFolder=C:\\Q\\Private\r\nDriverName=Others\r\nMachineModel=Plotters\r\n";
-
-template <class T>
-T* Control(QWidget* parent, int id) {
-  return parent->findChild<T*>(QStringLiteral("IDC_%1").arg(id));
-}
 
 class ConnectSmbTest : public SmbTest {
  protected:

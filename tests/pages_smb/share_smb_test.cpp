@@ -24,6 +24,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/smb_fixture.h"
 #include "tests/ui/modal_driver.h"
+#include "tests/ui/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 
 namespace outrig::test {
@@ -31,11 +32,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using ui::CPlotterWizard;
-
-template <class T>
-T* Control(QWidget* parent, int id) {
-  return parent->findChild<T*>(QStringLiteral("IDC_%1").arg(id));
-}
 
 class ShareThroughPagesSmbTest : public SmbTest {
  protected:
