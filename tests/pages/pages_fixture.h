@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QWizard>
 #include <filesystem>
 #include <string>
@@ -85,6 +86,14 @@ class CountingNotifierForPages final : public platform::SpoolerNotifier {
 
 inline bool OnPage(QWizard* w, int id) { return w->currentId() == id; }
 inline bool CanPress(QWizard* w, QWizard::WizardButton b) { return w->button(b)->isVisible() && w->button(b)->isEnabled(); }
+
+// Queues the location page's step: "Network Computer", then Next.
+inline void ChooseNetworkComputer(ModalDriver& driver) {
+  driver.On<ui::CPlotterWizard>("location page", [](ui::CPlotterWizard* w) {
+    Control<QRadioButton>(w, 1014)->click();
+    w->next();
+  }, {}, [](ui::CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+}
 
 // Picks the item of a combo box by its text, as the user would.
 inline void Pick(QComboBox* box, const QString& text) {

@@ -54,10 +54,7 @@ class NetQualityTest : public PagesTest {
     CPlotterWizard wizard(&registry);
     wizard.SetPrompter(&prompter_);
     ModalDriver driver;
-    driver.On<CPlotterWizard>("location page", [](CPlotterWizard* w) {
-      Control<QRadioButton>(w, 1014)->click();
-      w->next();
-    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+    ChooseNetworkComputer(driver);
     steps(driver);
     driver.Start();
     wizard.exec();
