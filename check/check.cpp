@@ -914,13 +914,20 @@ Report RunChecks(const Options& options) {
   if (!FileChecks(options, report.findings, bytes)) return report;
 
   RemoteFacts remote;
-  if (options.remote) {
-    const View view(ini::Document::Parse(bytes), ThisComputerName(options));
-    remote = GatherRemote(view);
-  }
   ShareFacts shares;
-  if (options.shares) shares = GatherShares(options.probes.runner);
-  Analyse(options, bytes, options.remote ? &remote : nullptr, options.shares ? &shares : nullptr, report.findings);
+  bool askShares = false;
+  {
+    const View view(ini::Document::Parse(bytes), ThisComputerName(options));
+    if (options.remote) remote = GatherRemote(view);
+    // Samba is asked only when this computer shares a queue.
+    for (const auto& q : view.Queues()) {
+      askShares = askShares || (q.local && q.hasSection && (!view.Value(q.section, "DBFolderRemote").empty() ||
+                                                          view.Value(q.section, "Shared") == zeq::kTrue));
+    }
+    askShares = askShares && options.shares;
+  }
+  if (askShares) shares = GatherShares(options.probes.runner);
+  Analyse(options, bytes, options.remote ? &remote : nullptr, askShares ? &shares : nullptr, report.findings);
 
   if (options.bus && options.probes.spoolerListening) {
     const int listening = options.probes.spoolerListening();
