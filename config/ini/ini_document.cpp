@@ -1,6 +1,7 @@
 #include "config/ini/ini_document.h"
 
 #include "config/ini/ini_text.h"
+#include "text/cp1252.h"
 
 namespace outrig::ini {
 namespace {
@@ -11,10 +12,7 @@ constexpr std::string_view kCrLf = "\r\n";
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
-unsigned char Fold(char c) {
-  auto u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
-}
+unsigned char Fold(char c) { return text::UpperByte(static_cast<unsigned char>(c)); }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -106,15 +104,7 @@ std::size_t CaseFoldHash::operator()(std::string_view s) const {
   return h;
 }
 
-bool CaseFoldEqual::operator()(std::string_view a, std::string_view b) const { return EqualsFolded(a, b); }
-
-bool EqualsFolded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  }
-  return true;
-}
+bool CaseFoldEqual::operator()(std::string_view a, std::string_view b) const { return text::EqualsNoCase(a, b); }
 
 bool IsStorableSectionName(std::string_view name) {
   return !name.empty() && !BreaksTheLine(name) && name.find(']') == std::string_view::npos && !HasOuterBlanks(name);
@@ -140,7 +130,7 @@ Document Document::Parse(std::string_view bytes) {
       std::string raw;
       raw.reserve(content.size() + ending.size());
       raw.append(content).append(ending);
-      doc.lines_.push_back({Utf16ToSingleByte(content), Utf16ToSingleByte(ending), std::move(raw)});
+      doc.lines_.push_back({text::Utf16LeToCp1252(content), text::Utf16LeToCp1252(ending), std::move(raw)});
     });
   } else {
     SplitLines(bytes, [&](std::string_view content, std::string_view ending) {
@@ -159,7 +149,7 @@ std::string Document::Serialize() const {
       if (!line.raw.empty()) {
         out.append(line.raw);
       } else {
-        out.append(SingleByteToUtf16(line.text)).append(SingleByteToUtf16(line.ending));
+        out.append(text::Cp1252ToUtf16Le(line.text)).append(text::Cp1252ToUtf16Le(line.ending));
       }
     }
     return out;
@@ -267,7 +257,7 @@ void Document::InsertLine(std::size_t at, std::string text) {
     // A UTF-16 line of odd length ends in half a character: it is written
     // from its text then, where that half reads as '?'.
     if (before.raw.size() % 2 != 0) before.raw.clear();
-    if (!before.raw.empty()) before.raw.append(SingleByteToUtf16(kCrLf));
+    if (!before.raw.empty()) before.raw.append(text::Cp1252ToUtf16Le(kCrLf));
   }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), MakeLine(std::move(text)));
   ShiftLines(at, 1);

@@ -10,8 +10,8 @@
 //   (name up to the first '=', value after it, both trimmed of spaces and
 //   tabs; one pair of surrounding double quotes is removed from the value; a
 //   line without '=' is a key with an empty value);
-// - section and key names match with ASCII case folding; bytes of 0x80 and
-//   above match only themselves, since their case depends on a code page;
+// - section and key names match without regard to case by the rules of
+//   Windows-1252 (text/cp1252.h): "[CAF\xC9]" is found as "caf\xE9";
 // - the first of duplicate sections and keys wins;
 // - a line holding a NUL byte, a key with an empty name and a '[' without
 //   ']' are kept in the file but are not part of any lookup; a section
@@ -22,7 +22,7 @@
 //   when the first line is read, so a file saved by a Linux editor keeps its
 //   first section; the bytes after it are taken as they stand;
 // - a file starting with the UTF-16LE byte order mark is converted to
-//   Windows-1252 for lookups (see ini_text.h) and written back in UTF-16LE;
+//   Windows-1252 for lookups (see text/cp1252.h) and written back in UTF-16LE;
 //   its unchanged lines are written back in their original units.
 
 #include <cstddef>
@@ -41,8 +41,6 @@ struct CaseFoldEqual {
   using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const;
 };
-
-bool EqualsFolded(std::string_view a, std::string_view b);
 
 // What the format can hold so that it reads back exactly.
 bool IsStorableSectionName(std::string_view name);
