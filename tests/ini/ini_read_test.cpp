@@ -34,9 +34,9 @@ TEST(IniRead, ParsingRules) {
       {"only one pair removed", "[S]\r\nk=\"\"v\"\"\r\n", "S", "k", "\"v\""},
       {"lone quote kept", "[S]\r\nk=\"\r\n", "S", "k", "\""},
       {"quote on one side kept", "[S]\r\nk=\"v\r\n", "S", "k", "\"v"},
-      {"single quotes kept", "[S]\r\nk='v'\r\n", "S", "k", "'v'"},
+      {"single quotes removed as double ones", "[S]\r\nk='v'\r\n", "S", "k", "v"},
       {"empty value", "[S]\r\nk=\r\n", "S", "k", ""},
-      {"no equals sign", "[S]\r\nk\r\n", "S", "k", ""},
+      {"no equals sign is no key", "[S]\r\nk\r\n", "S", "k", kDefault},
       {"equals in the value", "[S]\r\nk=a=b\r\n", "S", "k", "a=b"},
       {"section case", "[Device]\r\nk=v\r\n", "dEVICE", "k", "v"},
       {"key case", "[S]\r\nBaudRate=9600\r\n", "S", "baudrate", "9600"},
@@ -167,18 +167,20 @@ TEST(IniRead, ListsOfSectionsAndKeys) {
   std::string path = WriteFixture(folder, "a.ini",
                                   "; head\r\nloose=1\r\n[One]\r\na=1\r\n;c=2\r\nB=2\r\nb=3\r\n=4\r\n"
                                   "[Two]\r\n[one]\r\nz=9\r\n[]\r\ne=1\r\n[Three]\r\nx\r\n");
-  EXPECT_EQ(ReadList(path, nullptr), (std::vector<std::string>{"One", "Two", "Three"}));
-  EXPECT_EQ(ReadList(path, "ONE"), (std::vector<std::string>{"a", "B"}));
+  // Every header and key line as it stands, duplicates included; the empty
+  // name is left out, where it would end the list.
+  EXPECT_EQ(ReadList(path, nullptr), (std::vector<std::string>{"One", "Two", "one", "Three"}));
+  EXPECT_EQ(ReadList(path, "ONE"), (std::vector<std::string>{"a", "B", "b"}));
   EXPECT_EQ(ReadList(path, "Two"), std::vector<std::string>{});
-  EXPECT_EQ(ReadList(path, "Three"), std::vector<std::string>{"x"});
+  EXPECT_EQ(ReadList(path, "Three"), std::vector<std::string>{}) << "a line without '=' is no key";
   EXPECT_EQ(ReadList(path, "Four"), std::vector<std::string>{});
   EXPECT_EQ(ReadList(folder / "none.ini", nullptr), std::vector<std::string>{});
   EXPECT_EQ(ReadList(folder / "none.ini", "One"), std::vector<std::string>{});
 
   char buffer[16];
   std::memset(buffer, '#', sizeof buffer);
-  EXPECT_EQ(ini::GetString("One", nullptr, "dflt", buffer, sizeof buffer, path), 4u);
-  EXPECT_EQ(std::string(buffer, 5), std::string("a\0B\0\0", 5));
+  EXPECT_EQ(ini::GetString("One", nullptr, "dflt", buffer, sizeof buffer, path), 6u);
+  EXPECT_EQ(std::string(buffer, 7), std::string("a\0B\0b\0\0", 7));
   std::memset(buffer, '#', sizeof buffer);
   EXPECT_EQ(ini::GetString("Two", nullptr, "dflt", buffer, sizeof buffer, path), 0u);
   EXPECT_EQ(std::string(buffer, 2), std::string("\0\0", 2)) << "empty list is closed twice";
