@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/smb_path.h"
+#include "text/cp1252.h"
 
 namespace outrig::usershare {
 namespace {
@@ -151,7 +151,7 @@ std::string ReasonOf(const std::string& err) {
     reason += line;
   }
   // Samba speaks UTF-8; the messages of this system are Windows-1252.
-  if (auto text = platform::Utf8ToCp1252(reason)) return *text;
+  if (auto text = text::Utf8ToCp1252(reason)) return *text;
   std::string ascii;
   for (char c : reason) ascii += (static_cast<unsigned char>(c) < 0x80) ? c : '?';
   return ascii;
