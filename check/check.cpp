@@ -15,7 +15,7 @@
 #include "net/net_api.h"
 #include "platform/file_system.h"
 #include "platform/machine.h"
-#include "platform/smb_path.h"
+#include "text/cp1252.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "registry/spooler_format.h"
@@ -143,13 +143,7 @@ class View {
       for (auto& q : mine) queues_.push_back(std::move(q));
     }
   }
-  static std::string Folded(const std::string& s) {
-    std::string out = s;
-    for (char& ch : out) {
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    return out;
-  }
+  static std::string Folded(const std::string& s) { return text::ToUpper(s); }
 
   ini::Document doc_;
   std::string thisComputer_;
@@ -372,12 +366,7 @@ class Checker {
 
   void OrphanSections() {
     std::set<std::string> referenced;
-    auto fold = [](std::string s) {
-      for (char& ch : s) {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-      }
-      return s;
-    };
+    auto fold = [](const std::string& s) { return text::ToUpper(s); };
     for (const auto& q : view_.Queues()) {
       referenced.insert(fold(q.section));
       const std::string rip = q.hasSection ? view_.Value(q.section, "RipQueue") : std::string();
@@ -590,7 +579,7 @@ class Checker {
     for (const Queue* q : LocalDevices()) {
       const std::string folder = view_.Value(q->section, "DBFolder");
       if (folder.empty()) continue;  // device-incomplete says so
-      const std::string path = platform::Cp1252ToUtf8(folder);
+      const std::string path = text::Cp1252ToUtf8(folder);
       Finding* f = nullptr;
       if (folder[0] != '/' || folder.find('\\') != std::string::npos) {
         f = &Add("queue-folder-unusable", Severity::Error,
@@ -628,11 +617,11 @@ class Checker {
       if (!EqualsNoCase(q->type, zeq::kPlot) && !EqualsNoCase(q->type, zeq::kEngrave)) continue;
       const std::string driver = view_.Value(q->section, "DriverName");
       if (driver.empty() || !IsBareFileName(driver)) continue;
-      const std::string path = DriverFolder(q->type) + "/" + platform::Cp1252ToUtf8(driver) + ".cnf";
+      const std::string path = DriverFolder(q->type) + "/" + text::Cp1252ToUtf8(driver) + ".cnf";
       if (platform::Files().CanOpenForReading(path)) continue;
       Finding& f = Add("driver-file-missing", Severity::Warning,
                        "driver " + Quoted(driver) + " of " + Display(*q) + " has no readable driver file " +
-                           Quoted(platform::Utf8ToCp1252(path).value_or(path)));
+                           Quoted(text::Utf8ToCp1252(path).value_or(path)));
       f.device = Display(*q);
       f.section = q->section;
       f.key = "DriverName";
@@ -693,13 +682,13 @@ class Checker {
     if (!anyShared) return;
     const std::size_t slash = options_.spoolerFile.rfind('/');
     const std::string spoolerFolder = slash == std::string::npos ? std::string() : options_.spoolerFile.substr(0, slash);
-    if (auto cp = platform::Utf8ToCp1252(spoolerFolder)) CheckShare(kSpoolerShareName, *cp, "", "");
+    if (auto cp = text::Utf8ToCp1252(spoolerFolder)) CheckShare(kSpoolerShareName, *cp, "", "");
   }
 
   void CheckShare(const std::string& name, const std::string& folder, const std::string& device,
                   const std::string& section) {
     const bool spooler = device.empty();
-    const std::string path = platform::Cp1252ToUtf8(folder);
+    const std::string path = text::Cp1252ToUtf8(folder);
     const ShareRecord* share = IsValidShareName(name) ? shares_->Find(name) : nullptr;
     const char* what = spooler ? "the spooler folder" : "the queue folder of ";
     Finding* f = nullptr;
@@ -716,7 +705,7 @@ class Checker {
     } else if (!SameFolderPath(share->path, path)) {
       f = &Add(spooler ? "spooler-share-elsewhere" : "share-elsewhere", Severity::Error,
                "share " + Quoted(name) + " of " + what + device + " shares " +
-                   Quoted(platform::Utf8ToCp1252(share->path).value_or("?")) +
+                   Quoted(text::Utf8ToCp1252(share->path).value_or("?")) +
                    ", not " + Quoted(folder));
     } else if (share->userShare && (share->guestOk || (spooler && !ReadOnlyAcl(share->acl)))) {
       f = &Add("share-unsafe", Severity::Error,
@@ -809,7 +798,7 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
     out.push_back(std::move(f));
     return out.back();
   };
-  const std::string shown = platform::Utf8ToCp1252(options.spoolerFile).value_or(options.spoolerFile);
+  const std::string shown = text::Utf8ToCp1252(options.spoolerFile).value_or(options.spoolerFile);
   if (!stamp.exists) {
     add("file-missing", Severity::Note,
         "there is no spooler configuration file '" + shown + "' yet: the first change makes it");
@@ -866,7 +855,7 @@ ApplyResult ApplyOutsideFile(const Edit& e, platform::CommandRunner* runner) {
                                                                          : ApplyResult::PermissionFailed;
     case Op::AddShare: {
       CAPINetWIN_NT service(nullptr, runner);
-      const auto folder = platform::Utf8ToCp1252(e.path);
+      const auto folder = text::Utf8ToCp1252(e.path);
       if (!folder) return ApplyResult::ShareFailed;
       return service.AddShare(e.key, e.path) ? ApplyResult::Applied : ApplyResult::ShareFailed;
     }
