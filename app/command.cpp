@@ -41,6 +41,7 @@ std::string ProgramHelp() {
   std::string out =
       "usage: outrig [COMMAND [ARGS...]]\n"
       "       outrig help COMMAND\n"
+      "       outrig --version\n"
       "\n"
       "Without a command, outrig opens the device manager on your spooler configuration.\n"
       "\n"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "outrig_version.h"
 
 int main(int argc, char** argv) {
   using namespace outrig::app;
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
   const std::string& name = args[0];
   if (name == "--help" || name == "-h" || (name == "help" && args.size() == 1)) {
     std::fputs(ProgramHelp().c_str(), stdout);
+    return kExitOk;
+  }
+  if (name == "--version") {
+    std::printf("outrig %s\n", outrig::kVersion);
     return kExitOk;
   }
   // `outrig help COMMAND [ACTION]` is `outrig COMMAND [ACTION] --help`.

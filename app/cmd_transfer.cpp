@@ -1,0 +1,131 @@
+// `outrig export` and `outrig import`: the devices of a spooler
+// configuration file as a JSON document, and that document taken into
+// another file after every value in it was checked.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command.h"
+#include "app/console_text.h"
+#include "app/device_options.h"
+#include "check/transfer.h"
+#include "platform/file_system.h"
+#include "platform/machine.h"
+#include "platform/spooler_notifier.h"
+#include "registry/device_registry.h"
+
+namespace outrig::app {
+namespace {
+
+int RunExport(const ParsedCommand& c) {
+  DeviceOptions options;
+  std::string problem;
+  if (!DeviceOptionsFrom(c, options, problem)) return Fail("export", problem, kExitFailed);
+  const bool kindGiven = c.Has("kind");
+  const std::optional<std::string> output = c.Text("output");
+  if (output && output->empty()) return Fail("export", "--output needs a file name", kExitUsage);
+
+  const std::string file = OpenRegistry(options)->SpoolerFile;
+  const transfer::ExportResult r =
+      transfer::ExportDevices(file, kindGiven ? options.kind : std::string(), platform::ThisMachine().ComputerName());
+  if (!r.ok) return Fail("export", r.problem, kExitFailed);
+  if (!output) {
+    std::fputs(r.document.c_str(), stdout);
+    return kExitOk;
+  }
+  if (platform::Files().ReplaceFile(*output, r.document) != platform::FileError::None) {
+    return Fail("export", "cannot write " + *output, kExitFailed);
+  }
+  std::fprintf(stderr, "outrig export: %d device%s written to %s\n", r.devices, r.devices == 1 ? "" : "s",
+               output->c_str());
+  return kExitOk;
+}
+
+int RunImport(const ParsedCommand& c) {
+  const bool dryRun = c.Has("dry-run");
+  const bool skip = c.Has("skip-existing");
+  const bool replace = c.Has("replace");
+  DeviceOptions options;
+  std::string problem;
+  // The document's name is taken as typed: it is a path, not a name of the file.
+  const std::string documentPath = c.words[0];
+  ParsedCommand rest = c;
+  rest.words.clear();
+  if (!DeviceOptionsFrom(rest, options, problem)) return Fail("import", problem, kExitFailed);
+  if (documentPath.empty()) return Fail("import", "the document to import is missing", kExitUsage);
+
+  std::string document;
+  if (documentPath == "-") {
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+      document.append(buffer, n);
+      // One byte past the bound is enough for the refusal to name the size.
+      if (document.size() > transfer::kMaxDocumentBytes) break;
+    }
+  } else {
+    const platform::FileStamp stamp = platform::Files().Stat(documentPath);
+    if (!stamp.exists || stamp.isFolder) return Fail("import", "cannot read " + documentPath, kExitFailed);
+    if (static_cast<std::size_t>(stamp.size) > transfer::kMaxDocumentBytes) {
+      return Fail("import", documentPath + " is " + std::to_string(stamp.size) + " bytes; at most " +
+                                std::to_string(transfer::kMaxDocumentBytes) + " are read; nothing was written",
+                  kExitFailed);
+    }
+    if (platform::Files().ReadFile(documentPath, document, nullptr) != platform::FileError::None) {
+      return Fail("import", "cannot read " + documentPath, kExitFailed);
+    }
+  }
+
+  transfer::ImportOptions import;
+  import.spoolerFile = OpenRegistry(options)->SpoolerFile;
+  import.dryRun = dryRun;
+  import.existing = replace ? transfer::Existing::Replace
+                            : skip ? transfer::Existing::Skip : transfer::Existing::Refuse;
+  const transfer::ImportResult r = transfer::ImportDevices(document, import);
+  if (r.status == transfer::ImportStatus::BadDocument) {
+    return Fail("import", documentPath + " is refused: " + r.problem + "; nothing was written", kExitFailed);
+  }
+  if (r.status != transfer::ImportStatus::Imported) return Fail("import", r.problem, kExitFailed);
+  if (c.Json()) {
+    std::printf("{\"dryRun\":%s,\"imported\":%s,\"skipped\":%s}\n", JsonBool(dryRun), JsonList(r.imported).c_str(),
+                JsonList(r.skipped).c_str());
+  } else {
+    for (const auto& d : r.imported) std::printf("%s %s\n", dryRun ? "would import" : "imported", ToConsole(d).c_str());
+    for (const auto& d : r.skipped) std::printf("skipped %s (already there)\n", ToConsole(d).c_str());
+  }
+  if (!dryRun && !r.imported.empty()) platform::NotifySpooler(4);
+  return kExitOk;
+}
+
+const CommandRegistrar g_export({
+    .name = "export",
+    .summary = "write the devices as a JSON document",
+    .description = "Writes the devices of the spooler configuration file as a JSON document: each\n"
+                   "device with its section (entry, definition, communication settings), its RIP\n"
+                   "queue, the computers they belong to and the default devices.\n",
+    .options = {ChoiceOption("kind", {"Plot", "Print", "Engrave"}, "only the devices of that kind (all when not given)"),
+                TextOption("config", "FILE", "read FILE instead of your own spooler configuration file"),
+                TextOption("output", "FILE", "write the document to FILE (standard output when not given)")},
+    .run = &RunExport,
+});
+
+const CommandRegistrar g_import({
+    .name = "import",
+    .summary = "add the devices of an exported document",
+    .operands = {"FILE"},
+    .description = "Adds the devices of a document made by 'outrig export' to the spooler\n"
+                   "configuration file. Every name and value is checked first, as adding and\n"
+                   "connecting a device check them; then everything is written at once, or\n"
+                   "nothing when something is refused. FILE '-' reads standard input.\n"
+                   "Without --skip-existing or --replace, a device already in the file refuses the import.\n",
+    .options = {TextOption("config", "FILE", "write into FILE instead of your own spooler configuration file"),
+                Switch("dry-run", "check and say what would be imported; write nothing"),
+                Switch("skip-existing", "leave devices that are already in the file as they are", 2),
+                Switch("replace", "replace devices that are already in the file", 2), JsonOption()},
+    .run = &RunImport,
+});
+
+}  // namespace
+}  // namespace outrig::app
