@@ -270,7 +270,7 @@ int RunDefault(const std::vector<std::string>& args) {
   if (device == nullptr) return Fail("default", NoSuchDevice(*registry, p.options), kExitFailed);
   const DeviceEntry chosen = *device;
   if (SetDefault(*registry, chosen) == kSetDefaultFailed) {
-    return Fail("default", "nothing was changed: " + ToConsole(registry->SpoolerFile) + " could not be written",
+    return Fail("default", "nothing was changed: " + ToConsole(registry->SpoolerFile) + " could not be written" + WhyNotWritten(),
                 kExitFailed);
   }
 
@@ -333,7 +333,7 @@ int RunRemove(const std::vector<std::string>& args) {
 
   RemoveShareOfDeletedDevice(device, &prompter);
   if (RemoveDevice(*registry, device) == kRemoveFailed) {
-    return Fail("remove", "the device was not deleted: " + ToConsole(registry->SpoolerFile) + " could not be written",
+    return Fail("remove", "the device was not deleted: " + ToConsole(registry->SpoolerFile) + " could not be written" + WhyNotWritten(),
                 kExitFailed);
   }
   registry->RaiseChangeLevel(4);
@@ -492,11 +492,11 @@ int RunSettings(const std::vector<std::string>& args) {
                                ToConsole(registry->SpoolerFile);
     if (edited.CDriver != record->CDriver) {
       wizard::SetServerFlagsFromDriver(device, edited.CDriver);
-      if (!WriteDevice(*registry, device)) return Fail("settings", failed, kExitFailed);
+      if (!WriteDevice(*registry, device)) return Fail("settings", failed + WhyNotWritten(), kExitFailed);
     }
     *record = edited;
     if (!WriteDeviceCommSettings(*registry, edited, device.Computer, device.Queue)) {
-      return Fail("settings", failed, kExitFailed);
+      return Fail("settings", failed + WhyNotWritten(), kExitFailed);
     }
   }
   // The properties page tells the spooler whether or not anything changed.
@@ -554,7 +554,7 @@ int RunForgetUnreachable(const std::vector<std::string>& args) {
     }
   }
   if (!written) {
-    return Fail("forget-unreachable", "a removal could not be written to " + ToConsole(registry->SpoolerFile),
+    return Fail("forget-unreachable", "a removal could not be written to " + ToConsole(registry->SpoolerFile) + WhyNotWritten(),
                 kExitFailed);
   }
   return kExitOk;

@@ -52,6 +52,10 @@ std::string NoSuchDevice(const DeviceRegistry& registry, const DeviceOptions& op
 std::string JsonText(const std::string& cp1252);
 inline const char* JsonBool(bool value) { return value ? "true" : "false"; }
 
+// ": REASON" for the last failed write of the spooler file, when the file
+// layer said why (locked, a link refused, permission denied); else "".
+std::string WhyNotWritten();
+
 // Prints "outrig COMMAND: message" on stderr and returns `code`.
 int Fail(const char* command, const std::string& message, int code);
 
