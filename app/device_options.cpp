@@ -128,6 +128,14 @@ std::string JsonText(const std::string& cp1252) {
   return out + "\"";
 }
 
+int LoadOrFail(const char* command, DeviceRegistry& registry) {
+  Load(registry);
+  if (registry.FileProblem == platform::FileError::None) return -1;
+  return Fail(command,
+              "cannot read " + ToConsole(registry.SpoolerFile) + ": " + platform::FileErrorText(registry.FileProblem),
+              kExitFailed);
+}
+
 std::string WhyNotWritten() {
   const platform::FileError why = ini::LastWriteError();
   return why == platform::FileError::None ? std::string() : std::string(": ") + platform::FileErrorText(why);
