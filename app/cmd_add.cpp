@@ -245,7 +245,7 @@ int RunAdd(const ParsedCommand& c) {
 
   TerminalPrompter prompter(o.prompt);
   DeviceRegistry registry("Plot");
-  Load(registry);
+  if (int exit = LoadOrFail("add", registry); exit >= 0) return exit;
   wizard::WizardSession session(&registry, &prompter);
 
   CommPageState comm(wizard::PageMode::Add, &session);

@@ -141,7 +141,7 @@ int RunList(const ParsedCommand& command) {
   // Reading the list creates no folder and no file.
   ReadProfilesOnly();
   auto registry = OpenRegistry(p.options);
-  Load(*registry);
+  if (int exit = LoadOrFail("list", *registry); exit >= 0) return exit;
   const std::vector<std::string> unreachable = DistinctNames(registry->UnreachableComputers);
   const DeviceEntry* def = registry->GetDefaultEntry();
 
@@ -195,7 +195,7 @@ int RunShow(const ParsedCommand& command) {
   // Reading the list creates no folder and no file.
   ReadProfilesOnly();
   auto registry = OpenRegistry(p.options);
-  Load(*registry);
+  if (int exit = LoadOrFail("show", *registry); exit >= 0) return exit;
   DeviceEntry* device = FindDevice(*registry, p.options);
   if (device == nullptr) return Fail("show", NoSuchDevice(*registry, p.options), kExitFailed);
   const CommSettings* settings = GetDeviceCommSettings(*registry, device);
@@ -223,12 +223,12 @@ int RunDefault(const ParsedCommand& command) {
   Parsed p = Parse(command);
   if (p.exit >= 0) return p.exit;
   auto registry = OpenRegistry(p.options);
-  Load(*registry);
+  if (int exit = LoadOrFail("default", *registry); exit >= 0) return exit;
   DeviceEntry* device = FindDevice(*registry, p.options);
   if (device == nullptr) return Fail("default", NoSuchDevice(*registry, p.options), kExitFailed);
   const DeviceEntry chosen = *device;
   if (SetDefault(*registry, chosen) == kSetDefaultFailed) {
-    return Fail("default", "nothing was changed: " + ToConsole(registry->SpoolerFile) + " could not be written",
+    return Fail("default", "nothing was changed: " + ToConsole(registry->SpoolerFile) + " could not be written" + WhyNotWritten(),
                 kExitFailed);
   }
 
@@ -253,7 +253,7 @@ int RunRemove(const ParsedCommand& command) {
   if (p.exit >= 0) return p.exit;
   TerminalPrompter prompter(p.options.prompt);
   auto registry = OpenRegistry(p.options);
-  Load(*registry);
+  if (int exit = LoadOrFail("remove", *registry); exit >= 0) return exit;
   DeviceEntry* found = FindDevice(*registry, p.options);
   if (found == nullptr) return Fail("remove", NoSuchDevice(*registry, p.options), kExitFailed);
   const DeviceEntry device = *found;
@@ -278,7 +278,7 @@ int RunRemove(const ParsedCommand& command) {
 
   RemoveShareOfDeletedDevice(device, &prompter);
   if (RemoveDevice(*registry, device) == kRemoveFailed) {
-    return Fail("remove", "the device was not deleted: " + ToConsole(registry->SpoolerFile) + " could not be written",
+    return Fail("remove", "the device was not deleted: " + ToConsole(registry->SpoolerFile) + " could not be written" + WhyNotWritten(),
                 kExitFailed);
   }
   registry->RaiseChangeLevel(4);
@@ -395,7 +395,7 @@ int RunSettings(const ParsedCommand& command) {
 
   TerminalPrompter prompter(p.options.prompt);
   auto registry = OpenRegistry(p.options);
-  Load(*registry);
+  if (int exit = LoadOrFail("settings", *registry); exit >= 0) return exit;
   DeviceEntry* found = FindDevice(*registry, p.options);
   if (found == nullptr) return Fail("settings", NoSuchDevice(*registry, p.options), kExitFailed);
   DeviceEntry device = *found;
@@ -422,11 +422,11 @@ int RunSettings(const ParsedCommand& command) {
                                ToConsole(registry->SpoolerFile);
     if (edited.CDriver != record->CDriver) {
       wizard::SetServerFlagsFromDriver(device, edited.CDriver);
-      if (!WriteDevice(*registry, device)) return Fail("settings", failed, kExitFailed);
+      if (!WriteDevice(*registry, device)) return Fail("settings", failed + WhyNotWritten(), kExitFailed);
     }
     *record = edited;
     if (!WriteDeviceCommSettings(*registry, edited, device.Computer, device.Queue)) {
-      return Fail("settings", failed, kExitFailed);
+      return Fail("settings", failed + WhyNotWritten(), kExitFailed);
     }
   }
   // The properties page tells the spooler whether or not anything changed.
@@ -450,7 +450,7 @@ int RunForgetUnreachable(const ParsedCommand& command) {
   if (p.exit >= 0) return p.exit;
   TerminalPrompter prompter(p.options.prompt);
   auto registry = OpenRegistry(p.options);
-  Load(*registry);
+  if (int exit = LoadOrFail("forget-unreachable", *registry); exit >= 0) return exit;
   const std::vector<std::string> unreachable = DistinctNames(registry->UnreachableComputers);
   const bool written = OfferComputerRemoval(*registry, &prompter) != kRemovalFailed;
 
@@ -474,7 +474,7 @@ int RunForgetUnreachable(const ParsedCommand& command) {
     }
   }
   if (!written) {
-    return Fail("forget-unreachable", "a removal could not be written to " + ToConsole(registry->SpoolerFile),
+    return Fail("forget-unreachable", "a removal could not be written to " + ToConsole(registry->SpoolerFile) + WhyNotWritten(),
                 kExitFailed);
   }
   return kExitOk;
