@@ -295,6 +295,14 @@ bool ProfileUpdate::Commit() { return batch_ && batch_->Commit(); }
 
 bool ProfileUpdate::Sound() const { return batch_ && batch_->Sound(); }
 
+void ProfileUpdate::Abandon() {
+  if (batch_) batch_->Abandon();
+}
+
+platform::FileError ProfileUpdate::Error() const {
+  return batch_ ? batch_->Error() : platform::FileError::NotFound;
+}
+
 bool DeleteProfileSection(const std::string& section, int which) {
   return WriteProfileString(section.c_str(), nullptr, nullptr, which) != 0;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace outrig {
 
 enum ProfileWhich : int { kFirstProfile = 1, kSecondProfile = 2 };
@@ -60,7 +62,11 @@ class ProfileUpdate {
   // Ends the update now: true when all of it was (or, nested, can still be)
   // written; false when a write was refused or the file could not be written.
   bool Commit();
+  // Drops the whole update (see ini::WriteBatch::Abandon).
+  void Abandon();
   bool Sound() const;
+  // After a failed Commit, the file layer's reason (see ini::WriteBatch::Error).
+  platform::FileError Error() const;
 
  private:
   std::unique_ptr<ini::WriteBatch> batch_;

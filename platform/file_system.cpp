@@ -62,6 +62,20 @@ class RoutedFiles final : public FileSystem {
 
 }  // namespace
 
+const char* FileErrorText(FileError error) {
+  switch (error) {
+    case FileError::None: return "";
+    case FileError::NotFound: return "no such file or folder";
+    case FileError::IsFolder: return "it is a folder";
+    case FileError::AccessDenied: return "permission denied";
+    case FileError::NameTooLong: return "the path is too long";
+    case FileError::Unreachable: return "the computer cannot be reached";
+    case FileError::TimedOut: return "the computer did not answer in time";
+    case FileError::Io: return "input/output error";
+  }
+  return "unknown error";
+}
+
 bool IsNetworkPath(const std::string& path) {
   // Only the backslash form: "//x" is an ordinary local path on Linux.
   return path.size() > 2 && path[0] == '\\' && path[1] == '\\';

@@ -24,6 +24,9 @@ struct FileStamp {
 
 enum class FileError { None, NotFound, IsFolder, AccessDenied, NameTooLong, Unreachable, TimedOut, Io };
 
+// The reason a person reads in a message ("permission denied"); "" for None.
+const char* FileErrorText(FileError error);
+
 // Held while a file is read, changed and replaced; released on destruction.
 class FileLock {
  public:

@@ -61,6 +61,7 @@ struct Batch {
   bool sound = true;
   bool existed = false;  // the file was there when the batch began
   bool dirty = false;    // a write the file must get
+  FileError error = FileError::None;  // why its start failed
   Document doc;
   std::unique_ptr<platform::FileLock> lock;
 };
@@ -261,9 +262,11 @@ bool Storable(const char* section, const char* key, const char* value) {
 
 // Replaces `file` with `doc` and keeps the result as the cached copy. The
 // caller holds g_mutex and the file's lock.
-bool Store(const std::string& file, Document doc) {
+bool Store(const std::string& file, Document doc, FileError* error = nullptr) {
   std::string bytes = doc.Serialize();
-  if (platform::Files().ReplaceFile(file, bytes) != FileError::None) return false;
+  const FileError replaced = platform::Files().ReplaceFile(file, bytes);
+  if (error) *error = replaced;
+  if (replaced != FileError::None) return false;
   FileStamp written = platform::Files().Stat(file);
   if (written.exists && !written.isFolder) {
     Cached& entry = Insert(file)->second;
@@ -348,10 +351,17 @@ WriteBatch::WriteBatch(const std::string& file) : file_(file) {
   if (UsablePath(file_) && !held) batch.lock = platform::Files().LockForUpdate(file_);
   std::lock_guard<std::mutex> guard(g_mutex);
   batch.sound = UsablePath(file_) && (held || batch.lock != nullptr);
+  if (!batch.sound) batch.error = UsablePath(file_) ? FileError::AccessDenied : FileError::NameTooLong;
   if (batch.sound) {
     Load load;
     Cached* current = Current(file_, load);
-    if (load == Load::Failed) batch.sound = false;
+    if (load == Load::Failed) {
+      batch.sound = false;
+      // The reason of the failed read, for the caller's message.
+      std::string bytes;
+      batch.error = platform::Files().ReadFile(file_, bytes, nullptr);
+      if (batch.error == FileError::None) batch.error = FileError::Io;
+    }
     batch.existed = current != nullptr;
     // The batch takes the parsed copy; the file is read again should the
     // batch be abandoned.
@@ -377,11 +387,21 @@ bool WriteBatch::Commit() {
   Batch ended = std::move(batch);
   Batches().erase(it);
   lock = std::move(ended.lock);
+  error_ = ended.error;
   if (!ended.sound) return result_ = false;
   if (!ended.dirty) return result_ = true;
   Erase(file_);
-  result_ = Store(file_, std::move(ended.doc));
+  result_ = Store(file_, std::move(ended.doc), &error_);
   return result_;
+}
+
+void WriteBatch::Abandon() {
+  if (ended_) return;
+  {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    if (Batch* batch = BatchOf(file_)) batch->sound = false;
+  }
+  Commit();
 }
 
 bool WriteBatch::Sound() const {

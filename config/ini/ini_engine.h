@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace outrig::ini {
 
 // Reads `key` of `section` into `buffer` (always terminated when size > 0)
@@ -55,13 +57,21 @@ class WriteBatch {
   // it held; a joined one tells whether the batch is still sound. A second
   // call returns the first one's result.
   bool Commit();
+  // Ends this scope and drops the whole batch: nothing of it is written, and
+  // the scopes it joined fail too. For an operation whose check under the
+  // lock failed.
+  void Abandon();
   // False once a write of the batch was refused or its start failed.
   bool Sound() const;
+  // After a failed Commit: why the file could not be read, locked or
+  // replaced; None when the batch failed for a refused write or an Abandon.
+  platform::FileError Error() const { return error_; }
 
  private:
   std::string file_;
   bool ended_ = false;
   bool result_ = false;
+  platform::FileError error_ = platform::FileError::None;
 };
 
 }  // namespace outrig::ini
