@@ -291,7 +291,15 @@ ProfileUpdate::ProfileUpdate(int which) {
 
 ProfileUpdate::~ProfileUpdate() = default;
 
-bool ProfileUpdate::Commit() { return batch_ && batch_->Commit(); }
+bool ProfileUpdate::Commit() {
+  if (!batch_) {
+    error_ = platform::FileError::NotFound;
+    return false;
+  }
+  const bool written = batch_->Commit();
+  if (!written && error_ == platform::FileError::None) error_ = ini::LastWriteError();
+  return written;
+}
 
 bool ProfileUpdate::Sound() const { return batch_ && batch_->Sound(); }
 
@@ -299,9 +307,6 @@ void ProfileUpdate::Abandon() {
   if (batch_) batch_->Abandon();
 }
 
-platform::FileError ProfileUpdate::Error() const {
-  return batch_ ? batch_->Error() : platform::FileError::NotFound;
-}
 
 bool DeleteProfileSection(const std::string& section, int which) {
   return WriteProfileString(section.c_str(), nullptr, nullptr, which) != 0;

@@ -65,11 +65,13 @@ class ProfileUpdate {
   // Drops the whole update (see ini::WriteBatch::Abandon).
   void Abandon();
   bool Sound() const;
-  // After a failed Commit, the file layer's reason (see ini::WriteBatch::Error).
-  platform::FileError Error() const;
+  // After a failed Commit, the file layer's reason (see ini::LastWriteError);
+  // None when a write was refused or the update abandoned.
+  platform::FileError Error() const { return error_; }
 
  private:
   std::unique_ptr<ini::WriteBatch> batch_;
+  platform::FileError error_ = platform::FileError::None;
 };
 
 }  // namespace outrig

@@ -26,7 +26,8 @@ Result Refused(Outcome outcome, const std::string& subject) { return {outcome, s
 
 // A failed commit of `update` of `file`, with the file layer's reason.
 Result NotWritten(const std::string& file, const ProfileUpdate& update) {
-  return {Outcome::WriteFailed, file, platform::FileErrorText(update.Error())};
+  const platform::FileError error = update.Error();
+  return {Outcome::WriteFailed, file, error == platform::FileError::None ? "" : platform::FileErrorText(error)};
 }
 
 bool NamesStorable(const DeviceEntry& entry) {

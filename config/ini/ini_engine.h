@@ -32,6 +32,11 @@ std::size_t GetString(const char* section, const char* key, const char* defaultV
 // the write fails or the text cannot be stored faithfully.
 bool WriteString(const char* section, const char* key, const char* value, const std::string& file);
 
+// Why the calling thread's last WriteString or WriteBatch::Commit failed, as
+// the file layer said (the file locked, a link refused, permission denied);
+// None after a success, and after a refusal of the text itself.
+platform::FileError LastWriteError();
+
 // Checks `file` against its cached copy now (reading it again only when it
 // changed) and lets the reads of `file` that follow rely on this check for
 // up to a second, instead of checking the file on every read. The profile
@@ -63,15 +68,11 @@ class WriteBatch {
   void Abandon();
   // False once a write of the batch was refused or its start failed.
   bool Sound() const;
-  // After a failed Commit: why the file could not be read, locked or
-  // replaced; None when the batch failed for a refused write or an Abandon.
-  platform::FileError Error() const { return error_; }
 
  private:
   std::string file_;
   bool ended_ = false;
   bool result_ = false;
-  platform::FileError error_ = platform::FileError::None;
 };
 
 }  // namespace outrig::ini
