@@ -16,6 +16,7 @@
 #include "app/terminal_prompter.h"
 #include "app/write_obstacle.h"
 #include "config/spooler_file.h"
+#include "manager/device_operations.h"
 #include "driver/comm_settings.h"
 #include "platform/file_system.h"
 #include "platform/ports.h"
@@ -344,7 +345,11 @@ int RunAdd(const ParsedCommand& c) {
     }
     return kExitFailed;
   }
-  if (session.CompleteFinish() < 1) return kExitFailed;
+  const manager::Result added = manager::FinishSession(session);
+  if (!added.Ok()) {
+    manager::Tell(added, &prompter);
+    return kExitFailed;
+  }
   platform::NotifySpooler(registry.GetChangeLevel());
   PrintAdded(*session.CurrentEntry(), *session.Settings(), page.shared, o.json);
   return kExitOk;
