@@ -24,7 +24,7 @@ constexpr int kValueSize = 64 * 1024;
 constexpr int kListSize = 1024 * 1024;
 
 constexpr char kUsage[] =
-    "usage: outrig profile get FILE SECTION KEY [DEFAULT]\n"
+    "usage: outrig profile [--raw] get FILE SECTION KEY [DEFAULT]\n"
     "       outrig profile keys FILE SECTION\n"
     "       outrig profile sections FILE\n"
     "       outrig profile set FILE SECTION KEY VALUE\n"
@@ -39,7 +39,11 @@ constexpr char kUsage[] =
     "\n"
     "get prints the value, keys and sections print one name per line. Words are\n"
     "read as UTF-8 and stored as Windows-1252; a character Windows-1252 cannot hold\n"
-    "is refused. A refused or failed change exits with status 1.\n";
+    "is refused. A refused or failed change exits with status 1.\n"
+    "\n"
+    "--raw (before or right after the action) takes SECTION, KEY, VALUE and DEFAULT\n"
+    "as the file's own bytes and prints the file's bytes unconverted, so that scripts\n"
+    "can handle any byte 0x01-0xFF.\n";
 
 struct Action {
   const char* name;
@@ -47,6 +51,11 @@ struct Action {
   std::size_t maxArgs;
   int (*run)(const std::vector<std::string>& words);
 };
+
+// --raw: words and output are the file's own bytes, unconverted.
+bool g_raw = false;
+
+std::string Shown(const std::string& fileText) { return g_raw ? fileText : ToConsole(fileText); }
 
 int Fail(const std::string& action, const std::string& message) {
   std::fprintf(stderr, "outrig profile %s: %s\n", action.c_str(), message.c_str());
@@ -58,7 +67,7 @@ std::optional<std::vector<std::string>> FileWords(const std::string& action, con
                                                   const std::vector<const char*>& roles) {
   std::vector<std::string> out;
   for (std::size_t i = 1; i < words.size(); ++i) {
-    std::optional<std::string> text = FromConsole(words[i]);
+    std::optional<std::string> text = g_raw ? std::optional<std::string>(words[i]) : FromConsole(words[i]);
     if (!text) {
       std::fprintf(stderr, "outrig profile %s: %s\n", action.c_str(),
                    RefusedWordMessage(i - 1 < roles.size() ? roles[i - 1] : "word", words[i]).c_str());
@@ -103,7 +112,7 @@ int Report(const std::string& action, bool ok, const std::string& section, const
 }
 
 void PrintLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) std::printf("%s\n", ToConsole(line).c_str());
+  for (const std::string& line : lines) std::printf("%s\n", Shown(line).c_str());
 }
 
 int RunGet(const std::vector<std::string>& words) {
@@ -111,7 +120,7 @@ int RunGet(const std::vector<std::string>& words) {
   if (!w) return kExitFailed;
   SelectSecondProfile(words[0]);
   const std::string fallback = w->size() > 2 ? (*w)[2] : std::string();
-  std::printf("%s\n", ToConsole(ReadProfileText((*w)[0], (*w)[1], fallback, kValueSize)).c_str());
+  std::printf("%s\n", Shown(ReadProfileText((*w)[0], (*w)[1], fallback, kValueSize)).c_str());
   return kExitOk;
 }
 
@@ -160,7 +169,17 @@ constexpr Action kActions[] = {
     {"delete-section", 2, 2, &RunDeleteSection},
 };
 
-int Run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& given) {
+  // --raw before the action or right after it; later words are values.
+  std::vector<std::string> args = given;
+  g_raw = false;
+  for (std::size_t at : {std::size_t{0}, std::size_t{1}}) {
+    if (args.size() > at && args[at] == "--raw") {
+      g_raw = true;
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(at));
+      break;
+    }
+  }
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
