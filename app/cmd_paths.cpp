@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/console_text.h"
 #include "config/folders.h"
 #include "config/spooler_file.h"
 
@@ -38,8 +39,8 @@ int Run(const std::vector<std::string>& args) {
     return kExitFailed;
   }
   for (const std::string& path : {userFolder, SpoolerFolder(), LocalSpoolerFilePath(), CommDriversFolder()}) {
-    // Paths are the file system's own bytes: printed as they are.
-    std::printf("%s\n", path.c_str());
+    // The system's Windows-1252 paths, printed as the UTF-8 names on disk.
+    std::printf("%s\n", ToConsole(path).c_str());
   }
   return kExitOk;
 }

@@ -98,8 +98,8 @@ std::string WriteFailureReason(const std::string& file, const std::string& secti
   if (files.IsFolder(file)) return "it is a folder";
   if (files.IsReadOnly(file)) return "the file is read-only (the owner has no write permission)";
   const std::string folder = FolderOf(file);
-  if (!files.IsFolder(folder)) return "its folder " + folder + " does not exist and could not be created";
-  if (::access(folder.c_str(), W_OK) != 0) return "its folder " + folder + " is not writable";
+  if (!files.IsFolder(folder)) return "its folder " + ToConsole(folder) + " does not exist and could not be created";
+  if (::access(ToConsole(folder).c_str(), W_OK) != 0) return "its folder " + ToConsole(folder) + " is not writable";
   return "the file could not be written";
 }
 
@@ -107,7 +107,7 @@ int Report(const std::string& action, bool ok, const std::string& section, const
            const std::string* value) {
   if (ok) return kExitOk;
   const std::string file = VantProfile::m_nameSecondPath;
-  return Fail(action, "cannot write " + (file.empty() ? std::string(VantProfile::m_nameSecond) : file) + ": " +
+  return Fail(action, "cannot write " + ToConsole(file.empty() ? std::string(VantProfile::m_nameSecond) : file) + ": " +
                           WriteFailureReason(file, section, key, value));
 }
 
@@ -201,6 +201,13 @@ int Run(const std::vector<std::string>& given) {
       std::fprintf(stderr, "outrig profile %s: FILE is empty\n", action.name);
       return kExitUsage;
     }
+    // A path is Windows-1252 inside the system, as every path, --raw or not.
+    std::optional<std::string> file = FromConsole(words[0]);
+    if (!file) {
+      std::fprintf(stderr, "outrig profile %s: %s\n", action.name, RefusedWordMessage("file name", words[0]).c_str());
+      return kExitFailed;
+    }
+    words[0] = std::move(*file);
     return action.run(words);
   }
   std::fprintf(stderr, "outrig profile: unknown action '%s'\n\n%s", args[0].c_str(), kUsage);

@@ -56,6 +56,10 @@ bool ParseDeviceOptions(std::vector<std::string> args, const OptionSet& accepted
         problem = "--config needs a file name";
         return false;
       }
+      if (!FromConsole(value)) {
+        problem = RefusedWordMessage("--config path", value);
+        return false;
+      }
       out.config = value;
     } else if (arg == "--computer" && accepted.computer) {
       if (!valueOf(i, value)) return false;
@@ -86,9 +90,11 @@ std::unique_ptr<DeviceRegistry> OpenRegistry(const DeviceOptions& options) {
   if (!options.config) return std::make_unique<DeviceRegistry>(options.kind);
   // A registry built for the file's folder, then pointed at the file itself,
   // so that a file named otherwise than Zeq.ini works too.
+  // Paths are Windows-1252 inside the system; the word typed is UTF-8.
   const std::filesystem::path file = std::filesystem::absolute(*options.config);
-  auto registry = std::make_unique<DeviceRegistry>(file.parent_path().string(), options.kind);
-  registry->SpoolerFile = file.string();
+  auto registry = std::make_unique<DeviceRegistry>(FromConsole(file.parent_path().string()).value_or(std::string()),
+                                                   options.kind);
+  registry->SpoolerFile = FromConsole(file.string()).value_or(std::string());
   return registry;
 }
 
