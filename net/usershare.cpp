@@ -89,12 +89,18 @@ std::vector<ShareRecord> ParseInfo(const std::string& out) {
   for (std::string_view line : Lines(out)) {
     std::string name;
     if (SectionHeader(line, name)) {
-      shares.push_back({name, ""});
+      ShareRecord share;
+      share.name = name;
+      share.userShare = true;
+      shares.push_back(std::move(share));
       inShare = true;
       continue;
     }
     line = Trim(line);
-    if (inShare && line.substr(0, 5) == "path=") shares.back().path = std::string(line.substr(5));
+    if (!inShare) continue;
+    if (line.substr(0, 5) == "path=") shares.back().path = std::string(line.substr(5));
+    if (line.substr(0, 14) == "usershare_acl=") shares.back().acl = std::string(line.substr(14));
+    if (line.substr(0, 9) == "guest_ok=") shares.back().guestOk = line.substr(9) == "y" || line.substr(9) == "Y";
   }
   return shares;
 }
@@ -114,7 +120,11 @@ std::vector<ShareRecord> ParseConfig(const std::string& out) {
     std::string name;
     if (SectionHeader(line, name)) {
       inShare = !LowerEquals(name, "global") && !LowerEquals(name, "homes") && !LowerEquals(name, "printers");
-      if (inShare) shares.push_back({name, ""});
+      if (inShare) {
+        ShareRecord share;
+        share.name = name;
+        shares.push_back(std::move(share));
+      }
       continue;
     }
     if (!inShare) continue;

@@ -144,6 +144,18 @@ void CTarnwickDlg::InitDialog() {
   list->setIconSize(QSize(16, 16));
 
   Load(registry_);
+  // A spooler file that is there but cannot be read is said so; the list
+  // stays empty rather than pretend the file is.
+  if (registry_.FileProblem != platform::FileError::None) {
+    platform::Question problem;
+    problem.text = "The spooler configuration file " + registry_.SpoolerFile + " cannot be read: " +
+                   platform::FileErrorText(registry_.FileProblem) + ".";
+    problem.caption = "Error";
+    problem.buttons = platform::Buttons::Ok;
+    problem.icon = platform::Icon::Error;
+    problem.defaultAnswer = platform::Answer::Ok;
+    Prompter()->Ask(problem);
+  }
 
   // The column widths follow the list's width in the layout.
   if (layout()) layout()->activate();
