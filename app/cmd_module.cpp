@@ -4,7 +4,6 @@
 // spooler would and prints each one.
 
 #include <dlfcn.h>
-#include <limits.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,6 +13,8 @@
 #include <vector>
 
 #include "app/command.h"
+#include "platform/install_layout.h"
+#include "platform/program_path.h"
 
 #if OUTRIG_WITH_UI
 #include <QCoreApplication>
@@ -25,39 +26,25 @@
 namespace outrig::app {
 namespace {
 
-constexpr char kModuleFile[] = "liboutrig.so";
-
-std::string ProgramFolder() {
-  char buffer[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  std::string path(buffer, static_cast<std::size_t>(n));
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-// OUTRIG_MODULE names the module outright; otherwise it is looked for beside
-// the program: the build tree (app/ and ui/ side by side), then an
-// installation (bin/ beside lib/outrig/ or lib/).
-std::vector<std::string> ModuleCandidates() {
-  if (const char* own = std::getenv("OUTRIG_MODULE"); own && *own) return {own};
-  const std::string here = ProgramFolder();
-  if (here.empty()) return {};
-  return {here + "/../ui/" + kModuleFile, here + "/" + kModuleFile, here + "/../lib/outrig/" + kModuleFile,
-          here + "/../lib/" + kModuleFile};
+// OUTRIG_MODULE names the module outright; otherwise it is the one of the
+// program's own layout: the installed module beside an installed program, or
+// the build tree's.
+std::string ModuleFile() {
+  if (const char* own = std::getenv("OUTRIG_MODULE"); own && *own) return own;
+  return platform::ModuleFileForProgram(platform::RunningProgramPath());
 }
 
 class Module {
  public:
   Module() {
-    for (const std::string& path : ModuleCandidates()) {
-      if (::access(path.c_str(), R_OK) != 0) continue;
-      handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (handle_) return;
-      std::fprintf(stderr, "outrig: cannot load %s: %s\n", path.c_str(), ::dlerror());
+    const std::string path = ModuleFile();
+    if (path.empty() || ::access(path.c_str(), R_OK) != 0) {
+      std::fprintf(stderr, "outrig: no module at %s (set OUTRIG_MODULE to the path of liboutrig.so)\n",
+                   path.empty() ? "(unknown)" : path.c_str());
       return;
     }
-    std::fprintf(stderr, "outrig: %s not found beside the program (set OUTRIG_MODULE to its path)\n", kModuleFile);
+    handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) std::fprintf(stderr, "outrig: cannot load %s: %s\n", path.c_str(), ::dlerror());
   }
   ~Module() {
     if (handle_) ::dlclose(handle_);
