@@ -41,6 +41,10 @@ bool WriteProfileText(const std::string& section, const std::string& key, const 
 bool DeleteProfileKey(const std::string& section, const std::string& key, int which = kSecondProfile);
 bool DeleteProfileSection(const std::string& section, int which = kSecondProfile);
 void SelectSecondProfile(const std::string& path);
+// From now on in this process, initialising and selecting profiles make no
+// folder and place no default copy: for commands that only read, so that a
+// read of a missing file creates nothing and reads as empty.
+void ReadProfilesOnly();
 
 namespace ini {
 class WriteBatch;
