@@ -36,7 +36,6 @@ constexpr char kModuleFile[] = "liboutrig.so";
 // The module of the program's own layout: the installed module beside an
 // installed program, or the build tree's.
 std::string OwnModule() { return platform::ModuleFileForProgram(platform::RunningProgramPath()); }
-}
 
 class Module {
  public:
