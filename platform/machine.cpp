@@ -12,6 +12,7 @@
 
 #include "config/ini/ini_engine.h"
 #include "platform/file_system.h"
+#include "platform/install_layout.h"
 #include "platform/module_path.h"
 #include "text/cp1252.h"
 
@@ -158,16 +159,7 @@ class LinuxMachine final : public Machine {
     return home.empty() ? "" : home + "/Public";
   }
 
-  // <prefix>/share for a module installed as <prefix>/lib/liboutrig.so.
-  static std::string InstalledShareFolder() {
-    const std::string& module = ModulePathAtLoad();
-    std::size_t cut = module.rfind('/');
-    if (module.empty() || cut == std::string::npos) return {};
-    std::string dir = module.substr(0, cut);
-    std::size_t up = dir.rfind('/');
-    if (up == std::string::npos) return {};
-    return (up == 0 ? std::string() : dir.substr(0, up)) + "/share";
-  }
+  static std::string InstalledShareFolder() { return ShareFolderOfModule(ModulePathAtLoad()); }
 };
 
 Machine* g_machine = nullptr;
