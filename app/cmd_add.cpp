@@ -14,6 +14,7 @@
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
 #include "config/spooler_file.h"
+#include "manager/device_operations.h"
 #include "driver/comm_settings.h"
 #include "platform/file_system.h"
 #include "platform/ports.h"
@@ -284,7 +285,11 @@ int RunAdd(const ParsedCommand& c) {
                 kExitFailed);
   }
   if (!page.Finish().accepted) return kExitFailed;
-  if (session.CompleteFinish() < 1) return kExitFailed;
+  const manager::Result added = manager::FinishSession(session);
+  if (!added.Ok()) {
+    manager::Tell(added, &prompter);
+    return kExitFailed;
+  }
   platform::NotifySpooler(registry.GetChangeLevel());
   PrintAdded(*session.CurrentEntry(), *session.Settings(), page.shared, o.json);
   return kExitOk;

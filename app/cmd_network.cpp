@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "manager/device_operations.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
@@ -150,8 +151,12 @@ int RunConnect(const ParsedCommand& c) {
                 kExitFailed);
   }
   session.MarkDeviceReady();
-  FinishOnRemoteQueue(*session.CurrentEntry(), name, queue, registry->SpoolerFile);
-  if (session.CompleteFinish() < 1) return kExitFailed;
+  FinishOnRemoteQueue(*session.CurrentEntry(), name, queue);
+  const manager::Result connected = manager::FinishSession(session);
+  if (!connected.Ok()) {
+    manager::Tell(connected, &prompter);
+    return kExitFailed;
+  }
   platform::NotifySpooler(registry->GetChangeLevel());
 
   const DeviceEntry& added = *session.CurrentEntry();

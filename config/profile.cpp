@@ -296,9 +296,22 @@ ProfileUpdate::ProfileUpdate(int which) {
 
 ProfileUpdate::~ProfileUpdate() = default;
 
-bool ProfileUpdate::Commit() { return batch_ && batch_->Commit(); }
+bool ProfileUpdate::Commit() {
+  if (!batch_) {
+    error_ = platform::FileError::NotFound;
+    return false;
+  }
+  const bool written = batch_->Commit();
+  if (!written && error_ == platform::FileError::None) error_ = ini::LastWriteError();
+  return written;
+}
 
 bool ProfileUpdate::Sound() const { return batch_ && batch_->Sound(); }
+
+void ProfileUpdate::Abandon() {
+  if (batch_) batch_->Abandon();
+}
+
 
 bool DeleteProfileSection(const std::string& section, int which) {
   return WriteProfileString(section.c_str(), nullptr, nullptr, which) != 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace outrig {
 
 enum ProfileWhich : int { kFirstProfile = 1, kSecondProfile = 2 };
@@ -64,10 +66,16 @@ class ProfileUpdate {
   // Ends the update now: true when all of it was (or, nested, can still be)
   // written; false when a write was refused or the file could not be written.
   bool Commit();
+  // Drops the whole update (see ini::WriteBatch::Abandon).
+  void Abandon();
   bool Sound() const;
+  // After a failed Commit, the file layer's reason (see ini::LastWriteError);
+  // None when a write was refused or the update abandoned.
+  platform::FileError Error() const { return error_; }
 
  private:
   std::unique_ptr<ini::WriteBatch> batch_;
+  platform::FileError error_ = platform::FileError::None;
 };
 
 }  // namespace outrig
