@@ -91,7 +91,9 @@ class LinuxMachine final : public Machine {
         break;
     }
     if (folder.empty()) return std::nullopt;
-    return StripTrailingSeparators(folder);
+    // The system's paths are Windows-1252 (see file_system.h): a folder that
+    // the code page cannot name is no folder here.
+    return text::Utf8ToCp1252(StripTrailingSeparators(folder));
   }
 
   std::optional<bool> PrivateSetting() override {
@@ -104,7 +106,9 @@ class LinuxMachine final : public Machine {
       std::string dir = dirs.substr(start, end - start);
       start = end + 1;
       if (dir.empty() || dir[0] != '/') continue;
-      std::string file = StripTrailingSeparators(dir) + "/Vantrel/Users Configuration.ini";
+      const std::optional<std::string> named = text::Utf8ToCp1252(StripTrailingSeparators(dir));
+      if (!named) continue;
+      std::string file = *named + "/Vantrel/Users Configuration.ini";
       if (!Files().Exists(file)) continue;
       // The first file found decides, even when it lacks the value.
       char value[512] = "";
@@ -131,7 +135,7 @@ class LinuxMachine final : public Machine {
     return WindowsComputerName(name);
   }
 
-  std::string ModuleFilePath() override { return ModulePathAtLoad(); }
+  std::string ModuleFilePath() override { return text::Utf8ToCp1252(ModulePathAtLoad()).value_or(std::string()); }
 
  private:
   static std::optional<bool> ParseSwitch(std::string_view text) {
