@@ -277,10 +277,7 @@ int RunAdd(const ParsedCommand& c) {
   }
   if (!page.NameLeft(false).accepted) return kExitFailed;
 
-  // The first Finish on a missing file creates it and stops, as the dialog
-  // does; the user's second click is made here.
-  const bool fileWasMissing = !platform::Files().Exists(registry.SpoolerFile);
-  if (!session.GuardPasses() && !(fileWasMissing && session.GuardPasses())) {
+  if (!session.GuardPasses()) {
     return Fail("add", "the spooler configuration file " + Utf8(registry.SpoolerFile) + " cannot be changed",
                 kExitFailed);
   }
