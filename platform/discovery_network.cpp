@@ -235,9 +235,12 @@ class DiscoveryNetwork::Search final : public DiscoverySink {
                                                : !IsDiscoveredComputerName(c.name))
       return;
     if (!IsGroupName(c.group)) c.group.clear();
+    // Computer names are shown in capitals, as Windows shows them and as the
+    // page records a typed name, whichever source spoke first.
+    c.name = Folded(c.name);
     std::lock_guard lock(m_);
     if (stop_.IsCancelled()) return;
-    const std::string key = Folded(c.name);
+    const std::string& key = c.name;
     auto it = byName_.find(key);
     if (it == byName_.end()) {
       if (computers_.size() >= kMaxDiscoveredComputers) return;

@@ -12,8 +12,8 @@
 // computers not yet shown; opening a group hands out those computers. A
 // group is listed again when more of its computers arrive, so the walk shows
 // computers as they are found. A computer found by several sources appears
-// once (names compared without regard to case), in the group it was first
-// seen in.
+// once (names compared without regard to case, shown in capitals), in the
+// group it was first seen in.
 
 #include <chrono>
 #include <condition_variable>
