@@ -131,9 +131,11 @@ int RunBrowse(const std::vector<std::string>& args) {
     std::fprintf(stderr, "outrig browse: stopped\n");
     return kExitInterrupted;
   }
-  // Not stopped and still not walked: the network itself could not be opened
-  // (no master browser answered in time, or none was found).
-  if (!walked && !stop.IsCancelled()) {
+  // Not stopped and nothing found, with no browse list to be had either: the
+  // network itself could not be read (no master browser answered in time, or
+  // none was found).
+  const bool noBrowseList = platform::Discovery().Unreadable() & static_cast<unsigned>(platform::DiscoverySource::SmbBrowse);
+  if ((!walked || (servers.empty() && noBrowseList)) && !stop.IsCancelled()) {
     std::fprintf(stderr, "outrig browse: the network could not be read\n");
     return kExitFailed;
   }

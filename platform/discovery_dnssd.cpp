@@ -49,12 +49,14 @@ class Browse {
     client_ = avahi_client_new(avahi_simple_poll_get(poll_), static_cast<AvahiClientFlags>(0), OnClient, this, &error);
     if (!client_) {
       sink_.Note(kNoMulticastDnsService);
+      sink_.Unreadable(DiscoverySource::DnsSd);
       return;
     }
     browser_ = avahi_service_browser_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, "_smb._tcp", nullptr,
                                          static_cast<AvahiLookupFlags>(0), OnBrowse, this);
     if (!browser_) {
       sink_.Note(kNoMulticastDnsService);
+      sink_.Unreadable(DiscoverySource::DnsSd);
       return;
     }
     while (!control_.Over() && !failed_) {

@@ -67,7 +67,10 @@ class SmbBrowseFinder final : public ComputerFinder {
 
   void Search(const SearchControl& control, DiscoverySink& sink) override {
     std::vector<NetworkResource> top;
-    if (!ReadAll(nullptr, control, top)) return;
+    if (!ReadAll(nullptr, control, top)) {
+      if (!control.Stop().IsCancelled()) sink.Unreadable(DiscoverySource::SmbBrowse);
+      return;
+    }
     for (const NetworkResource& entry : top) {
       if (control.Over()) return;
       if (entry.displayType == DisplayType::Server) {
@@ -229,6 +232,10 @@ class DiscoveryNetwork::Search final : public DiscoverySink {
     std::lock_guard lock(m_);
     return notes_;
   }
+  unsigned Unreadable() const {
+    std::lock_guard lock(m_);
+    return unreadable_;
+  }
 
   void Found(FoundComputer c) override {
     if (c.source == DiscoverySource::SmbBrowse ? (c.name.empty() || !HoldsNoSeparator(c.name))
@@ -265,6 +272,11 @@ class DiscoveryNetwork::Search final : public DiscoverySink {
     if (groups_.size() >= kMaxDiscoveredComputers) return;
     GroupFor(group).failed = true;
     changed_.notify_all();
+  }
+
+  void Unreadable(DiscoverySource source) override {
+    std::lock_guard lock(m_);
+    unreadable_ |= static_cast<unsigned>(source);
   }
 
   void Note(const std::string& text) override {
@@ -323,6 +335,7 @@ class DiscoveryNetwork::Search final : public DiscoverySink {
   std::vector<Group> groups_;
   std::unordered_map<std::string, std::size_t> groupIndex_;
   std::vector<std::string> notes_;
+  unsigned unreadable_ = 0;
 };
 
 namespace {
@@ -401,6 +414,11 @@ std::vector<DiscoveredComputer> DiscoveryNetwork::Computers() const {
 std::vector<std::string> DiscoveryNetwork::Notes() const {
   std::lock_guard lock(mutex_);
   return search_ ? search_->Notes() : std::vector<std::string>{};
+}
+
+unsigned DiscoveryNetwork::Unreadable() const {
+  std::lock_guard lock(mutex_);
+  return search_ ? search_->Unreadable() : 0;
 }
 
 DiscoveryNetwork& Discovery() {

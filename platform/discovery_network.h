@@ -62,6 +62,8 @@ class DiscoverySink {
   virtual void GroupFailed(const std::string& group) = 0;
   // A message for the user (a source that cannot work here), given once.
   virtual void Note(const std::string& text) = 0;
+  // The source could not search at all (no browse list, no service).
+  virtual void Unreadable(DiscoverySource source) = 0;
 };
 
 class ComputerFinder {
@@ -101,6 +103,9 @@ class DiscoveryNetwork final : public NetworkEnumerator {
   std::vector<DiscoveredComputer> Computers() const;
   // The messages of the last search's sources.
   std::vector<std::string> Notes() const;
+  // The DiscoverySource bits of the last search's sources that could not
+  // search at all.
+  unsigned Unreadable() const;
 
   class Search;
 

@@ -136,14 +136,20 @@ class Probing {
   void Run() {
     InitCurlOnce();
     multi_ = curl_multi_init();
-    if (!multi_) return;
+    if (!multi_) {
+      sink_.Unreadable(DiscoverySource::WsDiscovery);
+      return;
+    }
     v4_.Reset(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     v6_.Reset(::socket(AF_INET6, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (v6_.ok()) {
       const int on = 1;
       ::setsockopt(v6_.get(), IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
     }
-    if (!v4_.ok() && !v6_.ok()) return;
+    if (!v4_.ok() && !v6_.ok()) {
+      sink_.Unreadable(DiscoverySource::WsDiscovery);
+      return;
+    }
     probeId_ = wsd::NewMessageId();
     const std::string probe = wsd::ProbeMessage(probeId_);
     SendEverywhere(probe);
