@@ -68,7 +68,7 @@ class SmbBrowseFinder final : public ComputerFinder {
   void Search(const SearchControl& control, DiscoverySink& sink) override {
     std::vector<NetworkResource> top;
     if (!ReadAll(nullptr, control, top)) {
-      if (!control.Stop().IsCancelled()) sink.Unreadable(DiscoverySource::SmbBrowse);
+      sink.Unreadable(DiscoverySource::SmbBrowse);
       return;
     }
     for (const NetworkResource& entry : top) {

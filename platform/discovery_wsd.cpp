@@ -32,7 +32,9 @@ constexpr milliseconds kAnswerWindow{1500};
 constexpr milliseconds kRepeatGap{100};
 constexpr milliseconds kPollSlice{10};
 // Datagrams read in one round, so that a flood cannot starve the fetches.
-constexpr int kDatagramsPerRound = 256;
+constexpr int kDatagramsPerRound = 1024;
+// Room for a burst of answers while a round of fetches is handled.
+constexpr int kReceiveBuffer = 1 << 20;
 
 void InitCurlOnce() {
   static std::once_flag once;
@@ -43,6 +45,17 @@ struct Endpoint {
   sockaddr_storage from{};
   bool resolving = false;
   bool fetching = false;
+};
+
+// A Resolve is sent again while it has no answer: a burst of other answers
+// may have crowded its answer out of the socket.
+constexpr milliseconds kResolveRetries[] = {milliseconds(250), milliseconds(750)};
+
+struct PendingResolve {
+  std::string endpoint;
+  std::string message;
+  Clock::time_point sent;
+  std::size_t retries = 0;
 };
 
 struct Fetch {
@@ -66,10 +79,10 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   return n;
 }
 
-// "http://HOST[:PORT]/PATH" with HOST a literal on a local link, rebuilt
-// for curl (a link-local IPv6 host gets the zone of the link it was heard
-// on); nullopt for any other address.
-std::optional<std::string> FetchUrl(const std::string& xaddr, const sockaddr_storage& from, const LocalLinks& links) {
+}  // namespace
+
+std::optional<std::string> WsdFetchUrl(const std::string& xaddr, const sockaddr_storage& from,
+                                       const LocalLinks& links) {
   constexpr std::string_view kScheme = "http://";
   if (xaddr.size() > 512 || xaddr.compare(0, kScheme.size(), kScheme) != 0) return std::nullopt;
   std::string rest = xaddr.substr(kScheme.size());
@@ -117,6 +130,8 @@ std::optional<std::string> FetchUrl(const std::string& xaddr, const sockaddr_sto
   return "http://[" + literal + "]:" + std::to_string(port) + path;
 }
 
+namespace {
+
 class Probing {
  public:
   Probing(const SearchControl& control, DiscoverySink& sink, const std::vector<sockaddr_storage>& targets)
@@ -146,6 +161,9 @@ class Probing {
       const int on = 1;
       ::setsockopt(v6_.get(), IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
     }
+    for (const UniqueFd* fd : {&v4_, &v6_}) {
+      if (fd->ok()) ::setsockopt(fd->get(), SOL_SOCKET, SO_RCVBUF, &kReceiveBuffer, sizeof kReceiveBuffer);
+    }
     if (!v4_.ok() && !v6_.ok()) {
       sink_.Unreadable(DiscoverySource::WsDiscovery);
       return;
@@ -164,6 +182,7 @@ class Probing {
       }
       Wait();
       ReadDatagrams();
+      RetryResolves();
       int running = 0;
       curl_multi_perform(multi_, &running);
       Finished();
@@ -270,7 +289,7 @@ class Probing {
     if (e.fetching) return;
     std::optional<std::string> url;
     for (const std::string& x : m.xaddrs) {
-      if ((url = FetchUrl(x, from, links_))) break;
+      if ((url = WsdFetchUrl(x, from, links_))) break;
     }
     if (url) {
       e.fetching = true;
@@ -283,8 +302,20 @@ class Probing {
     resolves_.emplace(id, m.endpoint);
     const std::string resolve = wsd::ResolveMessage(id, m.endpoint);
     SendEverywhere(resolve);
-    SendEverywhere(resolve);
+    pendingResolves_.push_back({m.endpoint, resolve, Clock::now(), 0});
     windowEnd_ = std::min(std::max(windowEnd_, Clock::now() + kAnswerWindow), control_.Deadline());
+  }
+
+  void RetryResolves() {
+    const auto now = Clock::now();
+    std::erase_if(pendingResolves_, [&](PendingResolve& p) {
+      const auto e = endpoints_.find(p.endpoint);
+      if (e == endpoints_.end() || e->second.fetching || p.retries >= std::size(kResolveRetries)) return true;
+      if (now - p.sent < kResolveRetries[p.retries]) return false;
+      SendEverywhere(p.message);
+      ++p.retries;
+      return false;
+    });
   }
 
   struct Queued {
@@ -369,6 +400,7 @@ class Probing {
   std::size_t datagrams_ = 0;
   std::map<std::string, Endpoint> endpoints_;
   std::map<std::string, std::string> resolves_;  // message id -> endpoint
+  std::vector<PendingResolve> pendingResolves_;
   std::deque<Queued> queue_;
   std::map<CURL*, std::unique_ptr<Fetch>> fetches_;
 };

@@ -12,8 +12,11 @@
 
 #include <sys/socket.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/discovery_local_links.h"
 #include "platform/discovery_network.h"
 
 namespace outrig::platform {
@@ -35,5 +38,12 @@ class WsdFinder final : public ComputerFinder {
  private:
   std::vector<sockaddr_storage> targets_;
 };
+
+// The URL a metadata Get goes to for the transport address `xaddr` heard
+// from `from`: plain HTTP to an address literal on one of `links` (a
+// link-local IPv6 host gets the zone of the link it was heard on); nullopt
+// for any other address.
+std::optional<std::string> WsdFetchUrl(const std::string& xaddr, const sockaddr_storage& from,
+                                       const LocalLinks& links);
 
 }  // namespace outrig::platform
