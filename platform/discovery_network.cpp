@@ -17,6 +17,8 @@ using Clock = std::chrono::steady_clock;
 
 // How often a waiting enumeration looks at its cancel token.
 constexpr auto kWaitSlice = std::chrono::milliseconds(10);
+// How long the sources of a search that is over may take to end.
+constexpr auto kEndGrace = std::chrono::milliseconds(200);
 
 std::string Folded(const std::string& text) {
   std::string out = text;
@@ -179,6 +181,7 @@ class DiscoveryNetwork::Search final : public DiscoverySink {
   // `cancel`.
   EnumStatus NextGroups(std::vector<NetworkResource>& batch, std::size_t maxEntries, const CancelToken& cancel) {
     batch.clear();
+    Clock::time_point graceEnd{};
     std::unique_lock lock(m_);
     for (;;) {
       if (cancel.IsCancelled()) {
@@ -199,7 +202,17 @@ class DiscoveryNetwork::Search final : public DiscoverySink {
         batch.push_back(ResourceOf(g));
       }
       if (!batch.empty()) return EnumStatus::Ok;
-      if (Finished()) return EnumStatus::NoMoreItems;
+      if (running_ == 0) return EnumStatus::NoMoreItems;
+      if (stop_.IsCancelled() || Clock::now() >= deadline_) {
+        // Over: the sources give up at once; what they had found by then
+        // (and whether they could search at all) is still taken.
+        if (graceEnd == Clock::time_point{}) {
+          stop_.Cancel();
+          graceEnd = Clock::now() + kEndGrace;
+        } else if (Clock::now() >= graceEnd) {
+          return EnumStatus::NoMoreItems;
+        }
+      }
       changed_.wait_for(lock, kWaitSlice);
     }
   }
@@ -309,9 +322,6 @@ class DiscoveryNetwork::Search final : public DiscoverySink {
     if (added) groups_.push_back({name, {}, false, false, false, false});
     return groups_[it->second];
   }
-
-  // Under m_.
-  bool Finished() const { return running_ == 0 || stop_.IsCancelled() || Clock::now() >= deadline_; }
 
   void WatchDeadline() {
     std::unique_lock lock(m_);
