@@ -42,9 +42,12 @@ void InitCurlOnce() {
 }
 
 struct Endpoint {
-  sockaddr_storage from{};
   bool resolving = false;
   bool fetching = false;
+  // Where it answered from (over IPv4 and IPv6 alike), and who it is once
+  // its metadata came.
+  std::vector<std::string> addresses;
+  std::optional<FoundComputer> found;
 };
 
 // A Resolve is sent again while it has no answer: a burst of other answers
@@ -64,7 +67,7 @@ struct Fetch {
   std::string request;
   std::string body;
   std::string messageId;
-  std::string address;
+  std::string endpoint;
   bool tooLarge = false;
 };
 
@@ -283,9 +286,19 @@ class Probing {
     auto it = endpoints_.find(m.endpoint);
     if (it == endpoints_.end()) {
       if (endpoints_.size() >= kMaxWsdEndpoints) return;
-      it = endpoints_.emplace(m.endpoint, Endpoint{from, false, false}).first;
+      it = endpoints_.emplace(m.endpoint, Endpoint{}).first;
     }
     Endpoint& e = it->second;
+    const std::string address = AddressText(from);
+    if (e.addresses.size() < kMaxAddressesPerComputer &&
+        std::find(e.addresses.begin(), e.addresses.end(), address) == e.addresses.end()) {
+      e.addresses.push_back(address);
+      if (e.found) {
+        FoundComputer again = *e.found;
+        again.addresses = {address};
+        sink_.Found(std::move(again));
+      }
+    }
     if (e.fetching) return;
     std::optional<std::string> url;
     for (const std::string& x : m.xaddrs) {
@@ -293,7 +306,7 @@ class Probing {
     }
     if (url) {
       e.fetching = true;
-      queue_.push_back({m.endpoint, *url, AddressText(from)});
+      queue_.push_back({m.endpoint, *url});
       return;
     }
     if (e.resolving || !m.xaddrs.empty()) return;  // nothing on our links to fetch from
@@ -321,7 +334,6 @@ class Probing {
   struct Queued {
     std::string endpoint;
     std::string url;
-    std::string address;
   };
 
   void StartFetches() {
@@ -331,7 +343,7 @@ class Probing {
       auto f = std::make_unique<Fetch>();
       f->messageId = wsd::NewMessageId();
       f->request = wsd::GetMessage(f->messageId, q.endpoint);
-      f->address = q.address;
+      f->endpoint = q.endpoint;
       CURL* easy = curl_easy_init();
       if (!easy) continue;
       f->easy = easy;
@@ -379,11 +391,14 @@ class Probing {
       if (result != CURLE_OK || f->tooLarge || status != 200) continue;
       const auto identity = wsd::ParseMetadata(f->body, f->messageId);
       if (!identity) continue;
+      const auto e = endpoints_.find(f->endpoint);
+      if (e == endpoints_.end()) continue;
       FoundComputer c;
       c.name = identity->name;
       c.group = Utf8ToCp1252(identity->group).value_or("");
-      c.addresses = {f->address};
+      c.addresses = e->second.addresses;
       c.source = DiscoverySource::WsDiscovery;
+      e->second.found = c;
       sink_.Found(std::move(c));
     }
   }
