@@ -22,7 +22,23 @@ struct FileStamp {
   std::int64_t changedNs = 0;
 };
 
-enum class FileError { None, NotFound, IsFolder, AccessDenied, NameTooLong, Unreachable, TimedOut, Io };
+enum class FileError {
+  None,
+  NotFound,
+  IsFolder,
+  AccessDenied,
+  NameTooLong,
+  Unreachable,
+  TimedOut,
+  Io,
+  NotRegular,  // a pipe, a device or a socket where a file should be
+  UnsafeLink,  // a symbolic link that the link rule below forbids to follow
+  Locked,      // another writer held the update lock for the whole wait
+};
+
+// What `error` means, in words that follow "cannot read FILE: " or "cannot
+// write FILE: ".
+const char* FileErrorText(FileError error);
 
 // Held while a file is read, changed and replaced; released on destruction.
 class FileLock {
@@ -52,11 +68,23 @@ class FileSystem {
   virtual bool RemoveEmptyFolder(const std::string&) { return false; }
   // Writes `bytes` to a temporary file beside `path`, flushes it and renames
   // it over `path`, keeping the old file's permissions; a symbolic link is
-  // written through to its target.
+  // written through to its target where the link rule allows.
   virtual FileError ReplaceFile(const std::string& path, const std::string& bytes) = 0;
   // An advisory lock that serialises read-modify-write cycles on `path`
   // among the processes that use this layer; null when it cannot be taken.
   virtual std::unique_ptr<FileLock> LockForUpdate(const std::string& path) = 0;
+  // The same, telling why when no lock is given.
+  virtual std::unique_ptr<FileLock> TakeUpdateLock(const std::string& path, FileError& why) {
+    auto lock = LockForUpdate(path);
+    why = lock ? FileError::None : FileError::AccessDenied;
+    return lock;
+  }
+  // None when `path` names a regular file that can be opened for reading,
+  // else why not; reads nothing.
+  virtual FileError CheckReadable(const std::string& path) {
+    std::string bytes;
+    return ReadFile(path, bytes, nullptr);
+  }
 
   virtual std::string CurrentFolder() = 0;
   virtual bool SetCurrentFolder(const std::string& path) = 0;

@@ -5,13 +5,13 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <cctype>
 
 #include "net/net_api.h"
 #include "net/network_walk.h"
 #include "net/remote_computer.h"
 #include "registry/device_registry.h"
 #include "resources/string_table.h"
+#include "text/cp1252.h"
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
@@ -49,11 +49,6 @@ class WaitCursor {
   WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 SheetPage* MakeNetConnect(SheetMode) { return new CNetConnect(); }
 const PageRegistrar kRegistrar(kPageNetConnect, &MakeNetConnect);
@@ -209,7 +204,7 @@ void CNetConnect::ConnectTyped() {
   if (typed.empty()) return;
   const WaitCursor wait;
   if (QTreeWidgetItem* first = tree_->topLevelItem(0)) first->setExpanded(false);
-  const std::string name = UpperCase(typed);
+  const std::string name = text::ToUpper(typed);
   auto* item = NewItem(name, 0, 0);
   tree_->addTopLevelItem(item);
   if (Connect(NetworkComputerName(name), item)) {
