@@ -9,6 +9,7 @@
 #include "platform/discovery_wsd.h"
 #include "platform/network_timeout.h"
 #include "platform/smb_network_enumerator.h"
+#include "text/cp1252.h"
 
 namespace outrig::platform {
 namespace {
@@ -20,13 +21,8 @@ constexpr auto kWaitSlice = std::chrono::milliseconds(10);
 // How long the sources of a search that is over may take to end.
 constexpr auto kEndGrace = std::chrono::milliseconds(200);
 
-std::string Folded(const std::string& text) {
-  std::string out = text;
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
+// Names compare as Windows compares them: both sides upper-cased.
+std::string Folded(const std::string& text) { return text::ToUpper(text); }
 
 bool HoldsNoSeparator(const std::string& text) {
   return std::none_of(text.begin(), text.end(), [](char c) {

@@ -18,8 +18,8 @@
 #include "platform/discovery_local_links.h"
 #include "platform/discovery_wsd_messages.h"
 #include "platform/discovery_xml.h"
-#include "platform/smb_path.h"
 #include "platform/unique_fd.h"
+#include "text/cp1252.h"
 
 namespace outrig::platform {
 namespace {
@@ -395,7 +395,7 @@ class Probing {
       if (e == endpoints_.end()) continue;
       FoundComputer c;
       c.name = identity->name;
-      c.group = Utf8ToCp1252(identity->group).value_or("");
+      c.group = text::Utf8ToCp1252(identity->group).value_or("");
       c.addresses = e->second.addresses;
       c.source = DiscoverySource::WsDiscovery;
       e->second.found = c;
