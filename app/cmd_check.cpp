@@ -24,28 +24,23 @@
 namespace outrig::app {
 namespace {
 
-constexpr char kUsage[] =
-    "usage: outrig check [--config FILE] [--json] [--local] [--fix [--yes|--no]]\n"
-    "\n"
-    "Checks the spooler configuration file and what it names: every device whole,\n"
-    "computers and queues listed both ways, RIP queues, defaults and\n"
-    "LastComputerQueue, names that differ only in case, queue folders, shares,\n"
-    "driver files, the other computers' queues (side by side, each within the\n"
-    "network time-out) and the spooler on the session bus.\n"
-    "\n"
-    "  --config FILE  check FILE instead of your own spooler configuration file\n"
-    "  --json         print JSON\n"
-    "  --local        only the checks of this computer: no network, no bus\n"
-    "  --fix          back the file up (NAME-YYYYMMDD-HHMMSS.bak beside it), offer\n"
-    "                 each repair, apply the accepted ones one by one, check again\n"
-    "  --yes, --no    answer every repair's question\n"
-    "\n"
-    "Exit status: 0 nothing found, 1 something found (after --fix: still found),\n"
-    "2 bad usage.\n";
-
 using nlohmann::json;
 
 std::string Utf8(const std::string& cp1252) { return ToConsole(cp1252); }
+
+// What reaches the terminal: names come from files other programs and
+// computers wrote, so control characters (escape sequences among them) are
+// shown as '?'. JSON escapes them itself.
+std::string Safe(const std::string& cp1252) {
+  std::string out = cp1252;
+  for (char& c : out) {
+    const auto b = static_cast<unsigned char>(c);
+    // 0x81, 0x8D, 0x8F, 0x90 and 0x9D become C1 controls in Unicode.
+    if (b < 0x20 || b == 0x7f || b == 0x81 || b == 0x8d || b == 0x8f || b == 0x90 || b == 0x9d) c = '?';
+  }
+  return out;
+}
+std::string Shown(const std::string& cp1252) { return ToConsole(Safe(cp1252)); }
 
 json FindingJson(const check::Finding& f) {
   json out = {{"id", f.id},
@@ -60,8 +55,8 @@ json FindingJson(const check::Finding& f) {
 }
 
 void PrintFinding(const check::Finding& f) {
-  std::printf("%s %s: %s\n", check::SeverityWord(f.severity), f.id.c_str(), Utf8(f.message).c_str());
-  if (f.fix) std::printf("  fix: %s\n", Utf8(f.fix->summary).c_str());
+  std::printf("%s %s: %s\n", check::SeverityWord(f.severity), f.id.c_str(), Shown(f.message).c_str());
+  if (f.fix) std::printf("  fix: %s\n", Shown(f.fix->summary).c_str());
 }
 
 void PrintSummary(const check::Report& report) {
@@ -89,38 +84,15 @@ int SpoolerListeningProbe() {
 #endif
 }
 
-int RunCheck(const std::vector<std::string>& given) {
-  std::vector<std::string> args;
-  bool fix = false;
-  bool localOnly = false;
-  for (const auto& a : given) {
-    if (a == "--fix") {
-      fix = true;
-    } else if (a == "--local") {
-      localOnly = true;
-    } else {
-      args.push_back(a);
-    }
-  }
+int RunCheck(const ParsedCommand& c) {
+  const bool fix = c.Has("fix");
+  const bool localOnly = c.Has("local");
   DeviceOptions options;
   std::string problem;
-  OptionSet accepted;
-  accepted.kind = false;
-  accepted.prompt = true;
-  if (!ParseDeviceOptions(args, accepted, options, problem)) {
-    std::fprintf(stderr, "outrig check: %s\n\n%s", problem.c_str(), kUsage);
-    return kExitUsage;
-  }
-  if (options.help) {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
-  }
-  if (!options.words.empty()) {
-    std::fprintf(stderr, "outrig check: unexpected argument '%s'\n\n%s", ToConsole(options.words[0]).c_str(), kUsage);
-    return kExitUsage;
-  }
+  if (!DeviceOptionsFrom(c, options, problem)) return Fail("check", problem, kExitFailed);
   if (!fix && options.prompt != PromptMode::Ask) {
-    std::fprintf(stderr, "outrig check: --yes and --no answer the questions of --fix\n\n%s", kUsage);
+    std::fprintf(stderr, "outrig check: --yes and --no answer the questions of --fix\n\n%s",
+                 UsageLines(*c.spec).c_str());
     return kExitUsage;
   }
 
@@ -156,7 +128,7 @@ int RunCheck(const std::vector<std::string>& given) {
     for (const auto& f : report.findings) {
       if (!f.fix) continue;
       platform::Question q;
-      q.text = f.message + "\nRepair: " + f.fix->summary + "?";
+      q.text = Safe(f.message) + "\nRepair: " + Safe(f.fix->summary) + "?";
       q.caption = "outrig check";
       q.buttons = platform::Buttons::YesNo;
       q.icon = platform::Icon::Question;
@@ -190,7 +162,22 @@ int RunCheck(const std::vector<std::string>& given) {
   return report.Clean() ? kExitOk : kExitFailed;
 }
 
-const CommandRegistrar g_check({"check", "check the spooler configuration and offer repairs", &RunCheck});
+const CommandRegistrar g_check({
+    .name = "check",
+    .summary = "check the spooler configuration and offer repairs",
+    .description = "Checks the spooler configuration file and what it names: every device whole,\n"
+                   "computers and queues listed both ways, RIP queues, defaults and\n"
+                   "LastComputerQueue, names that differ only in case, queue folders, shares,\n"
+                   "driver files, the other computers' queues (side by side, each within the\n"
+                   "network time-out) and the spooler on the session bus.\n"
+                   "With --fix it backs the file up (NAME-YYYYMMDD-HHMMSS.bak beside it), offers\n"
+                   "each repair, applies the accepted ones one by one and checks again.\n"
+                   "Exit status 1 also when something was found (after --fix: is still found).\n",
+    .options = {TextOption("config", "FILE", "check FILE instead of your own spooler configuration file"),
+                JsonOption(), Switch("local", "only the checks of this computer: no network, no bus"),
+                Switch("fix", "back the file up and offer each repair"), YesOption(), NoOption()},
+    .run = &RunCheck,
+});
 
 }  // namespace
 }  // namespace outrig::app
