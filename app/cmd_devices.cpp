@@ -373,7 +373,7 @@ int RunSettings(const ParsedCommand& command) {
   DeviceEntry* found = FindDevice(*registry, p.options);
   if (found == nullptr) return Fail("settings", NoSuchDevice(*registry, p.options), kExitFailed);
   DeviceEntry device = *found;
-  if (device.IsRemote) return Fail("settings", ToConsole(LoadText(kRemoteSettingsText)), kExitFailed);
+  if (device.IsRemote) return Fail("settings", ToConsole(ShownText(kRemoteSettingsText)), kExitFailed);
   if (IsGenericDriver(device)) {
     return Fail("settings", "the generic driver entry has no communication settings to change", kExitFailed);
   }

@@ -126,11 +126,11 @@ std::string MessageOf(const Result& result) {
     case Outcome::AlreadyExists: return FormatText(kAlreadyExistsText, result.subject);
     case Outcome::NameRefused: return FormatText(kNameRefusedText, result.subject);
     case Outcome::RemoteUnreadable:
-    case Outcome::NoKind: return LoadText(kRemoteFailedText);
+    case Outcome::NoKind: return ShownText(kRemoteFailedText);
     case Outcome::NoSuchDevice: return FormatPattern(kNoLongerThereText, {result.subject});
     case Outcome::NotWritable: return FormatPattern(kNotWritableText, {result.subject});
     case Outcome::GenericDriver: return kGenericDriverText;
-    case Outcome::RemoteDevice: return LoadText(kRemoteSettingsText);
+    case Outcome::RemoteDevice: return ShownText(kRemoteSettingsText);
     case Outcome::WriteFailed: {
       std::string text = FormatText(kNotWrittenText, result.subject);
       if (result.reason.empty()) return text;
@@ -279,11 +279,11 @@ Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platfor
 platform::Question DeleteQuestion(const DeviceEntry& device) {
   platform::Question q;
   if (device.IsDefault) {
-    q.text = LoadText(kConfirmDefaultDeleteText);
-    q.caption = LoadText(kManagerCaption);
+    q.text = ShownText(kConfirmDefaultDeleteText);
+    q.caption = ShownText(kManagerCaption);
   } else {
     q.text = FormatText(kConfirmDeleteText, device.Queue);
-    q.caption = LoadText(kConfirmDeleteCaption);
+    q.caption = ShownText(kConfirmDeleteCaption);
   }
   q.buttons = platform::Buttons::YesNo;
   q.icon = platform::Icon::Question;
@@ -380,7 +380,7 @@ Result FinishSession(wizard::WizardSession& session) {
 
 void Tell(const Result& result, platform::Prompter* prompter) {
   if (result.Ok() || prompter == nullptr) return;
-  prompter->Ask({MessageOf(result), LoadText(text_id::kError), platform::Buttons::Ok, platform::Icon::None,
+  prompter->Ask({MessageOf(result), ShownText(text_id::kError), platform::Buttons::Ok, platform::Icon::None,
                  platform::Answer::Ok});
 }
 
