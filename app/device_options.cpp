@@ -5,6 +5,7 @@
 
 #include "app/command.h"
 #include "app/console_text.h"
+#include "text/cp1252.h"
 #include "config/ini/ini_engine.h"
 #include "platform/smb_file_system.h"
 #include "registry/device_registry.h"
@@ -108,7 +109,7 @@ std::string NoSuchDevice(const DeviceRegistry& registry, const DeviceOptions& op
 
 std::string JsonText(const std::string& cp1252) {
   std::string out = "\"";
-  for (unsigned char c : ToConsole(cp1252)) {
+  for (unsigned char c : cp1252) {
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -116,12 +117,16 @@ std::string JsonText(const std::string& cp1252) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20) {
+        // Control codes, and the bytes that convert to C1 controls, escaped.
+        if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
           char code[8];
           std::snprintf(code, sizeof code, "\\u%04x", c);
           out += code;
-        } else {
+        } else if (c < 0x80) {
           out += static_cast<char>(c);
+        } else {
+          const char byte = static_cast<char>(c);
+          out += text::Cp1252ToUtf8(std::string_view(&byte, 1));
         }
     }
   }
