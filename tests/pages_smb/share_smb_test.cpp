@@ -138,7 +138,7 @@ TEST_F(ShareThroughPagesSmbTest, ARefusedShareFailsTheCommand) {
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_NE(r.err.find("its queue folder was not shared"), std::string::npos) << r.err;
     const auto info = platform::ProcessRunner().Run({"net", "usershare", "info", "--", name}, 10s);
-    EXPECT_FALSE(info.Succeeded()) << info.out;
+    EXPECT_EQ(info.out.find("path="), std::string::npos) << "no such user share: " << info.out;
   }
 }
 
