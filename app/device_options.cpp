@@ -13,71 +13,38 @@
 
 namespace outrig::app {
 
-bool ParseDeviceOptions(std::vector<std::string> args, const OptionSet& accepted, DeviceOptions& out,
-                        std::string& problem) {
-  if (accepted.prompt) {
-    bool conflict = false;
-    out.prompt = TakePromptOptions(args, &conflict);
-    if (conflict) {
-      problem = "--yes and --no cannot both be given";
+PromptMode PromptModeOf(const ParsedCommand& command) {
+  if (command.Has("yes")) return PromptMode::AlwaysYes;
+  if (command.Has("no")) return PromptMode::AlwaysNo;
+  return PromptMode::Ask;
+}
+
+bool DeviceOptionsFrom(const ParsedCommand& command, DeviceOptions& out, std::string& problem) {
+  out.prompt = PromptModeOf(command);
+  out.json = command.Json();
+  if (auto kind = command.Text("kind")) out.kind = *kind;
+  if (auto config = command.Text("config")) {
+    if (config->empty()) {
+      problem = "--config needs a file name";
       return false;
     }
+    out.config = *config;
   }
-  // An option's value: the next word, which must be there.
-  auto valueOf = [&](std::size_t& i, std::string& value) {
-    if (i + 1 >= args.size()) {
-      problem = args[i] + " needs a value";
+  if (auto computer = command.Text("computer")) {
+    auto name = FromConsole(*computer);
+    if (!name) {
+      problem = RefusedWordMessage("computer name", *computer);
       return false;
     }
-    value = args[++i];
-    return true;
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string value;
-    if (arg == "--help" || arg == "-h") {
-      out.help = true;
-    } else if (arg == "--json" && accepted.json) {
-      out.json = true;
-    } else if (arg == "--kind" && accepted.kind) {
-      if (!valueOf(i, value)) return false;
-      bool known = false;
-      for (const char* kind : {zeq::kPlot, zeq::kPrint, zeq::kEngrave}) {
-        if (EqualsNoCase(value, kind)) {
-          out.kind = kind;
-          known = true;
-        }
-      }
-      if (!known) {
-        problem = "--kind: Plot, Print or Engrave, not '" + value + "'";
-        return false;
-      }
-    } else if (arg == "--config") {
-      if (!valueOf(i, value)) return false;
-      if (value.empty()) {
-        problem = "--config needs a file name";
-        return false;
-      }
-      out.config = value;
-    } else if (arg == "--computer" && accepted.computer) {
-      if (!valueOf(i, value)) return false;
-      auto name = FromConsole(value);
-      if (!name) {
-        problem = RefusedWordMessage("computer name", value);
-        return false;
-      }
-      out.computer = *name;
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      problem = "unknown option '" + arg + "'";
+    out.computer = *name;
+  }
+  for (const std::string& word : command.words) {
+    auto converted = FromConsole(word);
+    if (!converted) {
+      problem = RefusedWordMessage("argument", word);
       return false;
-    } else {
-      auto word = FromConsole(arg);
-      if (!word) {
-        problem = RefusedWordMessage("argument", arg);
-        return false;
-      }
-      out.words.push_back(*word);
     }
+    out.words.push_back(*converted);
   }
   return true;
 }
@@ -107,27 +74,64 @@ std::string NoSuchDevice(const DeviceRegistry& registry, const DeviceOptions& op
   return text + " in " + ToConsole(registry.SpoolerFile) + " ('outrig list' shows the devices)";
 }
 
+namespace {
+
+// The escape of a JSON string for one byte of ASCII, or "" when it needs none.
+std::string JsonEscape(unsigned char c) {
+  switch (c) {
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    default:
+      if (c < 0x20 || c == 0x7F) {
+        char code[8];
+        std::snprintf(code, sizeof code, "\\u%04x", c);
+        return code;
+      }
+      return {};
+  }
+}
+
+}  // namespace
+
 std::string JsonText(const std::string& cp1252) {
   std::string out = "\"";
   for (unsigned char c : cp1252) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        // Control codes, and the bytes that convert to C1 controls, escaped.
-        if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
-          char code[8];
-          std::snprintf(code, sizeof code, "\\u%04x", c);
-          out += code;
-        } else if (c < 0x80) {
-          out += static_cast<char>(c);
-        } else {
-          const char byte = static_cast<char>(c);
-          out += text::Cp1252ToUtf8(std::string_view(&byte, 1));
-        }
+    if (std::string e = JsonEscape(c); !e.empty()) {
+      out += e;
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
+      // The bytes that convert to C1 controls are escaped too.
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04x", c);
+      out += code;
+    } else {
+      const char byte = static_cast<char>(c);
+      out += text::Cp1252ToUtf8(std::string_view(&byte, 1));
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonList(const std::vector<std::string>& cp1252) {
+  std::string out = "[";
+  for (const auto& t : cp1252) {
+    if (out.size() > 1) out += ',';
+    out += JsonText(t);
+  }
+  return out + "]";
+}
+
+std::string JsonUtf8(const std::string& utf8) {
+  std::string out = "\"";
+  for (unsigned char c : utf8) {
+    if (std::string e = JsonEscape(c); !e.empty()) {
+      out += e;
+    } else {
+      out += static_cast<char>(c);
     }
   }
   return out + "\"";

@@ -6,7 +6,6 @@
 #include "platform/file_system.h"
 #include "platform/machine.h"
 #include "platform/prompter.h"
-#include "registry/device_definition.h"
 #include "registry/device_registry.h"
 #include "registry/spooler_format.h"
 #include "resources/string_table.h"
@@ -62,16 +61,11 @@ bool IsOtherComputer(const std::string& computerText) {
   return !self.empty() && computerText != self;
 }
 
-void FinishOnRemoteQueue(DeviceEntry& entry, const std::string& computerText, const std::string& queue,
-                         const std::string& targetFile) {
+void FinishOnRemoteQueue(DeviceEntry& entry, const std::string& computerText, const std::string& queue) {
   const std::string computer = computerText.empty() ? std::string() : NetworkComputerName(computerText);
   entry.Computer = PlainComputerName(computer);
   entry.Queue = queue;
   entry.IsRemote = true;
-  DeviceDefinition definition(queue, computer);
-  if (!targetFile.empty()) definition.TargetFile = targetFile;
-  ReadDefinition(definition);
-  WriteDefinition(definition);
 }
 
 bool ConnectToComputer(const std::string& kind, const std::string& computer, platform::Prompter* owner,

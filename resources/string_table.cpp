@@ -96,6 +96,14 @@ constexpr StringEntry kStrings[] = {
     // Refusals of our own, for names and files the spooler configuration cannot take.
     {2001, "Device %s cannot be added: its name holds characters that the spooler configuration file cannot keep."},
     {2002, "The spooler configuration file %s could not be written."},
+    // The troubleshooter's report.
+    {2010, "&Check..."},
+    {2011, "Check Spooler Configuration"},
+    {2012, "&Fix"},
+    {2013, "Check &Again"},
+    {2014, "Nothing found: the spooler configuration is whole."},
+    {2015, "Checking..."},
+    {2016, "Close"},
 };
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include "platform/prompter.h"
 #include "platform/spooler_notifier.h"
 #include "resources/string_table.h"
+#include "ui/CCheckDlg.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
+#include "ui/dbus/spooler_bus.h"
 #include "ui/module_resources.h"
 #include "outrig_version.h"
 #include "ui_IDD_100.h"
@@ -25,6 +27,7 @@ namespace outrig::ui {
 namespace {
 
 constexpr int kAboutCommand = 16;
+constexpr int kCheckText = 2010;
 constexpr int kCellLimit = 255;
 // The full names of a row, whatever its cells show.
 constexpr int kQueueRole = Qt::UserRole;
@@ -125,10 +128,14 @@ void CTarnwickDlg::InitDialog() {
   if (!aboutText.isEmpty()) {
     auto* separator = new QAction(this);
     separator->setSeparator(true);
+    auto* check = new QAction(Res(kCheckText), this);
+    check->setObjectName(QStringLiteral("IDM_CHECK"));
+    connect(check, &QAction::triggered, this, &CTarnwickDlg::ShowCheck);
     auto* about = new QAction(aboutText, this);
     about->setObjectName(QStringLiteral("IDM_%1").arg(kAboutCommand));
     connect(about, &QAction::triggered, this, &CTarnwickDlg::ShowAbout);
     addAction(separator);
+    addAction(check);
     addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
   }
@@ -236,6 +243,27 @@ void CTarnwickDlg::OnItemChanged(QTreeWidgetItem* item) {
   const bool generic = item->data(0, kQueueRole).toString() == Res(text_id::kGenericDriver);
   ui_->IDC_1004->setEnabled(!generic);
   ui_->IDC_1005->setEnabled(!generic);
+}
+
+void CTarnwickDlg::ShowCheck() {
+  check::Options options;
+  options.spoolerFile = registry_.SpoolerFile;
+  options.probes.spoolerListening = [] { return SpoolerListening(); };
+  CCheckDlg report(options, this);
+  report.exec();
+  RegainKeyboard(this);
+  if (!report.Changed()) return;
+  // A repair changed the file: the list is read again from it.
+  registry_.Entries.clear();
+  registry_.UnreachableComputers.clear();
+  registry_.ClearDefaultEntry();
+  registry_.CurrentIndex = -1;
+  Load(registry_);
+  registry_.RaiseChangeLevel(4);
+  FillList();
+  const DeviceEntry* def = registry_.GetDefaultEntry();
+  defaultText_ = def ? FromAnsi(def->DisplayName()) : QString();
+  PushFields();
 }
 
 void CTarnwickDlg::ShowAbout() {

@@ -77,8 +77,8 @@ TEST(ProfileCommand, RefusedAndFailedChangesSayWhyAndLeaveTheFile) {
       {{"profile", "set", sandbox / "ro/f.ini", "S", "K", "2"}, 1, "ro/f.ini: the file is read-only"},
       {{"profile", "delete-section", sandbox / "ro/f.ini", "S"}, 1, "the file is read-only"},
       {{"profile", "set", sandbox / "blocker/x/f.ini", "S", "K", "2"}, 1, "does not exist and could not be created"},
-      {{"profile", "get", file, "S"}, 2, "wrong number of arguments"},
-      {{"profile", "set", file, "S", "K"}, 2, "wrong number of arguments"},
+      {{"profile", "get", file, "S"}, 2, "missing KEY"},
+      {{"profile", "set", file, "S", "K"}, 2, "missing VALUE"},
       {{"profile", "rename", file}, 2, "unknown action 'rename'"},
       {{"profile"}, 2, "usage: outrig profile"},
       {{"profile", "get", "", "S", "K"}, 2, "FILE is empty"},
@@ -91,6 +91,39 @@ TEST(ProfileCommand, RefusedAndFailedChangesSayWhyAndLeaveTheFile) {
   }
   EXPECT_EQ(ReadWholeFile(file), original);
   EXPECT_EQ(ReadWholeFile(sandbox / "ro/f.ini"), original);
+}
+
+TEST(Commands, ReadsCreateNothing) {
+  ProfileSandbox sandbox;
+  // A default copy waits for the bare name; reading must not place it.
+  sandbox.WriteDefaultCopy("Cli.ini", "[S]\r\nK=default copy\r\n");
+  const std::string deep = sandbox / "new/folder/f.ini";
+  for (const std::string& file : {std::string("Cli.ini"), deep}) {
+    const std::vector<std::vector<std::string>> reads = {{"profile", "get", file, "S", "K"},
+                                                         {"profile", "get", file, "S", "K", "dflt", "--json"},
+                                                         {"profile", "keys", file, "S"},
+                                                         {"profile", "sections", file, "--json"}};
+    for (const auto& args : reads) {
+      ProgramResult r = RunOutrig(args);
+      EXPECT_EQ(r.exitCode, 0) << Joined(args) << "\n" << r.err;
+      EXPECT_EQ(r.err, "") << Joined(args);
+    }
+  }
+  struct Read {
+    std::vector<std::string> args;
+    int exitCode;
+  };
+  const Read devices[] = {{{"list"}, 0},
+                          {{"list", "--json", "--kind", "Print"}, 0},
+                          {{"show", "Q"}, 1},
+                          {{"list", "--config", sandbox / "new/Zeq.ini"}, 0},
+                          {{"show", "Q", "--config", sandbox / "new/Zeq.ini"}, 1}};
+  for (const Read& read : devices) {
+    ProgramResult r = RunOutrig(read.args);
+    EXPECT_EQ(r.exitCode, read.exitCode) << Joined(read.args) << "\n" << r.err;
+  }
+  EXPECT_FALSE(fs::exists(sandbox.ExpectedUserConfigFolder())) << "the user-configuration folder was made";
+  EXPECT_FALSE(fs::exists(sandbox / "new")) << "the folder of " << deep << " was made";
 }
 
 TEST(PathsCommand, PrintsTheFolderRulesOfThisMachine) {
