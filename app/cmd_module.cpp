@@ -4,7 +4,6 @@
 // spooler would and prints each one.
 
 #include <dlfcn.h>
-#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +17,8 @@
 
 #include "app/command.h"
 #include "app/device_options.h"
+#include "platform/install_layout.h"
+#include "platform/program_path.h"
 
 #if OUTRIG_WITH_UI
 #include <QCoreApplication>
@@ -32,51 +33,29 @@ namespace {
 
 constexpr char kModuleFile[] = "liboutrig.so";
 
-std::string ProgramFolder() {
-  char buffer[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  std::string path(buffer, static_cast<std::size_t>(n));
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-// OUTRIG_MODULE names the module outright; otherwise it is looked for beside
-// the program: the build tree (app/ and ui/ side by side), then an
-// installation (bin/ beside lib/outrig/ or lib/).
-// OUTRIG_MODULE names the module outright; otherwise it is looked for beside
-// the program: the build tree (app/ and ui/ side by side), then an
-// installation (bin/ beside lib/outrig/ or lib/).
-std::vector<std::string> ModuleCandidates() {
-  const std::string here = ProgramFolder();
-  if (here.empty()) return {};
-  return {here + "/../ui/" + kModuleFile, here + "/" + kModuleFile, here + "/../lib/outrig/" + kModuleFile,
-          here + "/../lib/" + kModuleFile};
-}
+// The module of the program's own layout: the installed module beside an
+// installed program, or the build tree's.
+std::string OwnModule() { return platform::ModuleFileForProgram(platform::RunningProgramPath()); }
 
 class Module {
  public:
   Module() {
     if (const char* own = std::getenv("OUTRIG_MODULE"); own && *own) {
       if (::access(own, R_OK) != 0) {
-        std::fprintf(stderr, "outrig: OUTRIG_MODULE=%s cannot be read: %s (unset it to use the %s beside the program)\n",
+        std::fprintf(stderr, "outrig: OUTRIG_MODULE=%s cannot be read: %s (unset it to use the %s of this installation)\n",
                      own, std::strerror(errno), kModuleFile);
         return;
       }
       Load(own);
       return;
     }
-    const std::vector<std::string> candidates = ModuleCandidates();
-    for (const std::string& path : candidates) {
-      if (::access(path.c_str(), R_OK) == 0) {
-        Load(path);
-        return;
-      }
+    const std::string path = OwnModule();
+    if (!path.empty() && ::access(path.c_str(), R_OK) == 0) {
+      Load(path);
+      return;
     }
-    std::string looked;
-    for (const std::string& path : candidates) looked += (looked.empty() ? "" : ", ") + path;
-    std::fprintf(stderr, "outrig: %s not found beside the program (looked for %s); set OUTRIG_MODULE to its path\n",
-                 kModuleFile, looked.c_str());
+    std::fprintf(stderr, "outrig: %s not found (looked for %s); set OUTRIG_MODULE to its path\n", kModuleFile,
+                 path.empty() ? "nothing: the program's own path is unknown" : path.c_str());
   }
   ~Module() {
     if (handle_) ::dlclose(handle_);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/console_text.h"
 #include "app/device_options.h"
 #include "config/folders.h"
 #include "config/spooler_file.h"
@@ -19,17 +20,17 @@ int Run(const ParsedCommand& c) {
     std::fprintf(stderr, "outrig paths: the user-configuration folder is unknown (is HOME set?)\n");
     return kExitFailed;
   }
-  const std::pair<const char*, std::string> paths[] = {{"userConfigFolder", userFolder},
-                                                       {"spoolerFolder", SpoolerFolder()},
-                                                       {"spoolerFile", LocalSpoolerFilePath()},
-                                                       {"driverFolder", CommDriversFolder()}};
+  // The system's Windows-1252 paths, shown as the UTF-8 names on disk.
+  const std::pair<const char*, std::string> paths[] = {{"userConfigFolder", ToConsole(userFolder)},
+                                                       {"spoolerFolder", ToConsole(SpoolerFolder())},
+                                                       {"spoolerFile", ToConsole(LocalSpoolerFilePath())},
+                                                       {"driverFolder", ToConsole(CommDriversFolder())}};
   if (c.Json()) {
     std::string out;
     for (const auto& [key, path] : paths) out += (out.empty() ? "{" : ",") + JsonUtf8(key) + ":" + JsonUtf8(path);
     std::printf("%s}\n", out.c_str());
     return kExitOk;
   }
-  // Paths are the file system's own bytes: printed as they are.
   for (const auto& [key, path] : paths) std::printf("%s\n", path.c_str());
   return kExitOk;
 }

@@ -25,6 +25,11 @@ namespace {
 constexpr int kValueSize = 64 * 1024;
 constexpr int kListSize = 1024 * 1024;
 
+// --raw: words and output are the file's own bytes, unconverted.
+bool g_raw = false;
+
+std::string Shown(const std::string& fileText) { return g_raw ? fileText : ToConsole(fileText); }
+
 int Fail(const std::string& action, const std::string& message) {
   std::fprintf(stderr, "outrig profile %s: %s\n", action.c_str(), message.c_str());
   return kExitFailed;
@@ -35,7 +40,7 @@ std::optional<std::vector<std::string>> FileWords(const std::string& action, con
                                                   const std::vector<const char*>& roles) {
   std::vector<std::string> out;
   for (std::size_t i = 1; i < words.size(); ++i) {
-    std::optional<std::string> text = FromConsole(words[i]);
+    std::optional<std::string> text = g_raw ? std::optional<std::string>(words[i]) : FromConsole(words[i]);
     if (!text) {
       std::fprintf(stderr, "outrig profile %s: %s\n", action.c_str(),
                    RefusedWordMessage(i - 1 < roles.size() ? roles[i - 1] : "word", words[i]).c_str());
@@ -67,8 +72,8 @@ std::string WriteFailureReason(const std::string& file, const std::string& secti
   if (files.IsReadOnly(file)) return "the file is read-only (the owner has no write permission)";
   if (why != platform::FileError::None && why != platform::FileError::NotFound) return platform::FileErrorText(why);
   const std::string folder = FolderOf(file);
-  if (!files.IsFolder(folder)) return "its folder " + folder + " does not exist and could not be created";
-  if (::access(folder.c_str(), W_OK) != 0) return "its folder " + folder + " is not writable";
+  if (!files.IsFolder(folder)) return "its folder " + ToConsole(folder) + " does not exist and could not be created";
+  if (::access(ToConsole(folder).c_str(), W_OK) != 0) return "its folder " + ToConsole(folder) + " is not writable";
   return "the file could not be written";
 }
 
@@ -77,24 +82,33 @@ int Report(const std::string& action, bool ok, const std::string& section, const
   if (ok) return kExitOk;
   const platform::FileError why = ini::LastWriteError();
   const std::string file = VantProfile::m_nameSecondPath;
-  return Fail(action, "cannot write " + (file.empty() ? std::string(VantProfile::m_nameSecond) : file) + ": " +
+  return Fail(action, "cannot write " + ToConsole(file.empty() ? std::string(VantProfile::m_nameSecond) : file) + ": " +
                           WriteFailureReason(file, section, key, value, why));
 }
 
 void PrintLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) std::printf("%s\n", ToConsole(line).c_str());
+  for (const std::string& line : lines) std::printf("%s\n", Shown(line).c_str());
 }
 
-// The words of a parsed action: FILE as typed, the rest converted; a word
+// The words of a parsed action after FILE, converted unless --raw; a word
 // the files cannot hold or an empty FILE ends the action with its status.
+// FILE itself is a path: `file` gets it in the system's Windows-1252 form.
 std::optional<std::vector<std::string>> Words(const ParsedCommand& c, const std::vector<const char*>& roles,
-                                              int& rc) {
+                                              int& rc, std::string& file) {
   const std::string action = c.spec->name.substr(c.spec->name.rfind(' ') + 1);
+  g_raw = c.Has("raw");
   if (c.words[0].empty()) {
     std::fprintf(stderr, "outrig profile %s: FILE is empty\n", action.c_str());
     rc = kExitUsage;
     return std::nullopt;
   }
+  std::optional<std::string> path = FromConsole(c.words[0]);
+  if (!path) {
+    std::fprintf(stderr, "outrig profile %s: %s\n", action.c_str(), RefusedWordMessage("file name", c.words[0]).c_str());
+    rc = kExitFailed;
+    return std::nullopt;
+  }
+  file = std::move(*path);
   auto w = FileWords(action, c.words, roles);
   if (!w) rc = kExitFailed;
   return w;
@@ -103,31 +117,33 @@ std::optional<std::vector<std::string>> Words(const ParsedCommand& c, const std:
 // Reads make no folder and no default copy.
 int RunGet(const ParsedCommand& c) {
   int rc = kExitOk;
-  auto w = Words(c, {"section", "key", "default"}, rc);
+  std::string file;
+  auto w = Words(c, {"section", "key", "default"}, rc, file);
   if (!w) return rc;
   ReadProfilesOnly();
-  SelectSecondProfile(c.words[0]);
+  SelectSecondProfile(file);
   const std::string fallback = w->size() > 2 ? (*w)[2] : std::string();
   const std::string value = ReadProfileText((*w)[0], (*w)[1], fallback, kValueSize);
   if (c.Json()) {
     std::printf("{\"file\":%s,\"section\":%s,\"key\":%s,\"value\":%s}\n",
-                JsonUtf8(VantProfile::m_nameSecondPath).c_str(), JsonText((*w)[0]).c_str(),
+                JsonText(VantProfile::m_nameSecondPath).c_str(), JsonText((*w)[0]).c_str(),
                 JsonText((*w)[1]).c_str(), JsonText(value).c_str());
   } else {
-    std::printf("%s\n", ToConsole(value).c_str());
+    std::printf("%s\n", Shown(value).c_str());
   }
   return kExitOk;
 }
 
 int RunKeys(const ParsedCommand& c) {
   int rc = kExitOk;
-  auto w = Words(c, {"section"}, rc);
+  std::string file;
+  auto w = Words(c, {"section"}, rc, file);
   if (!w) return rc;
   ReadProfilesOnly();
-  SelectSecondProfile(c.words[0]);
+  SelectSecondProfile(file);
   const std::vector<std::string> keys = ReadProfileKeys((*w)[0], kListSize);
   if (c.Json()) {
-    std::printf("{\"file\":%s,\"section\":%s,\"keys\":%s}\n", JsonUtf8(VantProfile::m_nameSecondPath).c_str(),
+    std::printf("{\"file\":%s,\"section\":%s,\"keys\":%s}\n", JsonText(VantProfile::m_nameSecondPath).c_str(),
                 JsonText((*w)[0]).c_str(), JsonList(keys).c_str());
   } else {
     PrintLines(keys);
@@ -137,12 +153,13 @@ int RunKeys(const ParsedCommand& c) {
 
 int RunSections(const ParsedCommand& c) {
   int rc = kExitOk;
-  if (!Words(c, {}, rc)) return rc;
+  std::string file;
+  if (!Words(c, {}, rc, file)) return rc;
   ReadProfilesOnly();
-  SelectSecondProfile(c.words[0]);
+  SelectSecondProfile(file);
   const std::vector<std::string> sections = ReadProfileSections(kListSize);
   if (c.Json()) {
-    std::printf("{\"file\":%s,\"sections\":%s}\n", JsonUtf8(VantProfile::m_nameSecondPath).c_str(),
+    std::printf("{\"file\":%s,\"sections\":%s}\n", JsonText(VantProfile::m_nameSecondPath).c_str(),
                 JsonList(sections).c_str());
   } else {
     PrintLines(sections);
@@ -152,27 +169,34 @@ int RunSections(const ParsedCommand& c) {
 
 int RunSet(const ParsedCommand& c) {
   int rc = kExitOk;
-  auto w = Words(c, {"section", "key", "value"}, rc);
+  std::string file;
+  auto w = Words(c, {"section", "key", "value"}, rc, file);
   if (!w) return rc;
-  SelectSecondProfile(c.words[0]);
+  SelectSecondProfile(file);
   const auto& [section, key, value] = std::tie((*w)[0], (*w)[1], (*w)[2]);
   return Report("set", WriteProfileText(section, key, value), section, &key, &value);
 }
 
 int RunDeleteKey(const ParsedCommand& c) {
   int rc = kExitOk;
-  auto w = Words(c, {"section", "key"}, rc);
+  std::string file;
+  auto w = Words(c, {"section", "key"}, rc, file);
   if (!w) return rc;
-  SelectSecondProfile(c.words[0]);
+  SelectSecondProfile(file);
   return Report("delete-key", DeleteProfileKey((*w)[0], (*w)[1]), (*w)[0], &(*w)[1], nullptr);
 }
 
 int RunDeleteSection(const ParsedCommand& c) {
   int rc = kExitOk;
-  auto w = Words(c, {"section"}, rc);
+  std::string file;
+  auto w = Words(c, {"section"}, rc, file);
   if (!w) return rc;
-  SelectSecondProfile(c.words[0]);
+  SelectSecondProfile(file);
   return Report("delete-section", DeleteProfileSection((*w)[0]), (*w)[0], nullptr, nullptr);
+}
+
+Option RawOption() {
+  return Switch("raw", "words and output are the file's own bytes (any byte 0x01-0xFF), not converted");
 }
 
 CommandSpec Action(std::string name, std::string summary, std::vector<std::string> operands, bool prints,
@@ -180,6 +204,7 @@ CommandSpec Action(std::string name, std::string summary, std::vector<std::strin
   CommandSpec spec{.name = "profile " + std::move(name), .summary = std::move(summary),
                    .operands = std::move(operands), .run = run};
   if (prints) spec.options.push_back(JsonOption());
+  spec.options.push_back(RawOption());
   return spec;
 }
 
@@ -197,7 +222,12 @@ const CommandRegistrar kRegistrar({
         "get prints the value, keys and sections print one name per line. Words are\n"
         "read as UTF-8 and stored as Windows-1252; a character Windows-1252 cannot hold\n"
         "is refused. A refused or failed change exits with status 1. A word that\n"
-        "begins with '-' follows '--'.\n",
+        "begins with '-' follows '--'.\n"
+        "\n"
+        "--raw, before or after the action, takes SECTION, KEY, VALUE and DEFAULT as the\n"
+        "file's own bytes and prints the file's bytes unconverted, so that scripts can\n"
+        "handle any byte 0x01-0xFF.\n",
+    .options = {RawOption()},
     .actions = {Action("get", "print a value", {"FILE", "SECTION", "KEY", "[DEFAULT]"}, true, RunGet),
                 Action("keys", "print the keys of a section", {"FILE", "SECTION"}, true, RunKeys),
                 Action("sections", "print the sections of a file", {"FILE"}, true, RunSections),

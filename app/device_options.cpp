@@ -28,6 +28,10 @@ bool DeviceOptionsFrom(const ParsedCommand& command, DeviceOptions& out, std::st
       problem = "--config needs a file name";
       return false;
     }
+    if (!FromConsole(*config)) {
+      problem = RefusedWordMessage("--config path", *config);
+      return false;
+    }
     out.config = *config;
   }
   if (auto computer = command.Text("computer")) {
@@ -55,9 +59,11 @@ std::unique_ptr<DeviceRegistry> OpenRegistry(const DeviceOptions& options) {
   if (!options.config) return std::make_unique<DeviceRegistry>(options.kind);
   // A registry built for the file's folder, then pointed at the file itself,
   // so that a file named otherwise than Zeq.ini works too.
+  // Paths are Windows-1252 inside the system; the word typed is UTF-8.
   const std::filesystem::path file = std::filesystem::absolute(*options.config);
-  auto registry = std::make_unique<DeviceRegistry>(file.parent_path().string(), options.kind);
-  registry->SpoolerFile = file.string();
+  auto registry = std::make_unique<DeviceRegistry>(FromConsole(file.parent_path().string()).value_or(std::string()),
+                                                   options.kind);
+  registry->SpoolerFile = FromConsole(file.string()).value_or(std::string());
   return registry;
 }
 

@@ -328,8 +328,19 @@ const CommandSpec* FindAction(const CommandSpec& spec, const std::string& name) 
   return nullptr;
 }
 
-int RunCommand(const CommandSpec& spec, const std::vector<std::string>& args) {
+int RunCommand(const CommandSpec& spec, const std::vector<std::string>& given) {
   if (!spec.actions.empty()) {
+    // Switches of the command itself may stand before the action's name
+    // ("profile --raw get ..."); they are handed on to the action.
+    std::vector<std::string> args = given;
+    std::size_t leading = 0;
+    while (leading < args.size() && std::any_of(spec.options.begin(), spec.options.end(), [&](const Option& o) {
+             return o.type == ValueType::None && args[leading] == "--" + o.name;
+           })) {
+      ++leading;
+    }
+    if (leading > 0 && leading < args.size()) std::rotate(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(leading),
+                                                          args.begin() + static_cast<std::ptrdiff_t>(leading) + 1);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
       std::fputs(HelpText(spec).c_str(), args.empty() ? stderr : stdout);
       return args.empty() ? kExitUsage : kExitOk;
@@ -342,6 +353,7 @@ int RunCommand(const CommandSpec& spec, const std::vector<std::string>& args) {
     }
     return RunCommand(*action, std::vector<std::string>(args.begin() + 1, args.end()));
   }
+  const std::vector<std::string>& args = given;
   ParseResult r = ParseArguments(spec, args);
   if (!r.problem.empty()) {
     std::fprintf(stderr, "outrig %s: %s\n\n%sRun 'outrig %s --help' for more.\n", spec.name.c_str(),

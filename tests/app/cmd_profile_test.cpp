@@ -54,6 +54,40 @@ TEST(ProfileCommand, ChangesAndReadsThroughTheProfileRules) {
   }
 }
 
+// --raw hands the file's own bytes through both ways; without it the words
+// are UTF-8 and the file Windows-1252.
+TEST(ProfileCommand, RawTakesAndGivesTheFilesOwnBytes) {
+  ProfileSandbox sandbox;
+  const std::string file = sandbox / "raw.ini";
+  std::string every;
+  for (int b = 1; b < 256; ++b) {
+    if (b != '\n' && b != '\r') every.push_back(static_cast<char>(b));
+  }
+  struct Step {
+    const char* what;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+  };
+  const Step steps[] = {
+      {"raw before the action writes any byte", {"profile", "--raw", "set", file, "S", "K", every}, 0, ""},
+      {"raw after the action reads it back", {"profile", "get", "--raw", file, "S", "K"}, 0, every + "\n"},
+      {"raw names: a Windows-1252 section", {"profile", "--raw", "set", file, "Caf\xE9", "\x80", "x"}, 0, ""},
+      {"raw lists print the bytes", {"profile", "--raw", "sections", file}, 0, "S\nCaf\xE9\n"},
+      {"raw default is bytes too", {"profile", "--raw", "get", file, "S", "none", "\xFF"}, 0, "\xFF\n"},
+      {"without raw the names are UTF-8", {"profile", "get", file, "caf\xC3\xA9", "\xE2\x82\xAC"}, 0, "x\n"},
+      {"without raw a lone high byte is no UTF-8", {"profile", "get", file, "Caf\xE9", "\x80"}, 1, ""},
+      {"--raw after '--' is a value", {"profile", "set", file, "S", "V", "--", "--raw"}, 0, ""},
+      {"and reads back as one", {"profile", "get", file, "S", "V"}, 0, "--raw\n"},
+  };
+  for (const Step& step : steps) {
+    ProgramResult r = RunOutrig(step.args);
+    EXPECT_EQ(r.exitCode, step.exitCode) << step.what << "\n" << r.err;
+    EXPECT_EQ(r.out, step.out) << step.what;
+  }
+  EXPECT_EQ(ReadWholeFile(file), "[S]\r\nK=" + every + "\r\nV=--raw\r\n[Caf\xE9]\r\n\x80=x\r\n");
+}
+
 TEST(ProfileCommand, RefusedAndFailedChangesSayWhyAndLeaveTheFile) {
   ProfileSandbox sandbox;
   const std::string file = sandbox / "f.ini";
