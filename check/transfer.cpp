@@ -248,7 +248,7 @@ class Reader {
       return Fail(where + ": Type must be Plot, Print or Engrave");
     }
     if (d.local) {
-      for (const char* key : {"DBFolder", "Server"}) {
+      for (const char* key : {"DBFolder", "DriverName", "MachineModel", "Server"}) {
         const std::string* v = Find(keys, key);
         if (v == nullptr || v->empty()) return Fail(where + ": " + key + " is missing");
       }
