@@ -249,6 +249,8 @@ class Reader {
     }
     if (d.local) {
       for (const char* key : {"DBFolder", "DriverName", "MachineModel", "Server"}) {
+        // A RIP queue has no driver or model of its own.
+        if (rip && (std::string_view(key) == "DriverName" || std::string_view(key) == "MachineModel")) continue;
         const std::string* v = Find(keys, key);
         if (v == nullptr || v->empty()) return Fail(where + ": " + key + " is missing");
       }
