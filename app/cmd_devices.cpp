@@ -267,11 +267,11 @@ int RunRemove(const ParsedCommand& command) {
 
   platform::Question q;
   if (device.IsDefault) {
-    q.text = LoadText(kConfirmDefaultDeleteText);
-    q.caption = LoadText(kManagerCaption);
+    q.text = ShownText(kConfirmDefaultDeleteText);
+    q.caption = ShownText(kManagerCaption);
   } else {
     q.text = FormatText(kConfirmDeleteText, device.Queue);
-    q.caption = LoadText(kConfirmDeleteCaption);
+    q.caption = ShownText(kConfirmDeleteCaption);
   }
   q.buttons = platform::Buttons::YesNo;
   q.icon = platform::Icon::Question;
@@ -401,7 +401,7 @@ int RunSettings(const ParsedCommand& command) {
   DeviceEntry* found = FindDevice(*registry, p.options);
   if (found == nullptr) return Fail("settings", NoSuchDevice(*registry, p.options), kExitFailed);
   DeviceEntry device = *found;
-  if (device.IsRemote) return Fail("settings", ToConsole(LoadText(kRemoteSettingsText)), kExitFailed);
+  if (device.IsRemote) return Fail("settings", ToConsole(ShownText(kRemoteSettingsText)), kExitFailed);
   if (IsGenericDriver(device)) {
     return Fail("settings", "the generic driver entry has no communication settings to change", kExitFailed);
   }
