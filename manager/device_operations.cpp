@@ -71,7 +71,7 @@ std::string MessageOf(const Result& result) {
     case Outcome::AlreadyExists: return FormatText(kAlreadyExistsText, result.subject);
     case Outcome::NameRefused: return FormatText(kNameRefusedText, result.subject);
     case Outcome::RemoteUnreadable:
-    case Outcome::NoKind: return LoadText(kRemoteFailedText);
+    case Outcome::NoKind: return ShownText(kRemoteFailedText);
     case Outcome::NoSuchDevice: return FormatPattern(kNoLongerThereText, {result.subject});
     case Outcome::NotWritable: return FormatPattern(kNotWritableText, {result.subject});
     case Outcome::WriteFailed: {
@@ -182,7 +182,7 @@ Result FinishSession(wizard::WizardSession& session) {
 
 void Tell(const Result& result, platform::Prompter* prompter) {
   if (result.Ok() || prompter == nullptr) return;
-  prompter->Ask({MessageOf(result), LoadText(text_id::kError), platform::Buttons::Ok, platform::Icon::None,
+  prompter->Ask({MessageOf(result), ShownText(text_id::kError), platform::Buttons::Ok, platform::Icon::None,
                  platform::Answer::Ok});
 }
 

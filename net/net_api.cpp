@@ -145,7 +145,7 @@ void CAPINetWIN_NT::Tell(const std::string& text) const {
   if (!owner_ || text.empty()) return;
   platform::Question q;
   q.text = text;
-  q.caption = LoadText(text_id::kShareFolder);
+  q.caption = ShownText(text_id::kShareFolder);
   q.buttons = platform::Buttons::Ok;
   q.icon = platform::Icon::None;
   q.defaultAnswer = platform::Answer::Ok;
@@ -303,7 +303,7 @@ bool CAPINetworkInterface::OpenService(platform::Prompter* owner) {
       q.text = "Folders cannot be shared from this computer:\n" + reason;
       if (reason.find("administrator") == std::string::npos)
         q.text += "\nPlease ask your system administrator to enable Samba user shares.";
-      q.caption = LoadText(text_id::kShareFolder);
+      q.caption = ShownText(text_id::kShareFolder);
       q.buttons = platform::Buttons::Ok;
       q.icon = platform::Icon::Information;
       owner->Ask(q);

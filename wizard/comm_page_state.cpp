@@ -118,7 +118,7 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
   if (RemoteLocked()) {
     controls.pageEnabled = false;
     if (prompter != nullptr) {
-      prompter->Ask({LoadText(kRemoteLockedText), LoadText(kZeqCaption), platform::Buttons::Ok,
+      prompter->Ask({ShownText(kRemoteLockedText), ShownText(kZeqCaption), platform::Buttons::Ok,
                      platform::Icon::Stop, platform::Answer::Ok});
     }
   }
@@ -250,7 +250,7 @@ void CommPageState::ProtocolClicked(int choice) {
 
 void CommPageState::RemoteWarning(platform::Prompter* prompter) const {
   if (!RemoteLocked() || prompter == nullptr) return;
-  prompter->Ask({LoadText(kRemoteWarningText), LoadText(kZeqCaption), platform::Buttons::Ok,
+  prompter->Ask({ShownText(kRemoteWarningText), ShownText(kZeqCaption), platform::Buttons::Ok,
                  platform::Icon::None, platform::Answer::Ok});
 }
 
