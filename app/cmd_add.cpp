@@ -352,6 +352,10 @@ int RunAdd(const ParsedCommand& c) {
   }
   platform::NotifySpooler(registry.GetChangeLevel());
   PrintAdded(*session.CurrentEntry(), *session.Settings(), page.shared, o.json);
+  // The share the user asked for was refused (and said why): not a success.
+  if (o.share && !page.shared) {
+    return Fail("add", "the device was added, but its queue folder was not shared", kExitFailed);
+  }
   return kExitOk;
 }
 

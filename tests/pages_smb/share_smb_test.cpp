@@ -128,6 +128,21 @@ TEST_F(ShareThroughPagesSmbTest, TheSharedQueueIsReachedFromTheNetwork) {
       << "the queue folder is a fresh one";
 }
 
+// A special share name is never offered, and a share that was asked for and
+// refused makes the command fail, though the device was added.
+TEST_F(ShareThroughPagesSmbTest, ARefusedShareFailsTheCommand) {
+  for (const char* name : {"IPC$", "c$"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(SpoolerFolder());
+    const ProgramResult r = RunOutrig({"add", "--protocol", "standard", "--port", "COM2:", "--name", name,
+                                       "--queue-folder", base_, "--share", "--yes"});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("its queue folder was not shared"), std::string::npos) << r.err;
+    const auto info = platform::ProcessRunner().Run({"net", "usershare", "info", "--", name}, 10s);
+    EXPECT_EQ(info.out.find("path="), std::string::npos) << "no such user share: " << info.out;
+  }
+}
+
 // Text in the spooler file is Windows-1252; names on disk and Samba's are
 // UTF-8. A device named with an accent gets a UTF-8 folder, the paths the
 // program prints exist, and smbd serves the folder under the UTF-8 name.
