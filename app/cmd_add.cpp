@@ -326,11 +326,7 @@ int RunAdd(const ParsedCommand& c) {
     return Fail("add", NameRefusal(o.name, left.selectFrom), kExitFailed);
   }
 
-  // The first Finish on a missing file creates it and stops, as the dialog
-  // does; the user's second click is made here, once the file is there.
-  bool passes = session.GuardPasses();
-  if (!passes && platform::Files().Exists(registry.SpoolerFile)) passes = session.GuardPasses();
-  if (!passes) {
+  if (!session.GuardPasses()) {
     const std::string why = WriteObstacle(registry.SpoolerFile);
     return Fail("add", "the spooler configuration file " + Utf8(registry.SpoolerFile) + " cannot be changed" +
                            (why.empty() ? "" : ": " + why),
