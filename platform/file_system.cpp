@@ -13,6 +13,7 @@ class UnreachableFiles final : public ReadOnlyFileSystem {
   bool Exists(const std::string&) override { return false; }
   bool IsFolder(const std::string&) override { return false; }
   bool CanOpenForReading(const std::string&) override { return false; }
+  FileError CheckReadable(const std::string&) override { return FileError::Unreachable; }
   FileError ReadFile(const std::string&, std::string&, FileStamp*) override { return FileError::Unreachable; }
   FileError ReplaceFile(const std::string&, const std::string&) override { return FileError::Unreachable; }
 };
@@ -35,6 +36,7 @@ class RoutedFiles final : public FileSystem {
   bool Exists(const std::string& p) override { return ForPath(p).Exists(p); }
   bool IsFolder(const std::string& p) override { return ForPath(p).IsFolder(p); }
   bool CanOpenForReading(const std::string& p) override { return ForPath(p).CanOpenForReading(p); }
+  FileError CheckReadable(const std::string& p) override { return ForPath(p).CheckReadable(p); }
   FileError ReadFile(const std::string& p, std::string& bytes, FileStamp* stamp) override {
     return ForPath(p).ReadFile(p, bytes, stamp);
   }

@@ -22,7 +22,9 @@ struct FileStamp {
   std::int64_t changedNs = 0;
 };
 
-enum class FileError { None, NotFound, IsFolder, AccessDenied, NameTooLong, Unreachable, TimedOut, Io };
+// NoSuchComputer: a network path whose computer name answers nowhere;
+// Cancelled: the thread's NetworkCancelScope was cancelled during the call.
+enum class FileError { None, NotFound, IsFolder, AccessDenied, NameTooLong, Unreachable, TimedOut, Io, NoSuchComputer, Cancelled };
 
 // Held while a file is read, changed and replaced; released on destruction.
 class FileLock {
@@ -38,6 +40,10 @@ class FileSystem {
   virtual bool Exists(const std::string& path) = 0;
   virtual bool IsFolder(const std::string& path) = 0;
   virtual bool CanOpenForReading(const std::string& path) = 0;
+  // As CanOpenForReading, with the reason when the file cannot be opened.
+  virtual FileError CheckReadable(const std::string& path) {
+    return CanOpenForReading(path) ? FileError::None : FileError::NotFound;
+  }
   // The whole file; `stamp` (optional) describes the version that was read.
   virtual FileError ReadFile(const std::string& path, std::string& bytes, FileStamp* stamp) = 0;
 

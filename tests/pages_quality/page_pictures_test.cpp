@@ -135,8 +135,7 @@ TEST_F(PagePicturesTest, NetworkPageWithAComputerAndItsQueues) {
       }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
       driver.On<CPlotterWizard>("network", [&](CPlotterWizard* w) {
         Picture(w, "network-empty-" + kind);
-        Control<QLineEdit>(w, 1208)->setText("pc7");
-        Control<QPushButton>(w, 1209)->click();
+        ASSERT_TRUE(ConnectTo(w, "pc7"));
         auto* tree = Control<QTreeWidget>(w, 1125);
         const auto found = tree->findItems("PC7", Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
