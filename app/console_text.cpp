@@ -1,12 +1,12 @@
 #include "app/console_text.h"
 
-#include "platform/smb_path.h"
+#include "text/cp1252.h"
 
 namespace outrig::app {
 
-std::optional<std::string> FromConsole(const std::string& word) { return platform::Utf8ToCp1252(word); }
+std::optional<std::string> FromConsole(const std::string& word) { return text::Utf8ToCp1252(word); }
 
-std::string ToConsole(const std::string& fileText) { return platform::Cp1252ToUtf8(fileText); }
+std::string ToConsole(const std::string& fileText) { return text::Cp1252ToUtf8(fileText); }
 
 std::string RefusedWordMessage(const std::string& what, const std::string& word) {
   return "the " + what + " \"" + word +

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "outrig_version.h"
 
 namespace outrig::app {
 namespace {
@@ -22,6 +23,7 @@ DefaultAction& Default() {
 void PrintUsage(std::FILE* to) {
   std::fprintf(to,
                "usage: outrig [COMMAND [ARGS...]]\n"
+               "       outrig --version\n"
                "\n"
                "Without a command, outrig opens the device manager on your spooler configuration.\n"
                "\n"
@@ -50,6 +52,10 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     PrintUsage(stdout);
+    return kExitOk;
+  }
+  if (name == "--version") {
+    std::printf("outrig %s\n", outrig::kVersion);
     return kExitOk;
   }
   for (const auto& c : Commands()) {

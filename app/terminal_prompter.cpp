@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/smb_path.h"
+#include "text/cp1252.h"
 
 namespace outrig::app {
 namespace {
@@ -47,8 +47,8 @@ TerminalPrompter::TerminalPrompter(PromptMode mode, std::FILE* in, std::FILE* ou
     : mode_(mode), in_(in), out_(out) {}
 
 Answer TerminalPrompter::Ask(const platform::Question& question) {
-  std::fprintf(out_, "%s: %s\n", platform::Cp1252ToUtf8(question.caption).c_str(),
-               platform::Cp1252ToUtf8(question.text).c_str());
+  std::fprintf(out_, "%s: %s\n", text::Cp1252ToUtf8(question.caption).c_str(),
+               text::Cp1252ToUtf8(question.text).c_str());
   if (question.buttons != platform::Buttons::YesNo) {
     std::fflush(out_);
     return Answer::Ok;

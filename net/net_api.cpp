@@ -7,7 +7,7 @@
 #include "platform/command_runner.h"
 #include "platform/machine.h"
 #include "platform/prompter.h"
-#include "platform/smb_path.h"
+#include "text/cp1252.h"
 #include "registry/device_registry.h"
 #include "resources/string_table.h"
 
@@ -29,30 +29,6 @@ bool g_toldUnavailable = false;
 std::string WithoutLeadingBlanks(std::string text) {
   const std::size_t first = text.find_first_not_of(" \t\r\n\f\v");
   return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-unsigned char FoldCp1252(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-  switch (c) {
-    case 0x8A: return 0x9A;  // S caron
-    case 0x8C: return 0x9C;  // OE
-    case 0x8E: return 0x9E;  // Z caron
-    case 0x9F: return 0xFF;  // Y diaeresis
-    default: return c;
-  }
-}
-
-unsigned char UpperCp1252(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-  switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return c;
-  }
 }
 
 std::string WithoutTrailingSlashes(const std::string& path) {
@@ -119,15 +95,11 @@ std::string PlainComputerName(const std::string& name) {
 std::string NetworkComputerName(const std::string& plainName) { return "\\\\" + plainName; }
 
 std::string TypedComputerName(const std::string& typed) {
-  std::string name = PlainComputerName(typed);
-  for (char& c : name) c = static_cast<char>(UpperCp1252(static_cast<unsigned char>(c)));
-  return name;
+  return text::ToUpper(PlainComputerName(typed));
 }
 
 bool SameShareName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldCp1252(static_cast<unsigned char>(x)) == FoldCp1252(static_cast<unsigned char>(y));
-         });
+  return text::EqualsNoCase(a, b);
 }
 
 bool SameFolderPath(const std::string& a, const std::string& b) {
@@ -202,7 +174,7 @@ bool CAPINetWIN_NT::ListShares(std::vector<ShareRecord>& out, std::string* reaso
   for (auto& share : all) {
     // A name Windows-1252 cannot hold is nobody's name here; keep it visible
     // as it stands so that it still occupies its path.
-    if (auto name = platform::Utf8ToCp1252(share.name)) share.name = *name;
+    if (auto name = text::Utf8ToCp1252(share.name)) share.name = *name;
     out.push_back(std::move(share));
   }
   return true;
@@ -229,7 +201,7 @@ bool CAPINetWIN_NT::AddShare(const std::string& shareName, const std::string& fo
       code = usershare::kDuplicateShare;
     } else {
       const platform::CommandResult r =
-          Runner().Run(usershare::AddCommand(platform::Cp1252ToUtf8(shareName), folderPath,
+          Runner().Run(usershare::AddCommand(text::Cp1252ToUtf8(shareName), folderPath,
                                              usershare::AccessListFor(shareName)),
                        kCommandTimeout);
       if (r.Succeeded()) return true;
@@ -255,7 +227,7 @@ bool CAPINetWIN_NT::DeleteShare(const std::string& shareName) {
     code = usershare::kInvalidParameter;
   } else {
     const platform::CommandResult r =
-        Runner().Run(usershare::DeleteCommand(platform::Cp1252ToUtf8(shareName)), kCommandTimeout);
+        Runner().Run(usershare::DeleteCommand(text::Cp1252ToUtf8(shareName)), kCommandTimeout);
     if (r.Succeeded()) return true;
     if (r.started && !r.timedOut) {
       const usershare::Failure f = usershare::ClassifyDeleteFailure(r.err);

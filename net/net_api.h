@@ -51,6 +51,11 @@ bool IsValidShareName(const std::string& name);
 struct ShareRecord {
   std::string name;  // Windows-1252
   std::string path;  // the local folder
+  // A user share ("net usershare"), with its access list and guest setting;
+  // shares of the Samba configuration carry neither.
+  bool userShare = false;
+  std::string acl;
+  bool guestOk = false;
 };
 
 class CNetAPIPlatform {

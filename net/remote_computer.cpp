@@ -29,7 +29,8 @@ ConnectOutcome OutcomeOf(platform::FileError error) {
     case FileError::IsFolder: return ConnectOutcome::NoZeqShare;
     case FileError::AccessDenied: return ConnectOutcome::AccessRefused;
     case FileError::Cancelled: return ConnectOutcome::Stopped;
-    default: return ConnectOutcome::Unreachable;
+    case FileError::Unreachable: return ConnectOutcome::Unreachable;
+    default: return ConnectOutcome::ReadFailed;
   }
 }
 
@@ -105,6 +106,8 @@ std::string ConnectOutcomeText(ConnectOutcome outcome, const std::string& comput
              FormatText(text_id::kAccessRefused, platform::CredentialsFilePath());
     case ConnectOutcome::Unreachable:
       return FormatText(text_id::kNoZeqShare, computer) + "\n\n" + LoadText(text_id::kUnreachable);
+    case ConnectOutcome::ReadFailed:
+      return FormatText(text_id::kNoZeqShare, computer) + "\n\n" + LoadText(text_id::kReadFailed);
   }
   return {};
 }

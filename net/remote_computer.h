@@ -28,7 +28,8 @@ enum class ConnectOutcome {
   NoAnswer,        // the computer did not answer within the time-out
   NoZeqShare,      // the computer answered; it has no ZEQ share or no ZEQ.ini in it
   AccessRefused,   // the ZEQ share refused this user
-  Unreachable,     // refused or unroutable connection, or any other failure
+  Unreachable,     // refused or unroutable connection
+  ReadFailed,      // any other failure (a damaged or oversized file, a broken connection)
   Stopped,         // the thread's NetworkCancelScope was cancelled
 };
 

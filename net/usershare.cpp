@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/smb_path.h"
+#include "text/cp1252.h"
 
 namespace outrig::usershare {
 namespace {
@@ -89,12 +89,18 @@ std::vector<ShareRecord> ParseInfo(const std::string& out) {
   for (std::string_view line : Lines(out)) {
     std::string name;
     if (SectionHeader(line, name)) {
-      shares.push_back({name, ""});
+      ShareRecord share;
+      share.name = name;
+      share.userShare = true;
+      shares.push_back(std::move(share));
       inShare = true;
       continue;
     }
     line = Trim(line);
-    if (inShare && line.substr(0, 5) == "path=") shares.back().path = std::string(line.substr(5));
+    if (!inShare) continue;
+    if (line.substr(0, 5) == "path=") shares.back().path = std::string(line.substr(5));
+    if (line.substr(0, 14) == "usershare_acl=") shares.back().acl = std::string(line.substr(14));
+    if (line.substr(0, 9) == "guest_ok=") shares.back().guestOk = line.substr(9) == "y" || line.substr(9) == "Y";
   }
   return shares;
 }
@@ -114,7 +120,11 @@ std::vector<ShareRecord> ParseConfig(const std::string& out) {
     std::string name;
     if (SectionHeader(line, name)) {
       inShare = !LowerEquals(name, "global") && !LowerEquals(name, "homes") && !LowerEquals(name, "printers");
-      if (inShare) shares.push_back({name, ""});
+      if (inShare) {
+        ShareRecord share;
+        share.name = name;
+        shares.push_back(std::move(share));
+      }
       continue;
     }
     if (!inShare) continue;
@@ -141,7 +151,7 @@ std::string ReasonOf(const std::string& err) {
     reason += line;
   }
   // Samba speaks UTF-8; the messages of this system are Windows-1252.
-  if (auto text = platform::Utf8ToCp1252(reason)) return *text;
+  if (auto text = text::Utf8ToCp1252(reason)) return *text;
   std::string ascii;
   for (char c : reason) ascii += (static_cast<unsigned char>(c) < 0x80) ? c : '?';
   return ascii;

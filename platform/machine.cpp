@@ -13,6 +13,7 @@
 #include "config/ini/ini_engine.h"
 #include "platform/file_system.h"
 #include "platform/module_path.h"
+#include "text/cp1252.h"
 
 namespace outrig::platform {
 namespace {
@@ -220,8 +221,7 @@ std::string NetbiosNameFromSmbConf(const std::string& text) {
 std::string WindowsComputerName(const std::string& name) {
   std::string out = name.substr(0, name.find('.'));
   if (out.size() > 15) out.resize(15);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
+  return text::ToUpper(out);
 }
 
 std::string PublicShareFromUserDirs(const std::string& text, const std::string& home) {

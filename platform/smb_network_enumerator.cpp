@@ -8,6 +8,7 @@
 #include "platform/smb_path.h"
 #include "platform/smb_session.h"
 #include "platform/smb_wire.h"
+#include "text/cp1252.h"
 
 namespace outrig::platform {
 namespace {
@@ -29,10 +30,10 @@ EnumStatus StatusFromErrno(int error) {
 // What an entry of `url`'s listing is, or null for entries a walk of disk
 // resources does not show (printers, IPC$, files).
 std::optional<NetworkResource> ResourceOf(const smbc_dirent& entry, const std::string& server) {
-  const auto name = Utf8ToCp1252(entry.name);
+  const auto name = text::Utf8ToCp1252(entry.name);
   if (!name || name->empty()) return std::nullopt;  // a name this system cannot hold
   NetworkResource r;
-  r.comment = entry.comment ? Utf8ToCp1252(entry.comment).value_or("") : "";
+  r.comment = entry.comment ? text::Utf8ToCp1252(entry.comment).value_or("") : "";
   switch (entry.smbc_type) {
     case SMBC_WORKGROUP:
       r.displayType = DisplayType::Domain;

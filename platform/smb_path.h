@@ -23,9 +23,4 @@ std::string SmbUrl(const SmbLocation& where);
 // A workgroup or domain: "smb://NAME".
 std::string SmbWorkgroupUrl(const std::string& workgroup);
 
-std::string Cp1252ToUtf8(const std::string& bytes);
-// Null when the text is not valid UTF-8 or holds a character that
-// Windows-1252 has no byte for.
-std::optional<std::string> Utf8ToCp1252(const std::string& text);
-
 }  // namespace outrig::platform

@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "text/cp1252.h"
+
 namespace outrig {
 
-// ASCII case folding only: the names are Windows-1252 bytes, and Windows
-// matches the words of this file without regard to ASCII case.
-bool EqualsNoCase(const std::string& a, const std::string& b);
+// The names are Windows-1252 bytes, matched by Windows' case rules.
+using text::EqualsNoCase;
 
 // A queue or computer name that the spooler configuration file holds
 // faithfully wherever it goes: as a key of Computers or of its computer's

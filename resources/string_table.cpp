@@ -109,6 +109,8 @@ constexpr StringEntry kStrings[] = {
            "(lines username=, password= and domain=; readable by you alone: chmod 600), then try again."},
     {2015, "The computer could not be reached: the connection was refused or has no route. Check that it is "
            "switched on and shares files, then try again."},
+    {2016, "Its ZEQ.ini could not be read: the file is damaged or too large, or the connection broke. Try again; "
+           "if it goes on, look at the file on that computer."},
     {2020, "Looking for computers on the network..."},
     {2021, "Connecting to %s..."},
     {2022, "No computers were found on the network. Type the computer's name above and press Connect."},

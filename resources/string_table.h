@@ -35,6 +35,7 @@ inline constexpr int kNoAnswer = 2012;
 inline constexpr int kNoZeqShareHint = 2013;
 inline constexpr int kAccessRefused = 2014;
 inline constexpr int kUnreachable = 2015;
+inline constexpr int kReadFailed = 2016;
 inline constexpr int kWalkBusy = 2020;
 inline constexpr int kConnectBusy = 2021;
 inline constexpr int kNoComputersFound = 2022;

@@ -19,13 +19,13 @@ link=(-fsanitize=fuzzer,address,undefined)
 # The core sources Load needs (no network library, no Qt), compiled side by
 # side and again only when a source is newer than its object.
 core=(config/folders.cpp config/profile.cpp config/spooler_file.cpp config/ini/ini_document.cpp
-      config/ini/ini_engine.cpp config/ini/ini_text.cpp registry/*.cpp driver/*.cpp
+      config/ini/ini_engine.cpp text/cp1252.cpp registry/*.cpp driver/*.cpp
       platform/file_system.cpp platform/local_file_io.cpp platform/local_file_system.cpp platform/machine.cpp
       platform/remote_fetch_scope.cpp platform/network_timeout.cpp platform/program_path.cpp
       resources/string_table.cpp vantcore/vant_profile.cpp fuzz/ini_fuzz.cpp fuzz/load_fuzz.cpp)
 compile() {
   local src="$1" obj="$out/obj/${1//\//_}.o"
-  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find config registry driver platform resources vantcore fuzz -name '*.h' -newer "$obj" -print -quit)" ]; then
+  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find config registry driver platform resources vantcore text fuzz -name '*.h' -newer "$obj" -print -quit)" ]; then
     "$cxx" "${flags[@]}" -c "$src" -o "$obj"
   fi
 }
@@ -38,7 +38,7 @@ for src in "${core[@]}"; do
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
 obj() { for s in "$@"; do printf '%s\n' "$out/obj/${s//\//_}.o"; done; }
-"$cxx" "${link[@]}" $(obj fuzz/ini_fuzz.cpp config/ini/ini_document.cpp config/ini/ini_text.cpp) -o "$out/ini_fuzz"
+"$cxx" "${link[@]}" $(obj fuzz/ini_fuzz.cpp config/ini/ini_document.cpp text/cp1252.cpp) -o "$out/ini_fuzz"
 mapfile -t loadObjs < <(obj "${core[@]}" | grep -v ini_fuzz)
 "$cxx" "${link[@]}" "${loadObjs[@]}" -lpthread -o "$out/load_fuzz"
 

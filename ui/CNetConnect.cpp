@@ -6,13 +6,13 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <cctype>
 
 #include "net/net_api.h"
 #include "net/network_walk.h"
 #include "net/remote_computer.h"
 #include "registry/device_registry.h"
 #include "resources/string_table.h"
+#include "text/cp1252.h"
 #include "ui/NetworkTask.h"
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
@@ -46,10 +46,6 @@ QTreeWidgetItem* NewItem(const std::string& text, int image, int value) {
 
 std::string Text(const QTreeWidgetItem* item) { return ToAnsi(item->text(0)).value_or(std::string()); }
 
-std::string UpperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 SheetPage* MakeNetConnect(SheetMode) { return new CNetConnect(); }
 const PageRegistrar kRegistrar(kPageNetConnect, &MakeNetConnect);
@@ -290,7 +286,7 @@ void CNetConnect::ConnectTyped() {
   const std::string typed = ToAnsi(computer_->text()).value_or(std::string());
   if (typed.empty()) return;
   if (QTreeWidgetItem* first = tree_->topLevelItem(0)) first->setExpanded(false);
-  const std::string name = UpperCase(typed);
+  const std::string name = text::ToUpper(typed);
   auto* item = NewItem(name, 0, 0);
   tree_->addTopLevelItem(item);
   Connect(NetworkComputerName(name), item, true);

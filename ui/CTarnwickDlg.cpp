@@ -17,6 +17,7 @@
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
+#include "outrig_version.h"
 #include "ui_IDD_100.h"
 #include "ui_IDD_102.h"
 
@@ -66,6 +67,8 @@ int RowImageOf(const DeviceEntry& device, const std::string& kind) {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::CAboutDialog>()) {
   ui_->setupUi(this);
   ui_->IDC_ICON->setPixmap(CurrentResources().Image(kIconMain));
+  // The layout holds the line's words; the build supplies the version.
+  ui_->IDC_VERSION->setText(ui_->IDC_VERSION->text().arg(QString::fromLatin1(kVersion)));
   connect(ui_->IDC_1, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -1,24 +1,24 @@
 #include "ui/ansi_text.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "text/cp1252.h"
 
 namespace outrig::ui {
 
 QString FromAnsi(const std::string& bytes) {
-  QStringDecoder decode("windows-1252");
-  if (!decode.isValid()) return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  return decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  const std::string utf8 = text::Cp1252ToUtf8(bytes);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 QString FromAnsi(const char* bytes) { return FromAnsi(std::string(bytes ? bytes : "")); }
 
 std::optional<std::string> ToAnsi(const QString& text) {
-  QStringEncoder encode("windows-1252");
-  if (!encode.isValid()) return std::nullopt;
-  const QByteArray bytes = encode(text);
-  if (encode.hasError()) return std::nullopt;
-  return bytes.toStdString();
+  // A surrogate, paired or not, is outside the code page; refusing it here
+  // keeps an unpaired one from reaching the file as a replacement character.
+  for (const QChar c : text) {
+    if (c.isSurrogate()) return std::nullopt;
+  }
+  const QByteArray utf8 = text.toUtf8();
+  return text::Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 }  // namespace outrig::ui

@@ -1,26 +1,12 @@
 #include "wizard/list_control.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "registry/names.h"
+#include "text/cp1252.h"
 #include "wizard/sheet_services.h"
 
 namespace outrig::wizard {
-namespace {
-
-int CompareNoCase(const std::string& a, const std::string& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-}  // namespace
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
   return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
@@ -32,7 +18,7 @@ void ListControl::Add(const std::string& item) {
     return;
   }
   auto at = std::upper_bound(items_.begin(), items_.end(), item,
-                             [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
+                             [](const std::string& a, const std::string& b) { return text::CompareNoCase(a, b) < 0; });
   const int index = static_cast<int>(at - items_.begin());
   items_.insert(at, item);
   if (selected_ >= index) ++selected_;

@@ -1,20 +1,17 @@
 #include "config/ini/ini_document.h"
 
 #include "config/ini/ini_text.h"
+#include "text/cp1252.h"
 
 namespace outrig::ini {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view kCrLf = "\r\n";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
-unsigned char Fold(char c) {
-  auto u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
-}
+unsigned char Fold(char c) { return text::UpperByte(static_cast<unsigned char>(c)); }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -22,7 +19,11 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool HasOuterQuotes(std::string_view s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
+// One pair of double or of single quotes around a value is taken off, as the
+// Windows calls do.
+bool HasOuterQuotes(std::string_view s) {
+  return s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front();
+}
 
 bool HasOuterBlanks(std::string_view s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); }
 
@@ -52,14 +53,14 @@ Classified Classify(std::string_view text) {
     c.name = Trim(s.substr(1, close - 1));
     return c;
   }
+  // A line without '=' is no key at all.
   std::size_t eq = s.find('=');
+  if (eq == std::string_view::npos) return c;
   c.name = Trim(s.substr(0, eq));
   if (c.name.empty()) return c;
   c.kind = LineKind::Key;
-  if (eq != std::string_view::npos) {
-    c.value = Trim(s.substr(eq + 1));
-    if (HasOuterQuotes(c.value)) c.value = c.value.substr(1, c.value.size() - 2);
-  }
+  c.value = Trim(s.substr(eq + 1));
+  if (HasOuterQuotes(c.value)) c.value = c.value.substr(1, c.value.size() - 2);
   return c;
 }
 
@@ -106,15 +107,7 @@ std::size_t CaseFoldHash::operator()(std::string_view s) const {
   return h;
 }
 
-bool CaseFoldEqual::operator()(std::string_view a, std::string_view b) const { return EqualsFolded(a, b); }
-
-bool EqualsFolded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  }
-  return true;
-}
+bool CaseFoldEqual::operator()(std::string_view a, std::string_view b) const { return text::EqualsNoCase(a, b); }
 
 bool IsStorableSectionName(std::string_view name) {
   return !name.empty() && !BreaksTheLine(name) && name.find(']') == std::string_view::npos && !HasOuterBlanks(name);
@@ -140,13 +133,23 @@ Document Document::Parse(std::string_view bytes) {
       std::string raw;
       raw.reserve(content.size() + ending.size());
       raw.append(content).append(ending);
-      doc.lines_.push_back({Utf16ToSingleByte(content), Utf16ToSingleByte(ending), std::move(raw)});
+      doc.lines_.push_back({text::Utf16LeToCp1252(content), text::Utf16LeToCp1252(ending), std::move(raw)});
     });
   } else {
     SplitLines(bytes, [&](std::string_view content, std::string_view ending) {
       doc.lines_.push_back({std::string(content), std::string(ending), {}});
     });
   }
+  // New lines follow the file's own style: the line break most of its lines
+  // end in, CRLF in a file without one or on a tie.
+  std::size_t crlf = 0, lf = 0, cr = 0;
+  for (const Line& line : doc.lines_) {
+    if (line.ending == "\r\n") ++crlf;
+    else if (line.ending == "\n") ++lf;
+    else if (line.ending == "\r") ++cr;
+  }
+  if (lf > crlf && lf >= cr) doc.newline_ = "\n";
+  else if (cr > crlf && cr > lf) doc.newline_ = "\r";
   doc.Reindex();
   return doc;
 }
@@ -159,7 +162,7 @@ std::string Document::Serialize() const {
       if (!line.raw.empty()) {
         out.append(line.raw);
       } else {
-        out.append(SingleByteToUtf16(line.text)).append(SingleByteToUtf16(line.ending));
+        out.append(text::Cp1252ToUtf16Le(line.text)).append(text::Cp1252ToUtf16Le(line.ending));
       }
     }
     return out;
@@ -212,18 +215,20 @@ void Document::ShiftLines(std::size_t at, std::ptrdiff_t count) {
   }
 }
 
+// Names asked for are trimmed as the names in the file are, so " Dev " finds
+// "[ Dev ]" and "[Dev]".
 Document::Section* Document::FindSection(std::string_view name) {
-  auto it = sectionIndex_.find(name);
+  auto it = sectionIndex_.find(Trim(name));
   return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
 const Document::Section* Document::FindSection(std::string_view name) const {
-  auto it = sectionIndex_.find(name);
+  auto it = sectionIndex_.find(Trim(name));
   return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
 const Document::Key* Document::FindKey(const Section& section, std::string_view name) {
-  auto it = section.keyIndex.find(name);
+  auto it = section.keyIndex.find(Trim(name));
   return it == section.keyIndex.end() ? nullptr : &section.keys[it->second];
 }
 
@@ -238,10 +243,10 @@ bool Document::HasSection(std::string_view section) const { return FindSection(s
 
 std::string Document::SectionNames() const {
   std::string names;
-  for (std::size_t i = 0; i < sections_.size(); ++i) {
+  for (const Section& section : sections_) {
     // An empty name would end the list early for callers walking it.
-    if (sections_[i].name.empty() || sectionIndex_.find(sections_[i].name)->second != i) continue;
-    names.append(sections_[i].name).push_back('\0');
+    if (section.name.empty()) continue;
+    names.append(section.name).push_back('\0');
   }
   return names;
 }
@@ -250,30 +255,27 @@ bool Document::KeyNames(std::string_view section, std::string& names) const {
   names.clear();
   const Section* s = FindSection(section);
   if (!s) return false;
-  for (std::size_t i = 0; i < s->keys.size(); ++i) {
-    if (s->keyIndex.find(s->keys[i].name)->second != i) continue;
-    names.append(s->keys[i].name).push_back('\0');
-  }
+  for (const Key& key : s->keys) names.append(key.name).push_back('\0');
   return true;
 }
 
-Document::Line Document::MakeLine(std::string text) const { return {std::move(text), std::string(kCrLf), {}}; }
+Document::Line Document::MakeLine(std::string text) const { return {std::move(text), newline_, {}}; }
 
 void Document::InsertLine(std::size_t at, std::string text) {
   // Only the last line can lack an ending; give it one before anything follows it.
   if (at > 0 && lines_[at - 1].ending.empty()) {
     Line& before = lines_[at - 1];
-    before.ending = kCrLf;
+    before.ending = newline_;
     // A UTF-16 line of odd length ends in half a character: it is written
     // from its text then, where that half reads as '?'.
     if (before.raw.size() % 2 != 0) before.raw.clear();
-    if (!before.raw.empty()) before.raw.append(SingleByteToUtf16(kCrLf));
+    if (!before.raw.empty()) before.raw.append(text::Cp1252ToUtf16Le(newline_));
   }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), MakeLine(std::move(text)));
   ShiftLines(at, 1);
 }
 
-void Document::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+bool Document::SetValue(std::string_view section, std::string_view key, std::string_view value) {
   std::string encoded = EncodeValue(value);
   std::size_t index = 0;
   if (Section* s = FindSection(section)) {
@@ -290,15 +292,19 @@ void Document::SetValue(std::string_view section, std::string_view key, std::str
   auto found = s.keyIndex.find(key);
   if (found != s.keyIndex.end()) {
     Key& k = s.keys[found->second];
-    lines_[k.line] = MakeLine(k.name + "=" + encoded);
+    if (k.value == value) return false;
+    Line& line = lines_[k.line];
+    line.text = k.name + "=" + encoded;
+    line.raw.clear();
     k.value = value;
-    return;
+    return true;
   }
   std::size_t at = s.keys.empty() ? s.header + 1 : s.keys.back().line + 1;
   InsertLine(at, std::string(key) + "=" + encoded);
   // InsertLine shifted the index; `s` is still the same section.
   s.keys.push_back({std::string(key), std::string(value), at});
   s.keyIndex.emplace(s.keys.back().name, s.keys.size() - 1);
+  return true;
 }
 
 bool Document::DeleteKey(std::string_view section, std::string_view key) {

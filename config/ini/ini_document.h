@@ -8,10 +8,11 @@
 // - after leading spaces and tabs, a line is blank, a comment (';'), a
 //   section header ('[' up to the first ']', the name trimmed) or a key
 //   (name up to the first '=', value after it, both trimmed of spaces and
-//   tabs; one pair of surrounding double quotes is removed from the value; a
-//   line without '=' is a key with an empty value);
-// - section and key names match with ASCII case folding; bytes of 0x80 and
-//   above match only themselves, since their case depends on a code page;
+//   tabs; one pair of surrounding double or single quotes is removed from
+//   the value); any other line inside a section, one without '=' included,
+//   is no key;
+// - section and key names match without regard to case by the rules of
+//   Windows-1252 (text/cp1252.h): "[CAF\xC9]" is found as "caf\xE9";
 // - the first of duplicate sections and keys wins;
 // - a line holding a NUL byte, a key with an empty name and a '[' without
 //   ']' are kept in the file but are not part of any lookup; a section
@@ -22,8 +23,12 @@
 //   when the first line is read, so a file saved by a Linux editor keeps its
 //   first section; the bytes after it are taken as they stand;
 // - a file starting with the UTF-16LE byte order mark is converted to
-//   Windows-1252 for lookups (see ini_text.h) and written back in UTF-16LE;
+//   Windows-1252 for lookups (see text/cp1252.h) and written back in UTF-16LE;
 //   its unchanged lines are written back in their original units.
+//
+// Writing keeps the file's own line-ending style for new lines (the break
+// most of its lines end in; CRLF for a file without one and on a tie) and
+// keeps a changed line's own ending.
 
 #include <cstddef>
 #include <string>
@@ -41,8 +46,6 @@ struct CaseFoldEqual {
   using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const;
 };
-
-bool EqualsFolded(std::string_view a, std::string_view b);
 
 // What the format can hold so that it reads back exactly.
 bool IsStorableSectionName(std::string_view name);
@@ -69,13 +72,15 @@ class Document {
   // when either is missing.
   const std::string* Find(std::string_view section, std::string_view key) const;
   bool HasSection(std::string_view section) const;
-  // Names, each followed by a NUL, each name once (first spelling).
+  // Names, each followed by a NUL: every header of the file, and every key
+  // line of the (first) section, as they stand, duplicates included.
   std::string SectionNames() const;
   // False when the section is missing.
   bool KeyNames(std::string_view section, std::string& names) const;
 
   // Edits; the caller has checked the names with IsStorable*.
-  void SetValue(std::string_view section, std::string_view key, std::string_view value);
+  // False when the key already had this value: nothing changed.
+  bool SetValue(std::string_view section, std::string_view key, std::string_view value);
   // False when there was nothing to delete.
   bool DeleteKey(std::string_view section, std::string_view key);
   bool DeleteSection(std::string_view section);
@@ -113,6 +118,7 @@ class Document {
   void InsertLine(std::size_t at, std::string text);
 
   bool utf16_ = false;
+  std::string newline_ = "\r\n";
   std::vector<Line> lines_;
   std::vector<Section> sections_;
   NameIndex sectionIndex_;

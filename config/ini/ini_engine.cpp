@@ -59,7 +59,6 @@ Cached* g_selectedEntry = nullptr;
 struct Batch {
   int depth = 0;
   bool sound = true;
-  bool existed = false;  // the file was there when the batch began
   bool dirty = false;    // a write the file must get
   Document doc;
   std::unique_ptr<platform::FileLock> lock;
@@ -209,7 +208,9 @@ Cached* Selected(std::string_view file) {
 std::size_t Get(const char* section, const char* key, const char* defaultValue, char* buffer, std::size_t size,
                 std::string_view file) {
   if (!buffer || size == 0) return 0;
+  // The default loses its trailing blanks, as the Windows call strips them.
   std::string_view fallback = defaultValue ? defaultValue : "";
+  while (!fallback.empty() && (fallback.back() == ' ' || fallback.back() == '\t')) fallback.remove_suffix(1);
   const Cached* current = nullptr;
   std::lock_guard<std::mutex> guard(g_mutex);
   const Document* doc = nullptr;
@@ -249,8 +250,7 @@ namespace {
 bool Apply(Document& doc, const char* section, const char* key, const char* value) {
   if (!key) return doc.DeleteSection(section);
   if (!value) return doc.DeleteKey(section, key);
-  doc.SetValue(section, key, value);
-  return true;
+  return doc.SetValue(section, key, value);
 }
 
 bool Storable(const char* section, const char* key, const char* value) {
@@ -281,9 +281,7 @@ bool WriteInBatch(Batch& batch, const char* section, const char* key, const char
     batch.sound = false;
     return false;
   }
-  bool changed = Apply(batch.doc, section, key, value);
-  // As outside a batch: deleting from a missing file leaves it missing.
-  if (changed || batch.existed) batch.dirty = true;
+  if (Apply(batch.doc, section, key, value)) batch.dirty = true;
   return true;
 }
 
@@ -319,12 +317,14 @@ bool WriteString(const char* section, const char* key, const char* value, const 
   Cached* current = Current(file, load);
   if (load == Load::Failed) return false;
   Document doc = current ? std::move(current->doc) : Document();
-  Erase(file);
 
-  bool changed = Apply(doc, section, key, value);
-  // Deleting from a file that does not exist leaves it not existing. Any other
-  // write replaces the file, so that an unwritable file always fails alike.
-  if (!changed && load == Load::Missing) return true;
+  // A write that changes nothing leaves the file, and its times, alone: the
+  // spooler watches it. Deleting from a missing file leaves it missing.
+  if (!Apply(doc, section, key, value)) {
+    if (current) current->doc = std::move(doc);
+    return true;
+  }
+  Erase(file);
   return Store(file, std::move(doc));
 }
 
@@ -352,7 +352,6 @@ WriteBatch::WriteBatch(const std::string& file) : file_(file) {
     Load load;
     Cached* current = Current(file_, load);
     if (load == Load::Failed) batch.sound = false;
-    batch.existed = current != nullptr;
     // The batch takes the parsed copy; the file is read again should the
     // batch be abandoned.
     if (current) {

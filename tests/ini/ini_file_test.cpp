@@ -229,12 +229,5 @@ TEST(IniFile, Utf16OddShapes) {
   }
 }
 
-TEST(IniText, RoundTripOfEverySingleByte) {
-  std::string all;
-  for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
-  EXPECT_EQ(ini::Utf16ToSingleByte(ini::SingleByteToUtf16(all)), all);
-  EXPECT_EQ(ini::SingleByteToUtf16("\x80"), std::string("\xAC\x20", 2));
-}
-
 }  // namespace
 }  // namespace outrig::test

@@ -34,14 +34,19 @@ TEST(IniRead, ParsingRules) {
       {"only one pair removed", "[S]\r\nk=\"\"v\"\"\r\n", "S", "k", "\"v\""},
       {"lone quote kept", "[S]\r\nk=\"\r\n", "S", "k", "\""},
       {"quote on one side kept", "[S]\r\nk=\"v\r\n", "S", "k", "\"v"},
-      {"single quotes kept", "[S]\r\nk='v'\r\n", "S", "k", "'v'"},
+      {"single quotes removed as double ones", "[S]\r\nk='v'\r\n", "S", "k", "v"},
       {"empty value", "[S]\r\nk=\r\n", "S", "k", ""},
-      {"no equals sign", "[S]\r\nk\r\n", "S", "k", ""},
+      {"no equals sign is no key", "[S]\r\nk\r\n", "S", "k", kDefault},
       {"equals in the value", "[S]\r\nk=a=b\r\n", "S", "k", "a=b"},
       {"section case", "[Device]\r\nk=v\r\n", "dEVICE", "k", "v"},
       {"key case", "[S]\r\nBaudRate=9600\r\n", "S", "baudrate", "9600"},
-      {"high bytes not folded", "[S]\r\n\xC9t\xE9=v\r\n", "S", "\xE9t\xE9", kDefault},
+      // Windows upper-cases names in Unicode: accented letters fold too.
+      {"Windows-1252 letters fold", "[S]\r\n\xC9t\xE9=v\r\n", "S", "\xE9T\xC9", "v"},
       {"high bytes match themselves", "[S]\r\n\xC9t\xE9=v\r\n", "S", "\xC9t\xE9", "v"},
+      {"s caron folds to S caron", "[\x8A" "a]\r\nk=v\r\n", "\x9A" "A", "k", "v"},
+      {"y diaeresis folds to its capital", "[S]\r\n\xFF=v\r\n", "S", "\x9F", "v"},
+      {"sharp s has no capital here", "[S]\r\n\xDF=v\r\n", "S", "SS", kDefault},
+      {"multiplication sign is no letter", "[S]\r\n\xD7=v\r\n", "S", "\xF7", kDefault},
       {"first duplicate key wins", "[S]\r\nk=1\r\nK=2\r\n", "S", "k", "1"},
       {"first duplicate section wins", "[S]\r\nk=1\r\n[s]\r\nk=2\r\nj=3\r\n", "S", "k", "1"},
       {"second duplicate section hidden", "[S]\r\nk=1\r\n[s]\r\nj=3\r\n", "S", "j", kDefault},
@@ -162,18 +167,20 @@ TEST(IniRead, ListsOfSectionsAndKeys) {
   std::string path = WriteFixture(folder, "a.ini",
                                   "; head\r\nloose=1\r\n[One]\r\na=1\r\n;c=2\r\nB=2\r\nb=3\r\n=4\r\n"
                                   "[Two]\r\n[one]\r\nz=9\r\n[]\r\ne=1\r\n[Three]\r\nx\r\n");
-  EXPECT_EQ(ReadList(path, nullptr), (std::vector<std::string>{"One", "Two", "Three"}));
-  EXPECT_EQ(ReadList(path, "ONE"), (std::vector<std::string>{"a", "B"}));
+  // Every header and key line as it stands, duplicates included; the empty
+  // name is left out, where it would end the list.
+  EXPECT_EQ(ReadList(path, nullptr), (std::vector<std::string>{"One", "Two", "one", "Three"}));
+  EXPECT_EQ(ReadList(path, "ONE"), (std::vector<std::string>{"a", "B", "b"}));
   EXPECT_EQ(ReadList(path, "Two"), std::vector<std::string>{});
-  EXPECT_EQ(ReadList(path, "Three"), std::vector<std::string>{"x"});
+  EXPECT_EQ(ReadList(path, "Three"), std::vector<std::string>{}) << "a line without '=' is no key";
   EXPECT_EQ(ReadList(path, "Four"), std::vector<std::string>{});
   EXPECT_EQ(ReadList(folder / "none.ini", nullptr), std::vector<std::string>{});
   EXPECT_EQ(ReadList(folder / "none.ini", "One"), std::vector<std::string>{});
 
   char buffer[16];
   std::memset(buffer, '#', sizeof buffer);
-  EXPECT_EQ(ini::GetString("One", nullptr, "dflt", buffer, sizeof buffer, path), 4u);
-  EXPECT_EQ(std::string(buffer, 5), std::string("a\0B\0\0", 5));
+  EXPECT_EQ(ini::GetString("One", nullptr, "dflt", buffer, sizeof buffer, path), 6u);
+  EXPECT_EQ(std::string(buffer, 7), std::string("a\0B\0b\0\0", 7));
   std::memset(buffer, '#', sizeof buffer);
   EXPECT_EQ(ini::GetString("Two", nullptr, "dflt", buffer, sizeof buffer, path), 0u);
   EXPECT_EQ(std::string(buffer, 2), std::string("\0\0", 2)) << "empty list is closed twice";

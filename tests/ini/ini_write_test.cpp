@@ -210,7 +210,7 @@ TEST(IniWrite, ByteOrderMarkOfUtf8IsKept) {
   std::string path = WriteFixture(folder, "bom.ini", "\xEF\xBB\xBF[S]\nk=v\n");
   ASSERT_TRUE(ini::WriteString("S", "j", "w", path));
   ASSERT_TRUE(ini::WriteString("s", "K", "x", path));
-  EXPECT_EQ(ReadWholeFile(path), "\xEF\xBB\xBF[S]\nk=x\r\nj=w\r\n");
+  EXPECT_EQ(ReadWholeFile(path), "\xEF\xBB\xBF[S]\nk=x\nj=w\n") << "a file written with LF stays LF";
   ASSERT_TRUE(ini::WriteString("S", nullptr, nullptr, path));
   EXPECT_EQ(ReadWholeFile(path), "") << "the mark belongs to the first line, which went with its section";
 }

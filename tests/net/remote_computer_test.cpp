@@ -146,7 +146,7 @@ TEST_F(RemoteComputerTest, AFailedConnectionSaysWhyAndWhatToDo) {
        "refused access to its ZEQ share. Put a user name and password that it accepts into "
        "/home/op/.config/outrig/credentials"},
       {FileError::Unreachable, ConnectOutcome::Unreachable, "could not be reached"},
-      {FileError::Io, ConnectOutcome::Unreachable, "could not be reached"},
+      {FileError::Io, ConnectOutcome::ReadFailed, "Its ZEQ.ini could not be read"},
       {FileError::Cancelled, ConnectOutcome::Stopped, ""},
   };
   for (const auto& c : cases) {

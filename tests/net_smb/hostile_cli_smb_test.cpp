@@ -16,7 +16,7 @@
 #include "net/usershare.h"
 #include "platform/command_runner.h"
 #include "platform/smb_network_enumerator.h"
-#include "platform/smb_path.h"
+#include "text/cp1252.h"
 #include "tests/support/fake_machine.h"
 #include "tests/support/smb_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -155,7 +155,7 @@ TEST_F(HostileCliTest, OddShareNamesComeBackFromTheServerAsTheyAre) {
     EXPECT_NE(std::find(listed.begin(), listed.end(), "\\\\PC7\\" + n), listed.end()) << n;
   }
   for (const auto& n : made) {
-    platform::ProcessRunner().Run({"net", "usershare", "delete", "--", platform::Cp1252ToUtf8(n)}, 10s);
+    platform::ProcessRunner().Run({"net", "usershare", "delete", "--", text::Cp1252ToUtf8(n)}, 10s);
   }
   std::filesystem::remove_all(base);
 }

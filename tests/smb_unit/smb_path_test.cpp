@@ -54,42 +54,5 @@ TEST(SmbPath, PartsOfAPath) {
   EXPECT_EQ(SmbUrl(SmbLocation{}), "smb://");
 }
 
-TEST(SmbPath, EveryWindows1252ByteSurvivesTheRoundTrip) {
-  for (int b = 1; b < 256; ++b) {
-    const std::string byte(1, static_cast<char>(b));
-    const auto back = Utf8ToCp1252(Cp1252ToUtf8(byte));
-    ASSERT_TRUE(back.has_value()) << "byte " << b;
-    EXPECT_EQ(*back, byte) << "byte " << b;
-  }
-}
-
-TEST(SmbPath, Utf8NamesFromTheNetwork) {
-  struct Case {
-    const char* utf8;
-    const char* cp1252;  // nullptr: refused
-  };
-  const Case cases[] = {
-      {"PC7", "PC7"},
-      {"caf\xC3\xA9", "caf\xE9"},
-      {"\xE2\x82\xAC", "\x80"},
-      {"\xE2\x80\x9C" "q" "\xE2\x80\x9D", "\x93q\x94"},
-      {"\xE4\xB8\xAD", nullptr},          // a CJK character: no byte for it
-      {"\xF0\x9F\x98\x80", nullptr},      // outside the basic plane
-      {"\xC3", nullptr},                  // cut short
-      {"\xC0\xAF", nullptr},              // overlong "/"
-      {"\xE0\x80\xAF", nullptr},          // overlong "/"
-      {"\xA9", nullptr},                  // a continuation byte alone
-  };
-  for (const auto& c : cases) {
-    const auto got = Utf8ToCp1252(c.utf8);
-    if (!c.cp1252) {
-      EXPECT_FALSE(got.has_value()) << "utf8 " << c.utf8;
-    } else {
-      ASSERT_TRUE(got.has_value()) << "utf8 " << c.utf8;
-      EXPECT_EQ(*got, c.cp1252) << "utf8 " << c.utf8;
-    }
-  }
-}
-
 }  // namespace
 }  // namespace outrig::platform

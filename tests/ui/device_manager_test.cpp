@@ -569,7 +569,7 @@ TEST_F(DeviceManagerTest, TheAboutItemShowsTheAboutBox) {
   OnManager(driver, "manager again", [](CTarnwickDlg* d) { Click(d, 1); });
   Run(driver);
   EXPECT_EQ(title, "About Tovrin");
-  EXPECT_EQ(version, "Tovrin Version 1.0");
+  EXPECT_EQ(version, QStringLiteral("Tovrin Version " OUTRIG_BUILD_VERSION));
 }
 
 }  // namespace

@@ -163,6 +163,28 @@ bool DbusSpoolerNotifier::Post(int message, int first, int second) {
   return bus.send(call);
 }
 
+int SpoolerListening(int timeoutMs) {
+  if (!BusAnswers(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), timeoutMs)) return -1;
+  std::unique_ptr<QCoreApplication> ownApp;
+  if (!QCoreApplication::instance()) {
+    if (!OnMainThread()) return -1;
+    static int argc = 1;
+    static char arg0[] = "outrig";
+    static char* argv[] = {arg0, nullptr};
+    ownApp = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return -1;
+  QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                    QStringLiteral("/org/freedesktop/DBus"),
+                                                    QStringLiteral("org.freedesktop.DBus"),
+                                                    QStringLiteral("NameHasOwner"));
+  ask << QString::fromLatin1(kSpoolerBusName);
+  const QDBusMessage reply = bus.call(ask, QDBus::Block, timeoutMs);
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return -1;
+  return reply.arguments().first().toBool() ? 1 : 0;
+}
+
 bool SpoolerListener::Register(QString* error) { return Register(QDBusConnection::sessionBus(), error); }
 
 bool SpoolerListener::Register(QDBusConnection bus, QString* error) {

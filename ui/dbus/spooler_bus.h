@@ -30,6 +30,10 @@ inline constexpr int kBusAnswerTimeoutMs = 300;
 // are let through. An empty address is no bus.
 bool BusAnswers(const QString& address, int timeoutMs);
 
+// Whether an output spooler owns kSpoolerBusName on the session bus: 1 yes,
+// 0 no, -1 cannot tell (no bus, or no answer within `timeoutMs`).
+int SpoolerListening(int timeoutMs = kBusAnswerTimeoutMs);
+
 class DbusSpoolerNotifier final : public platform::SpoolerNotifier {
  public:
   explicit DbusSpoolerNotifier(int timeoutMs = kBusAnswerTimeoutMs) : timeoutMs_(timeoutMs) {}

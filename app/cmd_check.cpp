@@ -1,0 +1,196 @@
+// `outrig check`: the troubleshooter on the command line. It runs the checks
+// of check/, prints what they found, and with --fix backs the file up and
+// applies each repair the user agrees to, then checks again.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/command.h"
+#include "app/console_text.h"
+#include "app/device_options.h"
+#include "app/terminal_prompter.h"
+#include "check/check.h"
+#include "platform/prompter.h"
+#include "platform/smb_file_system.h"
+#include "registry/device_registry.h"
+
+#ifdef OUTRIG_WITH_UI
+#include "ui/dbus/spooler_bus.h"
+#endif
+
+namespace outrig::app {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: outrig check [--config FILE] [--json] [--local] [--fix [--yes|--no]]\n"
+    "\n"
+    "Checks the spooler configuration file and what it names: every device whole,\n"
+    "computers and queues listed both ways, RIP queues, defaults and\n"
+    "LastComputerQueue, names that differ only in case, queue folders, shares,\n"
+    "driver files, the other computers' queues (side by side, each within the\n"
+    "network time-out) and the spooler on the session bus.\n"
+    "\n"
+    "  --config FILE  check FILE instead of your own spooler configuration file\n"
+    "  --json         print JSON\n"
+    "  --local        only the checks of this computer: no network, no bus\n"
+    "  --fix          back the file up (NAME-YYYYMMDD-HHMMSS.bak beside it), offer\n"
+    "                 each repair, apply the accepted ones one by one, check again\n"
+    "  --yes, --no    answer every repair's question\n"
+    "\n"
+    "Exit status: 0 nothing found, 1 something found (after --fix: still found),\n"
+    "2 bad usage.\n";
+
+using nlohmann::json;
+
+std::string Utf8(const std::string& cp1252) { return ToConsole(cp1252); }
+
+json FindingJson(const check::Finding& f) {
+  json out = {{"id", f.id},
+              {"severity", check::SeverityWord(f.severity)},
+              {"message", Utf8(f.message)},
+              {"device", Utf8(f.device)},
+              {"section", Utf8(f.section)},
+              {"key", Utf8(f.key)},
+              {"path", f.path}};
+  out["fix"] = f.fix ? json{{"summary", Utf8(f.fix->summary)}} : json(nullptr);
+  return out;
+}
+
+void PrintFinding(const check::Finding& f) {
+  std::printf("%s %s: %s\n", check::SeverityWord(f.severity), f.id.c_str(), Utf8(f.message).c_str());
+  if (f.fix) std::printf("  fix: %s\n", Utf8(f.fix->summary).c_str());
+}
+
+void PrintSummary(const check::Report& report) {
+  int problems = 0;
+  int fixable = 0;
+  for (const auto& f : report.findings) {
+    if (f.severity == check::Severity::Note) continue;
+    ++problems;
+    if (f.fix) ++fixable;
+  }
+  if (problems == 0) {
+    std::printf("no problems found in %s\n", report.spoolerFile.c_str());
+  } else {
+    std::printf("%d problem%s found in %s", problems, problems == 1 ? "" : "s", report.spoolerFile.c_str());
+    if (fixable > 0) std::printf(" (%d with a repair: outrig check --fix)", fixable);
+    std::printf("\n");
+  }
+}
+
+int SpoolerListeningProbe() {
+#ifdef OUTRIG_WITH_UI
+  return ui::SpoolerListening();
+#else
+  return -1;
+#endif
+}
+
+int RunCheck(const std::vector<std::string>& given) {
+  std::vector<std::string> args;
+  bool fix = false;
+  bool localOnly = false;
+  for (const auto& a : given) {
+    if (a == "--fix") {
+      fix = true;
+    } else if (a == "--local") {
+      localOnly = true;
+    } else {
+      args.push_back(a);
+    }
+  }
+  DeviceOptions options;
+  std::string problem;
+  OptionSet accepted;
+  accepted.kind = false;
+  accepted.prompt = true;
+  if (!ParseDeviceOptions(args, accepted, options, problem)) {
+    std::fprintf(stderr, "outrig check: %s\n\n%s", problem.c_str(), kUsage);
+    return kExitUsage;
+  }
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  if (!options.words.empty()) {
+    std::fprintf(stderr, "outrig check: unexpected argument '%s'\n\n%s", ToConsole(options.words[0]).c_str(), kUsage);
+    return kExitUsage;
+  }
+  if (!fix && options.prompt != PromptMode::Ask) {
+    std::fprintf(stderr, "outrig check: --yes and --no answer the questions of --fix\n\n%s", kUsage);
+    return kExitUsage;
+  }
+
+  check::Options checks;
+  // The registry's way of naming the file: --config made absolute, else the
+  // user's own spooler configuration file.
+  checks.spoolerFile = OpenRegistry(options)->SpoolerFile;
+  checks.remote = !localOnly;
+  checks.bus = !localOnly;
+  if (!localOnly) {
+    platform::InstallSmbFiles();
+    checks.probes.spoolerListening = &SpoolerListeningProbe;
+  }
+
+  check::Report report = check::RunChecks(checks);
+  json fixes = json::array();
+  std::string backup;
+  bool anyFixable = false;
+  for (const auto& f : report.findings) anyFixable = anyFixable || f.fix.has_value();
+
+  if (fix && anyFixable) {
+    if (!options.json) {
+      for (const auto& f : report.findings) PrintFinding(f);
+    }
+    std::string reason;
+    backup = check::MakeDatedBackup(checks.spoolerFile, &reason);
+    if (backup.empty()) {
+      return Fail("check", "no backup of " + checks.spoolerFile + " could be made (" + reason +
+                               "); nothing was changed", kExitFailed);
+    }
+    std::fprintf(stderr, "outrig check: backup written to %s\n", backup.c_str());
+    TerminalPrompter prompter(options.prompt);
+    for (const auto& f : report.findings) {
+      if (!f.fix) continue;
+      platform::Question q;
+      q.text = f.message + "\nRepair: " + f.fix->summary + "?";
+      q.caption = "outrig check";
+      q.buttons = platform::Buttons::YesNo;
+      q.icon = platform::Icon::Question;
+      q.defaultAnswer = platform::Answer::No;
+      json done = {{"id", f.id}, {"section", Utf8(f.section)}, {"key", Utf8(f.key)}, {"path", f.path}};
+      if (prompter.Ask(q) != platform::Answer::Yes) {
+        done["result"] = "skipped";
+      } else {
+        const check::ApplyResult r = check::ApplyFix(checks, f);
+        done["result"] = r == check::ApplyResult::Applied ? "fixed" : check::ApplyResultText(r);
+        if (!options.json) std::printf("%s: %s\n", f.id.c_str(), check::ApplyResultText(r));
+      }
+      fixes.push_back(std::move(done));
+    }
+    report = check::RunChecks(checks);
+    if (!options.json) std::printf("\nafter the repairs:\n");
+  }
+
+  if (options.json) {
+    json out = {{"file", checks.spoolerFile}, {"clean", report.Clean()}, {"findings", json::array()}};
+    for (const auto& f : report.findings) out["findings"].push_back(FindingJson(f));
+    if (fix) {
+      out["backup"] = backup.empty() ? json(nullptr) : json(backup);
+      out["fixes"] = fixes;
+    }
+    std::printf("%s\n", out.dump(-1, ' ', false, json::error_handler_t::replace).c_str());
+  } else {
+    for (const auto& f : report.findings) PrintFinding(f);
+    PrintSummary(report);
+  }
+  return report.Clean() ? kExitOk : kExitFailed;
+}
+
+const CommandRegistrar g_check({"check", "check the spooler configuration and offer repairs", &RunCheck});
+
+}  // namespace
+}  // namespace outrig::app

@@ -1,0 +1,922 @@
+#include "check/check.h"
+#include "check/spooler_view.h"
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <set>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "config/folders.h"
+#include "config/ini/ini_document.h"
+#include "config/profile.h"
+#include "net/net_api.h"
+#include "platform/file_system.h"
+#include "platform/machine.h"
+#include "text/cp1252.h"
+#include "registry/device_registry.h"
+#include "registry/names.h"
+#include "registry/spooler_format.h"
+
+namespace outrig::check {
+namespace {
+
+using Op = Edit::Op;
+
+// ---- what other computers and Samba say ------------------------------------------
+
+struct RemoteFacts {
+  bool gathered = false;
+  std::vector<std::string> unreachable;                // computer names
+  std::vector<std::pair<std::string, std::string>> gone;  // computer, queue
+  // computer, queue, key, value: a value of the other computer's file that
+  // names a program or driver and is not a bare name.
+  std::vector<std::tuple<std::string, std::string, std::string, std::string>> unsafe;
+};
+
+struct ShareFacts {
+  bool listed = false;
+  std::string reason;  // why the shares could not be listed
+  std::vector<ShareRecord> shares;
+  const ShareRecord* Find(const std::string& name) const {
+    for (const auto& s : shares) {
+      if (SameShareName(s.name, name)) return &s;
+    }
+    return nullptr;
+  }
+};
+
+bool IsRemoteComputerWithQueues(const Computer& c) { return c.hasSection && !c.local && !c.queues.empty(); }
+
+RemoteFacts GatherRemote(const View& view) {
+  RemoteFacts facts;
+  facts.gathered = true;
+  std::vector<std::string> paths;
+  for (const auto& c : view.Computers()) {
+    if (IsRemoteComputerWithQueues(c) && IsStorableDeviceName(c.name)) paths.push_back(zeq::RemoteSpoolerFile(c.name));
+  }
+  if (paths.empty()) return facts;
+  // Every computer is asked at once: dead ones cost one time-out together.
+  const platform::RemoteFetchScope fetched(paths);
+  DeviceRegistry registry(std::string{});
+  for (const auto& c : view.Computers()) {
+    if (!IsRemoteComputerWithQueues(c) || !IsStorableDeviceName(c.name)) continue;
+    const std::string path = zeq::RemoteSpoolerFile(c.name);
+    if (!platform::Files().CanOpenForReading(path)) {
+      facts.unreachable.push_back(c.name);
+      continue;
+    }
+    for (const auto& q : view.Queues()) {
+      if (q.computer != c.name || q.isRipKey || !IsStorableDeviceName(q.name)) continue;
+      DeviceEntry entry(c.name, q.name, false, true, std::string());
+      if (!LoadRemoteDevice(registry, entry)) {
+        facts.gone.emplace_back(c.name, q.name);
+        continue;
+      }
+      SelectSecondProfile(path);
+      const std::string section = zeq::DeviceSection(c.name, q.name);
+      const std::string server = ReadProfileText(section, "Server");
+      if (!server.empty() && !IsBareProgramName(server)) facts.unsafe.emplace_back(c.name, q.name, "Server", server);
+      for (const char* key : {"CDriver", "DriverName", "MachineModel"}) {
+        const std::string value = ReadProfileText(section, key);
+        if (!value.empty() && !IsBareFileName(value)) facts.unsafe.emplace_back(c.name, q.name, key, value);
+      }
+    }
+  }
+  return facts;
+}
+
+ShareFacts GatherShares(platform::CommandRunner* runner) {
+  ShareFacts facts;
+  CAPINetWIN_NT service(nullptr, runner);
+  facts.listed = service.ListShares(facts.shares, &facts.reason);
+  return facts;
+}
+
+// ---- the checks -------------------------------------------------------------------
+
+class Checker {
+ public:
+  Checker(const Options& options, const View& view, const RemoteFacts* remote, const ShareFacts* shares,
+          std::vector<Finding>& out)
+      : options_(options), view_(view), remote_(remote), shares_(shares), out_(out) {}
+
+  void Run() {
+    ComputersAgree();
+    QueuesHaveSections();
+    OrphanSections();
+    DevicesWhole();
+    RipQueues();
+    Defaults();
+    LastComputerQueue();
+    NamesByCase();
+    QueueFolders();
+    DriverFiles();
+    ProgramNames();
+    if (shares_) Shares();
+    if (remote_) Remote();
+  }
+
+ private:
+  Finding& Add(const char* id, Severity severity, std::string message) {
+    Finding f;
+    f.id = id;
+    f.severity = severity;
+    f.message = std::move(message);
+    out_.push_back(std::move(f));
+    return out_.back();
+  }
+  static void Name(Finding& f, std::initializer_list<std::string> sections) {
+    for (const auto& s : sections) {
+      if (std::none_of(f.sections.begin(), f.sections.end(), [&](const std::string& o) { return EqualsNoCase(o, s); })) {
+        f.sections.push_back(s);
+      }
+    }
+  }
+  static std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+  static std::string Bracketed(const std::string& s) { return "[" + s + "]"; }
+  static std::string Display(const Queue& q) { return "\\\\" + q.computer + "\\" + q.name; }
+
+  std::vector<const Queue*> LocalDevices() const {
+    std::vector<const Queue*> out;
+    for (const auto& q : view_.Queues()) {
+      if (q.local && !q.isRipKey && !q.type.empty() && !EqualsNoCase(q.type, zeq::kRip)) out.push_back(&q);
+    }
+    return out;
+  }
+
+  // The edits that take a listed queue out of the file the way RemoveDevice
+  // does: its key, its computer when it was the last, its sections, and the
+  // default section that names it.
+  void RemoveQueueEdits(Finding& f, const Queue& q) {
+    const std::string computerSection = zeq::ComputerSection(q.computer);
+    std::vector<Edit>& edits = f.fix->edits;
+    edits.push_back({Op::DeleteKey, computerSection, q.name, "", ""});
+    Name(f, {computerSection});
+    std::size_t remaining = 0;
+    for (const auto& other : view_.Queues()) {
+      if (other.computer == q.computer && !EqualsNoCase(other.name, q.name)) ++remaining;
+    }
+    if (remaining == 0) {
+      edits.push_back({Op::DeleteSection, computerSection, "", "", ""});
+      edits.push_back({Op::DeleteKey, zeq::kComputers, q.computer, "", ""});
+      Name(f, {zeq::kComputers});
+    }
+    if (q.hasSection) {
+      edits.push_back({Op::DeleteSection, q.section, "", "", ""});
+      Name(f, {q.section});
+    }
+    for (const char* def : {zeq::kDefault, zeq::kDefaultPrinter, zeq::kDefaultEngrave}) {
+      if (view_.Value(def, "Computer") == q.computer && view_.Value(def, "Queue") == q.name) {
+        edits.push_back({Op::DeleteSection, def, "", "", ""});
+        Name(f, {def});
+      }
+    }
+  }
+
+  void ComputersAgree() {
+    for (const auto& c : view_.Computers()) {
+      const std::string section = zeq::ComputerSection(c.name);
+      if (c.listed && (!c.hasSection || c.queues.empty())) {
+        Finding& f = Add("computer-without-queues", Severity::Warning,
+                         "computer " + Quoted(c.name) + " is listed in [Computers] but " +
+                             (c.hasSection ? "its section " + Bracketed(section) + " lists no queue"
+                                           : "has no section " + Bracketed(section)));
+        f.section = zeq::kComputers;
+        f.key = c.name;
+        Name(f, {zeq::kComputers});
+        f.fix = Fix{"remove " + Quoted(c.name) + " from [Computers]", {{Op::DeleteKey, zeq::kComputers, c.name, "", ""}}};
+        if (c.hasSection) {
+          f.fix->edits.push_back({Op::DeleteSection, section, "", "", ""});
+          f.fix->summary += " and its empty section";
+          Name(f, {section});
+        }
+      } else if (!c.listed && !c.queues.empty()) {
+        // Devices with a queue folder of their own are this computer's:
+        // another computer's definitions never carry DBFolder.
+        bool local = !view_.ThisComputer().empty() && EqualsNoCase(view_.ThisComputer(), c.name);
+        for (const auto& q : view_.Queues()) {
+          if (q.computer == c.name && q.hasSection && view_.Has(q.section, "DBFolder")) local = true;
+        }
+        Finding& f = Add("computer-not-listed", Severity::Error,
+                         "section " + Bracketed(section) + " lists queues but [Computers] does not name " +
+                             Quoted(c.name) + ": its devices are not shown");
+        f.section = section;
+        Name(f, {zeq::kComputers});
+        const std::string value = local ? zeq::kLocal : "";
+        f.fix = Fix{"list " + Quoted(c.name) + " in [Computers] as " + (local ? "this computer" : "another computer"),
+                    {{Op::SetValue, zeq::kComputers, c.name, value, ""}}};
+      }
+    }
+  }
+
+  void QueuesHaveSections() {
+    for (const auto& q : view_.Queues()) {
+      if (q.isRipKey) continue;
+      if (q.local && q.type.empty()) {
+        Finding& f = Add("queue-without-device", Severity::Error,
+                         "queue " + Quoted(q.name) + " of " + Bracketed(zeq::ComputerSection(q.computer)) + " has " +
+                             (q.hasSection ? "a section " + Bracketed(q.section) + " without Type"
+                                           : "no section " + Bracketed(q.section)) +
+                             ": it is not shown and cannot be removed");
+        f.device = Display(q);
+        f.section = zeq::ComputerSection(q.computer);
+        f.key = q.name;
+        f.fix = Fix{"remove the queue " + Quoted(q.name) + " from the file", {}};
+        RemoveQueueEdits(f, q);
+      } else if (!q.local && q.type.empty()) {
+        Finding& f = Add("remote-definition-missing", Severity::Warning,
+                         "connected queue " + Display(q) + " has no definition " + Bracketed(q.section) +
+                             " in this file: the spooler here cannot describe it");
+        f.device = Display(q);
+        f.section = zeq::ComputerSection(q.computer);
+        f.key = q.name;
+      }
+    }
+  }
+
+  void OrphanSections() {
+    std::set<std::string> referenced;
+    auto fold = [](const std::string& s) { return text::ToUpper(s); };
+    for (const auto& q : view_.Queues()) {
+      referenced.insert(fold(q.section));
+      const std::string rip = q.hasSection ? view_.Value(q.section, "RipQueue") : std::string();
+      if (!rip.empty()) referenced.insert(fold(zeq::DeviceSection(q.computer, rip)));
+    }
+    for (const auto& s : view_.Sections()) {
+      if (!IsDeviceSectionName(s) || referenced.count(fold(s))) continue;
+      Finding& f = Add("orphan-section", Severity::Warning,
+                       "section " + Bracketed(s) + " belongs to no listed queue: nothing reads or removes it");
+      f.section = s;
+      Name(f, {s});
+      f.fix = Fix{"delete the section " + Bracketed(s), {{Op::DeleteSection, s, "", "", ""}}};
+    }
+  }
+
+  void DevicesWhole() {
+    for (const Queue* q : LocalDevices()) {
+      const bool print = EqualsNoCase(q->type, zeq::kPrint);
+      if (!print && !EqualsNoCase(q->type, zeq::kPlot) && !EqualsNoCase(q->type, zeq::kEngrave)) {
+        Finding& f = Add("device-type-unknown", Severity::Warning,
+                         "device " + Display(*q) + " has Type " + Quoted(q->type) + ", not Plot, Print or Engrave");
+        f.device = Display(*q);
+        f.section = q->section;
+        f.key = "Type";
+        continue;
+      }
+      std::vector<std::string> needed = {"DBFolder", "DriverName", "MachineModel", "Server", "Line", "CDriver"};
+      if (print) needed.insert(needed.end(), {"ModelPath", "RipQueue"});
+      const std::string line = view_.Value(q->section, "Line");
+      if (view_.Has(q->section, "Line")) {
+        const PortKindWord port = PortOf(line);
+        if (port == PortKindWord::Network) {
+          needed.insert(needed.end(), {"TCPIPAddress", "TCPIPPort"});
+        } else if (port == PortKindWord::Scsi) {
+          needed.insert(needed.end(), {"SCSIAutoScan", "SCSIAdapterNum", "SCSIPrinterID"});
+        } else {
+          if (line == "FILE:") needed.push_back("TargetDescription");
+          if (!print) {
+            needed.insert(needed.end(), {"Baud", "Parity", "DataBits", "StopBits", "Dtr", "Rts", "CtsRts", "XonXoff"});
+          }
+        }
+      }
+      std::string missing;
+      for (const auto& key : needed) {
+        const std::string* v = view_.Find(q->section, key);
+        // Values that name things must not be empty; switches and the
+        // communication driver of a LAN printer may be.
+        const bool mustHaveText = key == "DBFolder" || key == "DriverName" || key == "MachineModel" ||
+                                  key == "Server" || key == "RipQueue" || key == "ModelPath";
+        if (v == nullptr || (mustHaveText && v->empty())) missing += (missing.empty() ? "" : ", ") + key;
+      }
+      if (missing.empty()) continue;
+      Finding& f = Add("device-incomplete", Severity::Error,
+                       q->type + " device " + Display(*q) + " lacks " + missing + " in " + Bracketed(q->section));
+      f.device = Display(*q);
+      f.section = q->section;
+      f.key = missing.substr(0, missing.find(','));
+    }
+  }
+
+  enum class PortKindWord { Network, Scsi, Other };
+  static PortKindWord PortOf(const std::string& line) {
+    if (line == "TCP/IP" || line == "Ethernet to Parallel") return PortKindWord::Network;
+    if (line == "SCSI") return PortKindWord::Scsi;
+    return PortKindWord::Other;
+  }
+
+  void RipQueues() {
+    for (const Queue* q : LocalDevices()) {
+      if (!EqualsNoCase(q->type, zeq::kPrint)) continue;
+      const std::string rip = view_.Value(q->section, "RipQueue");
+      if (rip.empty() || !IsStorableDeviceName(rip)) continue;  // device-incomplete says so
+      const std::string computerSection = zeq::ComputerSection(q->computer);
+      const std::string ripSection = zeq::DeviceSection(q->computer, rip);
+      std::vector<Edit> edits;
+      std::string what;
+      if (!view_.Has(computerSection, rip)) {
+        edits.push_back({Op::SetValue, computerSection, rip, zeq::kRip, ""});
+        what = Bracketed(computerSection) + " does not list it";
+      }
+      if (!EqualsNoCase(rip, q->name)) {
+        struct Want {
+          const char* key;
+          std::string value;
+        };
+        const std::vector<Want> wants = {{"Type", zeq::kRip},
+                                         {"Server", zeq::kRipServer},
+                                         {"DBFolder", view_.Value(q->section, "DBFolder")}};
+        bool sectionShort = false;
+        for (const auto& w : wants) {
+          if (!view_.Find(ripSection, w.key) || (std::string_view(w.key) == "Type" &&
+                                                  !EqualsNoCase(view_.Value(ripSection, w.key), zeq::kRip))) {
+            edits.push_back({Op::SetValue, ripSection, w.key, w.value, ""});
+            sectionShort = true;
+          }
+        }
+        if (sectionShort) {
+          what += std::string(what.empty() ? "" : " and ") +
+                  (view_.HasSection(ripSection) ? "its section " + Bracketed(ripSection) + " is not whole"
+                                                : "it has no section " + Bracketed(ripSection));
+        }
+      }
+      if (edits.empty()) continue;
+      Finding& f = Add("rip-queue-missing", Severity::Error,
+                       "RIP queue " + Quoted(rip) + " of Print device " + Display(*q) + ": " + what);
+      f.device = Display(*q);
+      f.section = q->section;
+      f.key = "RipQueue";
+      Name(f, {computerSection, ripSection});
+      f.fix = Fix{"write the RIP queue " + Quoted(rip) + " as adding the device does", std::move(edits)};
+    }
+  }
+
+  // The listed device of `kind` whose names match; `exact` false ignores case.
+  std::vector<const Queue*> DevicesNamed(const std::string& kind, const std::string& computer,
+                                         const std::string& queue, bool exact) const {
+    std::vector<const Queue*> out;
+    for (const auto& q : view_.Queues()) {
+      if (q.isRipKey) continue;
+      const std::string type = q.type.empty() ? q.listed : q.type;
+      if (!EqualsNoCase(type, kind)) continue;
+      const bool match = exact ? q.computer == computer && q.name == queue
+                               : EqualsNoCase(q.computer, computer) && EqualsNoCase(q.name, queue);
+      if (match) out.push_back(&q);
+    }
+    return out;
+  }
+
+  void Defaults() {
+    const std::pair<const char*, const char*> kinds[] = {
+        {zeq::kDefault, zeq::kPlot}, {zeq::kDefaultPrinter, zeq::kPrint}, {zeq::kDefaultEngrave, zeq::kEngrave}};
+    for (const auto& [section, kind] : kinds) {
+      if (!view_.HasSection(section)) continue;
+      const std::string computer = view_.Value(section, "Computer");
+      const std::string queue = view_.Value(section, "Queue");
+      if (!DevicesNamed(kind, computer, queue, true).empty()) continue;
+      const auto near = DevicesNamed(kind, computer, queue, false);
+      Finding& f = Add("default-dangling", Severity::Warning,
+                       Bracketed(section) + " names " + Quoted("\\\\" + computer + "\\" + queue) +
+                           ", which is no " + kind + " device of this file" +
+                           (near.size() == 1 ? " (" + Display(*near[0]) + " differs only in case)" : ""));
+      f.section = section;
+      f.key = "Queue";
+      Name(f, {section});
+      if (near.size() == 1 && IsStorableDeviceName(computer) && IsStorableDeviceName(queue)) {
+        f.fix = Fix{"make " + Display(*near[0]) + " the default as spelled in the file",
+                    {{Op::SetValue, section, "Computer", near[0]->computer, ""},
+                     {Op::SetValue, section, "Queue", near[0]->name, ""}}};
+      } else {
+        f.fix = Fix{"delete " + Bracketed(section) + " (no default " + kind + " device)",
+                    {{Op::DeleteSection, section, "", "", ""}}};
+      }
+    }
+  }
+
+  void LastComputerQueue() {
+    const std::string* last = view_.Find(zeq::kGeneral, "LastComputerQueue");
+    if (last == nullptr || last->empty()) return;
+    const std::string& value = *last;
+    const Queue* named = nullptr;
+    for (const auto& q : view_.Queues()) {
+      if (!q.isRipKey && "\\\\" + q.computer + "\\" + q.name == value) named = &q;
+    }
+    auto edit = [&](const std::string& to) { return Edit{Op::SetValue, zeq::kGeneral, "LastComputerQueue", to, ""}; };
+    if (named == nullptr) {
+      Finding& f = Add("last-queue-dangling", Severity::Warning,
+                       "[General] LastComputerQueue names " + Quoted(value) + ", which is no device of this file");
+      f.section = zeq::kGeneral;
+      f.key = "LastComputerQueue";
+      Name(f, {zeq::kGeneral});
+      f.fix = Fix{"empty LastComputerQueue", {edit("")}};
+      return;
+    }
+    const std::string type = named->type.empty() ? named->listed : named->type;
+    const std::string section = zeq::DefaultSectionOf(type);
+    if (section.empty()) return;
+    const std::string defComputer = view_.Value(section, "Computer");
+    const std::string defQueue = view_.Value(section, "Queue");
+    if (defComputer == named->computer && defQueue == named->name) return;
+    const bool hasDefault = !DevicesNamed(type, defComputer, defQueue, true).empty();
+    const std::string to = hasDefault ? "\\\\" + defComputer + "\\" + defQueue : std::string();
+    Finding& f = Add("last-queue-not-default", Severity::Warning,
+                     "[General] LastComputerQueue names " + Quoted(value) + ", but the default " + type +
+                         " device is " + (hasDefault ? Quoted(to) : std::string("none")));
+    f.section = zeq::kGeneral;
+    f.key = "LastComputerQueue";
+    f.device = Display(*named);
+    Name(f, {zeq::kGeneral});
+    f.fix = Fix{hasDefault ? "set LastComputerQueue to " + Quoted(to) : std::string("empty LastComputerQueue"),
+                {edit(to)}};
+  }
+
+  void NamesByCase() {
+    const auto devices = LocalDevices();
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (!EqualsNoCase(devices[i]->name, devices[j]->name)) continue;
+        Finding& f = Add("names-differ-by-case", Severity::Warning,
+                         "devices " + Display(*devices[j]) + " and " + Display(*devices[i]) +
+                             " differ only in case: Windows computers see one queue and one share name");
+        f.device = Display(*devices[i]);
+        f.section = devices[i]->section;
+        break;
+      }
+    }
+  }
+
+  void QueueFolders() {
+    auto& files = platform::Files();
+    for (const Queue* q : LocalDevices()) {
+      const std::string folder = view_.Value(q->section, "DBFolder");
+      if (folder.empty()) continue;  // device-incomplete says so
+      const std::string path = text::Cp1252ToUtf8(folder);
+      Finding* f = nullptr;
+      if (folder[0] != '/' || folder.find('\\') != std::string::npos) {
+        f = &Add("queue-folder-unusable", Severity::Error,
+                 "queue folder " + Quoted(folder) + " of " + Display(*q) + " is not a local folder path");
+      } else if (!files.Exists(path)) {
+        f = &Add("queue-folder-missing", Severity::Error,
+                 "queue folder " + Quoted(folder) + " of " + Display(*q) + " does not exist");
+        f->fix = Fix{"make the folder " + Quoted(folder), {{Op::MakeFolder, "", "", "", path}}};
+      } else if (!files.IsFolder(path)) {
+        f = &Add("queue-folder-unusable", Severity::Error,
+                 "queue folder " + Quoted(folder) + " of " + Display(*q) + " is not a folder");
+      } else if (files.IsReadOnly(path)) {
+        f = &Add("queue-folder-read-only", Severity::Error,
+                 "queue folder " + Quoted(folder) + " of " + Display(*q) + " cannot be written: jobs cannot be placed");
+        f->fix = Fix{"let its owner write the folder " + Quoted(folder), {{Op::MakeWritable, "", "", "", path}}};
+      }
+      if (f == nullptr) continue;
+      f->device = Display(*q);
+      f->section = q->section;
+      f->key = "DBFolder";
+      f->path = path;
+    }
+  }
+
+  std::string DriverFolder(const std::string& kind) const {
+    if (EqualsNoCase(kind, zeq::kEngrave)) return EngraveDriversFolder();
+    // The driver files live beside the spooler file they belong to.
+    const std::size_t slash = options_.spoolerFile.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : options_.spoolerFile.substr(0, slash);
+    return folder + "/CommDrivers";
+  }
+
+  void DriverFiles() {
+    for (const Queue* q : LocalDevices()) {
+      if (!EqualsNoCase(q->type, zeq::kPlot) && !EqualsNoCase(q->type, zeq::kEngrave)) continue;
+      const std::string driver = view_.Value(q->section, "DriverName");
+      if (driver.empty() || !IsBareFileName(driver)) continue;
+      const std::string path = DriverFolder(q->type) + "/" + text::Cp1252ToUtf8(driver) + ".cnf";
+      if (platform::Files().CanOpenForReading(path)) continue;
+      Finding& f = Add("driver-file-missing", Severity::Warning,
+                       "driver " + Quoted(driver) + " of " + Display(*q) + " has no readable driver file " +
+                           Quoted(text::Utf8ToCp1252(path).value_or(path)));
+      f.device = Display(*q);
+      f.section = q->section;
+      f.key = "DriverName";
+      f.path = path;
+    }
+  }
+
+  void ProgramNames() {
+    for (const auto& q : view_.Queues()) {
+      if (q.isRipKey || !q.hasSection) continue;
+      struct Rule {
+        const char* key;
+        bool program;
+      };
+      for (const Rule& r : {Rule{"Server", true}, Rule{"CDriver", false}, Rule{"DriverName", false},
+                            Rule{"MachineModel", false}}) {
+        const std::string value = view_.Value(q.section, r.key);
+        if (value.empty() || (r.program ? IsBareProgramName(value) : IsBareFileName(value))) continue;
+        Finding& f = Add("unsafe-name", Severity::Error,
+                         std::string(r.key) + " of " + Display(q) + " is " + Quoted(value) + ", not a bare " +
+                             (r.program ? "program" : "file") + " name: it is never used");
+        f.device = Display(q);
+        f.section = q.section;
+        f.key = r.key;
+      }
+    }
+  }
+
+  void Shares() {
+    if (!shares_->listed) {
+      bool anyShared = false;
+      for (const Queue* q : LocalDevices()) anyShared = anyShared || !view_.Value(q->section, "DBFolderRemote").empty();
+      if (!anyShared) return;
+      Finding& f = Add("shares-unknown", Severity::Note,
+                       "the shares of this computer could not be listed, so the shared queues were not checked" +
+                           (shares_->reason.empty() ? std::string() : ": " + shares_->reason));
+      (void)f;
+      return;
+    }
+    bool anyShared = false;
+    for (const Queue* q : LocalDevices()) {
+      const std::string remote = view_.Value(q->section, "DBFolderRemote");
+      const bool markedShared = view_.Value(q->section, "Shared") == zeq::kTrue;
+      if (remote.empty() && !markedShared) continue;
+      anyShared = true;
+      const std::string folder = view_.Value(q->section, "DBFolder");
+      if (remote.empty()) {
+        Finding& f = Add("share-path-missing", Severity::Warning,
+                         Display(*q) + " is marked Shared but has no DBFolderRemote: other computers cannot connect it");
+        f.device = Display(*q);
+        f.section = q->section;
+        f.key = "DBFolderRemote";
+        continue;
+      }
+      const std::string name = ShareNameOfRemoteFolder(remote);
+      CheckShare(name, folder, Display(*q), q->section);
+    }
+    if (!anyShared) return;
+    const std::size_t slash = options_.spoolerFile.rfind('/');
+    const std::string spoolerFolder = slash == std::string::npos ? std::string() : options_.spoolerFile.substr(0, slash);
+    if (auto cp = text::Utf8ToCp1252(spoolerFolder)) CheckShare(kSpoolerShareName, *cp, "", "");
+  }
+
+  void CheckShare(const std::string& name, const std::string& folder, const std::string& device,
+                  const std::string& section) {
+    const bool spooler = device.empty();
+    const std::string path = text::Cp1252ToUtf8(folder);
+    const ShareRecord* share = IsValidShareName(name) ? shares_->Find(name) : nullptr;
+    const char* what = spooler ? "the spooler folder" : "the queue folder of ";
+    Finding* f = nullptr;
+    if (!IsValidShareName(name)) {
+      f = &Add("share-name-invalid", Severity::Error,
+               "share name " + Quoted(name) + " of " + device + " is not a valid share name");
+    } else if (share == nullptr) {
+      f = &Add(spooler ? "spooler-share-missing" : "share-missing", Severity::Error,
+               "share " + Quoted(name) + " of " + what + device + " does not exist" +
+                   (spooler ? ": other computers cannot read the shared queues" : ""));
+      if (!path.empty() && path[0] == '/' && platform::Files().IsFolder(path)) {
+        f->fix = Fix{"share " + Quoted(folder) + " as " + Quoted(name), {{Op::AddShare, "", name, "", path}}};
+      }
+    } else if (!SameFolderPath(share->path, path)) {
+      f = &Add(spooler ? "spooler-share-elsewhere" : "share-elsewhere", Severity::Error,
+               "share " + Quoted(name) + " of " + what + device + " shares " +
+                   Quoted(text::Utf8ToCp1252(share->path).value_or("?")) +
+                   ", not " + Quoted(folder));
+    } else if (share->userShare && (share->guestOk || (spooler && !ReadOnlyAcl(share->acl)))) {
+      f = &Add("share-unsafe", Severity::Error,
+               "share " + Quoted(name) + " of " + what + device + " is not in the safe form (" +
+                   (share->guestOk ? std::string("guests allowed") : std::string("others may write")) +
+                   "): remove it and share the folder again");
+    }
+    if (f == nullptr) return;
+    f->device = device;
+    f->section = section;
+    f->key = spooler ? "" : "DBFolderRemote";
+    f->path = path;
+  }
+
+  // Every entry of a Samba access list is read-only (":R") or denied (":D").
+  static bool ReadOnlyAcl(const std::string& acl) {
+    std::size_t start = 0;
+    while (start < acl.size()) {
+      std::size_t end = acl.find(',', start);
+      if (end == std::string::npos) end = acl.size();
+      const std::string entry = acl.substr(start, end - start);
+      if (!entry.empty()) {
+        const std::size_t colon = entry.rfind(':');
+        if (colon == std::string::npos) return false;
+        const std::string right = entry.substr(colon + 1);
+        if (right != "R" && right != "r" && right != "D" && right != "d") return false;
+      }
+      start = end + 1;
+    }
+    return true;
+  }
+
+  void Remote() {
+    for (const auto& name : remote_->unreachable) {
+      Finding& f = Add("computer-unreachable", Severity::Warning,
+                       "computer " + Quoted(name) + " did not give its spooler file " +
+                           Quoted(zeq::RemoteSpoolerFile(name)) + " within the time-out; " +
+                           "'outrig forget-unreachable' offers to forget it");
+      f.section = zeq::ComputerSection(name);
+    }
+    for (const auto& [computer, queue] : remote_->gone) {
+      const Queue* q = view_.ExactQueue(computer, queue);
+      if (q == nullptr) continue;
+      Finding& f = Add("remote-queue-gone", Severity::Error,
+                       "computer " + Quoted(computer) + " no longer offers the connected queue " + Quoted(queue));
+      f.device = Display(*q);
+      f.section = zeq::ComputerSection(computer);
+      f.key = queue;
+      f.fix = Fix{"remove the connected queue " + Display(*q) + " from this file", {}};
+      RemoveQueueEdits(f, *q);
+    }
+    for (const auto& [computer, queue, key, value] : remote_->unsafe) {
+      Finding& f = Add("remote-unsafe-name", Severity::Error,
+                       key + " of " + Quoted("\\\\" + computer + "\\" + queue) + " in that computer's file is " +
+                           Quoted(value) + ", not a bare name: it is not used");
+      f.device = "\\\\" + computer + "\\" + queue;
+      f.section = zeq::DeviceSection(computer, queue);
+      f.key = key;
+    }
+  }
+
+  const Options& options_;
+  const View& view_;
+  const RemoteFacts* remote_;
+  const ShareFacts* shares_;
+  std::vector<Finding>& out_;
+};
+
+std::string ThisComputerName(const Options& options) {
+  return options.probes.computerName ? options.probes.computerName() : platform::ThisMachine().ComputerName();
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The file's own findings; false when the file cannot be read and the other
+// checks cannot run.
+bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& bytes) {
+  auto& files = platform::Files();
+  const platform::FileStamp stamp = files.Stat(options.spoolerFile);
+  auto add = [&](const char* id, Severity severity, std::string message) -> Finding& {
+    Finding f;
+    f.id = id;
+    f.severity = severity;
+    f.message = std::move(message);
+    f.path = options.spoolerFile;
+    out.push_back(std::move(f));
+    return out.back();
+  };
+  const std::string shown = text::Utf8ToCp1252(options.spoolerFile).value_or(options.spoolerFile);
+  if (!stamp.exists) {
+    add("file-missing", Severity::Note,
+        "there is no spooler configuration file '" + shown + "' yet: the first change makes it");
+    return false;
+  }
+  if (stamp.isFolder) {
+    add("file-unreadable", Severity::Error, "'" + shown + "' is a folder, not a spooler configuration file");
+    return false;
+  }
+  const platform::FileError error = files.ReadFile(options.spoolerFile, bytes, nullptr);
+  if (error != platform::FileError::None) {
+    add("file-unreadable", Severity::Error,
+        "the spooler configuration file '" + shown + "' cannot be read" +
+            (error == platform::FileError::AccessDenied ? ": permission denied" : ""));
+    return false;
+  }
+  if (files.IsReadOnly(options.spoolerFile)) {
+    Finding& f = add("file-read-only", Severity::Warning,
+                     "the spooler configuration file '" + shown + "' is read-only: no change can be saved");
+    f.fix = Fix{"let its owner write the file", {{Op::MakeWritable, "", "", "", options.spoolerFile}}};
+  }
+  const std::string folder = FolderOf(options.spoolerFile);
+  if (files.IsReadOnly(folder)) {
+    add("folder-read-only", Severity::Error,
+        "the folder of the spooler configuration file cannot be written: the file cannot be replaced safely")
+        .path = folder;
+  }
+  return true;
+}
+
+void Analyse(const Options& options, const std::string& bytes, const RemoteFacts* remote, const ShareFacts* shares,
+             std::vector<Finding>& out) {
+  const View view(ini::Document::Parse(bytes), ThisComputerName(options));
+  Checker(options, view, remote, shares, out).Run();
+}
+
+bool IsRemoteId(const std::string& id) { return id == "remote-queue-gone"; }
+
+bool SameFinding(const Finding& a, const Finding& b) {
+  return a.id == b.id && a.section == b.section && a.key == b.key && a.path == b.path && a.device == b.device;
+}
+
+bool IsFileEdit(const Edit& e) {
+  return e.op == Op::SetValue || e.op == Op::DeleteKey || e.op == Op::DeleteSection;
+}
+
+ApplyResult ApplyOutsideFile(const Edit& e, platform::CommandRunner* runner) {
+  auto& files = platform::Files();
+  switch (e.op) {
+    case Op::MakeFolder:
+      return MakeDirectoryPath(e.path.c_str()) ? ApplyResult::Applied : ApplyResult::FolderFailed;
+    case Op::MakeWritable:
+      return files.ClearReadOnly(e.path) && !files.IsReadOnly(e.path) ? ApplyResult::Applied
+                                                                         : ApplyResult::PermissionFailed;
+    case Op::AddShare: {
+      CAPINetWIN_NT service(nullptr, runner);
+      const auto folder = text::Utf8ToCp1252(e.path);
+      if (!folder) return ApplyResult::ShareFailed;
+      return service.AddShare(e.key, e.path) ? ApplyResult::Applied : ApplyResult::ShareFailed;
+    }
+    default:
+      return ApplyResult::Applied;
+  }
+}
+
+}  // namespace
+
+const char* SeverityWord(Severity severity) {
+  switch (severity) {
+    case Severity::Note:
+      return "note";
+    case Severity::Warning:
+      return "warning";
+    case Severity::Error:
+      return "error";
+  }
+  return "error";
+}
+
+bool Report::Clean() const {
+  return std::none_of(findings.begin(), findings.end(), [](const Finding& f) { return f.severity != Severity::Note; });
+}
+
+bool IsBareFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
+  }
+  return true;
+}
+
+bool IsBareProgramName(const std::string& name) {
+  if (!IsBareFileName(name)) return false;
+  // No arguments: a blank would split the name into a program and its words.
+  return name.find_first_of(" \t\"'") == std::string::npos && name[0] != '-';
+}
+
+Report RunChecks(const Options& options) {
+  Report report;
+  report.spoolerFile = options.spoolerFile;
+  std::string bytes;
+  if (!FileChecks(options, report.findings, bytes)) return report;
+
+  RemoteFacts remote;
+  ShareFacts shares;
+  bool askShares = false;
+  {
+    const View view(ini::Document::Parse(bytes), ThisComputerName(options));
+    if (options.remote) remote = GatherRemote(view);
+    // Samba is asked only when this computer shares a queue.
+    for (const auto& q : view.Queues()) {
+      askShares = askShares || (q.local && q.hasSection && (!view.Value(q.section, "DBFolderRemote").empty() ||
+                                                          view.Value(q.section, "Shared") == zeq::kTrue));
+    }
+    askShares = askShares && options.shares;
+  }
+  if (askShares) shares = GatherShares(options.probes.runner);
+  Analyse(options, bytes, options.remote ? &remote : nullptr, askShares ? &shares : nullptr, report.findings);
+
+  if (options.bus && options.probes.spoolerListening) {
+    const int listening = options.probes.spoolerListening();
+    Finding f;
+    if (listening == 0) {
+      f.id = "spooler-not-listening";
+      f.severity = Severity::Warning;
+      f.message = "no output spooler is listening on the session bus: changes are seen when it starts";
+      report.findings.push_back(std::move(f));
+    } else if (listening < 0) {
+      f.id = "bus-unavailable";
+      f.severity = Severity::Note;
+      f.message = "the session bus cannot be reached, so whether the spooler listens is not known";
+      report.findings.push_back(std::move(f));
+    }
+  }
+  return report;
+}
+
+const char* ApplyResultText(ApplyResult result) {
+  switch (result) {
+    case ApplyResult::Applied:
+      return "fixed";
+    case ApplyResult::NoLongerFound:
+      return "no longer found (the file changed meanwhile); nothing written";
+    case ApplyResult::NoFix:
+      return "no safe repair exists";
+    case ApplyResult::OutsideSections:
+      return "refused: the repair would touch a section the check did not name";
+    case ApplyResult::WriteFailed:
+      return "the spooler configuration file could not be written; it is unchanged";
+    case ApplyResult::FolderFailed:
+      return "the folder could not be made; the file is unchanged";
+    case ApplyResult::ShareFailed:
+      return "the share could not be made; the file is unchanged";
+    case ApplyResult::PermissionFailed:
+      return "the permission could not be changed";
+  }
+  return "failed";
+}
+
+ApplyResult ApplyFix(const Options& options, const Finding& finding) {
+  if (!finding.fix) return ApplyResult::NoFix;
+  const bool touchesFile = std::any_of(finding.fix->edits.begin(), finding.fix->edits.end(), IsFileEdit);
+
+  Options local = options;
+  local.remote = false;
+  local.bus = false;
+  std::vector<Finding> now;
+  std::string bytes;
+  // Other computers are asked before the lock is taken, so that the lock is
+  // never held over a network time-out.
+  RemoteFacts remote;
+  if (IsRemoteId(finding.id)) {
+    if (!FileChecks(local, now, bytes)) return ApplyResult::NoLongerFound;
+    remote = GatherRemote(View(ini::Document::Parse(bytes), ThisComputerName(options)));
+    now.clear();
+  }
+  std::unique_ptr<ProfileUpdate> update;
+  if (touchesFile) {
+    SelectSecondProfile(options.spoolerFile);
+    update = std::make_unique<ProfileUpdate>();
+    if (!update->Sound()) return ApplyResult::WriteFailed;
+  }
+  // Under the lock the file on disk is the one the update changes.
+  if (!FileChecks(local, now, bytes)) return ApplyResult::NoLongerFound;
+  ShareFacts shares;
+  const bool needsShares = finding.id.find("share") != std::string::npos;
+  if (needsShares) shares = GatherShares(options.probes.runner);
+  Analyse(local, bytes, IsRemoteId(finding.id) ? &remote : nullptr, needsShares ? &shares : nullptr, now);
+
+  const auto match = std::find_if(now.begin(), now.end(), [&](const Finding& f) { return SameFinding(f, finding); });
+  if (match == now.end() || !match->fix) return ApplyResult::NoLongerFound;
+  const Finding& current = *match;
+  for (const auto& e : current.fix->edits) {
+    if (!IsFileEdit(e)) continue;
+    const bool named = std::any_of(current.sections.begin(), current.sections.end(),
+                                   [&](const std::string& s) { return EqualsNoCase(s, e.section); });
+    if (!named) return ApplyResult::OutsideSections;
+  }
+  // What is made outside the file comes first: when it fails, nothing of
+  // the file has changed.
+  for (const auto& e : current.fix->edits) {
+    if (IsFileEdit(e)) continue;
+    const ApplyResult r = ApplyOutsideFile(e, options.probes.runner);
+    if (r != ApplyResult::Applied) return r;
+  }
+  if (!update) return ApplyResult::Applied;
+  for (const auto& e : current.fix->edits) {
+    switch (e.op) {
+      case Op::SetValue:
+        WriteProfileText(e.section, e.key, e.value);
+        break;
+      case Op::DeleteKey:
+        DeleteProfileKey(e.section, e.key);
+        break;
+      case Op::DeleteSection:
+        DeleteProfileSection(e.section);
+        break;
+      default:
+        break;
+    }
+  }
+  return update->Commit() ? ApplyResult::Applied : ApplyResult::WriteFailed;
+}
+
+std::string MakeDatedBackup(const std::string& spoolerFile, std::string* reason) {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+  std::string base = spoolerFile;
+  const std::size_t dot = base.rfind('.');
+  const std::size_t slash = base.rfind('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) base.resize(dot);
+  auto& files = platform::Files();
+  for (int n = 1; n < 100; ++n) {
+    const std::string path = base + "-" + stamp + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".bak";
+    if (files.Stat(path).exists) continue;
+    if (files.CopyFile(spoolerFile, path, false)) return path;
+    if (reason) *reason = "cannot copy the file to '" + path + "'";
+    return {};
+  }
+  if (reason) *reason = "too many backups of this second";
+  return {};
+}
+
+}  // namespace outrig::check

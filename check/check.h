@@ -1,0 +1,123 @@
+#pragma once
+// The troubleshooter: checks of one spooler configuration file and of what
+// it names (queue folders, shares, driver files, other computers, the
+// spooler on the bus), each finding with a stable id, a severity, where it
+// was found and, where a safe repair exists, the fix.
+//
+// A fix is a list of edits. Its file edits touch only the sections that its
+// finding names, and all of them are written in one replace of the file, so
+// a fix is applied whole or not at all. Before it writes, ApplyFix checks the
+// file again under the file's lock and applies the fix only when the same
+// finding is still there: a file changed meanwhile is never "repaired" from
+// an old reading.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace outrig::platform {
+class CommandRunner;
+}
+
+namespace outrig::check {
+
+enum class Severity { Note, Warning, Error };
+// "note", "warning", "error".
+const char* SeverityWord(Severity severity);
+
+struct Edit {
+  enum class Op {
+    SetValue,       // section, key, value
+    DeleteKey,      // section, key
+    DeleteSection,  // section
+    MakeFolder,     // path: a local folder, made with its missing parents
+    MakeWritable,   // path: a file of which the owner gets the write bit
+    AddShare,       // key: the share name, path: the local folder
+  };
+  Op op = Op::SetValue;
+  std::string section;  // Windows-1252, as in the file
+  std::string key;
+  std::string value;
+  std::string path;  // a local path as the file system names it (UTF-8)
+
+  bool operator==(const Edit&) const = default;
+};
+
+struct Fix {
+  std::string summary;  // what the fix does, one line, Windows-1252
+  std::vector<Edit> edits;
+};
+
+struct Finding {
+  std::string id;  // stable: scripts and the tests key on it
+  Severity severity = Severity::Warning;
+  std::string message;  // Windows-1252: names come from the file
+  std::string device;   // the device's display name, when a device is concerned
+  std::string section;  // the section where it was found
+  std::string key;
+  std::string path;  // a local path concerned (UTF-8)
+  // Every section the fix may change; a fix edit outside them is refused.
+  std::vector<std::string> sections;
+  std::optional<Fix> fix;
+};
+
+// Answers the checks need from outside the file. Each one left empty skips
+// the checks that need it.
+struct Probes {
+  // This computer's name as the registry sees it; null: the machine's.
+  std::function<std::string()> computerName;
+  // Whether an output spooler owns its bus name: 1 yes, 0 no, -1 cannot tell.
+  std::function<int()> spoolerListening;
+  // The runner of Samba's share commands; null: the process's.
+  platform::CommandRunner* runner = nullptr;
+};
+
+struct Options {
+  std::string spoolerFile;  // a local path
+  bool shares = true;   // the share checks (Samba's share list)
+  bool remote = true;   // other computers' files, side by side
+  bool bus = true;      // the spooler on the bus (needs Probes::spoolerListening)
+  Probes probes;
+};
+
+struct Report {
+  std::string spoolerFile;
+  std::vector<Finding> findings;
+  // Findings that make the check fail: every warning and error.
+  bool Clean() const;
+};
+
+[[nodiscard]] Report RunChecks(const Options& options);
+
+enum class [[nodiscard]] ApplyResult {
+  Applied,
+  NoLongerFound,  // the file changed meanwhile: the finding is gone; nothing written
+  NoFix,          // the finding has no fix
+  OutsideSections,  // an edit would touch a section the finding does not name
+  WriteFailed,    // the spooler file could not be written; nothing changed
+  FolderFailed,   // the folder could not be made; the file was not touched
+  ShareFailed,    // the share could not be made; the file was not touched
+  PermissionFailed,
+};
+// A line for the user, such as "the spooler file could not be written".
+const char* ApplyResultText(ApplyResult result);
+
+// Applies the fix of `finding` as found by a check with `options`, after
+// checking again that the finding still holds (matched by id, section, key
+// and path). The fix applied is the one that check computes now.
+ApplyResult ApplyFix(const Options& options, const Finding& finding);
+
+// Copies the spooler file to "<name>-YYYYMMDD-HHMMSS.bak" beside it (a
+// number is added when that name is taken). The path made, or "" when the
+// copy failed; `reason` says why then.
+std::string MakeDatedBackup(const std::string& spoolerFile, std::string* reason = nullptr);
+
+// A program or driver name that may be used as it stands: a bare file name
+// with no folder, no argument and no control character.
+bool IsBareProgramName(const std::string& name);
+// A name that becomes a file name (a driver, a communication driver): no
+// folder part, no control character, not "." or "..".
+bool IsBareFileName(const std::string& name);
+
+}  // namespace outrig::check

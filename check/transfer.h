@@ -1,0 +1,65 @@
+#pragma once
+// Export and import of devices: a JSON document that carries the devices of
+// a spooler configuration file to another one. Each device goes with its
+// computer-section line and its whole device section (the entry, the
+// definition of a connected device, the communication settings), a Print
+// device with its RIP queue; the document also holds the computers and the
+// default devices.
+//
+// An imported document is another computer's data: everything in it is
+// checked before anything is written (its size and shape, every type, every
+// name and value against what the file can store and what adding or
+// connecting a device accepts, program and driver names only as bare file
+// names), and the whole import is one replace of the file.
+
+#include <string>
+#include <vector>
+
+namespace outrig::transfer {
+
+inline constexpr char kFormatName[] = "outrig-devices";
+inline constexpr int kFormatVersion = 1;
+// Larger documents are refused unread.
+inline constexpr std::size_t kMaxDocumentBytes = 8u << 20;
+
+struct ExportResult {
+  bool ok = false;
+  std::string document;  // UTF-8 JSON, ending in a newline
+  std::string problem;   // why not, when !ok
+  int devices = 0;
+};
+
+// The devices of `kind` ("" every kind) of `spoolerFile`. `thisComputer`
+// decides, as loading does, which computers are this one.
+[[nodiscard]] ExportResult ExportDevices(const std::string& spoolerFile, const std::string& kind,
+                                         const std::string& thisComputer);
+
+enum class Existing {
+  Refuse,   // a device already in the file refuses the whole import
+  Skip,     // devices already in the file are left as they are
+  Replace,  // devices already in the file are replaced by the document's
+};
+
+struct ImportOptions {
+  std::string spoolerFile;
+  Existing existing = Existing::Refuse;
+  bool dryRun = false;
+};
+
+enum class [[nodiscard]] ImportStatus {
+  Imported,     // written (or, dry run, would be)
+  BadDocument,  // the document is refused; `problem` names the first fault
+  Conflict,     // a device or computer is already in the file
+  WriteFailed,  // the spooler file could not be written; it is unchanged
+};
+
+struct ImportResult {
+  ImportStatus status = ImportStatus::BadDocument;
+  std::string problem;                // UTF-8, for the user
+  std::vector<std::string> imported;  // display names, Windows-1252
+  std::vector<std::string> skipped;
+};
+
+ImportResult ImportDevices(const std::string& document, const ImportOptions& options);
+
+}  // namespace outrig::transfer
