@@ -304,7 +304,7 @@ int RunAdd(const std::vector<std::string>& args) {
 
   TerminalPrompter prompter(o.prompt);
   DeviceRegistry registry("Plot");
-  Load(registry);
+  if (int exit = LoadOrFail("add", registry); exit >= 0) return exit;
   wizard::WizardSession session(&registry, &prompter);
 
   CommPageState comm(wizard::PageMode::Add, &session);

@@ -167,7 +167,7 @@ int RunList(const std::vector<std::string>& args) {
   Parsed p = Parse("list", args, OptionSet{}, kListUsage, 0, 0);
   if (p.exit >= 0) return p.exit;
   auto registry = OpenRegistry(p.options);
-  Load(*registry);
+  if (int exit = LoadOrFail("list", *registry); exit >= 0) return exit;
   const std::vector<std::string> unreachable = DistinctNames(registry->UnreachableComputers);
   const DeviceEntry* def = registry->GetDefaultEntry();
 
@@ -228,7 +228,7 @@ int RunShow(const std::vector<std::string>& args) {
   Parsed p = Parse("show", args, accepted, kShowUsage, 1, 1);
   if (p.exit >= 0) return p.exit;
   auto registry = OpenRegistry(p.options);
-  Load(*registry);
+  if (int exit = LoadOrFail("show", *registry); exit >= 0) return exit;
   DeviceEntry* device = FindDevice(*registry, p.options);
   if (device == nullptr) return Fail("show", NoSuchDevice(*registry, p.options), kExitFailed);
   const CommSettings* settings = GetDeviceCommSettings(*registry, device);
@@ -265,12 +265,12 @@ int RunDefault(const std::vector<std::string>& args) {
   Parsed p = Parse("default", args, accepted, kDefaultUsage, 1, 1);
   if (p.exit >= 0) return p.exit;
   auto registry = OpenRegistry(p.options);
-  Load(*registry);
+  if (int exit = LoadOrFail("default", *registry); exit >= 0) return exit;
   DeviceEntry* device = FindDevice(*registry, p.options);
   if (device == nullptr) return Fail("default", NoSuchDevice(*registry, p.options), kExitFailed);
   const DeviceEntry chosen = *device;
   if (SetDefault(*registry, chosen) == kSetDefaultFailed) {
-    return Fail("default", "nothing was changed: " + ToConsole(registry->SpoolerFile) + " could not be written",
+    return Fail("default", "nothing was changed: " + ToConsole(registry->SpoolerFile) + " could not be written" + WhyNotWritten(),
                 kExitFailed);
   }
 
@@ -308,7 +308,7 @@ int RunRemove(const std::vector<std::string>& args) {
   if (p.exit >= 0) return p.exit;
   TerminalPrompter prompter(p.options.prompt);
   auto registry = OpenRegistry(p.options);
-  Load(*registry);
+  if (int exit = LoadOrFail("remove", *registry); exit >= 0) return exit;
   DeviceEntry* found = FindDevice(*registry, p.options);
   if (found == nullptr) return Fail("remove", NoSuchDevice(*registry, p.options), kExitFailed);
   const DeviceEntry device = *found;
@@ -333,7 +333,7 @@ int RunRemove(const std::vector<std::string>& args) {
 
   RemoveShareOfDeletedDevice(device, &prompter);
   if (RemoveDevice(*registry, device) == kRemoveFailed) {
-    return Fail("remove", "the device was not deleted: " + ToConsole(registry->SpoolerFile) + " could not be written",
+    return Fail("remove", "the device was not deleted: " + ToConsole(registry->SpoolerFile) + " could not be written" + WhyNotWritten(),
                 kExitFailed);
   }
   registry->RaiseChangeLevel(4);
@@ -465,7 +465,7 @@ int RunSettings(const std::vector<std::string>& args) {
 
   TerminalPrompter prompter(p.options.prompt);
   auto registry = OpenRegistry(p.options);
-  Load(*registry);
+  if (int exit = LoadOrFail("settings", *registry); exit >= 0) return exit;
   DeviceEntry* found = FindDevice(*registry, p.options);
   if (found == nullptr) return Fail("settings", NoSuchDevice(*registry, p.options), kExitFailed);
   DeviceEntry device = *found;
@@ -492,11 +492,11 @@ int RunSettings(const std::vector<std::string>& args) {
                                ToConsole(registry->SpoolerFile);
     if (edited.CDriver != record->CDriver) {
       wizard::SetServerFlagsFromDriver(device, edited.CDriver);
-      if (!WriteDevice(*registry, device)) return Fail("settings", failed, kExitFailed);
+      if (!WriteDevice(*registry, device)) return Fail("settings", failed + WhyNotWritten(), kExitFailed);
     }
     *record = edited;
     if (!WriteDeviceCommSettings(*registry, edited, device.Computer, device.Queue)) {
-      return Fail("settings", failed, kExitFailed);
+      return Fail("settings", failed + WhyNotWritten(), kExitFailed);
     }
   }
   // The properties page tells the spooler whether or not anything changed.
@@ -530,7 +530,7 @@ int RunForgetUnreachable(const std::vector<std::string>& args) {
   if (p.exit >= 0) return p.exit;
   TerminalPrompter prompter(p.options.prompt);
   auto registry = OpenRegistry(p.options);
-  Load(*registry);
+  if (int exit = LoadOrFail("forget-unreachable", *registry); exit >= 0) return exit;
   const std::vector<std::string> unreachable = DistinctNames(registry->UnreachableComputers);
   const bool written = OfferComputerRemoval(*registry, &prompter) != kRemovalFailed;
 
@@ -554,7 +554,7 @@ int RunForgetUnreachable(const std::vector<std::string>& args) {
     }
   }
   if (!written) {
-    return Fail("forget-unreachable", "a removal could not be written to " + ToConsole(registry->SpoolerFile),
+    return Fail("forget-unreachable", "a removal could not be written to " + ToConsole(registry->SpoolerFile) + WhyNotWritten(),
                 kExitFailed);
   }
   return kExitOk;

@@ -180,7 +180,7 @@ int RunConnect(const std::vector<std::string>& args) {
   }
 
   std::unique_ptr<DeviceRegistry> registry = OpenRegistry(o);
-  Load(*registry);
+  if (int exit = LoadOrFail("connect", *registry); exit >= 0) return exit;
   wizard::WizardSession session(registry.get(), &prompter);
   if (!session.GuardPasses()) {
     return Fail("connect", "the spooler configuration file " + ToConsole(registry->SpoolerFile) + " cannot be changed",

@@ -12,6 +12,7 @@
 #include "app/command.h"
 #include "app/console_text.h"
 #include "config/ini/ini_document.h"
+#include "config/ini/ini_engine.h"
 #include "config/profile.h"
 #include "platform/file_system.h"
 #include "vantcore/vant_profile.h"
@@ -77,7 +78,7 @@ std::string FolderOf(const std::string& path) {
 
 // Why a write to the selected file failed, in words a person can act on.
 std::string WriteFailureReason(const std::string& file, const std::string& section, const std::string* key,
-                               const std::string* value) {
+                               const std::string* value, platform::FileError why) {
   if (!ini::IsStorableSectionName(section))
     return "a section name must not be empty, hold a line break or ']', or begin or end with a blank";
   if (key && !ini::IsStorableKeyName(*key))
@@ -88,6 +89,7 @@ std::string WriteFailureReason(const std::string& file, const std::string& secti
   if (platform::IsNetworkPath(file)) return "the file on the other computer cannot be written";
   if (files.IsFolder(file)) return "it is a folder";
   if (files.IsReadOnly(file)) return "the file is read-only (the owner has no write permission)";
+  if (why != platform::FileError::None && why != platform::FileError::NotFound) return platform::FileErrorText(why);
   const std::string folder = FolderOf(file);
   if (!files.IsFolder(folder)) return "its folder " + folder + " does not exist and could not be created";
   if (::access(folder.c_str(), W_OK) != 0) return "its folder " + folder + " is not writable";
@@ -97,9 +99,10 @@ std::string WriteFailureReason(const std::string& file, const std::string& secti
 int Report(const std::string& action, bool ok, const std::string& section, const std::string* key,
            const std::string* value) {
   if (ok) return kExitOk;
+  const platform::FileError why = ini::LastWriteError();
   const std::string file = VantProfile::m_nameSecondPath;
   return Fail(action, "cannot write " + (file.empty() ? std::string(VantProfile::m_nameSecond) : file) + ": " +
-                          WriteFailureReason(file, section, key, value));
+                          WriteFailureReason(file, section, key, value, why));
 }
 
 void PrintLines(const std::vector<std::string>& lines) {

@@ -5,6 +5,7 @@
 
 #include "app/command.h"
 #include "app/console_text.h"
+#include "config/ini/ini_engine.h"
 #include "platform/smb_file_system.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
@@ -125,6 +126,19 @@ std::string JsonText(const std::string& cp1252) {
     }
   }
   return out + "\"";
+}
+
+int LoadOrFail(const char* command, DeviceRegistry& registry) {
+  Load(registry);
+  if (registry.FileProblem == platform::FileError::None) return -1;
+  return Fail(command,
+              "cannot read " + ToConsole(registry.SpoolerFile) + ": " + platform::FileErrorText(registry.FileProblem),
+              kExitFailed);
+}
+
+std::string WhyNotWritten() {
+  const platform::FileError why = ini::LastWriteError();
+  return why == platform::FileError::None ? std::string() : std::string(": ") + platform::FileErrorText(why);
 }
 
 int Fail(const char* command, const std::string& message, int code) {

@@ -52,6 +52,15 @@ std::string NoSuchDevice(const DeviceRegistry& registry, const DeviceOptions& op
 std::string JsonText(const std::string& cp1252);
 inline const char* JsonBool(bool value) { return value ? "true" : "false"; }
 
+// ": REASON" for the last failed write of the spooler file, when the file
+// layer said why (locked, a link refused, permission denied); else "".
+std::string WhyNotWritten();
+
+// Loads the registry; when its file exists but cannot be read, says so
+// ("outrig COMMAND: cannot read FILE: REASON") and gives the exit code to
+// end the command with, else -1.
+int LoadOrFail(const char* command, DeviceRegistry& registry);
+
 // Prints "outrig COMMAND: message" on stderr and returns `code`.
 int Fail(const char* command, const std::string& message, int code);
 

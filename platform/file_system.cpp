@@ -36,7 +36,6 @@ class RoutedFiles final : public FileSystem {
   bool Exists(const std::string& p) override { return ForPath(p).Exists(p); }
   bool IsFolder(const std::string& p) override { return ForPath(p).IsFolder(p); }
   bool CanOpenForReading(const std::string& p) override { return ForPath(p).CanOpenForReading(p); }
-  FileError CheckReadable(const std::string& p) override { return ForPath(p).CheckReadable(p); }
   FileError ReadFile(const std::string& p, std::string& bytes, FileStamp* stamp) override {
     return ForPath(p).ReadFile(p, bytes, stamp);
   }
@@ -57,12 +56,38 @@ class RoutedFiles final : public FileSystem {
     return ForPath(p).ReplaceFile(p, bytes);
   }
   std::unique_ptr<FileLock> LockForUpdate(const std::string& p) override { return ForPath(p).LockForUpdate(p); }
+  std::unique_ptr<FileLock> TakeUpdateLock(const std::string& p, FileError& why) override {
+    return ForPath(p).TakeUpdateLock(p, why);
+  }
+  FileError CheckReadable(const std::string& p) override { return ForPath(p).CheckReadable(p); }
   std::string CurrentFolder() override { return ForPath({}).CurrentFolder(); }
   bool SetCurrentFolder(const std::string& p) override { return ForPath(p).SetCurrentFolder(p); }
   std::string TemporaryFolder() override { return ForPath({}).TemporaryFolder(); }
 };
 
 }  // namespace
+
+const char* FileErrorText(FileError error) {
+  switch (error) {
+    case FileError::None: return "no error";
+    case FileError::NotFound: return "no such file or folder";
+    case FileError::IsFolder: return "it is a folder, not a file";
+    case FileError::AccessDenied: return "permission denied";
+    case FileError::NameTooLong: return "the name is too long";
+    case FileError::Unreachable: return "the computer cannot be reached";
+    case FileError::TimedOut: return "the computer did not answer in time";
+    case FileError::Io: return "input/output error";
+    case FileError::NotRegular: return "it is not a regular file (a pipe, a device or a socket)";
+    case FileError::UnsafeLink:
+      return "a symbolic link on the way belongs to another user and sits in a folder that others may write to; "
+             "it was not followed";
+    case FileError::Locked:
+      return "another program held the file locked for the whole wait; try again when it is done";
+    case FileError::NoSuchComputer: return "no computer answers to that name";
+    case FileError::Cancelled: return "stopped";
+  }
+  return "unknown error";
+}
 
 bool IsNetworkPath(const std::string& path) {
   // Only the backslash form: "//x" is an ordinary local path on Linux.

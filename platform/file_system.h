@@ -22,9 +22,25 @@ struct FileStamp {
   std::int64_t changedNs = 0;
 };
 
-// NoSuchComputer: a network path whose computer name answers nowhere;
-// Cancelled: the thread's NetworkCancelScope was cancelled during the call.
-enum class FileError { None, NotFound, IsFolder, AccessDenied, NameTooLong, Unreachable, TimedOut, Io, NoSuchComputer, Cancelled };
+enum class FileError {
+  None,
+  NotFound,
+  IsFolder,
+  AccessDenied,
+  NameTooLong,
+  Unreachable,
+  TimedOut,
+  Io,
+  NotRegular,  // a pipe, a device or a socket where a file should be
+  UnsafeLink,  // a symbolic link that the link rule below forbids to follow
+  Locked,      // another writer held the update lock for the whole wait
+  NoSuchComputer,  // a network path whose computer name answers nowhere
+  Cancelled,       // the thread's NetworkCancelScope was cancelled during the call
+};
+
+// What `error` means, in words that follow "cannot read FILE: " or "cannot
+// write FILE: ".
+const char* FileErrorText(FileError error);
 
 // Held while a file is read, changed and replaced; released on destruction.
 class FileLock {
@@ -40,10 +56,6 @@ class FileSystem {
   virtual bool Exists(const std::string& path) = 0;
   virtual bool IsFolder(const std::string& path) = 0;
   virtual bool CanOpenForReading(const std::string& path) = 0;
-  // As CanOpenForReading, with the reason when the file cannot be opened.
-  virtual FileError CheckReadable(const std::string& path) {
-    return CanOpenForReading(path) ? FileError::None : FileError::NotFound;
-  }
   // The whole file; `stamp` (optional) describes the version that was read.
   virtual FileError ReadFile(const std::string& path, std::string& bytes, FileStamp* stamp) = 0;
 
@@ -58,11 +70,23 @@ class FileSystem {
   virtual bool RemoveEmptyFolder(const std::string&) { return false; }
   // Writes `bytes` to a temporary file beside `path`, flushes it and renames
   // it over `path`, keeping the old file's permissions; a symbolic link is
-  // written through to its target.
+  // written through to its target where the link rule allows.
   virtual FileError ReplaceFile(const std::string& path, const std::string& bytes) = 0;
   // An advisory lock that serialises read-modify-write cycles on `path`
   // among the processes that use this layer; null when it cannot be taken.
   virtual std::unique_ptr<FileLock> LockForUpdate(const std::string& path) = 0;
+  // The same, telling why when no lock is given.
+  virtual std::unique_ptr<FileLock> TakeUpdateLock(const std::string& path, FileError& why) {
+    auto lock = LockForUpdate(path);
+    why = lock ? FileError::None : FileError::AccessDenied;
+    return lock;
+  }
+  // None when `path` names a regular file that can be opened for reading,
+  // else why not; reads nothing.
+  virtual FileError CheckReadable(const std::string& path) {
+    std::string bytes;
+    return ReadFile(path, bytes, nullptr);
+  }
 
   virtual std::string CurrentFolder() = 0;
   virtual bool SetCurrentFolder(const std::string& path) = 0;

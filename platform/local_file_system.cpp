@@ -73,16 +73,18 @@ bool LocalFileSystem::ClearReadOnly(const std::string& path) {
   return ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
-// The copy takes the source's permission bits. Without `overwrite` the target
+// The copy takes the source's permission bits, less write for others. Without `overwrite` the target
 // is created exclusively, so an existing file is never touched; with it the
 // copy goes to a temporary file that is renamed over the target, so the old
 // file stays whole until the new one is.
-bool LocalFileSystem::CopyFile(const std::string& from, const std::string& to, bool overwrite) {
+bool LocalFileSystem::CopyFile(const std::string& from, const std::string& target, bool overwrite) {
   struct stat st {};
-  if (!StatOf(from, st) || !S_ISREG(st.st_mode) || to.empty()) return false;
+  std::string to;
+  if (!StatOf(from, st) || !S_ISREG(st.st_mode) || ResolveSafely(target, to) != FileError::None) return false;
   UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in.ok()) return false;
-  const mode_t mode = st.st_mode & 0777;
+  // Never writable by others, whatever the source allowed.
+  const mode_t mode = st.st_mode & 0755;
   if (!overwrite) {
     UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (!out.ok()) return false;
@@ -106,8 +108,15 @@ bool LocalFileSystem::CopyFile(const std::string& from, const std::string& to, b
 }
 
 // True only when this call made the folder, as CreateDirectory answers.
+// The folder is never writable by others, whatever the umask, and is never
+// made at the end of a link the link rule forbids.
 bool LocalFileSystem::MakeFolder(const std::string& path) {
-  return !path.empty() && ::mkdir(path.c_str(), 0777) == 0;
+  std::string resolved;
+  if (path.empty() || ResolveSafely(path, resolved) != FileError::None) return false;
+  if (::mkdir(resolved.c_str(), 0755) != 0) return false;
+  struct stat st {};
+  if (::lstat(resolved.c_str(), &st) == 0 && (st.st_mode & 022) != 0) ::chmod(resolved.c_str(), st.st_mode & 07755);
+  return true;
 }
 
 bool LocalFileSystem::RemoveEmptyFolder(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "registry/spooler_format.h"
 
 namespace outrig {
@@ -94,6 +95,10 @@ class DeviceRegistry {
   std::int32_t ChangeLevel = 0;
   std::vector<std::string> UnreachableComputers;
   std::int32_t CurrentIndex = -1;
+  // Set by Load when the file exists but cannot be read (a folder, a pipe,
+  // no permission, a refused link); the registry then stays empty, so that
+  // nothing is shown or written as if the file were empty.
+  platform::FileError FileProblem = platform::FileError::None;
 };
 
 // Loading.

@@ -144,6 +144,14 @@ bool AddGenericDriverEntry(DeviceRegistry& registry) {
 }
 
 int Load(DeviceRegistry& registry) {
+  // A file that is there but cannot be read would read as empty; it is a
+  // fault of its own instead. (Another computer's file that cannot be read
+  // makes that computer unreachable, below.)
+  registry.FileProblem = platform::FileError::None;
+  if (!platform::IsNetworkPath(registry.SpoolerFile) && platform::Files().Stat(registry.SpoolerFile).exists) {
+    registry.FileProblem = platform::Files().CheckReadable(registry.SpoolerFile);
+    if (registry.FileProblem != platform::FileError::None) return registry.DeviceCount();
+  }
   // A registry of another computer's shared folder reads its own file over
   // the network too: fetched once, every read after that is served from memory.
   std::unique_ptr<platform::RemoteFetchScope> ownFile;

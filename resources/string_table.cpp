@@ -96,34 +96,42 @@ constexpr StringEntry kStrings[] = {
     // Refusals of our own, for names and files the spooler configuration cannot take.
     {2001, "Device %s cannot be added: its name holds characters that the spooler configuration file cannot keep."},
     {2002, "The spooler configuration file %s could not be written."},
+    // The troubleshooter's report.
+    {2010, "&Check..."},
+    {2011, "Check Spooler Configuration"},
+    {2012, "&Fix"},
+    {2013, "Check &Again"},
+    {2014, "Nothing found: the spooler configuration is whole."},
+    {2015, "Checking..."},
+    {2016, "Close"},
     // What a failed network wait means and what to do about it.
-    {2010, "Only devices whose queue is shared are listed. Share the device on that computer (the Shared box when "
+    {2110, "Only devices whose queue is shared are listed. Share the device on that computer (the Shared box when "
            "it is added there), then connect again."},
-    {2011, "No computer answers to the name %s. Check the spelling, or open Entire Network and pick the computer "
+    {2111, "No computer answers to the name %s. Check the spelling, or open Entire Network and pick the computer "
            "from the list."},
-    {2012, "The computer did not answer within %s seconds. Check that it is switched on and connected to the "
+    {2112, "The computer did not answer within %s seconds. Check that it is switched on and connected to the "
            "network, then try again. A slow network may need a longer wait: %s, in milliseconds."},
-    {2013, "The computer answered, but it has no ZEQ share, or no ZEQ.ini in it. Its spooler folder is shared as "
+    {2113, "The computer answered, but it has no ZEQ share, or no ZEQ.ini in it. Its spooler folder is shared as "
            "ZEQ when a device is added there with the Shared box ticked."},
-    {2014, "The computer refused access to its ZEQ share. Put a user name and password that it accepts into %s "
+    {2114, "The computer refused access to its ZEQ share. Put a user name and password that it accepts into %s "
            "(lines username=, password= and domain=; readable by you alone: chmod 600), then try again."},
-    {2015, "The computer could not be reached: the connection was refused or has no route. Check that it is "
+    {2115, "The computer could not be reached: the connection was refused or has no route. Check that it is "
            "switched on and shares files, then try again."},
-    {2016, "Its ZEQ.ini could not be read: the file is damaged or too large, or the connection broke. Try again; "
+    {2116, "Its ZEQ.ini could not be read: the file is damaged or too large, or the connection broke. Try again; "
            "if it goes on, look at the file on that computer."},
-    {2020, "Looking for computers on the network..."},
-    {2021, "Connecting to %s..."},
-    {2022, "No computers were found on the network. Type the computer's name above and press Connect."},
-    {2023, "Stopped. The computers found so far are listed."},
-    {2024, "Computers found: %s."},
-    {2025, "Stopped. Nothing was added."},
-    {2030, "No printers are set up on this computer. Add one in the desktop's printer settings (or with lpadmin), "
+    {2120, "Looking for computers on the network..."},
+    {2121, "Connecting to %s..."},
+    {2122, "No computers were found on the network. Type the computer's name above and press Connect."},
+    {2123, "Stopped. The computers found so far are listed."},
+    {2124, "Computers found: %s."},
+    {2125, "Stopped. Nothing was added."},
+    {2130, "No printers are set up on this computer. Add one in the desktop's printer settings (or with lpadmin), "
            "then press Refresh."},
-    {2031, "Please choose the port the device is connected to."},
-    {2032, "Please choose the folder of the marker files to nest."},
-    {2033, "Please choose the folder for the nested files."},
-    {2034, "The nesting time must be a whole number from 1 to 9999."},
-    {2035, "The queue folder made for this device: %s"},
+    {2131, "Please choose the port the device is connected to."},
+    {2132, "Please choose the folder of the marker files to nest."},
+    {2133, "Please choose the folder for the nested files."},
+    {2134, "The nesting time must be a whole number from 1 to 9999."},
+    {2135, "The queue folder made for this device: %s"},
 };
 
 }  // namespace

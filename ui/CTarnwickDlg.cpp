@@ -16,9 +16,11 @@
 #include "platform/prompter.h"
 #include "platform/spooler_notifier.h"
 #include "resources/string_table.h"
+#include "ui/CCheckDlg.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
+#include "ui/dbus/spooler_bus.h"
 #include "ui/module_resources.h"
 #include "outrig_version.h"
 #include "ui_IDD_100.h"
@@ -28,6 +30,7 @@ namespace outrig::ui {
 namespace {
 
 constexpr int kAboutCommand = 16;
+constexpr int kCheckText = 2010;
 constexpr int kCellLimit = 255;
 // The full names of a row, whatever its cells show.
 constexpr int kQueueRole = Qt::UserRole;
@@ -131,10 +134,14 @@ void CTarnwickDlg::InitDialog() {
   if (!aboutText.isEmpty()) {
     auto* separator = new QAction(this);
     separator->setSeparator(true);
+    auto* check = new QAction(Res(kCheckText), this);
+    check->setObjectName(QStringLiteral("IDM_CHECK"));
+    connect(check, &QAction::triggered, this, &CTarnwickDlg::ShowCheck);
     auto* about = new QAction(aboutText, this);
     about->setObjectName(QStringLiteral("IDM_%1").arg(kAboutCommand));
     connect(about, &QAction::triggered, this, &CTarnwickDlg::ShowAbout);
     addAction(separator);
+    addAction(check);
     addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
   }
@@ -150,6 +157,18 @@ void CTarnwickDlg::InitDialog() {
   list->setIconSize(QSize(16, 16));
 
   Load(registry_);
+  // A spooler file that is there but cannot be read is said so; the list
+  // stays empty rather than pretend the file is.
+  if (registry_.FileProblem != platform::FileError::None) {
+    platform::Question problem;
+    problem.text = "The spooler configuration file " + registry_.SpoolerFile + " cannot be read: " +
+                   platform::FileErrorText(registry_.FileProblem) + ".";
+    problem.caption = "Error";
+    problem.buttons = platform::Buttons::Ok;
+    problem.icon = platform::Icon::Error;
+    problem.defaultAnswer = platform::Answer::Ok;
+    Prompter()->Ask(problem);
+  }
 
   // The column widths follow the list's width in the layout, and again each
   // time the list is resized: the two columns share what the list shows, so
@@ -312,6 +331,27 @@ void CTarnwickDlg::OnItemChanged(QTreeWidgetItem* item) {
   ui_->IDC_1004->setEnabled(item && !generic);
   ui_->IDC_1005->setEnabled(item && !generic);
   ui_->IDC_1002->setEnabled(item != nullptr);
+}
+
+void CTarnwickDlg::ShowCheck() {
+  check::Options options;
+  options.spoolerFile = registry_.SpoolerFile;
+  options.probes.spoolerListening = [] { return SpoolerListening(); };
+  CCheckDlg report(options, this);
+  report.exec();
+  RegainKeyboard(this);
+  if (!report.Changed()) return;
+  // A repair changed the file: the list is read again from it.
+  registry_.Entries.clear();
+  registry_.UnreachableComputers.clear();
+  registry_.ClearDefaultEntry();
+  registry_.CurrentIndex = -1;
+  Load(registry_);
+  registry_.RaiseChangeLevel(4);
+  FillList();
+  const DeviceEntry* def = registry_.GetDefaultEntry();
+  defaultText_ = def ? FromAnsi(def->DisplayName()) : QString();
+  PushFields();
 }
 
 void CTarnwickDlg::ShowAbout() {

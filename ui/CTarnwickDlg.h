@@ -94,6 +94,8 @@ class CTarnwickDlg final : public QDialog {
   QTreeWidgetItem* SelectedRow() const;
   void SelectRow(int row);
   void ShowAbout();
+  // The troubleshooter's report; the list is read again when a repair ran.
+  void ShowCheck();
   platform::Prompter* Prompter();
 
   DeviceRegistry registry_;

@@ -62,6 +62,7 @@ struct Batch {
   bool dirty = false;    // a write the file must get
   Document doc;
   std::unique_ptr<platform::FileLock> lock;
+  FileError why = FileError::None;  // why the batch is not sound, where the file layer said
 };
 
 struct PathHash {
@@ -85,19 +86,21 @@ Batch* BatchOf(std::string_view file) {
   return it == batches.end() ? nullptr : &it->second;
 }
 
-std::string_view FolderOf(std::string_view file) {
-  std::size_t cut = file.rfind('/');
-  return cut == std::string_view::npos ? std::string_view() : file.substr(0, cut);
-}
-
 // True when a running batch of this process holds the update lock that a
-// write of `file` would take: the lock covers the file's folder, and taking
-// it a second time from the same process would wait for ourselves. The
-// caller holds g_mutex.
+// write of `file` would take: taking it a second time from the same process
+// would wait for ourselves. The caller holds g_mutex.
 bool LockHeldByBatch(std::string_view file) {
   for (const auto& [batched, batch] : Batches()) {
-    if (batch.lock && FolderOf(batched) == FolderOf(file)) return true;
+    if (batch.lock && batched == file) return true;
   }
+  return false;
+}
+
+// The reason of the calling thread's last failed write.
+thread_local FileError t_lastWriteError = FileError::None;
+
+bool Refuse(FileError why) {
+  t_lastWriteError = why;
   return false;
 }
 
@@ -263,7 +266,7 @@ bool Storable(const char* section, const char* key, const char* value) {
 // caller holds g_mutex and the file's lock.
 bool Store(const std::string& file, Document doc) {
   std::string bytes = doc.Serialize();
-  if (platform::Files().ReplaceFile(file, bytes) != FileError::None) return false;
+  if (FileError e = platform::Files().ReplaceFile(file, bytes); e != FileError::None) return Refuse(e);
   FileStamp written = platform::Files().Stat(file);
   if (written.exists && !written.isFolder) {
     Cached& entry = Insert(file)->second;
@@ -288,6 +291,7 @@ bool WriteInBatch(Batch& batch, const char* section, const char* key, const char
 }  // namespace
 
 bool WriteString(const char* section, const char* key, const char* value, const std::string& file) {
+  t_lastWriteError = FileError::None;
   if (!section && !key && !value) {
     std::lock_guard<std::mutex> guard(g_mutex);
     Erase(file);
@@ -309,13 +313,14 @@ bool WriteString(const char* section, const char* key, const char* value, const 
   }
   std::unique_ptr<platform::FileLock> lock;
   if (!held) {
-    lock = platform::Files().LockForUpdate(file);
-    if (!lock) return false;
+    FileError why = FileError::None;
+    lock = platform::Files().TakeUpdateLock(file, why);
+    if (!lock) return Refuse(why);
   }
   std::lock_guard<std::mutex> guard(g_mutex);
   Load load;
   Cached* current = Current(file, load);
-  if (load == Load::Failed) return false;
+  if (load == Load::Failed) return Refuse(platform::Files().CheckReadable(file));
   Document doc = current ? std::move(current->doc) : Document();
 
   // A write that changes nothing leaves the file, and its times, alone: the
@@ -345,13 +350,18 @@ WriteBatch::WriteBatch(const std::string& file) : file_(file) {
     std::lock_guard<std::mutex> guard(g_mutex);
     held = LockHeldByBatch(file_);
   }
-  if (UsablePath(file_) && !held) batch.lock = platform::Files().LockForUpdate(file_);
+  FileError why = FileError::None;
+  if (UsablePath(file_) && !held) batch.lock = platform::Files().TakeUpdateLock(file_, why);
   std::lock_guard<std::mutex> guard(g_mutex);
   batch.sound = UsablePath(file_) && (held || batch.lock != nullptr);
+  if (!batch.sound) batch.why = why;
   if (batch.sound) {
     Load load;
     Cached* current = Current(file_, load);
-    if (load == Load::Failed) batch.sound = false;
+    if (load == Load::Failed) {
+      batch.sound = false;
+      batch.why = platform::Files().CheckReadable(file_);
+    }
     // The batch takes the parsed copy; the file is read again should the
     // batch be abandoned.
     if (current) {
@@ -367,6 +377,7 @@ WriteBatch::~WriteBatch() { Commit(); }
 bool WriteBatch::Commit() {
   if (ended_) return result_;
   ended_ = true;
+  t_lastWriteError = FileError::None;
   std::unique_ptr<platform::FileLock> lock;
   std::lock_guard<std::mutex> guard(g_mutex);
   auto it = Batches().find(file_);
@@ -376,7 +387,10 @@ bool WriteBatch::Commit() {
   Batch ended = std::move(batch);
   Batches().erase(it);
   lock = std::move(ended.lock);
-  if (!ended.sound) return result_ = false;
+  if (!ended.sound) {
+    t_lastWriteError = ended.why;
+    return result_ = false;
+  }
   if (!ended.dirty) return result_ = true;
   Erase(file_);
   result_ = Store(file_, std::move(ended.doc));
@@ -389,6 +403,8 @@ bool WriteBatch::Sound() const {
   if (!batch) return ended_ && result_;
   return batch->sound;
 }
+
+FileError LastWriteError() { return t_lastWriteError; }
 
 void SelectFile(const std::string& file) {
   std::lock_guard<std::mutex> guard(g_mutex);

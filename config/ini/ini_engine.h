@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace outrig::ini {
 
 // Reads `key` of `section` into `buffer` (always terminated when size > 0)
@@ -29,6 +31,11 @@ std::size_t GetString(const char* section, const char* key, const char* defaultV
 // drops the cached copy of `file`. Returns false, the file untouched, when
 // the write fails or the text cannot be stored faithfully.
 bool WriteString(const char* section, const char* key, const char* value, const std::string& file);
+
+// Why the calling thread's last WriteString or WriteBatch::Commit failed, as
+// the file layer said (the file locked, a link refused, permission denied);
+// None after a success, and after a refusal of the text itself.
+platform::FileError LastWriteError();
 
 // Checks `file` against its cached copy now (reading it again only when it
 // changed) and lets the reads of `file` that follow rely on this check for

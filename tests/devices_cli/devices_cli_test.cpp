@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,10 @@ struct Result {
 };
 
 // Runs the program with `args`, stdin empty, and collects what it printed.
-Result RunProgram(const std::vector<std::string>& args) {
-  std::vector<std::string> words = {OUTRIG_PROGRAM};
+// `prefix` runs it through another program (setpriv).
+Result RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& prefix = {}) {
+  std::vector<std::string> words = prefix;
+  words.push_back(OUTRIG_PROGRAM);
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
@@ -99,10 +102,10 @@ class DevicesCliTest : public ::testing::Test {
   }
   std::string File() const { return sandbox_ / "spool/Zeq.ini"; }
   std::string Text() const { return ReadWholeFile(File()); }
-  Result RunOn(std::vector<std::string> args) {
+  Result RunOn(std::vector<std::string> args, const std::vector<std::string>& prefix = {}) {
     args.push_back("--config");
     args.push_back(File());
-    return RunProgram(args);
+    return RunProgram(args, prefix);
   }
   std::string Value(const std::string& section, const std::string& key) {
     SelectSecondProfile(File());
@@ -255,6 +258,47 @@ TEST_F(DevicesCliTest, ForgetUnreachableBacksUpAndRemovesOnYes) {
   EXPECT_NE(r.out.find("PC9: removed"), std::string::npos) << r.out;
   EXPECT_EQ(Value("Computers", "PC9"), "(missing)");
   EXPECT_EQ(Value("\\\\PC9", "Remote9"), "(missing)");
+}
+
+// A spooler file that is there but cannot be read is an error for every
+// command, never an empty list.
+TEST_F(DevicesCliTest, UnreadableSpoolerFileIsAnErrorForEveryCommand) {
+  const std::vector<std::string> asOther = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                            "--"};
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::vector<std::string> prefix;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"a folder", [&] { std::filesystem::create_directories(File()); }, {}, "it is a folder, not a file"},
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(File().c_str(), 0644), 0); }, {}, "it is not a regular file"},
+      {"a file the user may not read",
+       [&] {
+         WriteWholeFile(File(), kFile);
+         ASSERT_EQ(chmod(File().c_str(), 0600), 0);
+         ASSERT_EQ(chmod(sandbox_.root().path().c_str(), 0755), 0);
+         ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), 0755), 0);
+       },
+       asOther, "permission denied"},
+  };
+  const std::vector<std::vector<std::string>> commands = {
+      {"list"}, {"list", "--json"}, {"show", "Cutter"}, {"default", "Cutter"}, {"remove", "Cutter", "--yes"},
+      {"settings", "Cutter", "Baud=9600"}, {"forget-unreachable", "--yes"}};
+  for (const Case& c : cases) {
+    if (!c.prefix.empty() && geteuid() != 0) continue;  // only root can be another user
+    std::filesystem::remove_all(File());
+    c.make();
+    for (const auto& command : commands) {
+      SCOPED_TRACE(std::string(c.name) + ": " + command[0]);
+      Result r = RunOn(command, c.prefix);
+      EXPECT_EQ(r.code, 1) << r.out << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_NE(r.err.find("outrig " + command[0] + ": cannot read " + File() + ": " + c.reason), std::string::npos)
+          << r.err;
+    }
+  }
 }
 
 }  // namespace

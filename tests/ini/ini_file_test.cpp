@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -132,7 +134,7 @@ TEST(IniFile, OddFileKindsNeitherHangNorBreak) {
   std::string fifo = folder / "pipe.ini";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   std::string bytes = "left over";
-  EXPECT_EQ(files.ReadFile(fifo, bytes, nullptr), FileError::Io);
+  EXPECT_EQ(files.ReadFile(fifo, bytes, nullptr), FileError::NotRegular);
   EXPECT_TRUE(bytes.empty());
   EXPECT_EQ(ReadValue(fifo, "S", "k", "d"), "d");
   EXPECT_FALSE(ini::WriteString("S", "k", "v", fifo));
@@ -143,7 +145,7 @@ TEST(IniFile, OddFileKindsNeitherHangNorBreak) {
   EXPECT_EQ(files.ReadFile(folder / std::string(300, 'n'), bytes, nullptr), FileError::NameTooLong);
   EXPECT_EQ(files.ReplaceFile(folder.path(), "x"), FileError::IsFolder);
   EXPECT_EQ(files.ReplaceFile(folder / "no/such", "x"), FileError::NotFound);
-  EXPECT_EQ(files.ReplaceFile("/dev/null", "x"), FileError::Io);
+  EXPECT_EQ(files.ReplaceFile("/dev/null", "x"), FileError::NotRegular);
 }
 
 TEST(IniFile, StatAndReadDescribeTheSameVersion) {
@@ -171,17 +173,22 @@ TEST(IniFile, StatAndReadDescribeTheSameVersion) {
 
 TEST(IniFile, UpdateLockExcludesOtherHolders) {
   TempFolder folder;
+  ScopedEnv wait("OUTRIG_LOCK_WAIT_MS", "200");
   platform::LocalFileSystem files;
   std::string path = folder / "Zeq.ini";
-  int probe = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(probe, 0);
   {
     auto lock = files.LockForUpdate(path);
     ASSERT_NE(lock, nullptr);
-    EXPECT_EQ(flock(probe, LOCK_EX | LOCK_NB), -1) << "a second holder must wait";
+    FileError why = FileError::None;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(files.TakeUpdateLock(path, why), nullptr) << "a second holder must wait";
+    EXPECT_EQ(why, FileError::Locked);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200)) << "waited the whole wait";
+    EXPECT_FALSE(ini::WriteString("S", "k", "v", path));
+    EXPECT_EQ(ini::LastWriteError(), FileError::Locked);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "a write that found the file locked wrote nothing";
   }
-  EXPECT_EQ(flock(probe, LOCK_EX | LOCK_NB), 0) << "released with the lock object";
-  close(probe);
+  EXPECT_NE(files.LockForUpdate(path), nullptr) << "released with the lock object";
   EXPECT_EQ(files.LockForUpdate(folder / "no/such/Zeq.ini"), nullptr);
   EXPECT_EQ(FolderEntries(folder.path()), std::set<std::string>{}) << "the lock leaves no file";
 }

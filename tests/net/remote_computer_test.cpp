@@ -91,7 +91,8 @@ TEST_F(RemoteComputerTest, UnreachableShareAndNoSharedQueueAreTold) {
     std::string hint;
   };
   const std::vector<Case> cases = {
-      {"no ZEQ share", false, "", "Failed to access a shared folder ZEQ on computer \\\\PC8", "it has no ZEQ share"},
+      {"a computer out of reach", false, "", "Failed to access a shared folder ZEQ on computer \\\\PC8",
+       "could not be reached"},
       {"nothing shared", true,
        "[Computers]\r\nPC8=Local\r\n[\\\\PC8]\r\nMine=Plot\r\n"
        "[\\\\PC8\\Mine]\r\nType=Plot\r\nDBFolder=C:\\Q\\Mine\r\nDriverName=Standard\r\nMachineModel=M\r\n",

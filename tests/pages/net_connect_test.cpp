@@ -179,7 +179,7 @@ TEST_F(NetConnectTest, FinishOnlyForAQueueOfAnotherComputer) {
   // The message names the computer, then says what happened and what to do.
   EXPECT_EQ(prompter_.asked()[0].text.rfind("Failed to access a shared folder ZEQ on computer \\\\PC42\n\n", 0), 0u)
       << prompter_.asked()[0].text;
-  EXPECT_NE(prompter_.asked()[0].text.find("it has no ZEQ share"), std::string::npos) << prompter_.asked()[0].text;
+  EXPECT_NE(prompter_.asked()[0].text.find("could not be reached"), std::string::npos) << prompter_.asked()[0].text;
 }
 
 TEST_F(NetConnectTest, EnterOnEntireNetworkWalksItOnceThenReadsAServer) {

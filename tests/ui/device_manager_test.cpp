@@ -6,7 +6,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "platform/spooler_notifier.h"
 #include "net/net_api.h"
@@ -447,6 +450,44 @@ TEST_F(DeviceManagerTest, UnreachableComputersAreOfferedForRemovalAfterTheListIs
   EXPECT_EQ(SpoolerValue("\\\\PC7", "R7"), "<missing>");
   EXPECT_EQ(SpoolerValue("Computers", "PC8"), "");
   EXPECT_EQ(SpoolerValue("\\\\PC8", "R8"), "Plot");
+}
+
+// A spooler file that is there but cannot be read is said so, and the list
+// opens empty instead of showing the file as if it were empty.
+TEST_F(DeviceManagerTest, UnreadableSpoolerFileIsSaidAndTheListOpensEmpty) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::string& p) { std::filesystem::create_directories(p); }, "it is a folder, not a file"},
+      {"a pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "it is not a regular file (a pipe, a device or a socket)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSpoolerFile(kFiveDevices);
+    std::filesystem::remove(SpoolerFile());
+    c.make(SpoolerFile());
+    std::vector<Box> boxes;
+    int rows = -1;
+    ModalDriver driver;
+    driver.On<QMessageBox>("problem", [&](QMessageBox* b) {
+      boxes.push_back(Record(b));
+      PressBox(b, QMessageBox::Ok);
+    });
+    OnManager(driver, "manager", [&](CTarnwickDlg* d) {
+      rows = ListOf(d)->topLevelItemCount();
+      Click(d, 1);
+    });
+    Run(driver);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              "The spooler configuration file " + SpoolerFile() + " cannot be read: " + c.reason + ".");
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_EQ(rows, 0);
+    std::filesystem::remove_all(SpoolerFile());
+  }
 }
 
 class DeviceManagerAddTest : public DeviceManagerTest {

@@ -1,0 +1,147 @@
+// The troubleshooter's report in the device manager: Check... beside About,
+// the findings listed with a Fix button where a repair exists, and the list
+// of devices read again after a repair.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "tests/ui/ui_fixture.h"
+#include "ui/CCheckDlg.h"
+#include "ui/CTarnwickDlg.h"
+
+namespace outrig::test {
+namespace {
+
+using ui::CCheckDlg;
+using ui::CTarnwickDlg;
+
+// Two devices of this computer and two faults with a repair: a queue
+// without its section and a section of no queue.
+constexpr char kDamaged[] =
+    "[Computers]\r\nTESTPC=Local\r\n"
+    "[\\\\TESTPC]\r\nA=Plot\r\nGhost=Plot\r\n"
+    "[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=/q/A\r\n"
+    "[\\\\TESTPC\\Orphan]\r\nType=Plot\r\nDBFolder=/q/O\r\n";
+
+std::vector<std::string> RowIds(QTreeWidget* list) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    ids.push_back(list->topLevelItem(i)->data(1, Qt::UserRole).toString().toStdString());
+  }
+  return ids;
+}
+
+int RowOf(QTreeWidget* list, const std::string& id) {
+  const auto ids = RowIds(list);
+  const auto it = std::find(ids.begin(), ids.end(), id);
+  return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+}
+
+bool WaitForReport(CCheckDlg* d) {
+  return QTest::qWaitFor([d] { return !d->Busy(); }, 5000);
+}
+
+class CheckDialogTest : public UiTest {
+ protected:
+  check::Options LocalOptions() const {
+    check::Options o;
+    o.spoolerFile = SpoolerFile();
+    o.remote = false;
+    o.bus = false;
+    return o;
+  }
+};
+
+TEST_F(CheckDialogTest, EachRepairableFindingHasAFixButtonThatRepairsItAlone) {
+  WriteSpoolerFile(kDamaged);
+  CCheckDlg dialog(LocalOptions());
+  ASSERT_TRUE(WaitForReport(&dialog));
+  QTreeWidget* list = dialog.List();
+  const int ghost = RowOf(list, "queue-without-device");
+  const int orphan = RowOf(list, "orphan-section");
+  ASSERT_GE(ghost, 0);
+  ASSERT_GE(orphan, 0);
+  // Findings without a repair have no button.
+  const int incomplete = RowOf(list, "device-incomplete");
+  ASSERT_GE(incomplete, 0);
+  EXPECT_EQ(list->itemWidget(list->topLevelItem(incomplete), 2), nullptr);
+
+  auto* fix = dialog.findChild<QPushButton*>(QStringLiteral("IDC_FIX_%1").arg(orphan));
+  ASSERT_NE(fix, nullptr);
+  EXPECT_EQ(fix->text(), "&Fix");
+  QSignalSpy shown(&dialog, &CCheckDlg::reportShown);
+  fix->click();
+  ASSERT_TRUE(shown.wait(5000));
+  EXPECT_TRUE(dialog.Changed());
+  EXPECT_FALSE(test::HasSection(SpoolerFile(), "\\\\TESTPC\\Orphan"));
+  EXPECT_EQ(SpoolerValue("\\\\TESTPC", "Ghost"), "Plot");  // the other finding is left alone
+  EXPECT_EQ(RowOf(dialog.List(), "orphan-section"), -1);
+  EXPECT_GE(RowOf(dialog.List(), "queue-without-device"), 0);
+  // A dated backup of the file as it was came first.
+  int backups = 0;
+  for (const auto& e : std::filesystem::directory_iterator(SpoolerFolder())) {
+    if (e.path().extension() == ".bak" && e.path().filename().string().rfind("Zeq-", 0) == 0) {
+      ++backups;
+      EXPECT_EQ(ReadWholeFile(e.path().string()), kDamaged);
+    }
+  }
+  EXPECT_EQ(backups, 1);
+}
+
+TEST_F(CheckDialogTest, AWholeFileSaysNothingWasFound) {
+  WriteSpoolerFile(
+      "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nA=Plot\r\n"
+      "[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=" + SpoolerFolder() + "\r\nDriverName=Others\r\nMachineModel=Plotters\r\n"
+      "Server=KORVAL.EXE\r\nLine=TCP/IP\r\nCDriver=HPGL-LIN\r\nTCPIPAddress=10.0.0.1\r\nTCPIPPort=9100\r\n");
+  std::filesystem::create_directories(SpoolerFolder() + "/CommDrivers");
+  WriteWholeFile(SpoolerFolder() + "/CommDrivers/Others.cnf", "[Plotters\\Comm]\r\n");
+  CCheckDlg dialog(LocalOptions());
+  ASSERT_TRUE(WaitForReport(&dialog));
+  EXPECT_EQ(dialog.List()->topLevelItemCount(), 0) << RowIds(dialog.List()).front();
+  auto* status = dialog.findChild<QLabel*>(QStringLiteral("IDC_CHECK_STATUS"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(), "Nothing found: the spooler configuration is whole.");
+}
+
+TEST_F(CheckDialogTest, CheckBesideAboutOpensTheReportAndARepairRefreshesTheDeviceList) {
+  WriteSpoolerFile(
+      "[Computers]\r\nTESTPC=Local\r\n[Default]\r\nComputer=TESTPC\r\nQueue=Gone\r\n"
+      "[\\\\TESTPC]\r\nA=Plot\r\n[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=/q/A\r\n");
+  std::vector<QString> menu;
+  bool fixed = false;
+  ModalDriver driver;
+  driver.On<CTarnwickDlg>("manager", [&](CTarnwickDlg* d) {
+    for (QAction* a : d->actions()) menu.push_back(a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    auto* check = d->findChild<QAction*>(QStringLiteral("IDM_CHECK"));
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->text(), "&Check...");
+    check->trigger();
+  }, QStringLiteral("IDD_102"));
+  driver.On<CCheckDlg>("report", [&](CCheckDlg* c) {
+    ASSERT_TRUE(WaitForReport(c));
+    const int row = RowOf(c->List(), "default-dangling");
+    ASSERT_GE(row, 0);
+    QSignalSpy shown(c, &CCheckDlg::reportShown);
+    c->FixFinding(row);
+    fixed = shown.wait(5000);
+    Click(c, 1);
+  });
+  driver.On<CTarnwickDlg>("manager again", [](CTarnwickDlg* d) { Click(d, 1); }, QStringLiteral("IDD_102"));
+  CTarnwickDlg dialog;
+  driver.Start();
+  dialog.RunModal();
+  EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+  EXPECT_TRUE(fixed);
+  EXPECT_EQ(menu, (std::vector<QString>{"-", "IDM_CHECK", "IDM_16"}));
+  EXPECT_FALSE(test::HasSection(SpoolerFile(), "Default"));
+  EXPECT_EQ(RowQueues(ListOf(&dialog)), std::vector<std::string>{"A"});
+}
+
+}  // namespace
+}  // namespace outrig::test

@@ -1,0 +1,138 @@
+#include "ui/CCheckDlg.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "resources/string_table.h"
+#include "ui/ansi_text.h"
+#include "ui/module_resources.h"
+
+namespace outrig::ui {
+namespace {
+
+constexpr int kCheckCaption = 2011;
+constexpr int kFixButton = 2012;
+constexpr int kCheckAgainButton = 2013;
+constexpr int kNothingFound = 2014;
+constexpr int kChecking = 2015;
+constexpr int kCloseButton = 2016;
+constexpr int kSeverityColumn = 0;
+constexpr int kFoundColumn = 1;
+constexpr int kFixColumn = 2;
+
+}  // namespace
+
+CCheckDlg::CCheckDlg(check::Options options, QWidget* parent) : QDialog(parent), options_(std::move(options)) {
+  setObjectName(QStringLiteral("IDD_CHECK"));
+  setWindowTitle(Res(kCheckCaption));
+  auto* layout = new QVBoxLayout(this);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("IDC_CHECK_STATUS"));
+  status_->setWordWrap(true);
+  layout->addWidget(status_);
+  list_ = new QTreeWidget(this);
+  list_->setObjectName(QStringLiteral("IDC_CHECK_LIST"));
+  list_->setColumnCount(3);
+  list_->setHeaderLabels({QString(), QString(), QString()});
+  list_->setHeaderHidden(true);
+  list_->setRootIsDecorated(false);
+  list_->setWordWrap(true);
+  list_->header()->setSectionResizeMode(kFoundColumn, QHeaderView::Stretch);
+  list_->header()->setSectionResizeMode(kSeverityColumn, QHeaderView::ResizeToContents);
+  list_->header()->setSectionResizeMode(kFixColumn, QHeaderView::ResizeToContents);
+  list_->header()->setStretchLastSection(false);
+  layout->addWidget(list_);
+  auto* buttons = new QHBoxLayout;
+  again_ = new QPushButton(Res(kCheckAgainButton), this);
+  again_->setObjectName(QStringLiteral("IDC_CHECK_AGAIN"));
+  close_ = new QPushButton(Res(kCloseButton), this);
+  close_->setObjectName(QStringLiteral("IDC_1"));
+  close_->setDefault(true);
+  buttons->addStretch();
+  buttons->addWidget(again_);
+  buttons->addWidget(close_);
+  layout->addLayout(buttons);
+  resize(720, 360);
+  connect(again_, &QPushButton::clicked, this, &CCheckDlg::CheckAgain);
+  connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+  CheckAgain();
+}
+
+CCheckDlg::~CCheckDlg() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void CCheckDlg::Start(std::function<check::Report(std::string&)> work) {
+  if (busy_) return;
+  if (worker_.joinable()) worker_.join();
+  SetBusy(true);
+  worker_ = std::thread([this, work = std::move(work)] {
+    std::string outcome;
+    check::Report report = work(outcome);
+    // Shown on the window's thread; dropped when the window went meanwhile.
+    QMetaObject::invokeMethod(
+        this, [this, report = std::move(report), outcome]() mutable { Show(std::move(report), outcome); },
+        Qt::QueuedConnection);
+  });
+}
+
+void CCheckDlg::CheckAgain() {
+  const check::Options options = options_;
+  Start([options](std::string&) { return check::RunChecks(options); });
+}
+
+void CCheckDlg::FixFinding(int index) {
+  if (busy_ || index < 0 || index >= static_cast<int>(report_.findings.size())) return;
+  const check::Finding finding = report_.findings[static_cast<std::size_t>(index)];
+  if (!finding.fix) return;
+  const check::Options options = options_;
+  Start([this, options, finding](std::string& outcome) {
+    // A backup before each repair: the dialog has no "all at once".
+    const std::string backup = check::MakeDatedBackup(options.spoolerFile, &outcome);
+    if (backup.empty()) return check::RunChecks(options);
+    const check::ApplyResult result = check::ApplyFix(options, finding);
+    if (result == check::ApplyResult::Applied) changed_ = true;
+    outcome = finding.fix->summary + ": " + check::ApplyResultText(result) + " (backup " + backup + ")";
+    return check::RunChecks(options);
+  });
+}
+
+void CCheckDlg::SetBusy(bool busy) {
+  busy_ = busy;
+  again_->setEnabled(!busy);
+  for (QPushButton* fix : list_->findChildren<QPushButton*>()) fix->setEnabled(!busy);
+  if (busy) status_->setText(Res(kChecking));
+}
+
+void CCheckDlg::Show(check::Report report, const std::string& outcome) {
+  report_ = std::move(report);
+  list_->clear();
+  for (std::size_t i = 0; i < report_.findings.size(); ++i) {
+    const check::Finding& f = report_.findings[i];
+    auto* item = new QTreeWidgetItem(list_);
+    item->setText(kSeverityColumn, QString::fromLatin1(check::SeverityWord(f.severity)));
+    item->setText(kFoundColumn, FromAnsi(f.message));
+    item->setToolTip(kFoundColumn, QString::fromLatin1(f.id.c_str()) +
+                                       (f.fix ? QStringLiteral("\n") + FromAnsi(f.fix->summary) : QString()));
+    item->setData(kFoundColumn, Qt::UserRole, QString::fromLatin1(f.id.c_str()));
+    if (!f.fix) continue;
+    auto* fix = new QPushButton(Res(kFixButton));
+    fix->setObjectName(QStringLiteral("IDC_FIX_%1").arg(i));
+    fix->setToolTip(FromAnsi(f.fix->summary));
+    const int index = static_cast<int>(i);
+    connect(fix, &QPushButton::clicked, this, [this, index] { FixFinding(index); });
+    list_->setItemWidget(item, kFixColumn, fix);
+  }
+  QString status = report_.Clean() ? Res(kNothingFound) : FromAnsi(report_.spoolerFile);
+  if (!outcome.empty()) status = FromAnsi(outcome) + QStringLiteral("\n") + status;
+  SetBusy(false);
+  status_->setText(status);
+  emit reportShown();
+}
+
+}  // namespace outrig::ui

@@ -1,0 +1,60 @@
+#pragma once
+// The troubleshooter's report in the device manager: every finding of the
+// checks of check/ in a list, a Fix button beside each one that has a safe
+// repair, and Check Again. The checks and each repair run off the window's
+// thread (other computers may take their time-out), with the buttons off
+// meanwhile; the dialog holds no check of its own.
+
+#include <QDialog>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "check/check.h"
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+namespace outrig::ui {
+
+class CCheckDlg final : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CCheckDlg(check::Options options, QWidget* parent = nullptr);
+  // Waits for a check or repair still running.
+  ~CCheckDlg() override;
+
+  // Runs the checks again and shows their report.
+  void CheckAgain();
+  // Applies the fix of finding `index` of the report shown, then checks again.
+  void FixFinding(int index);
+
+  QTreeWidget* List() const { return list_; }
+  const check::Report& Shown() const { return report_; }
+  bool Busy() const { return busy_; }
+  // Whether a repair changed something (the device list is then stale).
+  bool Changed() const { return changed_; }
+
+ signals:
+  // A check (after a repair too) finished and its report is shown.
+  void reportShown();
+
+ private:
+  void Start(std::function<check::Report(std::string&)> work);
+  void Show(check::Report report, const std::string& outcome);
+  void SetBusy(bool busy);
+
+  check::Options options_;
+  check::Report report_;
+  QTreeWidget* list_ = nullptr;
+  QLabel* status_ = nullptr;
+  QPushButton* again_ = nullptr;
+  QPushButton* close_ = nullptr;
+  std::thread worker_;
+  bool busy_ = false;
+  std::atomic<bool> changed_ = false;
+};
+
+}  // namespace outrig::ui
