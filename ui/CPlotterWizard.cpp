@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
@@ -106,7 +107,35 @@ void CPlotterWizard::setVisible(bool visible) {
   // The entry and the record must exist before the first page is set up,
   // which QWizard does when it is first shown.
   if (visible && !initialised_) Initialise();
+  if (visible) FitPages();
   QWizard::setVisible(visible);
+}
+
+void CPlotterWizard::FitPages() {
+  // Every page gets the room of the largest one, so that the window keeps
+  // one size from page to page and its smallest size still shows every text
+  // whole. A page whose texts grew when it was set up (the kind's texts)
+  // widens the room for all of them.
+  QSize room = pageRoom_;
+  for (int id : pageIds()) {
+    QWizardPage* p = page(id);
+    p->ensurePolished();
+    room = room.expandedTo(p->sizeHint());
+  }
+  // Wrapping texts are as tall as the common width makes them.
+  for (int id : pageIds()) {
+    QLayout* l = page(id)->layout();
+    if (l && l->hasHeightForWidth()) room.setHeight(std::max(room.height(), l->totalHeightForWidth(room.width())));
+  }
+  if (room == pageRoom_) return;
+  pageRoom_ = room;
+  for (int id : pageIds()) page(id)->setMinimumSize(room);
+  // QWizard's own smallest size lags behind the pages' until it lays itself
+  // out again; its size hint (the room, the title and the buttons) already
+  // counts them, so the window takes that as its smallest size at once.
+  const QSize least = sizeHint();
+  setMinimumSize(least);
+  if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
 }
 
 void CPlotterWizard::Initialise() {
@@ -269,6 +298,7 @@ void CPlotterWizard::GoBack() {
 void CPlotterWizard::PageChanged(int id) {
   // The sheet has no caption of its own: it shows the page's.
   if (QWizardPage* p = page(id)) setWindowTitle(p->title());
+  FitPages();
   if (auto* p = qobject_cast<SheetPage*>(page(id))) p->OnSetActive();
   ApplyBackButton();
 }

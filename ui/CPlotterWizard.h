@@ -68,6 +68,7 @@ class CPlotterWizard : public QWizard, public WizardSheet {
   void AddSheetPage(int pageId, SheetPage* page);
   void Initialise();
   void PageChanged(int id);
+  void FitPages();
   void ApplyBackButton();
   void GoBack();
 
@@ -85,6 +86,7 @@ class CPlotterWizard : public QWizard, public WizardSheet {
   bool initialised_ = false;
   bool finishing_ = false;
   bool activating_ = false;
+  QSize pageRoom_;
   std::unique_ptr<QtPrompter> ownPrompter_;
   platform::Prompter* prompter_ = nullptr;
 };

@@ -206,11 +206,7 @@ NamePageState::Outcome NamePageState::NameLeft(bool toCancel) {
   return out;
 }
 
-std::string NamePageState::BrowseStart() const {
-  if (queueFolder.empty()) return platform::Files().CurrentFolder();
-  std::string start = queueFolder;
-  return NearestExistingFolder(start) ? start : std::string();
-}
+std::string NamePageState::BrowseStart() const { return BrowseStartFolder(queueFolder, BrowseFallbackFolder()); }
 
 void NamePageState::BrowseDone(const std::string& picked) {
   if (picked.empty()) return;

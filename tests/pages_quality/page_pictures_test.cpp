@@ -98,6 +98,9 @@ TEST_F(PagePicturesTest, AddModePagesOfEachKind) {
       }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
       driver.On<CPlotterWizard>("nesting", [&](CPlotterWizard* w) {
         Picture(w, "nesting-" + kind);
+        // Both folders are needed to go on.
+        Control<QLineEdit>(w, 169)->setText("/srv/markers");
+        Control<QLineEdit>(w, 171)->setText("/srv/nested");
         w->next();
       }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNesting) && CanPress(w, QWizard::NextButton); });
       driver.On<CPlotterWizard>("name", [&](CPlotterWizard* w) {
