@@ -4,10 +4,7 @@
 // the sheet's Finish steps then add the device.
 
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +14,7 @@
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
 #include "config/spooler_file.h"
+#include "manager/device_operations.h"
 #include "driver/comm_settings.h"
 #include "platform/file_system.h"
 #include "platform/ports.h"
@@ -65,34 +63,6 @@ struct AddOptions {
   PromptMode prompt = PromptMode::Ask;
 };
 
-constexpr char kAddUsage[] =
-    "usage: outrig add --protocol standard|gerber|lectra|vantjet|lan-printer --port PORT\n"
-    "                  [--baud N] [--parity None|Odd|Even] [--data-bits 7|8] [--stop-bits 1|2]\n"
-    "                  [--dtr|--no-dtr] [--rts|--no-rts] [--cts-rts|--no-cts-rts] [--xon-xoff|--no-xon-xoff]\n"
-    "                  [--printer NAME] [--tcpip-address ADDRESS --tcpip-port N]\n"
-    "                  [--nesting --input DIR --output DIR --algorithm NAME --time N --marker-type PATTERN]\n"
-    "                  --name NAME [--queue-folder DIR] [--share] [--yes|--no] [--json]\n"
-    "\n"
-    "Adds a device attached to this computer, with the checks, questions and messages of the\n"
-    "add wizard. PORT is one of 'outrig ports' (or TCP/IP, Ethernet to Parallel, SCSI);\n"
-    "NAME of --printer one of 'outrig printers'. Questions are asked on the terminal;\n"
-    "--yes or --no answers them.\n";
-
-int Usage(const std::string& problem) {
-  if (!problem.empty()) std::fprintf(stderr, "outrig add: %s\n\n", problem.c_str());
-  std::fputs(kAddUsage, problem.empty() ? stdout : stderr);
-  return problem.empty() ? kExitOk : kExitUsage;
-}
-
-bool ParseInt(const std::string& text, int& out) {
-  if (text.empty() || text.size() > 9) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  out = std::atoi(text.c_str());
-  return true;
-}
-
 // Texts from the command line (UTF-8) become the files' Windows-1252.
 bool ToCp1252(const std::string& option, std::string& value, std::string& problem) {
   auto converted = FromConsole(value);
@@ -104,84 +74,50 @@ bool ToCp1252(const std::string& option, std::string& value, std::string& proble
   return true;
 }
 
-std::string ParseAdd(std::vector<std::string> args, AddOptions& o, bool& help) {
-  bool conflict = false;
-  o.prompt = TakePromptOptions(args, &conflict);
-  if (conflict) return "--yes and --no exclude each other";
-  using Setter = std::function<std::string(const std::string&)>;
-  const std::map<std::string, Setter> valued = {
-      {"--protocol", [&](const std::string& v) -> std::string {
-         for (const auto& p : kProtocolNames) {
-           if (v == p.word) {
-             o.protocol = p.choice;
-             return {};
-           }
-         }
-         return "--protocol: unknown protocol '" + v + "'";
-       }},
-      {"--port", [&](const std::string& v) { o.port = v; return std::string(); }},
-      {"--baud", [&](const std::string& v) { o.baud = v; return std::string(); }},
-      {"--parity", [&](const std::string& v) { o.parity = v; return std::string(); }},
-      {"--data-bits", [&](const std::string& v) -> std::string {
-         int n = 0;
-         if (!ParseInt(v, n) || (n != 7 && n != 8)) return "--data-bits: 7 or 8, not '" + v + "'";
-         o.dataBits = n;
-         return {};
-       }},
-      {"--stop-bits", [&](const std::string& v) -> std::string {
-         int n = 0;
-         if (!ParseInt(v, n) || (n != 1 && n != 2)) return "--stop-bits: 1 or 2, not '" + v + "'";
-         o.stopBits = n;
-         return {};
-       }},
-      {"--printer", [&](const std::string& v) { o.printer = v; return std::string(); }},
-      {"--tcpip-address", [&](const std::string& v) { o.tcpipAddress = v; return std::string(); }},
-      {"--tcpip-port", [&](const std::string& v) -> std::string {
-         int n = 0;
-         if (!ParseInt(v, n) || n < 1 || n > 65535) return "--tcpip-port: a port number 1 to 65535, not '" + v + "'";
-         o.tcpipPort = n;
-         return {};
-       }},
-      {"--input", [&](const std::string& v) { o.input = v; return std::string(); }},
-      {"--output", [&](const std::string& v) { o.output = v; return std::string(); }},
-      {"--algorithm", [&](const std::string& v) { o.algorithm = v; return std::string(); }},
-      {"--time", [&](const std::string& v) { o.time = v; return std::string(); }},
-      {"--marker-type", [&](const std::string& v) { o.markerType = v; return std::string(); }},
-      {"--name", [&](const std::string& v) { o.name = v; return std::string(); }},
-      {"--queue-folder", [&](const std::string& v) { o.queueFolder = v; return std::string(); }},
-  };
-  const std::map<std::string, std::function<void()>> flags = {
-      {"--dtr", [&] { o.dtr = true; }},         {"--no-dtr", [&] { o.dtr = false; }},
-      {"--rts", [&] { o.rts = true; }},         {"--no-rts", [&] { o.rts = false; }},
-      {"--cts-rts", [&] { o.ctsRts = true; }},  {"--no-cts-rts", [&] { o.ctsRts = false; }},
-      {"--xon-xoff", [&] { o.xonXoff = true; }}, {"--no-xon-xoff", [&] { o.xonXoff = false; }},
-      {"--nesting", [&] { o.nesting = true; }}, {"--share", [&] { o.share = true; }},
-      {"--json", [&] { o.json = true; }},
-  };
-  bool sawProtocol = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      help = true;
-      return {};
-    }
-    if (auto f = flags.find(a); f != flags.end()) {
-      f->second();
-      continue;
-    }
-    auto v = valued.find(a);
-    if (v == valued.end()) return "unknown option '" + a + "'";
-    if (i + 1 >= args.size()) return a + " needs a value";
-    if (a == "--protocol") sawProtocol = true;
-    if (std::string problem = v->second(args[++i]); !problem.empty()) return problem;
+// The options that the parser has checked, as the pages take them; what
+// depends on other options is checked here.
+std::string TakeAddOptions(const ParsedCommand& c, AddOptions& o) {
+  o.prompt = PromptModeOf(c);
+  o.json = c.Json();
+  const std::string protocol = *c.Text("protocol");
+  for (const auto& p : kProtocolNames) {
+    if (protocol == p.word) o.protocol = p.choice;
   }
-  if (!sawProtocol) return "--protocol is required";
+  o.port = c.Text("port").value_or("");
+  o.name = c.Text("name").value_or("");
+  o.baud = c.Text("baud");
+  o.parity = c.Text("parity");
+  o.printer = c.Text("printer");
+  o.tcpipAddress = c.Text("tcpip-address");
+  o.input = c.Text("input");
+  o.output = c.Text("output");
+  o.algorithm = c.Text("algorithm");
+  o.time = c.Text("time");
+  o.markerType = c.Text("marker-type");
+  o.queueFolder = c.Text("queue-folder");
+  if (auto n = c.Number("data-bits")) o.dataBits = static_cast<int>(*n);
+  if (auto n = c.Number("stop-bits")) o.stopBits = static_cast<int>(*n);
+  if (auto n = c.Number("tcpip-port")) o.tcpipPort = static_cast<int>(*n);
+  const std::pair<const char*, std::optional<bool>*> switches[] = {
+      {"dtr", &o.dtr}, {"rts", &o.rts}, {"cts-rts", &o.ctsRts}, {"xon-xoff", &o.xonXoff}};
+  for (const auto& [name, value] : switches) {
+    if (c.Has(name)) *value = true;
+    if (c.Has(std::string("no-") + name)) *value = false;
+  }
+  o.nesting = c.Has("nesting");
+  o.share = c.Has("share");
+
   if (o.port.empty() && !o.nesting && o.protocol != wizard::kLanPrinter) return "--port is required";
-  if (o.name.empty()) return "--name is required";
+  if (o.name.empty()) return "--name must not be empty";
   const bool nestingOption = o.input || o.output || o.algorithm || o.time || o.markerType;
   if (nestingOption && !o.nesting) return "--input, --output, --algorithm, --time and --marker-type need --nesting";
   if (o.printer && o.protocol != wizard::kLanPrinter) return "--printer needs --protocol lan-printer";
   if (o.tcpipPort.has_value() != o.tcpipAddress.has_value()) return "--tcpip-address and --tcpip-port go together";
+  return {};
+}
+
+// Converts the texts to Windows-1252; a refusal is no usage error.
+std::string ConvertAddTexts(AddOptions& o) {
   std::string problem;
   if (!ToCp1252("--name", o.name, problem) || !ToCp1252("--port", o.port, problem)) return problem;
   const std::pair<const char*, std::optional<std::string>*> texts[] = {
@@ -296,11 +232,17 @@ std::vector<std::string> OfferedPrinters() {
   return printers;
 }
 
-int RunAdd(const std::vector<std::string>& args) {
+// A value the pages do not take is a usage error too.
+int Usage(const ParsedCommand& c, const std::string& problem) {
+  std::fprintf(stderr, "outrig add: %s\n\n%sRun 'outrig add --help' for more.\n", problem.c_str(),
+               UsageLines(*c.spec).c_str());
+  return kExitUsage;
+}
+
+int RunAdd(const ParsedCommand& c) {
   AddOptions o;
-  bool help = false;
-  if (std::string problem = ParseAdd(args, o, help); !problem.empty()) return Usage(problem);
-  if (help) return Usage("");
+  if (std::string problem = TakeAddOptions(c, o); !problem.empty()) return Usage(c, problem);
+  if (std::string problem = ConvertAddTexts(o); !problem.empty()) return Fail("add", problem, kExitFailed);
 
   TerminalPrompter prompter(o.prompt);
   DeviceRegistry registry("Plot");
@@ -309,10 +251,10 @@ int RunAdd(const std::vector<std::string>& args) {
 
   CommPageState comm(wizard::PageMode::Add, &session);
   comm.Initialise(platform::ListPorts(), OfferedPrinters(), &prompter);
-  if (std::string problem = FillCommunicationPage(comm, o); !problem.empty()) return Usage(problem);
+  if (std::string problem = FillCommunicationPage(comm, o); !problem.empty()) return Usage(c, problem);
   if (comm.Next() == CommPageState::NextPage::Nesting) {
     NestingPageState nest(&session);
-    if (std::string problem = FillNestingPage(nest, o); !problem.empty()) return Usage(problem);
+    if (std::string problem = FillNestingPage(nest, o); !problem.empty()) return Usage(c, problem);
     nest.Next();
   }
   // The targets that have no control on the page.
@@ -343,41 +285,23 @@ int RunAdd(const std::vector<std::string>& args) {
                 kExitFailed);
   }
   if (!page.Finish().accepted) return kExitFailed;
-  if (session.CompleteFinish() < 1) return kExitFailed;
+  const manager::Result added = manager::FinishSession(session);
+  if (!added.Ok()) {
+    manager::Tell(added, &prompter);
+    return kExitFailed;
+  }
   platform::NotifySpooler(registry.GetChangeLevel());
   PrintAdded(*session.CurrentEntry(), *session.Settings(), page.shared, o.json);
   return kExitOk;
 }
 
-bool WantsJson(const std::vector<std::string>& args, const char* name, bool& help, int& rc) {
-  bool json = false;
-  for (const auto& a : args) {
-    if (a == "--json") {
-      json = true;
-    } else if (a == "--help" || a == "-h") {
-      help = true;
-    } else {
-      std::fprintf(stderr, "outrig %s: unknown option '%s'\n", name, a.c_str());
-      rc = kExitUsage;
-    }
-  }
-  return json;
-}
-
-int RunPorts(const std::vector<std::string>& args) {
-  bool help = false;
-  int rc = kExitOk;
-  const bool json = WantsJson(args, "ports", help, rc);
-  if (rc != kExitOk || help) {
-    std::fputs("usage: outrig ports [--json]\n\nThe ports the communication page offers, with their devices.\n",
-               help ? stdout : stderr);
-    return rc;
-  }
+int RunPorts(const ParsedCommand& c) {
   const platform::PortList list = platform::ListPorts();
   if (!list.ok) {
     std::fprintf(stderr, "outrig ports: %s\n", list.error.c_str());
     return kExitFailed;
   }
+  const bool json = c.Json();
   if (json) std::printf("[");
   for (std::size_t i = 0; i < list.ports.size(); ++i) {
     const auto& p = list.ports[i];
@@ -392,16 +316,9 @@ int RunPorts(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-int RunPrinters(const std::vector<std::string>& args) {
-  bool help = false;
-  int rc = kExitOk;
-  const bool json = WantsJson(args, "printers", help, rc);
-  if (rc != kExitOk || help) {
-    std::fputs("usage: outrig printers [--json]\n\nThe printers a LAN printer device can print on.\n",
-               help ? stdout : stderr);
-    return rc;
-  }
+int RunPrinters(const ParsedCommand& c) {
   const std::vector<std::string> names = OfferedPrinters();
+  const bool json = c.Json();
   if (json) std::printf("[");
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (json) {
@@ -414,9 +331,73 @@ int RunPrinters(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const CommandRegistrar kAdd({"add", "add a device attached to this computer", RunAdd});
-const CommandRegistrar kPorts({"ports", "list the ports a device can be attached to", RunPorts});
-const CommandRegistrar kPrinters({"printers", "list the printers a LAN printer can print on", RunPrinters});
+// Each switch of a serial signal has its "--no-" form; the two exclude each
+// other.
+std::vector<Option> AddOptionTable() {
+  std::vector<Option> t = {
+      ChoiceOption("protocol", {"standard", "gerber", "lectra", "vantjet", "lan-printer"},
+                   "the device's protocol, as on the communication page", true),
+      TextOption("port", "PORT", "the port: one of 'outrig ports', or TCP/IP, Ethernet to Parallel, SCSI"),
+      TextOption("baud", "N", "the baud rate, one of the page's list"),
+      TextOption("parity", "None|Odd|Even", "the parity"),
+      NumberOption("data-bits", "N", 7, 8, "the data bits"),
+      NumberOption("stop-bits", "N", 1, 2, "the stop bits"),
+  };
+  int group = 10;
+  const std::pair<const char*, const char*> signals[] = {
+      {"dtr", "the DTR signal"}, {"rts", "the RTS signal"}, {"cts-rts", "CTS/RTS handshake"},
+      {"xon-xoff", "XON/XOFF handshake"}};
+  for (const auto& [name, what] : signals) {
+    ++group;
+    t.push_back(Switch(name, std::string(what) + " on", group));
+    t.push_back(Switch(std::string("no-") + name, std::string(what) + " off", group));
+  }
+  for (Option o : {
+           TextOption("printer", "NAME", "the printer of a LAN printer device, one of 'outrig printers'"),
+           TextOption("tcpip-address", "ADDRESS", "the TCP/IP address (with --tcpip-port)"),
+           NumberOption("tcpip-port", "N", 1, 65535, "the TCP/IP port (with --tcpip-address)"),
+           Switch("nesting", "the device nests jobs: the nesting page's options follow"),
+           TextOption("input", "DIR", "the nesting input folder"),
+           TextOption("output", "DIR", "the nesting output folder"),
+           TextOption("algorithm", "NAME", "the nesting algorithm, one of the page's list"),
+           TextOption("time", "N", "the nesting time"),
+           TextOption("marker-type", "PATTERN", "the nesting marker type, one of the page's list"),
+           TextOption("name", "NAME", "the device's name", true),
+           TextOption("queue-folder", "DIR", "the queue folder (the folder rules choose it when not given)"),
+           Switch("share", "share the queue folder with other computers"),
+           YesOption(),
+           NoOption(),
+           JsonOption(),
+       }) {
+    t.push_back(std::move(o));
+  }
+  return t;
+}
+
+const CommandRegistrar kAdd({
+    .name = "add",
+    .summary = "add a device attached to this computer",
+    .description = "Adds a device attached to this computer, with the checks, questions and messages of the\n"
+                   "add wizard. Questions are asked on the terminal; --yes or --no answers them.\n",
+    .options = AddOptionTable(),
+    .run = RunAdd,
+});
+
+const CommandRegistrar kPorts({
+    .name = "ports",
+    .summary = "list the ports a device can be attached to",
+    .description = "The ports the communication page offers, with their devices.\n",
+    .options = {JsonOption()},
+    .run = RunPorts,
+});
+
+const CommandRegistrar kPrinters({
+    .name = "printers",
+    .summary = "list the printers a LAN printer can print on",
+    .description = "The printers a LAN printer device can print on.\n",
+    .options = {JsonOption()},
+    .run = RunPrinters,
+});
 
 }  // namespace
 }  // namespace outrig::app

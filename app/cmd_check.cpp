@@ -24,25 +24,6 @@
 namespace outrig::app {
 namespace {
 
-constexpr char kUsage[] =
-    "usage: outrig check [--config FILE] [--json] [--local] [--fix [--yes|--no]]\n"
-    "\n"
-    "Checks the spooler configuration file and what it names: every device whole,\n"
-    "computers and queues listed both ways, RIP queues, defaults and\n"
-    "LastComputerQueue, names that differ only in case, queue folders, shares,\n"
-    "driver files, the other computers' queues (side by side, each within the\n"
-    "network time-out) and the spooler on the session bus.\n"
-    "\n"
-    "  --config FILE  check FILE instead of your own spooler configuration file\n"
-    "  --json         print JSON\n"
-    "  --local        only the checks of this computer: no network, no bus\n"
-    "  --fix          back the file up (NAME-YYYYMMDD-HHMMSS.bak beside it), offer\n"
-    "                 each repair, apply the accepted ones one by one, check again\n"
-    "  --yes, --no    answer every repair's question\n"
-    "\n"
-    "Exit status: 0 nothing found, 1 something found (after --fix: still found),\n"
-    "2 bad usage.\n";
-
 using nlohmann::json;
 
 std::string Utf8(const std::string& cp1252) { return ToConsole(cp1252); }
@@ -89,38 +70,15 @@ int SpoolerListeningProbe() {
 #endif
 }
 
-int RunCheck(const std::vector<std::string>& given) {
-  std::vector<std::string> args;
-  bool fix = false;
-  bool localOnly = false;
-  for (const auto& a : given) {
-    if (a == "--fix") {
-      fix = true;
-    } else if (a == "--local") {
-      localOnly = true;
-    } else {
-      args.push_back(a);
-    }
-  }
+int RunCheck(const ParsedCommand& c) {
+  const bool fix = c.Has("fix");
+  const bool localOnly = c.Has("local");
   DeviceOptions options;
   std::string problem;
-  OptionSet accepted;
-  accepted.kind = false;
-  accepted.prompt = true;
-  if (!ParseDeviceOptions(args, accepted, options, problem)) {
-    std::fprintf(stderr, "outrig check: %s\n\n%s", problem.c_str(), kUsage);
-    return kExitUsage;
-  }
-  if (options.help) {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
-  }
-  if (!options.words.empty()) {
-    std::fprintf(stderr, "outrig check: unexpected argument '%s'\n\n%s", ToConsole(options.words[0]).c_str(), kUsage);
-    return kExitUsage;
-  }
+  if (!DeviceOptionsFrom(c, options, problem)) return Fail("check", problem, kExitFailed);
   if (!fix && options.prompt != PromptMode::Ask) {
-    std::fprintf(stderr, "outrig check: --yes and --no answer the questions of --fix\n\n%s", kUsage);
+    std::fprintf(stderr, "outrig check: --yes and --no answer the questions of --fix\n\n%s",
+                 UsageLines(*c.spec).c_str());
     return kExitUsage;
   }
 
@@ -190,7 +148,22 @@ int RunCheck(const std::vector<std::string>& given) {
   return report.Clean() ? kExitOk : kExitFailed;
 }
 
-const CommandRegistrar g_check({"check", "check the spooler configuration and offer repairs", &RunCheck});
+const CommandRegistrar g_check({
+    .name = "check",
+    .summary = "check the spooler configuration and offer repairs",
+    .description = "Checks the spooler configuration file and what it names: every device whole,\n"
+                   "computers and queues listed both ways, RIP queues, defaults and\n"
+                   "LastComputerQueue, names that differ only in case, queue folders, shares,\n"
+                   "driver files, the other computers' queues (side by side, each within the\n"
+                   "network time-out) and the spooler on the session bus.\n"
+                   "With --fix it backs the file up (NAME-YYYYMMDD-HHMMSS.bak beside it), offers\n"
+                   "each repair, applies the accepted ones one by one and checks again.\n"
+                   "Exit status 1 also when something was found (after --fix: is still found).\n",
+    .options = {TextOption("config", "FILE", "check FILE instead of your own spooler configuration file"),
+                JsonOption(), Switch("local", "only the checks of this computer: no network, no bus"),
+                Switch("fix", "back the file up and offer each repair"), YesOption(), NoOption()},
+    .run = &RunCheck,
+});
 
 }  // namespace
 }  // namespace outrig::app

@@ -117,15 +117,6 @@ std::vector<std::string> DistinctNames(const std::vector<std::string>& names) {
   return out;
 }
 
-std::string JsonList(const std::vector<std::string>& texts) {
-  std::string out = "[";
-  for (const auto& t : texts) {
-    if (out.size() > 1) out += ',';
-    out += JsonText(t);
-  }
-  return out + "]";
-}
-
 // ---- parsing shared by the commands -------------------------------------------
 
 struct Parsed {
@@ -133,39 +124,22 @@ struct Parsed {
   int exit = -1;  // >= 0: the command is over with this code
 };
 
-Parsed Parse(const char* command, const std::vector<std::string>& args, const OptionSet& accepted,
-             const char* usage, std::size_t minWords, std::size_t maxWords) {
+// The device options of the parsed words; a word the files cannot hold ends
+// the command.
+Parsed Parse(const ParsedCommand& command) {
   Parsed p;
   std::string problem;
-  if (!ParseDeviceOptions(args, accepted, p.options, problem)) {
-    std::fprintf(stderr, "outrig %s: %s\n\n%s", command, problem.c_str(), usage);
-    p.exit = kExitUsage;
-  } else if (p.options.help) {
-    std::fputs(usage, stdout);
-    p.exit = kExitOk;
-  } else if (p.options.words.size() < minWords || p.options.words.size() > maxWords) {
-    std::fprintf(stderr, "outrig %s: wrong number of arguments\n\n%s", command, usage);
-    p.exit = kExitUsage;
-  }
+  if (!DeviceOptionsFrom(command, p.options, problem)) p.exit = Fail(command.spec->name.c_str(), problem, kExitFailed);
   return p;
 }
 
-#define OUTRIG_COMMON_OPTIONS                                                                   \
-  "  --kind Plot|Print|Engrave  the kind of devices (Plot when not given)\n"                  \
-  "  --config FILE              work on FILE instead of your own spooler configuration file\n"
-
 // ---- list -------------------------------------------------------------------
 
-constexpr char kListUsage[] =
-    "usage: outrig list [--kind KIND] [--config FILE] [--json]\n"
-    "\n"
-    "Lists the devices of a kind as the device manager shows them. Computers whose\n"
-    "devices could not be read are named on stderr.\n\n" OUTRIG_COMMON_OPTIONS
-    "  --json                     print JSON\n";
-
-int RunList(const std::vector<std::string>& args) {
-  Parsed p = Parse("list", args, OptionSet{}, kListUsage, 0, 0);
+int RunList(const ParsedCommand& command) {
+  Parsed p = Parse(command);
   if (p.exit >= 0) return p.exit;
+  // Reading the list creates no folder and no file.
+  ReadProfilesOnly();
   auto registry = OpenRegistry(p.options);
   if (int exit = LoadOrFail("list", *registry); exit >= 0) return exit;
   const std::vector<std::string> unreachable = DistinctNames(registry->UnreachableComputers);
@@ -215,18 +189,11 @@ int RunList(const std::vector<std::string>& args) {
 
 // ---- show -------------------------------------------------------------------
 
-constexpr char kShowUsage[] =
-    "usage: outrig show QUEUE [--computer NAME] [--kind KIND] [--config FILE] [--json]\n"
-    "\n"
-    "Shows one device: its record and its communication settings.\n\n" OUTRIG_COMMON_OPTIONS
-    "  --computer NAME            the device's computer, when queues of several share the name\n"
-    "  --json                     print JSON\n";
-
-int RunShow(const std::vector<std::string>& args) {
-  OptionSet accepted;
-  accepted.computer = true;
-  Parsed p = Parse("show", args, accepted, kShowUsage, 1, 1);
+int RunShow(const ParsedCommand& command) {
+  Parsed p = Parse(command);
   if (p.exit >= 0) return p.exit;
+  // Reading the list creates no folder and no file.
+  ReadProfilesOnly();
   auto registry = OpenRegistry(p.options);
   if (int exit = LoadOrFail("show", *registry); exit >= 0) return exit;
   DeviceEntry* device = FindDevice(*registry, p.options);
@@ -252,17 +219,8 @@ int RunShow(const std::vector<std::string>& args) {
 
 // ---- default ------------------------------------------------------------------
 
-constexpr char kDefaultUsage[] =
-    "usage: outrig default QUEUE [--computer NAME] [--kind KIND] [--config FILE] [--json]\n"
-    "\n"
-    "Makes a device the default of its kind and records it as the last used queue.\n\n" OUTRIG_COMMON_OPTIONS
-    "  --computer NAME            the device's computer, when queues of several share the name\n"
-    "  --json                     print JSON\n";
-
-int RunDefault(const std::vector<std::string>& args) {
-  OptionSet accepted;
-  accepted.computer = true;
-  Parsed p = Parse("default", args, accepted, kDefaultUsage, 1, 1);
+int RunDefault(const ParsedCommand& command) {
+  Parsed p = Parse(command);
   if (p.exit >= 0) return p.exit;
   auto registry = OpenRegistry(p.options);
   if (int exit = LoadOrFail("default", *registry); exit >= 0) return exit;
@@ -290,21 +248,8 @@ int RunDefault(const std::vector<std::string>& args) {
 
 // ---- remove -------------------------------------------------------------------
 
-constexpr char kRemoveUsage[] =
-    "usage: outrig remove QUEUE [--computer NAME] [--kind KIND] [--config FILE] [--yes|--no] [--json]\n"
-    "\n"
-    "Deletes a device as the device manager does: after the confirmation, its network\n"
-    "share (for a shared device of this computer) and its entries in the spooler\n"
-    "configuration file. Its queue folder stays.\n\n" OUTRIG_COMMON_OPTIONS
-    "  --computer NAME            the device's computer, when queues of several share the name\n"
-    "  --yes, --no                answer the questions\n"
-    "  --json                     print JSON\n";
-
-int RunRemove(const std::vector<std::string>& args) {
-  OptionSet accepted;
-  accepted.computer = true;
-  accepted.prompt = true;
-  Parsed p = Parse("remove", args, accepted, kRemoveUsage, 1, 1);
+int RunRemove(const ParsedCommand& command) {
+  Parsed p = Parse(command);
   if (p.exit >= 0) return p.exit;
   TerminalPrompter prompter(p.options.prompt);
   auto registry = OpenRegistry(p.options);
@@ -419,23 +364,8 @@ const SettingField kSettingFields[] = {
     {"XonXoff", [](CommSettings& s, const std::string& v) { return ParseSwitch(v, s.XonXoff); }, "on or off"},
 };
 
-constexpr char kSettingsUsage[] =
-    "usage: outrig settings QUEUE [--computer NAME] [--config FILE] [--yes|--no] [--json] KEY=VALUE...\n"
-    "\n"
-    "Changes the communication settings of a device of this computer, as its properties\n"
-    "page does. KEY is one of:\n"
-    "  Line=PORT  CDriver=DRIVER  Baud=N  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2\n"
-    "  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off\n"
-    "A changed CDriver also changes the device's server program.\n\n" OUTRIG_COMMON_OPTIONS
-    "  --computer NAME            the device's computer, when queues of several share the name\n"
-    "  --yes, --no                answer the questions\n"
-    "  --json                     print JSON\n";
-
-int RunSettings(const std::vector<std::string>& args) {
-  OptionSet accepted;
-  accepted.computer = true;
-  accepted.prompt = true;
-  Parsed p = Parse("settings", args, accepted, kSettingsUsage, 2, SIZE_MAX);
+int RunSettings(const ParsedCommand& command) {
+  Parsed p = Parse(command);
   if (p.exit >= 0) return p.exit;
 
   // The assignments are checked before anything is read or written.
@@ -451,7 +381,7 @@ int RunSettings(const std::vector<std::string>& args) {
     }
     if (field == nullptr) {
       std::fprintf(stderr, "outrig settings: '%s' is not KEY=VALUE with a known KEY\n\n%s", ToConsole(word).c_str(),
-                   kSettingsUsage);
+                   UsageLines(*command.spec).c_str());
       return kExitUsage;
     }
     CommSettings probe;
@@ -515,18 +445,8 @@ int RunSettings(const std::vector<std::string>& args) {
 
 // ---- forget-unreachable ---------------------------------------------------------
 
-constexpr char kForgetUsage[] =
-    "usage: outrig forget-unreachable [--kind KIND] [--config FILE] [--yes|--no] [--json]\n"
-    "\n"
-    "Offers to remove each computer whose devices could not be read, as the device manager\n"
-    "does when it opens. The file is backed up to Zeq.bak first.\n\n" OUTRIG_COMMON_OPTIONS
-    "  --yes, --no                answer the questions\n"
-    "  --json                     print JSON\n";
-
-int RunForgetUnreachable(const std::vector<std::string>& args) {
-  OptionSet accepted;
-  accepted.prompt = true;
-  Parsed p = Parse("forget-unreachable", args, accepted, kForgetUsage, 0, 0);
+int RunForgetUnreachable(const ParsedCommand& command) {
+  Parsed p = Parse(command);
   if (p.exit >= 0) return p.exit;
   TerminalPrompter prompter(p.options.prompt);
   auto registry = OpenRegistry(p.options);
@@ -560,13 +480,65 @@ int RunForgetUnreachable(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const CommandRegistrar kList({"list", "list the devices of a kind", RunList});
-const CommandRegistrar kShow({"show", "show one device and its communication settings", RunShow});
-const CommandRegistrar kDefault({"default", "make a device the default of its kind", RunDefault});
-const CommandRegistrar kRemove({"remove", "delete a device (and its share)", RunRemove});
-const CommandRegistrar kSettings({"settings", "change a device's communication settings", RunSettings});
-const CommandRegistrar kForget({"forget-unreachable", "offer to remove computers that did not answer",
-                                RunForgetUnreachable});
+const CommandRegistrar kList({
+    .name = "list",
+    .summary = "list the devices of a kind",
+    .description = "Lists the devices of a kind as the device manager shows them. Computers whose\n"
+                   "devices could not be read are named on stderr.\n",
+    .options = {KindOption(), ConfigOption(), JsonOption()},
+    .run = RunList,
+});
+
+const CommandRegistrar kShow({
+    .name = "show",
+    .summary = "show one device and its communication settings",
+    .operands = {"QUEUE"},
+    .description = "Shows one device: its record and its communication settings.\n",
+    .options = {ComputerOption(), KindOption(), ConfigOption(), JsonOption()},
+    .run = RunShow,
+});
+
+const CommandRegistrar kDefault({
+    .name = "default",
+    .summary = "make a device the default of its kind",
+    .operands = {"QUEUE"},
+    .description = "Makes a device the default of its kind and records it as the last used queue.\n",
+    .options = {ComputerOption(), KindOption(), ConfigOption(), JsonOption()},
+    .run = RunDefault,
+});
+
+const CommandRegistrar kRemove({
+    .name = "remove",
+    .summary = "delete a device (and its share)",
+    .operands = {"QUEUE"},
+    .description = "Deletes a device as the device manager does: after the confirmation, its network\n"
+                   "share (for a shared device of this computer) and its entries in the spooler\n"
+                   "configuration file. Its queue folder stays.\n",
+    .options = {ComputerOption(), KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
+    .run = RunRemove,
+});
+
+const CommandRegistrar kSettings({
+    .name = "settings",
+    .summary = "change a device's communication settings",
+    .operands = {"QUEUE", "KEY=VALUE..."},
+    .description = "Changes the communication settings of a device of this computer, as its properties\n"
+                   "page does. KEY is one of:\n"
+                   "  Line=PORT  CDriver=DRIVER  Baud=N  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2\n"
+                   "  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off\n"
+                   "A changed CDriver also changes the device's server program.\n",
+    .options = {ComputerOption(), KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
+    .run = RunSettings,
+});
+
+const CommandRegistrar kForget({
+    .name = "forget-unreachable",
+    .summary = "offer to remove computers that did not answer",
+    .description = "Offers to remove each computer whose devices could not be read, as the device manager\n"
+                   "does when it opens. The file is backed up to Zeq.bak first.\n",
+    .options = {KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
+    .run = RunForgetUnreachable,
+});
 
 }  // namespace
 }  // namespace outrig::app

@@ -4,19 +4,25 @@
 // spooler would and prints each one.
 
 #include <dlfcn.h>
-#include <limits.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/command.h"
+#include "app/device_options.h"
+#include "platform/install_layout.h"
+#include "platform/program_path.h"
 
 #if OUTRIG_WITH_UI
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include "ui/dbus/spooler_bus.h"
@@ -27,37 +33,29 @@ namespace {
 
 constexpr char kModuleFile[] = "liboutrig.so";
 
-std::string ProgramFolder() {
-  char buffer[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  std::string path(buffer, static_cast<std::size_t>(n));
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-// OUTRIG_MODULE names the module outright; otherwise it is looked for beside
-// the program: the build tree (app/ and ui/ side by side), then an
-// installation (bin/ beside lib/outrig/ or lib/).
-std::vector<std::string> ModuleCandidates() {
-  if (const char* own = std::getenv("OUTRIG_MODULE"); own && *own) return {own};
-  const std::string here = ProgramFolder();
-  if (here.empty()) return {};
-  return {here + "/../ui/" + kModuleFile, here + "/" + kModuleFile, here + "/../lib/outrig/" + kModuleFile,
-          here + "/../lib/" + kModuleFile};
-}
+// The module of the program's own layout: the installed module beside an
+// installed program, or the build tree's.
+std::string OwnModule() { return platform::ModuleFileForProgram(platform::RunningProgramPath()); }
 
 class Module {
  public:
   Module() {
-    for (const std::string& path : ModuleCandidates()) {
-      if (::access(path.c_str(), R_OK) != 0) continue;
-      handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (handle_) return;
-      std::fprintf(stderr, "outrig: cannot load %s: %s\n", path.c_str(), ::dlerror());
+    if (const char* own = std::getenv("OUTRIG_MODULE"); own && *own) {
+      if (::access(own, R_OK) != 0) {
+        std::fprintf(stderr, "outrig: OUTRIG_MODULE=%s cannot be read: %s (unset it to use the %s of this installation)\n",
+                     own, std::strerror(errno), kModuleFile);
+        return;
+      }
+      Load(own);
       return;
     }
-    std::fprintf(stderr, "outrig: %s not found beside the program (set OUTRIG_MODULE to its path)\n", kModuleFile);
+    const std::string path = OwnModule();
+    if (!path.empty() && ::access(path.c_str(), R_OK) == 0) {
+      Load(path);
+      return;
+    }
+    std::fprintf(stderr, "outrig: %s not found (looked for %s); set OUTRIG_MODULE to its path\n", kModuleFile,
+                 path.empty() ? "nothing: the program's own path is unknown" : path.c_str());
   }
   ~Module() {
     if (handle_) ::dlclose(handle_);
@@ -73,10 +71,36 @@ class Module {
   }
 
  private:
+  void Load(const std::string& path) {
+    handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) std::fprintf(stderr, "outrig: cannot load %s: %s\n", path.c_str(), ::dlerror());
+  }
+
   void* handle_ = nullptr;
 };
 
+// Qt ends the program with a long text and an abort when it cannot open a
+// display; a window needs an X11 or Wayland session, or a platform named
+// outright in QT_QPA_PLATFORM (offscreen, vnc, ...).
+bool CanOpenWindows(const char* command) {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  const char* platformName = std::getenv("QT_QPA_PLATFORM");
+  const bool namedPlatform = platformName != nullptr && *platformName != '\0' &&
+                             std::strncmp(platformName, "xcb", 3) != 0 &&
+                             std::strncmp(platformName, "wayland", 7) != 0;
+  if (namedPlatform || set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
+  std::fprintf(stderr,
+               "outrig%s%s: the device manager needs a desktop session (an X11 or Wayland display), and neither "
+               "DISPLAY nor WAYLAND_DISPLAY is set; 'outrig --help' lists the commands that work without one\n",
+               *command ? " " : "", command);
+  return false;
+}
+
 int RunDeviceManager() {
+  if (!CanOpenWindows("")) return kExitFailed;
   Module module;
   auto run = reinterpret_cast<int (*)()>(module.Find("MyFunc"));
   if (!run) return kExitFailed;
@@ -85,22 +109,24 @@ int RunDeviceManager() {
 
 const bool g_defaultSet = (SetDefaultAction(&RunDeviceManager), true);
 
-int RunProperties(const std::vector<std::string>& args) {
-  if (args.size() != 2 || args[0] == "--help") {
-    std::fprintf(args.size() == 1 && args[0] == "--help" ? stdout : stderr,
-                 "usage: outrig properties COMPUTER QUEUE\n"
-                 "Opens the communication settings of the device QUEUE on COMPUTER (\"\" for this computer).\n");
-    return kExitUsage;
-  }
+int RunProperties(const ParsedCommand& c) {
+  if (!CanOpenWindows("properties")) return kExitFailed;
   Module module;
   auto run = reinterpret_cast<int (*)(const char*, const char*, std::int64_t)>(
       module.Find("CallWizardDeviceProperties"));
   if (!run) return kExitFailed;
-  const int rc = run(args[0].c_str(), args[1].c_str(), 0);
+  const int rc = run(c.words[0].c_str(), c.words[1].c_str(), 0);
   return rc == 1 ? kExitOk : kExitFailed;
 }
 
-const CommandRegistrar g_properties({"properties", "open the properties wizard of one device", &RunProperties});
+const CommandRegistrar g_properties({
+    .name = "properties",
+    .summary = "open the properties wizard of one device",
+    .operands = {"COMPUTER", "QUEUE"},
+    .description = "Opens the communication settings of the device QUEUE on COMPUTER (\"\" for this computer).\n"
+                   "Needs a desktop session. Exit status 1 when the wizard is cancelled.\n",
+    .run = &RunProperties,
+});
 
 #if OUTRIG_WITH_UI
 
@@ -108,24 +134,30 @@ const CommandRegistrar g_properties({"properties", "open the properties wizard o
 ui::DbusSpoolerNotifier g_notifier;
 const bool g_notifierSet = (platform::SetSpoolerNotifier(&g_notifier), true);
 
-int RunWatch(const std::vector<std::string>& args) {
-  int count = 0;
-  int timeoutMs = 0;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--count" && i + 1 < args.size()) {
-      count = std::atoi(args[++i].c_str());
-    } else if (args[i] == "--timeout-ms" && i + 1 < args.size()) {
-      timeoutMs = std::atoi(args[++i].c_str());
-    } else {
-      std::fprintf(args[i] == "--help" ? stdout : stderr,
-                   "usage: outrig watch [--count N] [--timeout-ms MS]\n"
-                   "Owns the spooler's bus name %s and prints each change notice:\n"
-                   "  notice message=1025 first=LEVEL second=0\n"
-                   "Ends after N notices or MS milliseconds when given.\n",
-                   ui::kSpoolerBusName);
-      return args[i] == "--help" ? kExitOk : kExitUsage;
-    }
+// Ctrl-C reaches the event loop through a pipe: the handler only writes a
+// byte, the loop then ends the watch with the status of an interrupt.
+int g_interruptPipe[2] = {-1, -1};
+
+void OnInterrupt(int) {
+  const char byte = 1;
+  [[maybe_unused]] ssize_t n = ::write(g_interruptPipe[1], &byte, 1);
+}
+
+std::string NoticeLine(int message, int first, int second, bool json) {
+  char line[160];
+  if (json) {
+    std::snprintf(line, sizeof line, "{\"event\":\"notice\",\"message\":%d,\"first\":%d,\"second\":%d}", message,
+                  first, second);
+  } else {
+    std::snprintf(line, sizeof line, "notice message=%d first=%d second=%d", message, first, second);
   }
+  return line;
+}
+
+int RunWatch(const ParsedCommand& c) {
+  const std::int64_t count = c.Number("count").value_or(0);
+  const std::int64_t timeoutMs = c.Number("timeout-ms").value_or(0);
+  const bool json = c.Json();
   static int argc = 1;
   static char arg0[] = "outrig";
   static char* argv[] = {arg0, nullptr};
@@ -136,19 +168,66 @@ int RunWatch(const std::vector<std::string>& args) {
     std::fprintf(stderr, "outrig watch: %s\n", qPrintable(error));
     return kExitFailed;
   }
-  int seen = 0;
+  if (::pipe(g_interruptPipe) != 0) {
+    std::fprintf(stderr, "outrig watch: cannot watch for Ctrl-C: %s\n", std::strerror(errno));
+    return kExitFailed;
+  }
+  QSocketNotifier interrupt(g_interruptPipe[0], QSocketNotifier::Read);
+  QObject::connect(&interrupt, &QSocketNotifier::activated, &app, [] { QCoreApplication::exit(kExitInterrupted); });
+  struct sigaction action {};
+  action.sa_handler = &OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+
+  std::int64_t seen = 0;
   QObject::connect(&listener, &ui::SpoolerListener::received, &app, [&](int message, int first, int second) {
-    std::printf("notice message=%d first=%d second=%d\n", message, first, second);
+    std::printf("%s\n", NoticeLine(message, first, second, json).c_str());
     std::fflush(stdout);
     if (count > 0 && ++seen >= count) QCoreApplication::exit(kExitOk);
+    if (count == 0) ++seen;
   });
-  if (timeoutMs > 0) QTimer::singleShot(timeoutMs, &app, [] { QCoreApplication::exit(kExitFailed); });
-  std::printf("watching %s\n", ui::kSpoolerBusName);
+  // The time being up ends the watch well once a notice came, unless fewer
+  // than --count did.
+  if (timeoutMs > 0) {
+    QTimer::singleShot(std::chrono::milliseconds(timeoutMs), &app, [&] {
+      if (seen > 0 && count == 0) {
+        QCoreApplication::exit(kExitOk);
+        return;
+      }
+      if (count > 0) {
+        std::fprintf(stderr, "outrig watch: %lld of %lld notices came within %lld ms\n", static_cast<long long>(seen),
+                     static_cast<long long>(count), static_cast<long long>(timeoutMs));
+      } else {
+        std::fprintf(stderr, "outrig watch: no notice came within %lld ms\n", static_cast<long long>(timeoutMs));
+      }
+      QCoreApplication::exit(kExitFailed);
+    });
+  }
+  if (json) {
+    std::printf("{\"event\":\"watching\",\"name\":%s}\n", JsonUtf8(ui::kSpoolerBusName).c_str());
+  } else {
+    std::printf("watching %s\n", ui::kSpoolerBusName);
+  }
   std::fflush(stdout);
-  return app.exec();
+  const int rc = app.exec();
+  std::signal(SIGINT, SIG_DFL);
+  return rc;
 }
 
-const CommandRegistrar g_watch({"watch", "print the spooler's change notices as they come", &RunWatch});
+const CommandRegistrar g_watch({
+    .name = "watch",
+    .summary = "print the spooler's change notices as they come",
+    .description = "Owns the spooler's bus name org.outrig.OutputSpoolboard and prints each change notice:\n"
+                   "  notice message=1025 first=LEVEL second=0\n"
+                   "It ends after N notices (--count), when MS milliseconds have passed (--timeout-ms),\n"
+                   "or on Ctrl-C. Exit status 0 when the notices asked for came (with --timeout-ms\n"
+                   "alone: when at least one came), 1 when the time ran out first or the name is\n"
+                   "owned by another program, 130 after Ctrl-C.\n",
+    .options = {NumberOption("count", "N", 1, 1000000, "end after N notices"),
+                NumberOption("timeout-ms", "MS", 1, 86400000, "end after MS milliseconds"), JsonOption()},
+    .interruptible = true,
+    .run = &RunWatch,
+});
 
 #endif
 

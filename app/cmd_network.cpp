@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "manager/device_operations.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
@@ -25,49 +26,21 @@
 namespace outrig::app {
 namespace {
 
-constexpr char kBrowseUsage[] =
-    "usage: outrig browse [--yes|--no] [--json]\n"
-    "\n"
-    "Walks the network and prints every server it finds, one a line, as it finds it.\n"
-    "Ctrl-C stops the walk; the servers found so far stay printed.\n"
-    "A branch that cannot be read asks whether to go on (--yes: go on, --no: stop).\n"
-    "Exit status 1 when the network itself cannot be read, 130 after Ctrl-C.\n";
-
-constexpr char kRemoteUsage[] =
-    "usage: outrig remote NAME [--kind Plot|Print|Engrave] [--json]\n"
-    "\n"
-    "Lists the shared queues of the computer NAME (read from its ZEQ share) that the\n"
-    "network page would offer for the kind.\n";
-
-constexpr char kConnectUsage[] =
-    "usage: outrig connect NAME QUEUE [--kind Plot|Print|Engrave] [--config FILE] [--yes|--no] [--json]\n"
-    "\n"
-    "Adds the shared queue QUEUE of the computer NAME as a remote device of this\n"
-    "computer, with its definition copied from NAME's spooler configuration file.\n";
-
-// Exit status of a walk ended by Ctrl-C.
-constexpr int kExitInterrupted = 130;
-
-int Usage(const char* usage, const char* command, const std::string& problem) {
-  if (problem.empty()) {
-    std::fputs(usage, stdout);
-    return kExitOk;
-  }
-  std::fprintf(stderr, "outrig %s: %s\n\n%s", command, problem.c_str(), usage);
-  return kExitUsage;
+// The device options of the parsed words; false when a word cannot be
+// held by the files (the message is printed).
+bool Take(const ParsedCommand& c, DeviceOptions& o, int& rc) {
+  std::string problem;
+  if (DeviceOptionsFrom(c, o, problem)) return true;
+  rc = Fail(c.spec->name.c_str(), problem, kExitFailed);
+  return false;
 }
 
 // ---------------------------------------------------------------------------
 // browse
 
-int RunBrowse(const std::vector<std::string>& args) {
+int RunBrowse(const ParsedCommand& c) {
   DeviceOptions o;
-  std::string problem;
-  if (!ParseDeviceOptions(args, {.kind = false, .computer = false, .json = true, .prompt = true}, o, problem))
-    return Usage(kBrowseUsage, "browse", problem);
-  if (o.help) return Usage(kBrowseUsage, "browse", "");
-  if (!o.words.empty()) return Usage(kBrowseUsage, "browse", "unexpected argument '" + ToConsole(o.words[0]) + "'");
-  if (o.config) return Usage(kBrowseUsage, "browse", "--config does not apply");
+  if (int rc = 0; !Take(c, o, rc)) return rc;
 
   platform::InstallSmbNetwork();
   platform::CancelToken stop;
@@ -120,16 +93,11 @@ bool ComputerArgument(const DeviceOptions& o, const char* command, std::string& 
   return true;
 }
 
-int RunRemote(const std::vector<std::string>& args) {
+int RunRemote(const ParsedCommand& c) {
   DeviceOptions o;
-  std::string problem;
-  if (!ParseDeviceOptions(args, {.kind = true, .computer = false, .json = true, .prompt = false}, o, problem))
-    return Usage(kRemoteUsage, "remote", problem);
-  if (o.help) return Usage(kRemoteUsage, "remote", "");
-  if (o.words.size() != 1) return Usage(kRemoteUsage, "remote", "one computer name, please");
-  if (o.config) return Usage(kRemoteUsage, "remote", "--config does not apply");
-  std::string name;
   int rc = kExitOk;
+  if (!Take(c, o, rc)) return rc;
+  std::string name;
   if (!ComputerArgument(o, "remote", name, rc)) return rc;
 
   platform::InstallSmbFiles();
@@ -149,15 +117,11 @@ int RunRemote(const std::vector<std::string>& args) {
   return found ? kExitOk : kExitFailed;
 }
 
-int RunConnect(const std::vector<std::string>& args) {
+int RunConnect(const ParsedCommand& c) {
   DeviceOptions o;
-  std::string problem;
-  if (!ParseDeviceOptions(args, {.kind = true, .computer = false, .json = true, .prompt = true}, o, problem))
-    return Usage(kConnectUsage, "connect", problem);
-  if (o.help) return Usage(kConnectUsage, "connect", "");
-  if (o.words.size() != 2) return Usage(kConnectUsage, "connect", "a computer name and a queue name, please");
-  std::string name;
   int rc = kExitOk;
+  if (!Take(c, o, rc)) return rc;
+  std::string name;
   if (!ComputerArgument(o, "connect", name, rc)) return rc;
   const std::string& queue = o.words[1];
   if (!IsOtherComputer(name)) {
@@ -187,8 +151,12 @@ int RunConnect(const std::vector<std::string>& args) {
                 kExitFailed);
   }
   session.MarkDeviceReady();
-  FinishOnRemoteQueue(*session.CurrentEntry(), name, queue, registry->SpoolerFile);
-  if (session.CompleteFinish() < 1) return kExitFailed;
+  FinishOnRemoteQueue(*session.CurrentEntry(), name, queue);
+  const manager::Result connected = manager::FinishSession(session);
+  if (!connected.Ok()) {
+    manager::Tell(connected, &prompter);
+    return kExitFailed;
+  }
   platform::NotifySpooler(registry->GetChangeLevel());
 
   const DeviceEntry& added = *session.CurrentEntry();
@@ -201,9 +169,37 @@ int RunConnect(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const CommandRegistrar kBrowse({"browse", "list the servers of the network", RunBrowse});
-const CommandRegistrar kRemote({"remote", "list the shared queues of another computer", RunRemote});
-const CommandRegistrar kConnect({"connect", "add a shared queue of another computer as a device", RunConnect});
+const CommandRegistrar kBrowse({
+    .name = "browse",
+    .summary = "list the servers of the network",
+    .description = "Walks the network and prints every server it finds, one a line, as it finds it.\n"
+                   "Ctrl-C stops the walk; the servers found so far stay printed.\n"
+                   "A branch that cannot be read asks whether to go on (--yes: go on, --no: stop).\n"
+                   "Exit status 1 when the network itself cannot be read, 130 after Ctrl-C.\n",
+    .options = {YesOption(), NoOption(), JsonOption()},
+    .interruptible = true,
+    .run = RunBrowse,
+});
+
+const CommandRegistrar kRemote({
+    .name = "remote",
+    .summary = "list the shared queues of another computer",
+    .operands = {"NAME"},
+    .description = "Lists the shared queues of the computer NAME (read from its ZEQ share) that the\n"
+                   "network page would offer for the kind.\n",
+    .options = {KindOption(), JsonOption()},
+    .run = RunRemote,
+});
+
+const CommandRegistrar kConnect({
+    .name = "connect",
+    .summary = "add a shared queue of another computer as a device",
+    .operands = {"NAME", "QUEUE"},
+    .description = "Adds the shared queue QUEUE of the computer NAME as a remote device of this\n"
+                   "computer, with its definition copied from NAME's spooler configuration file.\n",
+    .options = {KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
+    .run = RunConnect,
+});
 
 }  // namespace
 }  // namespace outrig::app

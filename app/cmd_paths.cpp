@@ -6,45 +6,46 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/console_text.h"
+#include "app/device_options.h"
 #include "config/folders.h"
 #include "config/spooler_file.h"
 
 namespace outrig::app {
 namespace {
 
-constexpr char kUsage[] =
-    "usage: outrig paths\n"
-    "\n"
-    "Prints, one per line and in this order:\n"
-    "  the user-configuration folder (created when missing)\n"
-    "  the spooler folder\n"
-    "  the spooler configuration file\n"
-    "  the driver folder (driver files of plotters and printers)\n";
-
-int Run(const std::vector<std::string>& args) {
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    }
-  }
-  if (!args.empty()) {
-    std::fprintf(stderr, "outrig paths: unexpected argument '%s'\n\n%s", args[0].c_str(), kUsage);
-    return kExitUsage;
-  }
+int Run(const ParsedCommand& c) {
   const std::string userFolder = UserConfigFolder();
   if (userFolder.empty()) {
     std::fprintf(stderr, "outrig paths: the user-configuration folder is unknown (is HOME set?)\n");
     return kExitFailed;
   }
-  for (const std::string& path : {userFolder, SpoolerFolder(), LocalSpoolerFilePath(), CommDriversFolder()}) {
-    // Paths are the file system's own bytes: printed as they are.
-    std::printf("%s\n", path.c_str());
+  // The system's Windows-1252 paths, shown as the UTF-8 names on disk.
+  const std::pair<const char*, std::string> paths[] = {{"userConfigFolder", ToConsole(userFolder)},
+                                                       {"spoolerFolder", ToConsole(SpoolerFolder())},
+                                                       {"spoolerFile", ToConsole(LocalSpoolerFilePath())},
+                                                       {"driverFolder", ToConsole(CommDriversFolder())}};
+  if (c.Json()) {
+    std::string out;
+    for (const auto& [key, path] : paths) out += (out.empty() ? "{" : ",") + JsonUtf8(key) + ":" + JsonUtf8(path);
+    std::printf("%s}\n", out.c_str());
+    return kExitOk;
   }
+  for (const auto& [key, path] : paths) std::printf("%s\n", path.c_str());
   return kExitOk;
 }
 
-const CommandRegistrar kRegistrar({"paths", "show the user-configuration and spooler folders and files", &Run});
+const CommandRegistrar kRegistrar({
+    .name = "paths",
+    .summary = "show the user-configuration and spooler folders and files",
+    .description = "Prints, one per line and in this order:\n"
+                   "  the user-configuration folder (created when missing)\n"
+                   "  the spooler folder\n"
+                   "  the spooler configuration file\n"
+                   "  the driver folder (driver files of plotters and printers)\n",
+    .options = {JsonOption()},
+    .run = &Run,
+});
 
 }  // namespace
 }  // namespace outrig::app

@@ -11,6 +11,7 @@
 
 #include "app/command.h"
 #include "app/console_text.h"
+#include "app/device_options.h"
 #include "config/ini/ini_document.h"
 #include "config/ini/ini_engine.h"
 #include "config/profile.h"
@@ -24,30 +25,10 @@ namespace {
 constexpr int kValueSize = 64 * 1024;
 constexpr int kListSize = 1024 * 1024;
 
-constexpr char kUsage[] =
-    "usage: outrig profile get FILE SECTION KEY [DEFAULT]\n"
-    "       outrig profile keys FILE SECTION\n"
-    "       outrig profile sections FILE\n"
-    "       outrig profile set FILE SECTION KEY VALUE\n"
-    "       outrig profile delete-key FILE SECTION KEY\n"
-    "       outrig profile delete-section FILE SECTION\n"
-    "\n"
-    "Reads or changes a value of an INI file with the rules of the whole system:\n"
-    "section and key names match without regard to case, a missing file, section\n"
-    "or key reads as DEFAULT (empty when not given), and writes keep every other\n"
-    "line of the file. FILE is a path, or a bare file name in the user-configuration\n"
-    "folder (see 'outrig paths'). Selecting a file creates its folder when missing.\n"
-    "\n"
-    "get prints the value, keys and sections print one name per line. Words are\n"
-    "read as UTF-8 and stored as Windows-1252; a character Windows-1252 cannot hold\n"
-    "is refused. A refused or failed change exits with status 1.\n";
+// --raw: words and output are the file's own bytes, unconverted.
+bool g_raw = false;
 
-struct Action {
-  const char* name;
-  std::size_t minArgs;  // words after the action's name, FILE included
-  std::size_t maxArgs;
-  int (*run)(const std::vector<std::string>& words);
-};
+std::string Shown(const std::string& fileText) { return g_raw ? fileText : ToConsole(fileText); }
 
 int Fail(const std::string& action, const std::string& message) {
   std::fprintf(stderr, "outrig profile %s: %s\n", action.c_str(), message.c_str());
@@ -59,7 +40,7 @@ std::optional<std::vector<std::string>> FileWords(const std::string& action, con
                                                   const std::vector<const char*>& roles) {
   std::vector<std::string> out;
   for (std::size_t i = 1; i < words.size(); ++i) {
-    std::optional<std::string> text = FromConsole(words[i]);
+    std::optional<std::string> text = g_raw ? std::optional<std::string>(words[i]) : FromConsole(words[i]);
     if (!text) {
       std::fprintf(stderr, "outrig profile %s: %s\n", action.c_str(),
                    RefusedWordMessage(i - 1 < roles.size() ? roles[i - 1] : "word", words[i]).c_str());
@@ -91,8 +72,8 @@ std::string WriteFailureReason(const std::string& file, const std::string& secti
   if (files.IsReadOnly(file)) return "the file is read-only (the owner has no write permission)";
   if (why != platform::FileError::None && why != platform::FileError::NotFound) return platform::FileErrorText(why);
   const std::string folder = FolderOf(file);
-  if (!files.IsFolder(folder)) return "its folder " + folder + " does not exist and could not be created";
-  if (::access(folder.c_str(), W_OK) != 0) return "its folder " + folder + " is not writable";
+  if (!files.IsFolder(folder)) return "its folder " + ToConsole(folder) + " does not exist and could not be created";
+  if (::access(ToConsole(folder).c_str(), W_OK) != 0) return "its folder " + ToConsole(folder) + " is not writable";
   return "the file could not be written";
 }
 
@@ -101,97 +82,160 @@ int Report(const std::string& action, bool ok, const std::string& section, const
   if (ok) return kExitOk;
   const platform::FileError why = ini::LastWriteError();
   const std::string file = VantProfile::m_nameSecondPath;
-  return Fail(action, "cannot write " + (file.empty() ? std::string(VantProfile::m_nameSecond) : file) + ": " +
+  return Fail(action, "cannot write " + ToConsole(file.empty() ? std::string(VantProfile::m_nameSecond) : file) + ": " +
                           WriteFailureReason(file, section, key, value, why));
 }
 
 void PrintLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) std::printf("%s\n", ToConsole(line).c_str());
+  for (const std::string& line : lines) std::printf("%s\n", Shown(line).c_str());
 }
 
-int RunGet(const std::vector<std::string>& words) {
-  auto w = FileWords("get", words, {"section", "key", "default"});
-  if (!w) return kExitFailed;
-  SelectSecondProfile(words[0]);
+// The words of a parsed action after FILE, converted unless --raw; a word
+// the files cannot hold or an empty FILE ends the action with its status.
+// FILE itself is a path: `file` gets it in the system's Windows-1252 form.
+std::optional<std::vector<std::string>> Words(const ParsedCommand& c, const std::vector<const char*>& roles,
+                                              int& rc, std::string& file) {
+  const std::string action = c.spec->name.substr(c.spec->name.rfind(' ') + 1);
+  g_raw = c.Has("raw");
+  if (c.words[0].empty()) {
+    std::fprintf(stderr, "outrig profile %s: FILE is empty\n", action.c_str());
+    rc = kExitUsage;
+    return std::nullopt;
+  }
+  std::optional<std::string> path = FromConsole(c.words[0]);
+  if (!path) {
+    std::fprintf(stderr, "outrig profile %s: %s\n", action.c_str(), RefusedWordMessage("file name", c.words[0]).c_str());
+    rc = kExitFailed;
+    return std::nullopt;
+  }
+  file = std::move(*path);
+  auto w = FileWords(action, c.words, roles);
+  if (!w) rc = kExitFailed;
+  return w;
+}
+
+// Reads make no folder and no default copy.
+int RunGet(const ParsedCommand& c) {
+  int rc = kExitOk;
+  std::string file;
+  auto w = Words(c, {"section", "key", "default"}, rc, file);
+  if (!w) return rc;
+  ReadProfilesOnly();
+  SelectSecondProfile(file);
   const std::string fallback = w->size() > 2 ? (*w)[2] : std::string();
-  std::printf("%s\n", ToConsole(ReadProfileText((*w)[0], (*w)[1], fallback, kValueSize)).c_str());
+  const std::string value = ReadProfileText((*w)[0], (*w)[1], fallback, kValueSize);
+  if (c.Json()) {
+    std::printf("{\"file\":%s,\"section\":%s,\"key\":%s,\"value\":%s}\n",
+                JsonText(VantProfile::m_nameSecondPath).c_str(), JsonText((*w)[0]).c_str(),
+                JsonText((*w)[1]).c_str(), JsonText(value).c_str());
+  } else {
+    std::printf("%s\n", Shown(value).c_str());
+  }
   return kExitOk;
 }
 
-int RunKeys(const std::vector<std::string>& words) {
-  auto w = FileWords("keys", words, {"section"});
-  if (!w) return kExitFailed;
-  SelectSecondProfile(words[0]);
-  PrintLines(ReadProfileKeys((*w)[0], kListSize));
+int RunKeys(const ParsedCommand& c) {
+  int rc = kExitOk;
+  std::string file;
+  auto w = Words(c, {"section"}, rc, file);
+  if (!w) return rc;
+  ReadProfilesOnly();
+  SelectSecondProfile(file);
+  const std::vector<std::string> keys = ReadProfileKeys((*w)[0], kListSize);
+  if (c.Json()) {
+    std::printf("{\"file\":%s,\"section\":%s,\"keys\":%s}\n", JsonText(VantProfile::m_nameSecondPath).c_str(),
+                JsonText((*w)[0]).c_str(), JsonList(keys).c_str());
+  } else {
+    PrintLines(keys);
+  }
   return kExitOk;
 }
 
-int RunSections(const std::vector<std::string>& words) {
-  SelectSecondProfile(words[0]);
-  PrintLines(ReadProfileSections(kListSize));
+int RunSections(const ParsedCommand& c) {
+  int rc = kExitOk;
+  std::string file;
+  if (!Words(c, {}, rc, file)) return rc;
+  ReadProfilesOnly();
+  SelectSecondProfile(file);
+  const std::vector<std::string> sections = ReadProfileSections(kListSize);
+  if (c.Json()) {
+    std::printf("{\"file\":%s,\"sections\":%s}\n", JsonText(VantProfile::m_nameSecondPath).c_str(),
+                JsonList(sections).c_str());
+  } else {
+    PrintLines(sections);
+  }
   return kExitOk;
 }
 
-int RunSet(const std::vector<std::string>& words) {
-  auto w = FileWords("set", words, {"section", "key", "value"});
-  if (!w) return kExitFailed;
-  SelectSecondProfile(words[0]);
+int RunSet(const ParsedCommand& c) {
+  int rc = kExitOk;
+  std::string file;
+  auto w = Words(c, {"section", "key", "value"}, rc, file);
+  if (!w) return rc;
+  SelectSecondProfile(file);
   const auto& [section, key, value] = std::tie((*w)[0], (*w)[1], (*w)[2]);
   return Report("set", WriteProfileText(section, key, value), section, &key, &value);
 }
 
-int RunDeleteKey(const std::vector<std::string>& words) {
-  auto w = FileWords("delete-key", words, {"section", "key"});
-  if (!w) return kExitFailed;
-  SelectSecondProfile(words[0]);
+int RunDeleteKey(const ParsedCommand& c) {
+  int rc = kExitOk;
+  std::string file;
+  auto w = Words(c, {"section", "key"}, rc, file);
+  if (!w) return rc;
+  SelectSecondProfile(file);
   return Report("delete-key", DeleteProfileKey((*w)[0], (*w)[1]), (*w)[0], &(*w)[1], nullptr);
 }
 
-int RunDeleteSection(const std::vector<std::string>& words) {
-  auto w = FileWords("delete-section", words, {"section"});
-  if (!w) return kExitFailed;
-  SelectSecondProfile(words[0]);
+int RunDeleteSection(const ParsedCommand& c) {
+  int rc = kExitOk;
+  std::string file;
+  auto w = Words(c, {"section"}, rc, file);
+  if (!w) return rc;
+  SelectSecondProfile(file);
   return Report("delete-section", DeleteProfileSection((*w)[0]), (*w)[0], nullptr, nullptr);
 }
 
-constexpr Action kActions[] = {
-    {"get", 3, 4, &RunGet},
-    {"keys", 2, 2, &RunKeys},
-    {"sections", 1, 1, &RunSections},
-    {"set", 4, 4, &RunSet},
-    {"delete-key", 3, 3, &RunDeleteKey},
-    {"delete-section", 2, 2, &RunDeleteSection},
-};
-
-int Run(const std::vector<std::string>& args) {
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    }
-  }
-  if (args.empty()) {
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
-  }
-  for (const Action& action : kActions) {
-    if (args[0] != action.name) continue;
-    std::vector<std::string> words(args.begin() + 1, args.end());
-    if (words.size() < action.minArgs || words.size() > action.maxArgs) {
-      std::fprintf(stderr, "outrig profile %s: wrong number of arguments\n\n%s", action.name, kUsage);
-      return kExitUsage;
-    }
-    if (words[0].empty()) {
-      std::fprintf(stderr, "outrig profile %s: FILE is empty\n", action.name);
-      return kExitUsage;
-    }
-    return action.run(words);
-  }
-  std::fprintf(stderr, "outrig profile: unknown action '%s'\n\n%s", args[0].c_str(), kUsage);
-  return kExitUsage;
+Option RawOption() {
+  return Switch("raw", "words and output are the file's own bytes (any byte 0x01-0xFF), not converted");
 }
 
-const CommandRegistrar kRegistrar({"profile", "read and change INI values (get, keys, sections, set, delete-...)", &Run});
+CommandSpec Action(std::string name, std::string summary, std::vector<std::string> operands, bool prints,
+                   RunFn run) {
+  CommandSpec spec{.name = "profile " + std::move(name), .summary = std::move(summary),
+                   .operands = std::move(operands), .run = run};
+  if (prints) spec.options.push_back(JsonOption());
+  spec.options.push_back(RawOption());
+  return spec;
+}
+
+const CommandRegistrar kRegistrar({
+    .name = "profile",
+    .summary = "read and change INI values (get, keys, sections, set, delete-...)",
+    .description =
+        "Reads or changes a value of an INI file with the rules of the whole system:\n"
+        "section and key names match without regard to case, a missing file, section\n"
+        "or key reads as DEFAULT (empty when not given), and writes keep every other\n"
+        "line of the file. FILE is a path, or a bare file name in the user-configuration\n"
+        "folder (see 'outrig paths'). Reading creates nothing; a change creates the\n"
+        "file's folder when missing.\n"
+        "\n"
+        "get prints the value, keys and sections print one name per line. Words are\n"
+        "read as UTF-8 and stored as Windows-1252; a character Windows-1252 cannot hold\n"
+        "is refused. A refused or failed change exits with status 1. A word that\n"
+        "begins with '-' follows '--'.\n"
+        "\n"
+        "--raw, before or after the action, takes SECTION, KEY, VALUE and DEFAULT as the\n"
+        "file's own bytes and prints the file's bytes unconverted, so that scripts can\n"
+        "handle any byte 0x01-0xFF.\n",
+    .options = {RawOption()},
+    .actions = {Action("get", "print a value", {"FILE", "SECTION", "KEY", "[DEFAULT]"}, true, RunGet),
+                Action("keys", "print the keys of a section", {"FILE", "SECTION"}, true, RunKeys),
+                Action("sections", "print the sections of a file", {"FILE"}, true, RunSections),
+                Action("set", "set a value", {"FILE", "SECTION", "KEY", "VALUE"}, false, RunSet),
+                Action("delete-key", "delete a key", {"FILE", "SECTION", "KEY"}, false, RunDeleteKey),
+                Action("delete-section", "delete a section", {"FILE", "SECTION"}, false, RunDeleteSection)},
+});
+
 
 }  // namespace
 }  // namespace outrig::app

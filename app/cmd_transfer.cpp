@@ -2,7 +2,6 @@
 // configuration file as a JSON document, and that document taken into
 // another file after every value in it was checked.
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -20,73 +19,13 @@
 namespace outrig::app {
 namespace {
 
-constexpr char kExportUsage[] =
-    "usage: outrig export [--kind KIND] [--config FILE] [--output FILE]\n"
-    "\n"
-    "Writes the devices of the spooler configuration file as a JSON document: each\n"
-    "device with its section (entry, definition, communication settings), its RIP\n"
-    "queue, the computers they belong to and the default devices.\n"
-    "\n"
-    "  --kind Plot|Print|Engrave  only the devices of that kind (all when not given)\n"
-    "  --config FILE              read FILE instead of your own spooler configuration file\n"
-    "  --output FILE              write the document to FILE (standard output when not given)\n";
-
-constexpr char kImportUsage[] =
-    "usage: outrig import FILE [--config FILE] [--dry-run] [--skip-existing|--replace]\n"
-    "\n"
-    "Adds the devices of a document made by 'outrig export' to the spooler\n"
-    "configuration file. Every name and value is checked first, as adding and\n"
-    "connecting a device check them; then everything is written at once, or\n"
-    "nothing when something is refused. FILE '-' reads standard input.\n"
-    "\n"
-    "  --config FILE    write into FILE instead of your own spooler configuration file\n"
-    "  --dry-run        check and say what would be imported; write nothing\n"
-    "  --skip-existing  leave devices that are already in the file as they are\n"
-    "  --replace        replace devices that are already in the file\n"
-    "Without either, a device already in the file refuses the import.\n";
-
-// Takes "--NAME VALUE" out of `args`; false when the value is missing.
-bool TakeValue(std::vector<std::string>& args, const std::string& name, std::optional<std::string>& out,
-               std::string& problem) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != name) continue;
-    if (i + 1 >= args.size() || args[i + 1].empty()) {
-      problem = name + " needs a file name";
-      return false;
-    }
-    out = args[i + 1];
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    return true;
-  }
-  return true;
-}
-
-bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
-  const auto before = args.size();
-  std::erase(args, name);
-  return args.size() != before;
-}
-
-int Usage(const char* command, const std::string& problem, const char* usage) {
-  std::fprintf(stderr, "outrig %s: %s\n\n%s", command, problem.c_str(), usage);
-  return kExitUsage;
-}
-
-int RunExport(const std::vector<std::string>& given) {
-  std::vector<std::string> args = given;
-  std::optional<std::string> output;
-  std::string problem;
-  if (!TakeValue(args, "--output", output, problem)) return Usage("export", problem, kExportUsage);
+int RunExport(const ParsedCommand& c) {
   DeviceOptions options;
-  OptionSet accepted;
-  accepted.json = false;
-  const bool kindGiven = std::find(args.begin(), args.end(), "--kind") != args.end();
-  if (!ParseDeviceOptions(args, accepted, options, problem)) return Usage("export", problem, kExportUsage);
-  if (options.help) {
-    std::fputs(kExportUsage, stdout);
-    return kExitOk;
-  }
-  if (!options.words.empty()) return Usage("export", "unexpected argument '" + ToConsole(options.words[0]) + "'", kExportUsage);
+  std::string problem;
+  if (!DeviceOptionsFrom(c, options, problem)) return Fail("export", problem, kExitFailed);
+  const bool kindGiven = c.Has("kind");
+  const std::optional<std::string> output = c.Text("output");
+  if (output && output->empty()) return Fail("export", "--output needs a file name", kExitUsage);
 
   const std::string file = OpenRegistry(options)->SpoolerFile;
   const transfer::ExportResult r =
@@ -104,35 +43,18 @@ int RunExport(const std::vector<std::string>& given) {
   return kExitOk;
 }
 
-int RunImport(const std::vector<std::string>& given) {
-  std::vector<std::string> args = given;
-  const bool dryRun = TakeFlag(args, "--dry-run");
-  const bool skip = TakeFlag(args, "--skip-existing");
-  const bool replace = TakeFlag(args, "--replace");
+int RunImport(const ParsedCommand& c) {
+  const bool dryRun = c.Has("dry-run");
+  const bool skip = c.Has("skip-existing");
+  const bool replace = c.Has("replace");
   DeviceOptions options;
-  OptionSet accepted;
-  accepted.kind = false;
-  accepted.json = false;
   std::string problem;
   // The document's name is taken as typed: it is a path, not a name of the file.
-  std::string documentPath;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--config") {
-      ++i;
-    } else if (args[i] == "-" || (args[i].rfind("-", 0) != 0)) {
-      documentPath = args[i];
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-      break;
-    }
-  }
-  if (!ParseDeviceOptions(args, accepted, options, problem)) return Usage("import", problem, kImportUsage);
-  if (options.help) {
-    std::fputs(kImportUsage, stdout);
-    return kExitOk;
-  }
-  if (skip && replace) return Usage("import", "--skip-existing and --replace cannot both be given", kImportUsage);
-  if (documentPath.empty()) return Usage("import", "the document to import is missing", kImportUsage);
-  if (!options.words.empty()) return Usage("import", "unexpected argument '" + ToConsole(options.words[0]) + "'", kImportUsage);
+  const std::string documentPath = c.words[0];
+  ParsedCommand rest = c;
+  rest.words.clear();
+  if (!DeviceOptionsFrom(rest, options, problem)) return Fail("import", problem, kExitFailed);
+  if (documentPath.empty()) return Fail("import", "the document to import is missing", kExitUsage);
 
   std::string document;
   if (documentPath == "-") {
@@ -166,14 +88,44 @@ int RunImport(const std::vector<std::string>& given) {
     return Fail("import", documentPath + " is refused: " + r.problem + "; nothing was written", kExitFailed);
   }
   if (r.status != transfer::ImportStatus::Imported) return Fail("import", r.problem, kExitFailed);
-  for (const auto& d : r.imported) std::printf("%s %s\n", dryRun ? "would import" : "imported", ToConsole(d).c_str());
-  for (const auto& d : r.skipped) std::printf("skipped %s (already there)\n", ToConsole(d).c_str());
+  if (c.Json()) {
+    std::printf("{\"dryRun\":%s,\"imported\":%s,\"skipped\":%s}\n", JsonBool(dryRun), JsonList(r.imported).c_str(),
+                JsonList(r.skipped).c_str());
+  } else {
+    for (const auto& d : r.imported) std::printf("%s %s\n", dryRun ? "would import" : "imported", ToConsole(d).c_str());
+    for (const auto& d : r.skipped) std::printf("skipped %s (already there)\n", ToConsole(d).c_str());
+  }
   if (!dryRun && !r.imported.empty()) platform::NotifySpooler(4);
   return kExitOk;
 }
 
-const CommandRegistrar g_export({"export", "write the devices as a JSON document", &RunExport});
-const CommandRegistrar g_import({"import", "add the devices of an exported document", &RunImport});
+const CommandRegistrar g_export({
+    .name = "export",
+    .summary = "write the devices as a JSON document",
+    .description = "Writes the devices of the spooler configuration file as a JSON document: each\n"
+                   "device with its section (entry, definition, communication settings), its RIP\n"
+                   "queue, the computers they belong to and the default devices.\n",
+    .options = {ChoiceOption("kind", {"Plot", "Print", "Engrave"}, "only the devices of that kind (all when not given)"),
+                TextOption("config", "FILE", "read FILE instead of your own spooler configuration file"),
+                TextOption("output", "FILE", "write the document to FILE (standard output when not given)")},
+    .run = &RunExport,
+});
+
+const CommandRegistrar g_import({
+    .name = "import",
+    .summary = "add the devices of an exported document",
+    .operands = {"FILE"},
+    .description = "Adds the devices of a document made by 'outrig export' to the spooler\n"
+                   "configuration file. Every name and value is checked first, as adding and\n"
+                   "connecting a device check them; then everything is written at once, or\n"
+                   "nothing when something is refused. FILE '-' reads standard input.\n"
+                   "Without --skip-existing or --replace, a device already in the file refuses the import.\n",
+    .options = {TextOption("config", "FILE", "write into FILE instead of your own spooler configuration file"),
+                Switch("dry-run", "check and say what would be imported; write nothing"),
+                Switch("skip-existing", "leave devices that are already in the file as they are", 2),
+                Switch("replace", "replace devices that are already in the file", 2), JsonOption()},
+    .run = &RunImport,
+});
 
 }  // namespace
 }  // namespace outrig::app

@@ -1,35 +1,48 @@
 #pragma once
 // The commands of the `outrig` program. Each subsystem's commands live in a
-// file of their own and register themselves here; main() only dispatches.
+// file of their own and register their table (app/options.h) here; main()
+// only dispatches.
 
-#include <string>
 #include <vector>
+
+#include "app/options.h"
 
 namespace outrig::app {
 
-using CommandFn = int (*)(const std::vector<std::string>& args);
-
-struct CommandInfo {
-  std::string name;     // first word on the command line ("profile", "list", ...)
-  std::string summary;  // one line for the usage text
-  CommandFn run;        // gets the words after the name; returns the exit code
-};
-
-void RegisterCommand(CommandInfo info);
-const std::vector<CommandInfo>& Commands();
+void RegisterCommand(CommandSpec spec);
+const std::vector<CommandSpec>& Commands();
+// The command named `name`, or null.
+const CommandSpec* FindCommand(const std::string& name);
 
 struct CommandRegistrar {
-  explicit CommandRegistrar(CommandInfo info) { RegisterCommand(std::move(info)); }
+  explicit CommandRegistrar(CommandSpec spec) { RegisterCommand(std::move(spec)); }
 };
 
-// Exit codes shared by every command.
+// Exit codes shared by every command; kExitCodes is the table that the help
+// and the README show.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitInterrupted = 130;
+
+struct ExitCode {
+  int code;
+  const char* meaning;
+};
+inline constexpr ExitCode kExitCodes[] = {
+    {kExitOk, "done"},
+    {kExitFailed, "failed or refused"},
+    {kExitUsage, "bad usage"},
+    {kExitInterrupted, "interrupted (Ctrl-C)"},
+};
 
 // What `outrig` does without arguments: set by the module launcher once it
 // exists; until then the usage text is printed.
 using DefaultAction = int (*)();
 void SetDefaultAction(DefaultAction action);
+DefaultAction GetDefaultAction();
+
+// The text of `outrig --help`.
+std::string ProgramHelp();
 
 }  // namespace outrig::app

@@ -12,71 +12,42 @@
 
 namespace outrig::app {
 
-bool ParseDeviceOptions(std::vector<std::string> args, const OptionSet& accepted, DeviceOptions& out,
-                        std::string& problem) {
-  if (accepted.prompt) {
-    bool conflict = false;
-    out.prompt = TakePromptOptions(args, &conflict);
-    if (conflict) {
-      problem = "--yes and --no cannot both be given";
+PromptMode PromptModeOf(const ParsedCommand& command) {
+  if (command.Has("yes")) return PromptMode::AlwaysYes;
+  if (command.Has("no")) return PromptMode::AlwaysNo;
+  return PromptMode::Ask;
+}
+
+bool DeviceOptionsFrom(const ParsedCommand& command, DeviceOptions& out, std::string& problem) {
+  out.prompt = PromptModeOf(command);
+  out.json = command.Json();
+  if (auto kind = command.Text("kind")) out.kind = *kind;
+  if (auto config = command.Text("config")) {
+    if (config->empty()) {
+      problem = "--config needs a file name";
       return false;
     }
+    if (!FromConsole(*config)) {
+      problem = RefusedWordMessage("--config path", *config);
+      return false;
+    }
+    out.config = *config;
   }
-  // An option's value: the next word, which must be there.
-  auto valueOf = [&](std::size_t& i, std::string& value) {
-    if (i + 1 >= args.size()) {
-      problem = args[i] + " needs a value";
+  if (auto computer = command.Text("computer")) {
+    auto name = FromConsole(*computer);
+    if (!name) {
+      problem = RefusedWordMessage("computer name", *computer);
       return false;
     }
-    value = args[++i];
-    return true;
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string value;
-    if (arg == "--help" || arg == "-h") {
-      out.help = true;
-    } else if (arg == "--json" && accepted.json) {
-      out.json = true;
-    } else if (arg == "--kind" && accepted.kind) {
-      if (!valueOf(i, value)) return false;
-      bool known = false;
-      for (const char* kind : {zeq::kPlot, zeq::kPrint, zeq::kEngrave}) {
-        if (EqualsNoCase(value, kind)) {
-          out.kind = kind;
-          known = true;
-        }
-      }
-      if (!known) {
-        problem = "--kind: Plot, Print or Engrave, not '" + value + "'";
-        return false;
-      }
-    } else if (arg == "--config") {
-      if (!valueOf(i, value)) return false;
-      if (value.empty()) {
-        problem = "--config needs a file name";
-        return false;
-      }
-      out.config = value;
-    } else if (arg == "--computer" && accepted.computer) {
-      if (!valueOf(i, value)) return false;
-      auto name = FromConsole(value);
-      if (!name) {
-        problem = RefusedWordMessage("computer name", value);
-        return false;
-      }
-      out.computer = *name;
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      problem = "unknown option '" + arg + "'";
+    out.computer = *name;
+  }
+  for (const std::string& word : command.words) {
+    auto converted = FromConsole(word);
+    if (!converted) {
+      problem = RefusedWordMessage("argument", word);
       return false;
-    } else {
-      auto word = FromConsole(arg);
-      if (!word) {
-        problem = RefusedWordMessage("argument", arg);
-        return false;
-      }
-      out.words.push_back(*word);
     }
+    out.words.push_back(*converted);
   }
   return true;
 }
@@ -87,9 +58,11 @@ std::unique_ptr<DeviceRegistry> OpenRegistry(const DeviceOptions& options) {
   if (!options.config) return std::make_unique<DeviceRegistry>(options.kind);
   // A registry built for the file's folder, then pointed at the file itself,
   // so that a file named otherwise than Zeq.ini works too.
+  // Paths are Windows-1252 inside the system; the word typed is UTF-8.
   const std::filesystem::path file = std::filesystem::absolute(*options.config);
-  auto registry = std::make_unique<DeviceRegistry>(file.parent_path().string(), options.kind);
-  registry->SpoolerFile = file.string();
+  auto registry = std::make_unique<DeviceRegistry>(FromConsole(file.parent_path().string()).value_or(std::string()),
+                                                   options.kind);
+  registry->SpoolerFile = FromConsole(file.string()).value_or(std::string());
   return registry;
 }
 
@@ -106,9 +79,20 @@ std::string NoSuchDevice(const DeviceRegistry& registry, const DeviceOptions& op
   return text + " in " + ToConsole(registry.SpoolerFile) + " ('outrig list' shows the devices)";
 }
 
-std::string JsonText(const std::string& cp1252) {
+std::string JsonText(const std::string& cp1252) { return JsonUtf8(ToConsole(cp1252)); }
+
+std::string JsonList(const std::vector<std::string>& cp1252) {
+  std::string out = "[";
+  for (const auto& t : cp1252) {
+    if (out.size() > 1) out += ',';
+    out += JsonText(t);
+  }
+  return out + "]";
+}
+
+std::string JsonUtf8(const std::string& utf8) {
   std::string out = "\"";
-  for (unsigned char c : ToConsole(cp1252)) {
+  for (unsigned char c : utf8) {
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
 #include "app/terminal_prompter.h"
 
 namespace outrig {
@@ -22,22 +23,17 @@ struct DeviceOptions {
   std::optional<std::string> config;  // --config FILE (a local path)
   std::optional<std::string> computer;  // --computer NAME, Windows-1252
   bool json = false;
-  bool help = false;
   PromptMode prompt = PromptMode::Ask;
   std::vector<std::string> words;  // the other arguments, Windows-1252
 };
 
-// Which options a command takes beyond --help and --config.
-struct OptionSet {
-  bool kind = true;
-  bool computer = false;
-  bool json = true;
-  bool prompt = false;
-};
+// The device options of a parsed command line (app/options.h), the words
+// converted to Windows-1252; on a word the files cannot hold returns false
+// with `problem` saying which.
+bool DeviceOptionsFrom(const ParsedCommand& command, DeviceOptions& out, std::string& problem);
 
-// Parses `args`; on a mistake returns false with `problem` saying what.
-bool ParseDeviceOptions(std::vector<std::string> args, const OptionSet& accepted, DeviceOptions& out,
-                        std::string& problem);
+// The answer mode of --yes and --no.
+PromptMode PromptModeOf(const ParsedCommand& command);
 
 // The registry the options name: the user's own spooler configuration file,
 // or the file of --config.
@@ -48,8 +44,11 @@ DeviceEntry* FindDevice(DeviceRegistry& registry, const DeviceOptions& options);
 // "no Plot device 'Q' (on computer 'PC7') in FILE", for a failed FindDevice.
 std::string NoSuchDevice(const DeviceRegistry& registry, const DeviceOptions& options);
 
-// A JSON string of a Windows-1252 text.
+// A JSON string of a Windows-1252 text, and of a UTF-8 one (a path).
 std::string JsonText(const std::string& cp1252);
+std::string JsonUtf8(const std::string& utf8);
+// A JSON array of Windows-1252 texts.
+std::string JsonList(const std::vector<std::string>& cp1252);
 inline const char* JsonBool(bool value) { return value ? "true" : "false"; }
 
 // ": REASON" for the last failed write of the spooler file, when the file

@@ -1,67 +1,42 @@
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/command.h"
 #include "outrig_version.h"
 
-namespace outrig::app {
-namespace {
-
-std::vector<CommandInfo>& Table() {
-  static std::vector<CommandInfo> table;
-  return table;
-}
-
-DefaultAction& Default() {
-  static DefaultAction action = nullptr;
-  return action;
-}
-
-void PrintUsage(std::FILE* to) {
-  std::fprintf(to,
-               "usage: outrig [COMMAND [ARGS...]]\n"
-               "       outrig --version\n"
-               "\n"
-               "Without a command, outrig opens the device manager on your spooler configuration.\n"
-               "\n"
-               "Commands:\n");
-  std::vector<CommandInfo> sorted = Table();
-  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-  for (const auto& c : sorted) std::fprintf(to, "  %-18s %s\n", c.name.c_str(), c.summary.c_str());
-  std::fprintf(to, "\nRun 'outrig COMMAND --help' for the options of a command.\n");
-}
-
-}  // namespace
-
-void RegisterCommand(CommandInfo info) { Table().push_back(std::move(info)); }
-const std::vector<CommandInfo>& Commands() { return Table(); }
-void SetDefaultAction(DefaultAction action) { Default() = action; }
-
-}  // namespace outrig::app
-
 int main(int argc, char** argv) {
   using namespace outrig::app;
-  if (argc < 2) {
-    if (Default()) return Default()();
-    PrintUsage(stdout);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    if (DefaultAction run = GetDefaultAction()) return run();
+    std::fputs(ProgramHelp().c_str(), stdout);
     return kExitOk;
   }
-  const std::string name = argv[1];
-  if (name == "--help" || name == "-h" || name == "help") {
-    PrintUsage(stdout);
+  const std::string& name = args[0];
+  if (name == "--help" || name == "-h" || (name == "help" && args.size() == 1)) {
+    std::fputs(ProgramHelp().c_str(), stdout);
     return kExitOk;
   }
   if (name == "--version") {
     std::printf("outrig %s\n", outrig::kVersion);
     return kExitOk;
   }
-  for (const auto& c : Commands()) {
-    if (c.name == name) return c.run(std::vector<std::string>(argv + 2, argv + argc));
+  // `outrig help COMMAND [ACTION]` is `outrig COMMAND [ACTION] --help`.
+  const bool helpOf = name == "help";
+  const std::string& commandName = helpOf ? args[1] : name;
+  const CommandSpec* command = FindCommand(commandName);
+  if (command == nullptr) {
+    std::fprintf(stderr, "outrig: unknown command '%s'\n\n%s", commandName.c_str(), ProgramHelp().c_str());
+    return kExitUsage;
   }
-  std::fprintf(stderr, "outrig: unknown command '%s'\n\n", name.c_str());
-  PrintUsage(stderr);
-  return kExitUsage;
+  std::vector<std::string> rest(args.begin() + (helpOf ? 2 : 1), args.end());
+  if (helpOf) {
+    if (rest.size() > 1 || (rest.size() == 1 && FindAction(*command, rest[0]) == nullptr)) {
+      std::fprintf(stderr, "outrig help: no help on '%s %s'\n", commandName.c_str(), rest[0].c_str());
+      return kExitUsage;
+    }
+    rest.push_back("--help");
+  }
+  return RunCommand(*command, rest);
 }

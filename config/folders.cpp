@@ -1,6 +1,7 @@
 #include "config/folders.h"
 
 #include "config/profile.h"
+#include "platform/install_layout.h"
 #include "platform/machine.h"
 
 namespace outrig {
@@ -23,10 +24,7 @@ std::string CommDriversFolder() { return SpoolerFolder() + "/CommDrivers"; }
 std::string QueueRootFolder() { return SpoolerFolder() + "/Queue"; }
 
 std::string EngraveDriversFolder() {
-  std::string module = platform::ThisMachine().ModuleFilePath();
-  std::size_t cut = module.rfind('/');
-  std::string folder = cut == std::string::npos ? std::string() : module.substr(0, cut + 1);
-  return folder + "Engrave/Drivers";
+  return platform::EngraveDriversFolderOfModule(platform::ThisMachine().ModuleFilePath());
 }
 
 }  // namespace outrig

@@ -11,6 +11,6 @@ std::string UserConfigFolder();
 std::string SpoolerFolder();       // user-configuration folder + "Zeq"
 std::string CommDriversFolder();   // spooler folder + "/CommDrivers"
 std::string QueueRootFolder();     // spooler folder + "/Queue"
-std::string EngraveDriversFolder();  // folder of this module + "Engrave/Drivers"
+std::string EngraveDriversFolder();  // beside this module, or with its data when installed
 
 }  // namespace outrig

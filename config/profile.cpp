@@ -12,6 +12,9 @@
 namespace outrig {
 namespace {
 
+// Set by ReadProfilesOnly.
+bool g_readOnly = false;
+
 using Global = char[VantProfile::kPathSize];
 
 constexpr char kSeparator = '/';
@@ -137,11 +140,13 @@ void SelectSecondProfile(const char* path) {
 
 void SelectSecondProfile(const std::string& path) { SelectSecondProfile(path.c_str()); }
 
+void ReadProfilesOnly() { g_readOnly = true; }
+
 void EnsureProfileCopy(const char* folder, const char* fileName) {
   const std::string dir = folder ? folder : "";
   const std::string name = fileName ? fileName : "";
   // Folders on another computer are never created from here, nor seeded.
-  if (!VantProfile::m_oldPathUsing && name.find(kSeparator) == std::string::npos && !platform::IsNetworkPath(dir)) {
+  if (!g_readOnly && !VantProfile::m_oldPathUsing && name.find(kSeparator) == std::string::npos && !platform::IsNetworkPath(dir)) {
     platform::FileSystem& files = platform::Files();
     const std::string target = dir + name;
     const std::string defaults = VantProfile::m_defaultPath;
@@ -198,7 +203,7 @@ void GetUserConfigFolder(char* buffer, int size) {
   // some other place.
   if (folder.empty() || folder.size() >= static_cast<std::size_t>(size)) return;
   std::memcpy(buffer, folder.c_str(), folder.size() + 1);
-  if (!VantProfile::m_oldPathUsing && !platform::Files().Exists(folder))
+  if (!g_readOnly && !VantProfile::m_oldPathUsing && !platform::Files().Exists(folder))
     VantProfile::m_retMakeDirectory = MakeDirectoryPath(buffer);
 }
 
@@ -291,9 +296,22 @@ ProfileUpdate::ProfileUpdate(int which) {
 
 ProfileUpdate::~ProfileUpdate() = default;
 
-bool ProfileUpdate::Commit() { return batch_ && batch_->Commit(); }
+bool ProfileUpdate::Commit() {
+  if (!batch_) {
+    error_ = platform::FileError::NotFound;
+    return false;
+  }
+  const bool written = batch_->Commit();
+  if (!written && error_ == platform::FileError::None) error_ = ini::LastWriteError();
+  return written;
+}
 
 bool ProfileUpdate::Sound() const { return batch_ && batch_->Sound(); }
+
+void ProfileUpdate::Abandon() {
+  if (batch_) batch_->Abandon();
+}
+
 
 bool DeleteProfileSection(const std::string& section, int which) {
   return WriteProfileString(section.c_str(), nullptr, nullptr, which) != 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace outrig {
 
 enum ProfileWhich : int { kFirstProfile = 1, kSecondProfile = 2 };
@@ -41,6 +43,10 @@ bool WriteProfileText(const std::string& section, const std::string& key, const 
 bool DeleteProfileKey(const std::string& section, const std::string& key, int which = kSecondProfile);
 bool DeleteProfileSection(const std::string& section, int which = kSecondProfile);
 void SelectSecondProfile(const std::string& path);
+// From now on in this process, initialising and selecting profiles make no
+// folder and place no default copy: for commands that only read, so that a
+// read of a missing file creates nothing and reads as empty.
+void ReadProfilesOnly();
 
 namespace ini {
 class WriteBatch;
@@ -60,10 +66,16 @@ class ProfileUpdate {
   // Ends the update now: true when all of it was (or, nested, can still be)
   // written; false when a write was refused or the file could not be written.
   bool Commit();
+  // Drops the whole update (see ini::WriteBatch::Abandon).
+  void Abandon();
   bool Sound() const;
+  // After a failed Commit, the file layer's reason (see ini::LastWriteError);
+  // None when a write was refused or the update abandoned.
+  platform::FileError Error() const { return error_; }
 
  private:
   std::unique_ptr<ini::WriteBatch> batch_;
+  platform::FileError error_ = platform::FileError::None;
 };
 
 }  // namespace outrig

@@ -175,6 +175,8 @@ bool CAPINetWIN_NT::ListShares(std::vector<ShareRecord>& out, std::string* reaso
     // A name Windows-1252 cannot hold is nobody's name here; keep it visible
     // as it stands so that it still occupies its path.
     if (auto name = text::Utf8ToCp1252(share.name)) share.name = *name;
+    // Samba reports folders as they are named on disk, in UTF-8.
+    if (auto path = text::Utf8ToCp1252(share.path)) share.path = *path;
     out.push_back(std::move(share));
   }
   return true;
@@ -201,7 +203,7 @@ bool CAPINetWIN_NT::AddShare(const std::string& shareName, const std::string& fo
       code = usershare::kDuplicateShare;
     } else {
       const platform::CommandResult r =
-          Runner().Run(usershare::AddCommand(text::Cp1252ToUtf8(shareName), folderPath,
+          Runner().Run(usershare::AddCommand(text::Cp1252ToUtf8(shareName), text::Cp1252ToUtf8(folderPath),
                                              usershare::AccessListFor(shareName)),
                        kCommandTimeout);
       if (r.Succeeded()) return true;

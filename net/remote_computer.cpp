@@ -9,7 +9,6 @@
 #include "platform/network_timeout.h"
 #include "platform/smb_credentials.h"
 #include "platform/prompter.h"
-#include "registry/device_definition.h"
 #include "registry/device_registry.h"
 #include "registry/spooler_format.h"
 #include "resources/string_table.h"
@@ -75,16 +74,11 @@ bool IsOtherComputer(const std::string& computerText) {
   return !self.empty() && computerText != self;
 }
 
-void FinishOnRemoteQueue(DeviceEntry& entry, const std::string& computerText, const std::string& queue,
-                         const std::string& targetFile) {
+void FinishOnRemoteQueue(DeviceEntry& entry, const std::string& computerText, const std::string& queue) {
   const std::string computer = computerText.empty() ? std::string() : NetworkComputerName(computerText);
   entry.Computer = PlainComputerName(computer);
   entry.Queue = queue;
   entry.IsRemote = true;
-  DeviceDefinition definition(queue, computer);
-  if (!targetFile.empty()) definition.TargetFile = targetFile;
-  ReadDefinition(definition);
-  WriteDefinition(definition);
 }
 
 std::string ConnectOutcomeText(ConnectOutcome outcome, const std::string& computer) {

@@ -60,11 +60,9 @@ bool IsOtherComputer(const std::string& computerText);
 
 // The network page's Finish on queue `queue` of the computer item
 // `computerText` (plain name): `entry` becomes a remote device of that
-// computer and the queue's definition is copied from the computer's spooler
-// configuration file into `targetFile` (empty: this computer's own).
+// computer. Nothing is written: connecting it is the add's work.
 struct DeviceEntry;
-void FinishOnRemoteQueue(DeviceEntry& entry, const std::string& computerText, const std::string& queue,
-                         const std::string& targetFile = {});
+void FinishOnRemoteQueue(DeviceEntry& entry, const std::string& computerText, const std::string& queue);
 
 // "\\NAME\ZEQ" and "\\NAME\ZEQ\ZEQ.ini".
 std::string RemoteSpoolerShare(const std::string& computer);

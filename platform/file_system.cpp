@@ -2,6 +2,7 @@
 
 #include "platform/local_file_system.h"
 #include "platform/remote_fetch_scope.h"
+#include "text/cp1252.h"
 
 namespace outrig::platform {
 namespace {
@@ -29,40 +30,57 @@ FileSystem& ForPath(const std::string& path) {
   return g_remote ? *g_remote : unreachable;
 }
 
+// The system's paths are Windows-1252 text, as the files that name them;
+// local names on disk are UTF-8. A local path is converted here, where it
+// meets the file system, and a folder the system reports is converted back
+// (empty when Windows-1252 cannot hold it). Network paths stay as they are:
+// the remote reader converts them to its URLs.
+std::string OnDisk(const std::string& path) {
+  if (IsNetworkPath(path)) return path;
+  for (unsigned char c : path) {
+    if (c >= 0x80) return text::Cp1252ToUtf8(path);
+  }
+  return path;
+}
+
+std::string FromDisk(const std::string& path) { return text::Utf8ToCp1252(path).value_or(std::string()); }
+
 // Sends each call to the local or the remote file system by its path.
 class RoutedFiles final : public FileSystem {
  public:
-  FileStamp Stat(const std::string& p) override { return ForPath(p).Stat(p); }
-  bool Exists(const std::string& p) override { return ForPath(p).Exists(p); }
-  bool IsFolder(const std::string& p) override { return ForPath(p).IsFolder(p); }
-  bool CanOpenForReading(const std::string& p) override { return ForPath(p).CanOpenForReading(p); }
+  FileStamp Stat(const std::string& p) override { return ForPath(p).Stat(OnDisk(p)); }
+  bool Exists(const std::string& p) override { return ForPath(p).Exists(OnDisk(p)); }
+  bool IsFolder(const std::string& p) override { return ForPath(p).IsFolder(OnDisk(p)); }
+  bool CanOpenForReading(const std::string& p) override { return ForPath(p).CanOpenForReading(OnDisk(p)); }
   FileError ReadFile(const std::string& p, std::string& bytes, FileStamp* stamp) override {
-    return ForPath(p).ReadFile(p, bytes, stamp);
+    return ForPath(p).ReadFile(OnDisk(p), bytes, stamp);
   }
-  bool IsReadOnly(const std::string& p) override { return ForPath(p).IsReadOnly(p); }
-  bool ClearReadOnly(const std::string& p) override { return ForPath(p).ClearReadOnly(p); }
+  bool IsReadOnly(const std::string& p) override { return ForPath(p).IsReadOnly(OnDisk(p)); }
+  bool ClearReadOnly(const std::string& p) override { return ForPath(p).ClearReadOnly(OnDisk(p)); }
   bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
     // Copies only ever land on this computer; the source may be remote.
     if (IsNetworkPath(to)) return false;
-    if (!IsNetworkPath(from)) return ForPath(to).CopyFile(from, to, overwrite);
+    if (!IsNetworkPath(from)) return ForPath(to).CopyFile(OnDisk(from), OnDisk(to), overwrite);
     std::string bytes;
     if (ForPath(from).ReadFile(from, bytes, nullptr) != FileError::None) return false;
-    if (!overwrite && ForPath(to).Exists(to)) return false;
-    return ForPath(to).ReplaceFile(to, bytes) == FileError::None;
+    if (!overwrite && ForPath(to).Exists(OnDisk(to))) return false;
+    return ForPath(to).ReplaceFile(OnDisk(to), bytes) == FileError::None;
   }
-  bool MakeFolder(const std::string& p) override { return ForPath(p).MakeFolder(p); }
-  bool RemoveEmptyFolder(const std::string& p) override { return ForPath(p).RemoveEmptyFolder(p); }
+  bool MakeFolder(const std::string& p) override { return ForPath(p).MakeFolder(OnDisk(p)); }
+  bool RemoveEmptyFolder(const std::string& p) override { return ForPath(p).RemoveEmptyFolder(OnDisk(p)); }
   FileError ReplaceFile(const std::string& p, const std::string& bytes) override {
-    return ForPath(p).ReplaceFile(p, bytes);
+    return ForPath(p).ReplaceFile(OnDisk(p), bytes);
   }
-  std::unique_ptr<FileLock> LockForUpdate(const std::string& p) override { return ForPath(p).LockForUpdate(p); }
+  std::unique_ptr<FileLock> LockForUpdate(const std::string& p) override {
+    return ForPath(p).LockForUpdate(OnDisk(p));
+  }
   std::unique_ptr<FileLock> TakeUpdateLock(const std::string& p, FileError& why) override {
-    return ForPath(p).TakeUpdateLock(p, why);
+    return ForPath(p).TakeUpdateLock(OnDisk(p), why);
   }
-  FileError CheckReadable(const std::string& p) override { return ForPath(p).CheckReadable(p); }
-  std::string CurrentFolder() override { return ForPath({}).CurrentFolder(); }
-  bool SetCurrentFolder(const std::string& p) override { return ForPath(p).SetCurrentFolder(p); }
-  std::string TemporaryFolder() override { return ForPath({}).TemporaryFolder(); }
+  FileError CheckReadable(const std::string& p) override { return ForPath(p).CheckReadable(OnDisk(p)); }
+  std::string CurrentFolder() override { return FromDisk(ForPath({}).CurrentFolder()); }
+  bool SetCurrentFolder(const std::string& p) override { return ForPath(p).SetCurrentFolder(OnDisk(p)); }
+  std::string TemporaryFolder() override { return FromDisk(ForPath({}).TemporaryFolder()); }
 };
 
 }  // namespace

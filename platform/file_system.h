@@ -2,6 +2,11 @@
 // Files as the rest of the system sees them. Local paths are native ("/");
 // a network path "\\COMPUTER\SHARE\..." is routed to the remote file reader,
 // so callers never need a special case for another computer's files.
+//
+// Paths are Windows-1252 text throughout the system, as the files that hold
+// them; the process's file system (Files()) converts local paths to UTF-8,
+// the names on disk, and the folders it reports back to Windows-1252.
+// The layers below it (LocalFileSystem) take names on disk as they are.
 
 #include <chrono>
 #include <cstdint>
@@ -40,6 +45,9 @@ enum class FileError {
 
 // What `error` means, in words that follow "cannot read FILE: " or "cannot
 // write FILE: ".
+const char* FileErrorText(FileError error);
+
+// The reason a person reads in a message ("permission denied"); "" for None.
 const char* FileErrorText(FileError error);
 
 // Held while a file is read, changed and replaced; released on destruction.

@@ -12,6 +12,7 @@
 
 #include "config/ini/ini_engine.h"
 #include "platform/file_system.h"
+#include "platform/install_layout.h"
 #include "platform/module_path.h"
 #include "text/cp1252.h"
 
@@ -90,7 +91,9 @@ class LinuxMachine final : public Machine {
         break;
     }
     if (folder.empty()) return std::nullopt;
-    return StripTrailingSeparators(folder);
+    // The system's paths are Windows-1252 (see file_system.h): a folder that
+    // the code page cannot name is no folder here.
+    return text::Utf8ToCp1252(StripTrailingSeparators(folder));
   }
 
   std::optional<bool> PrivateSetting() override {
@@ -103,7 +106,9 @@ class LinuxMachine final : public Machine {
       std::string dir = dirs.substr(start, end - start);
       start = end + 1;
       if (dir.empty() || dir[0] != '/') continue;
-      std::string file = StripTrailingSeparators(dir) + "/Vantrel/Users Configuration.ini";
+      const std::optional<std::string> named = text::Utf8ToCp1252(StripTrailingSeparators(dir));
+      if (!named) continue;
+      std::string file = *named + "/Vantrel/Users Configuration.ini";
       if (!Files().Exists(file)) continue;
       // The first file found decides, even when it lacks the value.
       char value[512] = "";
@@ -130,7 +135,7 @@ class LinuxMachine final : public Machine {
     return WindowsComputerName(name);
   }
 
-  std::string ModuleFilePath() override { return ModulePathAtLoad(); }
+  std::string ModuleFilePath() override { return text::Utf8ToCp1252(ModulePathAtLoad()).value_or(std::string()); }
 
  private:
   static std::optional<bool> ParseSwitch(std::string_view text) {
@@ -154,16 +159,7 @@ class LinuxMachine final : public Machine {
     return home.empty() ? "" : home + "/Public";
   }
 
-  // <prefix>/share for a module installed as <prefix>/lib/liboutrig.so.
-  static std::string InstalledShareFolder() {
-    const std::string& module = ModulePathAtLoad();
-    std::size_t cut = module.rfind('/');
-    if (module.empty() || cut == std::string::npos) return {};
-    std::string dir = module.substr(0, cut);
-    std::size_t up = dir.rfind('/');
-    if (up == std::string::npos) return {};
-    return (up == 0 ? std::string() : dir.substr(0, up)) + "/share";
-  }
+  static std::string InstalledShareFolder() { return ShareFolderOfModule(ModulePathAtLoad()); }
 };
 
 Machine* g_machine = nullptr;

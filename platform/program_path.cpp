@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "text/cp1252.h"
+
 namespace outrig::platform {
 namespace {
 
@@ -16,7 +18,8 @@ std::string RunningProgramPath() {
   if (!Override().empty()) return Override();
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : self.string();
+  // In the system's Windows-1252 form, as every path (see file_system.h).
+  return ec ? std::string() : text::Utf8ToCp1252(self.string()).value_or(std::string());
 }
 
 void SetRunningProgramPath(const std::string& path) { Override() = path; }

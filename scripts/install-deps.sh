@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   # the module and its platform layer
   qt6-base-dev libcups2-dev libsmbclient-dev
+  # translations, icons, manual page and completion, the Debian package and its checks
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools librsvg2-bin man-db
+  dpkg-dev lintian desktop-file-utils appstream
   # real components for the tests
   samba smbclient libnss-wrapper libuid-wrapper dbus-daemon dbus-bin
   cups-daemon cups-client fonts-dejavu-core iproute2 util-linux python3

@@ -17,7 +17,7 @@
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
 #include "wizard/comm_page_state.h"
-#include "wizard/finish_messages.h"
+#include "manager/device_operations.h"
 
 namespace outrig::ui {
 namespace {
@@ -253,22 +253,15 @@ bool CPlotterWizard::validateCurrentPage() {
   if (registry_ && !CheckSpoolerFileWritable(*registry_, Prompter())) return false;
   const bool accepted = page ? page->OnWizardFinish() : true;
   if (deviceReady_ && registry_ && entry_) {
-    const int n = AddDevice(*registry_, *entry_);
-    if (n < 1) {
-      if (mode_ == SheetMode::Add) {
-        platform::Question q;
-        q.caption = ToAnsi(Res(text_id::kError)).value_or("");
-        const wizard::AddRefusal refusal = wizard::AddRefusalMessage(n, *entry_, *registry_);
-        q.text = ToAnsi(ResFormat(refusal.textId, FromAnsi(refusal.argument))).value_or("");
-        q.buttons = platform::Buttons::Ok;
-        q.icon = platform::Icon::None;
-        Prompter()->Ask(q);
-      }
+    static const CommSettings kNoSettings;
+    const manager::Result added = entry_->IsRemote
+                                      ? manager::ConnectRemoteQueue(*registry_, *entry_)
+                                      : manager::AddLocalDevice(*registry_, *entry_,
+                                                                settings_ ? *settings_ : kNoSettings, &made_);
+    if (!added.Ok()) {
+      if (mode_ == SheetMode::Add) manager::Tell(added, Prompter());
       return accepted;
     }
-    registry_->SetCurrentIndex(n - 1);
-    if (!entry_->IsRemote && settings_)
-      WriteDeviceCommSettings(*registry_, *settings_, entry_->Computer, entry_->Queue);
   }
   finished_ = true;
   return accepted;

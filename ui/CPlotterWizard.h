@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/SheetPage.h"
+#include "wizard/made_for_device.h"
 
 namespace outrig::ui {
 
@@ -54,6 +55,7 @@ class CPlotterWizard : public QWizard, public WizardSheet {
   bool WriteEditedSettings(const CommSettings& record) override;
   bool RewriteDevice(const CommSettings& record) override;
   platform::Prompter* Prompter() override;
+  wizard::MadeForDevice* Made() override { return &made_; }
 
   bool CancelEnabled() const { return cancelEnabled_; }
 
@@ -79,6 +81,7 @@ class CPlotterWizard : public QWizard, public WizardSheet {
   CommSettings* settings_ = nullptr;
   std::unique_ptr<DeviceEntry> ownEntry_;
   std::unique_ptr<CommSettings> ownSettings_;
+  wizard::MadeForDevice made_;
   bool finished_ = false;
   bool deviceReady_ = false;
   bool genericDriver_ = false;

@@ -22,6 +22,9 @@ struct CommSettings;
 namespace platform {
 class Prompter;
 }
+namespace wizard {
+struct MadeForDevice;
+}
 }  // namespace outrig
 
 namespace outrig::ui {
@@ -82,6 +85,8 @@ class WizardSheet {
 
   // Message boxes owned by the sheet window (Windows-1252 texts).
   virtual platform::Prompter* Prompter() = 0;
+  // What the pages made for the new device (see wizard::MadeForDevice).
+  virtual wizard::MadeForDevice* Made() { return nullptr; }
 };
 
 class SheetPage : public QWizardPage {

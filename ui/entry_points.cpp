@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QThread>
+#include <QTimer>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -74,12 +76,35 @@ void InstallNetworkReaders() {
   if (!platform::InstalledNetwork()) platform::InstallSmbNetwork();
 }
 
+// OUTRIG_SCREENSHOT=FILE: once the device manager is on screen, a picture of
+// it is saved to FILE and the window is cancelled. Pictures for the
+// documentation and checks of an installed copy so need neither a display
+// nor a person.
+void PictureAndCancelWhenShown(CTarnwickDlg& dialog) {
+  const QString file = qEnvironmentVariable("OUTRIG_SCREENSHOT");
+  if (file.isEmpty()) return;
+  auto* poll = new QTimer(&dialog);
+  QObject::connect(poll, &QTimer::timeout, &dialog, [&dialog, poll, file] {
+    if (!dialog.isVisible()) return;
+    poll->stop();
+    if (!dialog.grab().save(file, "PNG"))
+      std::fprintf(stderr, "outrig: cannot write the picture %s\n", qPrintable(file));
+    dialog.reject();
+  });
+  poll->start(10);
+}
+
+int RunManager(CTarnwickDlg& dialog) {
+  PictureAndCancelWhenShown(dialog);
+  return dialog.RunModal();
+}
+
 int RunDeviceManager() {
   AppScope app;
   if (!app.Usable()) return app.Refusal();
   InstallNetworkReaders();
   CTarnwickDlg dialog;
-  return dialog.RunModal();
+  return RunManager(dialog);
 }
 
 }  // namespace
@@ -93,7 +118,7 @@ extern "C" int CallWizardOutrig(const char*, int64_t) {
   InstallNetworkReaders();
   ModuleResourceScope resources;
   CTarnwickDlg dialog;
-  return dialog.RunModal();
+  return RunManager(dialog);
 }
 
 extern "C" int CallWizardDeviceProperties(const char* computer, const char* queue, int64_t) {

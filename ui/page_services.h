@@ -25,6 +25,7 @@ class PageServices final : public wizard::SheetServices {
   }
   bool RewriteDevice(const CommSettings& record) override { return Sheet() && Sheet()->RewriteDevice(record); }
   platform::Prompter* Prompter() override { return Sheet() ? Sheet()->Prompter() : nullptr; }
+  wizard::MadeForDevice* Made() override { return Sheet() ? Sheet()->Made() : nullptr; }
 
   // Null when the page has no sheet: the page logic then skips every
   // sheet-dependent step.

@@ -9,6 +9,7 @@
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "resources/string_table.h"
+#include "wizard/made_for_device.h"
 #include "wizard/nesting_page_state.h"
 #include "wizard/share_access.h"
 
@@ -83,7 +84,7 @@ int UnstorableNameIndex(const std::string& name) {
   return last < name.size() ? static_cast<int>(last) : -1;
 }
 
-int MakeQueueFolder(const std::string& fullFolder) {
+int MakeQueueFolder(const std::string& fullFolder, std::vector<std::string>* madeFolders) {
   std::string path = fullFolder;
   std::vector<std::string> missing;
   while (!platform::Files().IsFolder(path)) {
@@ -109,6 +110,7 @@ int MakeQueueFolder(const std::string& fullFolder) {
     }
     made.push_back(path);
   }
+  if (madeFolders != nullptr) madeFolders->insert(madeFolders->end(), made.begin(), made.end());
   return 1;
 }
 
@@ -125,6 +127,12 @@ std::string SpoolerFolderIn(const std::string& queueFolder) {
 
 NamePageState::NamePageState(SheetServices* sheet, ShareAccess& shares, platform::Prompter* prompter)
     : sheet_(sheet), shares_(shares), prompter_(prompter) {}
+
+MadeForDevice* NamePageState::Made() const {
+  MadeForDevice* made = sheet_ != nullptr ? sheet_->Made() : nullptr;
+  if (made != nullptr) made->service = &shares_;
+  return made;
+}
 
 void NamePageState::Tell(int textId, const std::string& arg, int captionId, bool errorIcon) const {
   TellText(arg.empty() && std::strstr(LoadText(textId), "%s") == nullptr ? std::string(LoadText(textId))
@@ -280,7 +288,7 @@ NamePageState::Outcome NamePageState::Finish() {
         return out;
       }
     }
-    const int made = MakeQueueFolder(full);
+    const int made = MakeQueueFolder(full, Made() != nullptr ? &Made()->folders : nullptr);
     if (made == -2) {
       Tell(kFileCharactersText, IllegalCharacterList(), kQueueFolderCaption, true);
       out.focus = Focus::QueueFolder;
@@ -305,9 +313,11 @@ NamePageState::Outcome NamePageState::Finish() {
       case ShareNameFree:
         if (!shares_.AddShare(shareName, full)) {
           shared = false;
-        } else {
-          DeviceRegistry plot("Plot");
-          MarkShared(plot, "\\\\" + shares_.MachineName() + "\\" + shareName);
+        } else if (MadeForDevice* made = Made()) {
+          // Marked in the device's own commit, so that a refused device
+          // leaves no mark.
+          made->shares.push_back(shareName);
+          made->sharedSection = "\\\\" + shares_.MachineName() + "\\" + shareName;
         }
         break;
       case FolderSharedAs:
@@ -348,7 +358,9 @@ void NamePageState::ShareSpoolerFolder() {
   const std::string folder = SpoolerFolderIn(queueFolder);
   if (folder.empty()) return;
   if (shares_.CheckShareUnowned(folder) == 1) return;
-  shares_.AddShareUnowned(kSpoolerShareName, folder);
+  if (shares_.AddShareUnowned(kSpoolerShareName, folder)) {
+    if (MadeForDevice* made = Made()) made->unownedShares.push_back(kSpoolerShareName);
+  }
 }
 
 }  // namespace outrig::wizard

@@ -3,6 +3,7 @@
 // made in, and the sharing of that folder and of the spooler folder.
 
 #include <string>
+#include <vector>
 
 #include "wizard/sheet_services.h"
 
@@ -13,6 +14,7 @@ class Prompter;
 namespace outrig::wizard {
 
 class ShareAccess;
+struct MadeForDevice;
 
 // The characters a queue folder or share name cannot hold on Windows.
 inline constexpr char kIllegalCharacters[] = "\\/:*?\"<>|";
@@ -24,7 +26,8 @@ std::string StripIllegalCharacters(const std::string& text);
 int UnstorableNameIndex(const std::string& name);
 // Makes `fullFolder` and every missing folder above it: 1 made, -1 failed,
 // -2 a missing folder's name holds an illegal character.
-int MakeQueueFolder(const std::string& fullFolder);
+// `made` (optional) gets the folders this call made, outermost first.
+int MakeQueueFolder(const std::string& fullFolder, std::vector<std::string>* made = nullptr);
 // The spooler folder inside `queueFolder`: the path up to and including its
 // first folder named ZEQ (case ignored, spelling kept); "" when it has none.
 std::string SpoolerFolderIn(const std::string& queueFolder);
@@ -72,6 +75,7 @@ class NamePageState {
   void Tell(int textId, const std::string& arg, int captionId, bool errorIcon) const;
   void TellText(const std::string& text, int captionId, bool errorIcon) const;
   void ShareSpoolerFolder();
+  MadeForDevice* Made() const;
 
   SheetServices* sheet_;
   ShareAccess& shares_;

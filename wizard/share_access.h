@@ -28,6 +28,9 @@ class ShareAccess {
   // share and nobody would know why.
   virtual int CheckShareUnowned(const std::string& folder) = 0;
   virtual bool AddShareUnowned(const std::string& shareName, const std::string& folder) = 0;
+  // Take back a share this page added (a device that could not be added).
+  virtual bool RemoveShare(const std::string& shareName) = 0;
+  virtual bool RemoveShareUnowned(const std::string& shareName) = 0;
 };
 
 class NetShareAccess : public ShareAccess {
@@ -48,6 +51,10 @@ class NetShareAccess : public ShareAccess {
   int CheckShareUnowned(const std::string& folder) override { return CAPINetWIN_NT().CheckShare(folder); }
   bool AddShareUnowned(const std::string& shareName, const std::string& folder) override {
     return CAPINetWIN_NT(owner_).AddShare(shareName, folder);
+  }
+  bool RemoveShare(const std::string& shareName) override { return holder_.DeleteShare(shareName); }
+  bool RemoveShareUnowned(const std::string& shareName) override {
+    return CAPINetWIN_NT(owner_).DeleteShare(shareName);
   }
 
  private:

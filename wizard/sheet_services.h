@@ -16,6 +16,8 @@ class Prompter;
 
 namespace outrig::wizard {
 
+struct MadeForDevice;
+
 enum class PageMode { Add, Properties };
 
 class SheetServices {
@@ -38,6 +40,9 @@ class SheetServices {
   virtual bool RewriteDevice(const CommSettings& record) = 0;
   // The owner of the sheet's questions (the guard's, for example).
   virtual platform::Prompter* Prompter() = 0;
+  // Where the pages record the folders and shares they made for the new
+  // device; null when nothing needs recording.
+  virtual MadeForDevice* Made() { return nullptr; }
 };
 
 // `text` begins with `prefix`, ASCII case ignored.

@@ -1,9 +1,7 @@
 #include "wizard/wizard_session.h"
 
 #include "platform/prompter.h"
-#include "resources/string_table.h"
 #include "wizard/comm_page_state.h"
-#include "wizard/finish_messages.h"
 
 namespace outrig::wizard {
 
@@ -31,23 +29,6 @@ bool WizardSession::RewriteDevice(const CommSettings& record) {
 
 bool WizardSession::GuardPasses() {
   return registry_ == nullptr || CheckSpoolerFileWritable(*registry_, prompter_);
-}
-
-int WizardSession::CompleteFinish() {
-  if (!deviceReady_ || registry_ == nullptr) return 0;
-  const int n = AddDevice(*registry_, *entry_);
-  if (n < 1) {
-    if (prompter_ != nullptr) {
-      const AddRefusal refusal = AddRefusalMessage(n, *entry_, *registry_);
-      const std::string text = FormatText(refusal.textId, refusal.argument);
-      prompter_->Ask({text, LoadText(text_id::kError), platform::Buttons::Ok, platform::Icon::None,
-                      platform::Answer::Ok});
-    }
-    return n;
-  }
-  registry_->SetCurrentIndex(n - 1);
-  if (!entry_->IsRemote) WriteDeviceCommSettings(*registry_, *settings_, entry_->Computer, entry_->Queue);
-  return n;
 }
 
 }  // namespace outrig::wizard

@@ -8,6 +8,7 @@
 
 #include "driver/comm_settings.h"
 #include "registry/device_registry.h"
+#include "wizard/made_for_device.h"
 #include "wizard/sheet_services.h"
 
 namespace outrig::wizard {
@@ -28,14 +29,12 @@ class WizardSession : public SheetServices {
   void MarkDeviceReady() override { deviceReady_ = true; }
   bool RewriteDevice(const CommSettings& record) override;
   platform::Prompter* Prompter() override { return prompter_; }
+  MadeForDevice* Made() override { return &made_; }
 
   bool DeviceReady() const { return deviceReady_; }
 
   // The sheet's writability guard, run before the page's Finish.
   bool GuardPasses();
-  // After the page accepted its Finish: adds the ready entry and writes its
-  // settings. 0 when nothing was ready; else AddDevice's result.
-  int CompleteFinish();
 
  private:
   DeviceRegistry* registry_;
@@ -43,6 +42,7 @@ class WizardSession : public SheetServices {
   std::unique_ptr<DeviceEntry> entry_;
   std::unique_ptr<CommSettings> settings_;
   bool deviceReady_ = false;
+  MadeForDevice made_;
 };
 
 }  // namespace outrig::wizard

@@ -397,6 +397,15 @@ bool WriteBatch::Commit() {
   return result_;
 }
 
+void WriteBatch::Abandon() {
+  if (ended_) return;
+  {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    if (Batch* batch = BatchOf(file_)) batch->sound = false;
+  }
+  Commit();
+}
+
 bool WriteBatch::Sound() const {
   std::lock_guard<std::mutex> guard(g_mutex);
   const Batch* batch = BatchOf(file_);

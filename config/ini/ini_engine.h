@@ -62,6 +62,10 @@ class WriteBatch {
   // it held; a joined one tells whether the batch is still sound. A second
   // call returns the first one's result.
   bool Commit();
+  // Ends this scope and drops the whole batch: nothing of it is written, and
+  // the scopes it joined fail too. For an operation whose check under the
+  // lock failed.
+  void Abandon();
   // False once a write of the batch was refused or its start failed.
   bool Sound() const;
 

@@ -54,6 +54,40 @@ TEST(ProfileCommand, ChangesAndReadsThroughTheProfileRules) {
   }
 }
 
+// --raw hands the file's own bytes through both ways; without it the words
+// are UTF-8 and the file Windows-1252.
+TEST(ProfileCommand, RawTakesAndGivesTheFilesOwnBytes) {
+  ProfileSandbox sandbox;
+  const std::string file = sandbox / "raw.ini";
+  std::string every;
+  for (int b = 1; b < 256; ++b) {
+    if (b != '\n' && b != '\r') every.push_back(static_cast<char>(b));
+  }
+  struct Step {
+    const char* what;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+  };
+  const Step steps[] = {
+      {"raw before the action writes any byte", {"profile", "--raw", "set", file, "S", "K", every}, 0, ""},
+      {"raw after the action reads it back", {"profile", "get", "--raw", file, "S", "K"}, 0, every + "\n"},
+      {"raw names: a Windows-1252 section", {"profile", "--raw", "set", file, "Caf\xE9", "\x80", "x"}, 0, ""},
+      {"raw lists print the bytes", {"profile", "--raw", "sections", file}, 0, "S\nCaf\xE9\n"},
+      {"raw default is bytes too", {"profile", "--raw", "get", file, "S", "none", "\xFF"}, 0, "\xFF\n"},
+      {"without raw the names are UTF-8", {"profile", "get", file, "caf\xC3\xA9", "\xE2\x82\xAC"}, 0, "x\n"},
+      {"without raw a lone high byte is no UTF-8", {"profile", "get", file, "Caf\xE9", "\x80"}, 1, ""},
+      {"--raw after '--' is a value", {"profile", "set", file, "S", "V", "--", "--raw"}, 0, ""},
+      {"and reads back as one", {"profile", "get", file, "S", "V"}, 0, "--raw\n"},
+  };
+  for (const Step& step : steps) {
+    ProgramResult r = RunOutrig(step.args);
+    EXPECT_EQ(r.exitCode, step.exitCode) << step.what << "\n" << r.err;
+    EXPECT_EQ(r.out, step.out) << step.what;
+  }
+  EXPECT_EQ(ReadWholeFile(file), "[S]\r\nK=" + every + "\r\nV=--raw\r\n[Caf\xE9]\r\n\x80=x\r\n");
+}
+
 TEST(ProfileCommand, RefusedAndFailedChangesSayWhyAndLeaveTheFile) {
   ProfileSandbox sandbox;
   const std::string file = sandbox / "f.ini";
@@ -77,8 +111,8 @@ TEST(ProfileCommand, RefusedAndFailedChangesSayWhyAndLeaveTheFile) {
       {{"profile", "set", sandbox / "ro/f.ini", "S", "K", "2"}, 1, "ro/f.ini: the file is read-only"},
       {{"profile", "delete-section", sandbox / "ro/f.ini", "S"}, 1, "the file is read-only"},
       {{"profile", "set", sandbox / "blocker/x/f.ini", "S", "K", "2"}, 1, "does not exist and could not be created"},
-      {{"profile", "get", file, "S"}, 2, "wrong number of arguments"},
-      {{"profile", "set", file, "S", "K"}, 2, "wrong number of arguments"},
+      {{"profile", "get", file, "S"}, 2, "missing KEY"},
+      {{"profile", "set", file, "S", "K"}, 2, "missing VALUE"},
       {{"profile", "rename", file}, 2, "unknown action 'rename'"},
       {{"profile"}, 2, "usage: outrig profile"},
       {{"profile", "get", "", "S", "K"}, 2, "FILE is empty"},
@@ -91,6 +125,39 @@ TEST(ProfileCommand, RefusedAndFailedChangesSayWhyAndLeaveTheFile) {
   }
   EXPECT_EQ(ReadWholeFile(file), original);
   EXPECT_EQ(ReadWholeFile(sandbox / "ro/f.ini"), original);
+}
+
+TEST(Commands, ReadsCreateNothing) {
+  ProfileSandbox sandbox;
+  // A default copy waits for the bare name; reading must not place it.
+  sandbox.WriteDefaultCopy("Cli.ini", "[S]\r\nK=default copy\r\n");
+  const std::string deep = sandbox / "new/folder/f.ini";
+  for (const std::string& file : {std::string("Cli.ini"), deep}) {
+    const std::vector<std::vector<std::string>> reads = {{"profile", "get", file, "S", "K"},
+                                                         {"profile", "get", file, "S", "K", "dflt", "--json"},
+                                                         {"profile", "keys", file, "S"},
+                                                         {"profile", "sections", file, "--json"}};
+    for (const auto& args : reads) {
+      ProgramResult r = RunOutrig(args);
+      EXPECT_EQ(r.exitCode, 0) << Joined(args) << "\n" << r.err;
+      EXPECT_EQ(r.err, "") << Joined(args);
+    }
+  }
+  struct Read {
+    std::vector<std::string> args;
+    int exitCode;
+  };
+  const Read devices[] = {{{"list"}, 0},
+                          {{"list", "--json", "--kind", "Print"}, 0},
+                          {{"show", "Q"}, 1},
+                          {{"list", "--config", sandbox / "new/Zeq.ini"}, 0},
+                          {{"show", "Q", "--config", sandbox / "new/Zeq.ini"}, 1}};
+  for (const Read& read : devices) {
+    ProgramResult r = RunOutrig(read.args);
+    EXPECT_EQ(r.exitCode, read.exitCode) << Joined(read.args) << "\n" << r.err;
+  }
+  EXPECT_FALSE(fs::exists(sandbox.ExpectedUserConfigFolder())) << "the user-configuration folder was made";
+  EXPECT_FALSE(fs::exists(sandbox / "new")) << "the folder of " << deep << " was made";
 }
 
 TEST(PathsCommand, PrintsTheFolderRulesOfThisMachine) {

@@ -195,20 +195,17 @@ TEST_F(RemoteComputerTest, PathsOfTheShare) {
 namespace outrig {
 namespace {
 
-TEST_F(RemoteComputerTest, FinishMakesARemoteDeviceAndCopiesItsDefinition) {
+TEST_F(RemoteComputerTest, FinishMakesARemoteDeviceAndWritesNothing) {
   remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini", kPc7);
-  WriteSpoolerFile("[Computers]\r\nTESTPC=Local\r\n");
+  const std::string before = "[Computers]\r\nTESTPC=Local\r\n";
+  WriteSpoolerFile(before);
   DeviceEntry entry("Plot");
-  FinishOnRemoteQueue(entry, "PC7", "Cutter", SpoolerFile());
+  FinishOnRemoteQueue(entry, "PC7", "Cutter");
   EXPECT_EQ(entry.Computer, "PC7");
   EXPECT_EQ(entry.Queue, "Cutter");
   EXPECT_TRUE(entry.IsRemote);
-  const test::KeyValues copied = test::SectionOf(SpoolerFile(), "\\\\PC7\\Cutter");
-  // Every definition key is written; those PC7 lacks stay empty.
-  ASSERT_GE(copied.size(), 3u);
-  EXPECT_EQ(test::KeyValues(copied.begin(), copied.begin() + 3),
-            (test::KeyValues{{"Type", "Plot"}, {"DriverName", "Standard"}, {"MachineModel", "Cutter 2"}}));
-  for (std::size_t i = 3; i < copied.size(); ++i) EXPECT_EQ(copied[i].second, "") << copied[i].first;
+  // Connecting the queue is the add's one commit; the page's Finish writes nothing.
+  EXPECT_EQ(test::SectionOf(SpoolerFile(), "\\\\PC7\\Cutter"), test::KeyValues{});
 }
 
 TEST_F(RemoteComputerTest, FinishIsOfferedOnlyForAnotherComputer) {

@@ -17,6 +17,7 @@
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
 #include "platform/smb_file_system.h"
+#include "text/cp1252.h"
 #include "tests/support/fake_machine.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/smb_fixture.h"
@@ -128,7 +129,9 @@ TEST_F(HostileNamesTest, AwkwardButValidNamesAndFoldersMakeExactlyTheirShare) {
   ASSERT_TRUE(net.OpenService(&owner));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::string folder = Folder(c.leaf);
+    const std::string onDisk = Folder(c.leaf);
+    // The system names the folder in Windows-1252, as the spooler file does.
+    const std::string folder = text::Utf8ToCp1252(onDisk).value();
     const Snapshot before = Take(usershares_);
     ASSERT_TRUE(net.AddShare(c.name, folder));
     const auto added = Changed(before, Take(usershares_));
@@ -146,7 +149,7 @@ TEST_F(HostileNamesTest, AwkwardButValidNamesAndFoldersMakeExactlyTheirShare) {
 
     EXPECT_TRUE(net.DeleteShare(c.name));
     EXPECT_TRUE(Changed(before, Take(usershares_)).empty());
-    EXPECT_EQ(test::ReadWholeFile(folder + "/job.plt"), "job of " + c.leaf);
+    EXPECT_EQ(test::ReadWholeFile(onDisk + "/job.plt"), "job of " + c.leaf);
   }
   EXPECT_TRUE(owner.asked().empty());
 }

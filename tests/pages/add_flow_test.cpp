@@ -271,7 +271,7 @@ TEST_F(AddFlowTest, TheCommandLineRefusesWhatThePagesWouldNotTake) {
     const char* says;
   };
   const std::vector<Case> cases = {
-      {"unknown protocol", {"--protocol", "hpgl", "--port", "COM1:", "--name", "A"}, 2, "unknown protocol 'hpgl'"},
+      {"unknown protocol", {"--protocol", "hpgl", "--port", "COM1:", "--name", "A"}, 2, "--protocol: standard, gerber, lectra, vantjet or lan-printer, not 'hpgl'"},
       {"port not on this computer", {"--protocol", "standard", "--port", "COM7:", "--name", "A"}, 2,
        "ports: COM1:, COM2:, Ethernet to Parallel, FILE:, LPT1:, SCSI, TCP/IP"},
       {"baud not offered", {"--protocol", "standard", "--port", "COM1:", "--baud", "4800", "--name", "A"}, 2,
@@ -285,7 +285,7 @@ TEST_F(AddFlowTest, TheCommandLineRefusesWhatThePagesWouldNotTake) {
        "Illegal character."},
       {"equals sign in the name", {"--protocol", "standard", "--port", "COM1:", "--name", "A=B", "--yes"}, 1,
        "Illegal character."},
-      {"character Windows-1252 lacks", {"--protocol", "standard", "--port", "COM1:", "--name", "Plot\xc4\x80"}, 2,
+      {"character Windows-1252 lacks", {"--protocol", "standard", "--port", "COM1:", "--name", "Plot\xc4\x80"}, 1,
        "--name"},
       {"queue folder refused", {"--protocol", "standard", "--port", "COM1:", "--name", "A", "--no"}, 1,
        "Do you want to create it?"},

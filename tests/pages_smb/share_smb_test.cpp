@@ -57,6 +57,7 @@ class ShareThroughPagesSmbTest : public SmbTest {
   }
   void TearDown() override {
     platform::ProcessRunner().Run(usershare::DeleteCommand("NetPlot"), 10s);
+    platform::ProcessRunner().Run(usershare::DeleteCommand("Caf\xC3\xA9"), 10s);
     if (!base_.empty()) std::filesystem::remove_all(base_);
     platform::SetRemoteFiles(nullptr);
     portsEnv_.reset();
@@ -125,6 +126,38 @@ TEST_F(ShareThroughPagesSmbTest, TheSharedQueueIsReachedFromTheNetwork) {
   EXPECT_EQ(ReadWholeFile(SpoolerFolder() + "/Zeq.ini"), text);
   EXPECT_EQ(platform::Files().ReadFile("\\\\PC7\\NetPlot\\waiting.plt", bytes, nullptr), platform::FileError::NotFound)
       << "the queue folder is a fresh one";
+}
+
+// Text in the spooler file is Windows-1252; names on disk and Samba's are
+// UTF-8. A device named with an accent gets a UTF-8 folder, the paths the
+// program prints exist, and smbd serves the folder under the UTF-8 name.
+TEST_F(ShareThroughPagesSmbTest, ANonAsciiQueueIsAUtf8FolderThatSmbdServes) {
+  const ProgramResult r = RunOutrig({"add", "--protocol", "standard", "--port", "COM2:", "--name", "Caf\xC3\xA9",
+                                     "--queue-folder", base_, "--share", "--yes"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string onDisk = base_ + "/Caf\xC3\xA9";
+  struct stat st {};
+  EXPECT_EQ(::stat(onDisk.c_str(), &st), 0) << "the queue folder is named in UTF-8";
+  EXPECT_NE(::stat((base_ + "/Caf\xE9").c_str(), &st), 0) << "no folder named in Windows-1252 bytes";
+
+  const std::string text = ReadWholeFile(SpoolerFolder() + "/Zeq.ini");
+  EXPECT_NE(text.find("DBFolder=" + base_ + "/Caf\xE9\r\nDBFolderRemote=\\\\PC7\\Caf\xE9\r\n"), std::string::npos)
+      << "the file holds the Windows-1252 text: " << text;
+
+  // What the program prints is a path that exists.
+  const ProgramResult list = RunOutrig({"list"});
+  EXPECT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_NE(list.out.find(onDisk), std::string::npos) << list.out;
+  const ProgramResult show = RunOutrig({"show", "Caf\xC3\xA9"});
+  EXPECT_EQ(show.exitCode, 0) << show.err;
+  EXPECT_NE(show.out.find(onDisk), std::string::npos) << show.out;
+
+  // Another computer reads a waiting job through the share.
+  WriteWholeFile(onDisk + "/waiting.plt", "PU0,0;");
+  ::chmod((onDisk + "/waiting.plt").c_str(), 0644);
+  std::string bytes;
+  EXPECT_EQ(platform::Files().ReadFile("\\\\PC7\\Caf\xE9\\waiting.plt", bytes, nullptr), platform::FileError::None);
+  EXPECT_EQ(bytes, "PU0,0;");
 }
 
 }  // namespace

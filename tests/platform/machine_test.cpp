@@ -166,7 +166,8 @@ TEST(MachineModulePath, DladdrNamesTheRealSharedLibrary) {
   const std::string core = ModulePathOf(reinterpret_cast<const void*>(&VantProfile::VantRegCopyTree));
   ASSERT_FALSE(core.empty());
   EXPECT_EQ(core.front(), '/');
-  EXPECT_EQ(fs::path(core).filename(), "libvantcore.so");
+  // The real file, not one of the links to it: libvantcore.so.VERSION.
+  EXPECT_EQ(fs::path(core).filename().string().rfind("libvantcore.so.", 0), 0u) << core;
   EXPECT_EQ(core, RealPath(core));
   EXPECT_TRUE(fs::is_regular_file(core));
 

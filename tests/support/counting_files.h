@@ -19,6 +19,8 @@ class CountingFiles final : public platform::FileSystem {
   int reads = 0;
   int replaces = 0;
   int locks = 0;
+  // Not None: every replace fails with this error, the file left as it was.
+  platform::FileError refuseReplace = platform::FileError::None;
 
   platform::FileStamp Stat(const std::string& p) override {
     ++stats;
@@ -41,6 +43,7 @@ class CountingFiles final : public platform::FileSystem {
   bool RemoveEmptyFolder(const std::string& p) override { return inner_.RemoveEmptyFolder(p); }
   platform::FileError ReplaceFile(const std::string& p, const std::string& bytes) override {
     ++replaces;
+    if (refuseReplace != platform::FileError::None) return refuseReplace;
     return inner_.ReplaceFile(p, bytes);
   }
   std::unique_ptr<platform::FileLock> LockForUpdate(const std::string& p) override {

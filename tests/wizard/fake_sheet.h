@@ -14,6 +14,7 @@
 #include "registry/names.h"
 #include "tests/support/scripted_prompter.h"
 #include "wizard/comm_page_state.h"
+#include "wizard/made_for_device.h"
 #include "wizard/sheet_services.h"
 
 namespace outrig::test {
@@ -47,6 +48,7 @@ class FakeSheet : public wizard::SheetServices {
     return true;
   }
   platform::Prompter* Prompter() override { return &prompter; }
+  wizard::MadeForDevice* Made() override { return &made; }
 
   wizard::PageMode mode;
   std::string kind = "Plot";
@@ -60,6 +62,7 @@ class FakeSheet : public wizard::SheetServices {
   int reloads = 0;
   std::function<void(CommSettings&)> onReload;  // what the model's driver file would set
   ScriptedPrompter prompter;
+  wizard::MadeForDevice made;
 };
 
 // A machine with a fixed name and program, installed for a test's duration.

@@ -45,6 +45,15 @@ class FakeShares final : public wizard::ShareAccess {
     added.push_back({name, folder});
     return true;
   }
+  bool RemoveShare(const std::string& name) override {
+    removed.push_back(name);
+    return true;
+  }
+  bool RemoveShareUnowned(const std::string& name) override {
+    removed.push_back(name);
+    return true;
+  }
+  std::vector<std::string> removed;
 
   bool canOpen = true, open = false, addWorks = true;
   ShareLookup lookup = ShareNameFree;
@@ -283,7 +292,12 @@ TEST_F(NamePageTest, SharingTheQueueAndTheSpoolerFolder) {
   EXPECT_EQ(sheet_.entry->Queue, "A:B");
   EXPECT_EQ(sheet_.entry->DBFolder, queueRoot + "/AB");
   EXPECT_EQ(sheet_.entry->DBFolderRemote, "\\\\TESTPC\\AB");
-  EXPECT_NE(SpoolerFileText().find("[\\\\TESTPC\\AB]\r\nShared=TRUE\r\n"), std::string::npos) << SpoolerFileText();
+  // The share is marked by the add, in the device's own commit; the page
+  // records what it made so that a refused device takes it back.
+  EXPECT_EQ(sheet_.made.sharedSection, "\\\\TESTPC\\AB");
+  EXPECT_EQ(sheet_.made.shares, std::vector<std::string>{"AB"});
+  EXPECT_EQ(sheet_.made.unownedShares, std::vector<std::string>{"ZEQ"});
+  EXPECT_EQ(sheet_.made.folders, std::vector<std::string>{queueRoot + "/AB"});
 }
 
 TEST_F(NamePageTest, ShareLookupOutcomes) {

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QElapsedTimer>
@@ -196,8 +198,27 @@ bool SpoolerListener::Register(QDBusConnection bus, QString* error) {
     if (error) *error = QStringLiteral("cannot register the object: ") + bus.lastError().message();
     return false;
   }
-  if (!bus.registerService(QString::fromLatin1(kSpoolerBusName))) {
-    if (error) *error = QStringLiteral("cannot own the name: ") + bus.lastError().message();
+  // Asked for without queueing, so that a name someone else owns is refused
+  // at once, with who owns it.
+  const QString name = QString::fromLatin1(kSpoolerBusName);
+  QDBusConnectionInterface* daemon = bus.interface();
+  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+      daemon ? daemon->registerService(name, QDBusConnectionInterface::DontQueueService,
+                                       QDBusConnectionInterface::DontAllowReplacement)
+             : QDBusReply<QDBusConnectionInterface::RegisterServiceReply>();
+  if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+    if (error) {
+      QString reason;
+      if (!reply.isValid()) {
+        reason = reply.error().message().isEmpty() ? QStringLiteral("the bus did not answer") : reply.error().message();
+      } else {
+        const QDBusReply<uint> pid = daemon->servicePid(name);
+        reason = QStringLiteral("another program owns it");
+        if (pid.isValid()) reason += QStringLiteral(" (process %1)").arg(pid.value());
+        reason += QStringLiteral(": a running output spooler or another 'outrig watch'; end it first");
+      }
+      *error = QStringLiteral("cannot own the name %1: %2").arg(name, reason);
+    }
     bus.unregisterObject(QString::fromLatin1(kSpoolerObjectPath));
     return false;
   }

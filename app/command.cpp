@@ -1,0 +1,64 @@
+#include "app/command.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace outrig::app {
+namespace {
+
+std::vector<CommandSpec>& Table() {
+  static std::vector<CommandSpec> table;
+  return table;
+}
+
+DefaultAction& DefaultSlot() {
+  static DefaultAction action = nullptr;
+  return action;
+}
+
+}  // namespace
+
+void RegisterCommand(CommandSpec spec) {
+  auto& table = Table();
+  auto at = std::lower_bound(table.begin(), table.end(), spec.name,
+                             [](const CommandSpec& c, const std::string& name) { return c.name < name; });
+  table.insert(at, std::move(spec));
+}
+
+const std::vector<CommandSpec>& Commands() { return Table(); }
+
+const CommandSpec* FindCommand(const std::string& name) {
+  for (const CommandSpec& c : Table()) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
+
+void SetDefaultAction(DefaultAction action) { DefaultSlot() = action; }
+DefaultAction GetDefaultAction() { return DefaultSlot(); }
+
+std::string ProgramHelp() {
+  std::string out =
+      "usage: outrig [COMMAND [ARGS...]]\n"
+      "       outrig help COMMAND\n"
+      "       outrig --version\n"
+      "\n"
+      "Without a command, outrig opens the device manager on your spooler configuration.\n"
+      "\n"
+      "Commands:\n";
+  for (const CommandSpec& c : Table()) {
+    char line[256];
+    std::snprintf(line, sizeof line, "  %-18s %s\n", c.name.c_str(), c.summary.c_str());
+    out += line;
+  }
+  out += "\nRun 'outrig COMMAND --help' (or 'outrig help COMMAND') for the options of a command.\n";
+  out += "\nExit status:\n";
+  for (const ExitCode& e : kExitCodes) {
+    char line[128];
+    std::snprintf(line, sizeof line, "  %-4d %s\n", e.code, e.meaning);
+    out += line;
+  }
+  return out;
+}
+
+}  // namespace outrig::app

@@ -1,0 +1,208 @@
+// Adding a device of this computer and connecting another computer's queue:
+// every refusal leaves the file as it was and takes back the folders and
+// shares made for the device; a success is one replace of the file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "driver/comm_settings.h"
+#include "manager/device_operations.h"
+#include "registry/device_registry.h"
+#include "tests/manager/manager_fixture.h"
+#include "tests/support/counting_files.h"
+
+namespace outrig {
+namespace {
+
+using manager::Outcome;
+
+constexpr char kBase[] =
+    "[Computers]\r\nTESTPC=Local\r\n"
+    "[\\\\TESTPC]\r\nCutter=Plot\r\n"
+    "[\\\\TESTPC\\Cutter]\r\nType=Plot\r\nDBFolder=/q/Cutter\r\nDriverName=Others\r\nMachineModel=Plotters\r\n";
+
+class AddConnectTest : public test::ManagerTest {
+ protected:
+  // The folders and shares the pages would have made for a device "New".
+  void MakeForNew() {
+    made_.folders = {QueueRoot(), QueueRoot() + "/New"};
+    for (const auto& f : made_.folders) std::filesystem::create_directory(f);
+    made_.shares = {"New"};
+    made_.unownedShares = {"ZEQ"};
+    made_.sharedSection = "\\\\TESTPC\\New";
+    made_.service = &shares_;
+  }
+  std::string QueueRoot() const { return sandbox_ / "queues"; }
+
+  wizard::MadeForDevice made_;
+  test::RecordingShares shares_;
+};
+
+TEST_F(AddConnectTest, RefusedAddWritesNothingAndTakesBackWhatWasMade) {
+  struct Case {
+    const char* name;
+    std::string queue;
+    std::function<void(DeviceRegistry&, test::CountingFiles&)> meanwhile;  // after the list was read
+    Outcome outcome;
+    std::string message;
+  };
+  const std::string file = SpoolerFile();
+  const Case cases[] = {
+      {"a name the file cannot hold", "Bad=Name", {}, Outcome::NameRefused,
+       "Device Bad=Name cannot be added: its name holds characters that the spooler configuration file cannot "
+       "keep."},
+      {"a device of that name is listed", "cUTTER", {}, Outcome::AlreadyExists, "Device cUTTER already exists."},
+      {"another process added it meanwhile", "New",
+       [this](DeviceRegistry&, test::CountingFiles&) {
+         WriteSpoolerFile(std::string(kBase) + "[\\\\TESTPC\\new]\r\nType=Plot\r\nDBFolder=/elsewhere\r\n");
+       },
+       Outcome::AlreadyExists, "Device New already exists."},
+      {"the file cannot be written", "New",
+       [](DeviceRegistry&, test::CountingFiles& files) { files.refuseReplace = platform::FileError::AccessDenied; },
+       Outcome::WriteFailed,
+       "The spooler configuration file " + file + " could not be written: permission denied."},
+      {"the registry has no kind", "New", [](DeviceRegistry& r, test::CountingFiles&) { r.Kind.clear(); },
+       Outcome::NoKind, "Failed to connect to remote server."},
+  };
+  for (const auto& c : cases) {
+    WriteSpoolerFile(kBase);
+    DeviceRegistry registry(SpoolerFolder(), "Plot");
+    ASSERT_EQ(Load(registry), 1) << c.name;
+    MakeForNew();
+    shares_.removed.clear();
+    test::CountingFiles files;
+    platform::SetFiles(&files);
+    if (c.meanwhile) c.meanwhile(registry, files);
+    const std::string before = SpoolerText();
+
+    DeviceEntry entry = NewLocal(c.queue, QueueRoot() + "/New");
+    CommSettings settings;
+    settings.Line = "COM1:";
+    const manager::Result result = manager::AddLocalDevice(registry, entry, settings, &made_);
+    platform::SetFiles(nullptr);
+
+    EXPECT_EQ(result.outcome, c.outcome) << c.name;
+    EXPECT_EQ(manager::MessageOf(result), c.message) << c.name;
+    EXPECT_EQ(SpoolerText(), before) << c.name;
+    EXPECT_EQ(registry.DeviceCount(), 1) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(QueueRoot())) << c.name << ": the folders made for it stay";
+    EXPECT_EQ(shares_.removed, (std::vector<std::string>{"New", "ZEQ"})) << c.name;
+    EXPECT_TRUE(made_.Empty()) << c.name;
+  }
+}
+
+// Two adds of one name at once: the one that finds the other's device under
+// the lock leaves the folder and share that device now uses.
+TEST_F(AddConnectTest, LosingAddKeepsWhatTheWinningDeviceUses) {
+  WriteSpoolerFile(kBase);
+  DeviceRegistry registry(SpoolerFolder(), "Plot");
+  ASSERT_EQ(Load(registry), 1);
+  MakeForNew();
+  WriteSpoolerFile(std::string(kBase) + "[\\\\TESTPC\\New]\r\nType=Plot\r\nDBFolder=" + QueueRoot() +
+                   "/New\r\nDBFolderRemote=\\\\TESTPC\\New\r\n");
+  DeviceEntry entry = NewLocal("New", QueueRoot() + "/New");
+  const manager::Result result = manager::AddLocalDevice(registry, entry, CommSettings{}, &made_);
+  EXPECT_EQ(result.outcome, Outcome::AlreadyExists);
+  EXPECT_TRUE(std::filesystem::is_directory(QueueRoot() + "/New"));
+  EXPECT_EQ(shares_.removed, std::vector<std::string>{"ZEQ"});
+}
+
+TEST_F(AddConnectTest, AddWritesDeviceSettingsAndShareMarkInOneReplace) {
+  WriteSpoolerFile(kBase);
+  DeviceRegistry registry(SpoolerFolder(), "Plot");
+  ASSERT_EQ(Load(registry), 1);
+  MakeForNew();
+  test::CountingFiles files;
+  platform::SetFiles(&files);
+  DeviceEntry entry = NewLocal("New", QueueRoot() + "/New");
+  CommSettings settings;
+  settings.Line = "COM2:";
+  settings.CDriver = "HPGL-LIN";
+  settings.Baud = 19200;
+  const manager::Result result = manager::AddLocalDevice(registry, entry, settings, &made_);
+  platform::SetFiles(nullptr);
+
+  ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
+  EXPECT_EQ(files.replaces, 1);
+  EXPECT_EQ(ValueOf("\\\\TESTPC", "New"), "New on COM2:");
+  EXPECT_EQ(ValueOf("\\\\TESTPC\\New", "DBFolder"), QueueRoot() + "/New");
+  EXPECT_EQ(ValueOf("\\\\TESTPC\\New", "Line"), "COM2:");
+  EXPECT_EQ(ValueOf("\\\\TESTPC\\New", "Baud"), "19200");
+  EXPECT_EQ(ValueOf("\\\\TESTPC\\New", "Shared"), "TRUE");
+  EXPECT_TRUE(std::filesystem::is_directory(QueueRoot() + "/New"));
+  EXPECT_TRUE(shares_.removed.empty());
+  ASSERT_EQ(registry.DeviceCount(), 2);
+  EXPECT_EQ(registry.CurrentIndex, 1);
+  EXPECT_EQ(registry.Entries[1].Queue, "New");
+  EXPECT_EQ(registry.GetChangeLevel(), 4);
+}
+
+constexpr char kPc7[] =
+    "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDBFolderRemote=\\\\PC7\\Cutter\r\nDriverName=Others\r\n"
+    "MachineModel=Plotters\r\nPageX=\" 12 \"\r\n"
+    "[\\\\PC7\\NoDriver]\r\nType=Plot\r\nDBFolderRemote=\\\\PC7\\NoDriver\r\nMachineModel=Plotters\r\n";
+
+TEST_F(AddConnectTest, ConnectWritesDefinitionAndListingInOneReplace) {
+  remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini", kPc7);
+  WriteSpoolerFile(kBase);
+  DeviceRegistry registry(SpoolerFolder(), "Plot");
+  ASSERT_EQ(Load(registry), 1);
+  test::CountingFiles files(platform::Files());
+  platform::SetFiles(&files);
+  DeviceEntry entry("PC7", "Cutter", false, true, "Plot");
+  const manager::Result result = manager::ConnectRemoteQueue(registry, entry);
+  platform::SetFiles(nullptr);
+
+  ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
+  EXPECT_EQ(files.replaces, 1);
+  EXPECT_EQ(ValueOf("Computers", "PC7"), "");
+  EXPECT_EQ(ValueOf("\\\\PC7", "Cutter"), "Plot");
+  EXPECT_EQ(ValueOf("\\\\PC7\\Cutter", "DriverName"), "Others");
+  EXPECT_EQ(ValueOf("\\\\PC7\\Cutter", "PageX"), " 12 ");
+  ASSERT_EQ(registry.DeviceCount(), 2);
+  EXPECT_TRUE(registry.Entries[1].IsRemote);
+  EXPECT_EQ(registry.GetChangeLevel(), 4);
+}
+
+TEST_F(AddConnectTest, FailedConnectWritesNothing) {
+  remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini", kPc7);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string computer, queue;
+    bool refuseReplace;
+    Outcome outcome;
+  };
+  const std::string connected = std::string(kBase) + "[\\\\PC7]\r\nCutter=Plot\r\n";
+  const std::string ownDefinition =
+      std::string(kBase) + "[\\\\PC7\\cutter]\r\nType=Plot\r\nDriverName=Mine\r\nMachineModel=Own\r\n";
+  const Case cases[] = {
+      {"the remote device has no driver", kBase, "PC7", "NoDriver", false, Outcome::RemoteUnreadable},
+      {"the computer cannot be reached", kBase, "PC9", "Cutter", false, Outcome::RemoteUnreadable},
+      {"the queue is connected already", connected, "PC7", "Cutter", false, Outcome::AlreadyExists},
+      {"the file holds a definition of that name", ownDefinition, "PC7", "Cutter", false, Outcome::AlreadyExists},
+      {"the file cannot be written", kBase, "PC7", "Cutter", true, Outcome::WriteFailed},
+  };
+  for (const auto& c : cases) {
+    WriteSpoolerFile(c.file);
+    DeviceRegistry registry(SpoolerFolder(), "Plot");
+    Load(registry);
+    const int count = registry.DeviceCount();
+    test::CountingFiles files(platform::Files());
+    if (c.refuseReplace) files.refuseReplace = platform::FileError::Io;
+    platform::SetFiles(&files);
+    DeviceEntry entry(c.computer, c.queue, false, true, "Plot");
+    const manager::Result result = manager::ConnectRemoteQueue(registry, entry);
+    platform::SetFiles(nullptr);
+    EXPECT_EQ(result.outcome, c.outcome) << c.name;
+    EXPECT_EQ(SpoolerText(), c.file) << c.name;
+    EXPECT_EQ(registry.DeviceCount(), count) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace outrig

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds the Debian package from this build tree, unpacks it into a scratch
+# root and runs the unpacked program there: --version, paths, add and list,
+# and the device manager offscreen (its picture is saved for the AppStream
+# screenshot). Nothing of the build or source folder is on any path, and no
+# file of the package names either folder.
+# usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION
+set -uo pipefail
+src="$1" build="$2" version="$3"
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/outrig-package.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+"$src/scripts/make-deb.sh" "$build" "$scratch/out" >"$scratch/make-deb.log" 2>&1 ||
+  { cat "$scratch/make-deb.log"; fail "the package was not made, or lintian found errors"; exit 1; }
+deb="$(ls "$scratch"/out/outrig_"$version"_*.deb 2>/dev/null)"
+[ -f "$deb" ] || { fail "no outrig_${version}_<arch>.deb"; exit 1; }
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+
+for folder in "$build" "$src"; do
+  named="$(grep -rlF "$folder" "$root")"
+  [ -z "$named" ] || fail "files of the package name $folder: $named"
+done
+
+# The user's world: a home of its own, the unpacked program first on PATH,
+# nothing else of ours anywhere.
+home="$scratch/home"
+mkdir -p "$home"
+run() {
+  env -i HOME="$home" PATH="$root/usr/bin:/usr/bin:/bin" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+    XDG_RUNTIME_DIR="$scratch" OUTRIG_COMPUTER_NAME=PC1 OUTRIG_SMB_CONF=/nonexistent "$@"
+}
+
+out="$(run outrig --version)" || fail "outrig --version exited $?"
+[ "$out" = "outrig $version" ] || fail "outrig --version printed '$out'"
+
+out="$(run outrig paths)" || fail "outrig paths exited $?"
+[ "$(sed -n 3p <<<"$out")" = "$home/Public/Vantrel/Zeq/Zeq.ini" ] || fail "outrig paths printed: $out"
+
+for name in "Plotter A3" "Cutter 1600"; do
+  run outrig add --protocol standard --port FILE: --name "$name" --yes >/dev/null || fail "outrig add '$name' failed"
+done
+out="$(run outrig list)" || fail "outrig list exited $?"
+grep -q "^Plotter A3 " <<<"$out" && grep -q "^Cutter 1600 " <<<"$out" || fail "outrig list printed: $out"
+
+# The device manager: the module and the core library it needs come from the
+# scratch root (the loader says where it found them), its picture is saved
+# and the window is cancelled (exit status 2).
+mkdir -p "$build/screenshots"
+picture="$build/screenshots/installed-device-manager.png"
+rm -f "$picture"
+run env LD_DEBUG=libs OUTRIG_SCREENSHOT="$picture" outrig >"$scratch/manager.out" 2>"$scratch/manager.err"
+rc=$?
+[ $rc -eq 2 ] || { cat "$scratch/manager.err" | grep -v "^ *[0-9]*:" ; fail "the device manager exited $rc, not 2 (cancelled)"; }
+libdir="$(dirname "$(find "$root/usr/lib" -name 'liboutrig.so.*' -type f)")"
+for lib in liboutrig libvantcore; do
+  loaded="$(sed -n "s/.*calling init: \(.*\/$lib\.so[^ ]*\).*/\1/p" "$scratch/manager.err" | head -1)"
+  [ -n "$loaded" ] && [ "$(dirname "$(realpath "$loaded")")" = "$libdir" ] ||
+    fail "$lib was loaded from '$loaded', not from $libdir"
+done
+if grep -qF -e "$build" -e "$src" "$scratch/manager.err"; then fail "the program loaded something of the build tree"; fi
+[ "$(head -c 8 "$picture" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] ||
+  fail "no picture of the device manager at $picture"
+
+[ $failures -eq 0 ] && echo "passed: $deb" || echo "$failures failures"
+exit $((failures > 0))
