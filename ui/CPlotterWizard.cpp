@@ -17,6 +17,7 @@
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
 #include "wizard/comm_page_state.h"
+#include "wizard/mnemonics.h"
 #include "manager/device_operations.h"
 
 namespace outrig::ui {
@@ -127,9 +128,10 @@ void CPlotterWizard::FitPages() {
     QLayout* l = page(id)->layout();
     if (l && l->hasHeightForWidth()) room.setHeight(std::max(room.height(), l->totalHeightForWidth(room.width())));
   }
-  if (room == pageRoom_) return;
-  pageRoom_ = room;
-  for (int id : pageIds()) page(id)->setMinimumSize(room);
+  if (room != pageRoom_) {
+    pageRoom_ = room;
+    for (int id : pageIds()) page(id)->setMinimumSize(room);
+  }
   // QWizard's own smallest size lags behind the pages' until it lays itself
   // out again; its size hint (the room, the title and the buttons) already
   // counts them, so the window takes that as its smallest size at once.
@@ -303,6 +305,35 @@ void CPlotterWizard::ApplyBackButton() {
   // QWizard enables Back whenever its history has an earlier page; the
   // page's request wins.
   back->setEnabled((p->WizardButtons() & kWizBack) && visitedIds().size() > 1);
+  FreeMnemonics();
+  // QWizard sets its smallest size again whenever it changes pages.
+  if (!pageRoom_.isEmpty()) setMinimumSize(minimumSize().expandedTo(sizeHint()));
+}
+
+void CPlotterWizard::FreeMnemonics() {
+  QWizardPage* p = currentPage();
+  if (!p) return;
+  // The page's own controls keep their letters; a wizard button whose
+  // letter one of them (or another button) has takes another of its own, on
+  // this page only.
+  std::string taken;
+  auto take = [&taken](const QString& text) {
+    if (const char c = wizard::MnemonicOf(text.toStdString()); c != 0 && taken.find(c) == std::string::npos)
+      taken += c;
+  };
+  for (QWidget* w : p->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(p)) continue;
+    if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy()) take(label->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) take(b->text());
+  }
+  for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton, QWizard::FinishButton,
+                                      QWizard::CancelButton}) {
+    QAbstractButton* b = button(which);
+    if (!b || b->isHidden()) continue;
+    const std::string text = b->text().toStdString();
+    const std::string free = wizard::WithFreeMnemonic(text, taken);
+    if (free != text) p->setButtonText(which, QString::fromStdString(free));
+  }
 }
 
 }  // namespace outrig::ui

@@ -71,6 +71,7 @@ class CPlotterWizard : public QWizard, public WizardSheet {
   void Initialise();
   void PageChanged(int id);
   void FitPages();
+  void FreeMnemonics();
   void ApplyBackButton();
   void GoBack();
 

@@ -222,6 +222,14 @@ void NamePageState::BrowseDone(const std::string& picked) {
   ShowFields();
 }
 
+std::string NamePageState::FolderToBeMade() const {
+  std::string name = StripIllegalCharacters(nameEdit);
+  if (folderEdit.empty() || name.empty()) return {};
+  std::string full = folderEdit;
+  if (full.back() != '/') full += '/';
+  return full + name;
+}
+
 std::string NamePageState::FullFolder() const {
   std::string full = queueFolder;
   if (full.empty() || full.back() != '/') full += '/';
@@ -279,7 +287,8 @@ NamePageState::Outcome NamePageState::Finish() {
   const std::string full = FullFolder();
   if (!platform::Files().IsFolder(full)) {
     if (!platform::Files().IsFolder(queueFolder) && Owner() != nullptr) {
-      const Answer answer = Owner()->Ask({FormatText(kCreateFolderText, queueFolder), LoadText(kQueueFolderCaption),
+      // Named by the folder that will be made, not by its missing parent.
+      const Answer answer = Owner()->Ask({FormatText(kCreateFolderText, full), LoadText(kQueueFolderCaption),
                                           Buttons::YesNo, Icon::Question, Answer::Yes});
       if (answer != Answer::Yes) {
         queueFolder.clear();
