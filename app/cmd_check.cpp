@@ -28,6 +28,20 @@ using nlohmann::json;
 
 std::string Utf8(const std::string& cp1252) { return ToConsole(cp1252); }
 
+// What reaches the terminal: names come from files other programs and
+// computers wrote, so control characters (escape sequences among them) are
+// shown as '?'. JSON escapes them itself.
+std::string Safe(const std::string& cp1252) {
+  std::string out = cp1252;
+  for (char& c : out) {
+    const auto b = static_cast<unsigned char>(c);
+    // 0x81, 0x8D, 0x8F, 0x90 and 0x9D become C1 controls in Unicode.
+    if (b < 0x20 || b == 0x7f || b == 0x81 || b == 0x8d || b == 0x8f || b == 0x90 || b == 0x9d) c = '?';
+  }
+  return out;
+}
+std::string Shown(const std::string& cp1252) { return ToConsole(Safe(cp1252)); }
+
 json FindingJson(const check::Finding& f) {
   json out = {{"id", f.id},
               {"severity", check::SeverityWord(f.severity)},
@@ -41,8 +55,8 @@ json FindingJson(const check::Finding& f) {
 }
 
 void PrintFinding(const check::Finding& f) {
-  std::printf("%s %s: %s\n", check::SeverityWord(f.severity), f.id.c_str(), Utf8(f.message).c_str());
-  if (f.fix) std::printf("  fix: %s\n", Utf8(f.fix->summary).c_str());
+  std::printf("%s %s: %s\n", check::SeverityWord(f.severity), f.id.c_str(), Shown(f.message).c_str());
+  if (f.fix) std::printf("  fix: %s\n", Shown(f.fix->summary).c_str());
 }
 
 void PrintSummary(const check::Report& report) {
@@ -114,7 +128,7 @@ int RunCheck(const ParsedCommand& c) {
     for (const auto& f : report.findings) {
       if (!f.fix) continue;
       platform::Question q;
-      q.text = f.message + "\nRepair: " + f.fix->summary + "?";
+      q.text = Safe(f.message) + "\nRepair: " + Safe(f.fix->summary) + "?";
       q.caption = "outrig check";
       q.buttons = platform::Buttons::YesNo;
       q.icon = platform::Icon::Question;

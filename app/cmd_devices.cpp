@@ -101,9 +101,11 @@ std::string SettingsJson(const CommSettings* s) {
   return out;
 }
 
+// An empty field says so rather than look like a value left out.
 void PrintFields(const std::vector<Field>& fields, const char* indent) {
   for (const auto& f : fields) {
-    std::printf("%s%-22s %s\n", indent, (std::string(f.label) + ":").c_str(), ToConsole(f.value).c_str());
+    std::printf("%s%-22s %s\n", indent, (std::string(f.label) + ":").c_str(),
+                f.value.empty() ? "(none)" : ToConsole(f.value).c_str());
   }
 }
 
@@ -165,14 +167,14 @@ int RunList(const ParsedCommand& command) {
     }
     std::vector<std::size_t> width(rows[0].size(), 0);
     for (const auto& row : rows) {
-      for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
+      for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], DisplayWidth(row[c]));
     }
     std::printf("%s devices in %s\n", registry->Kind.c_str(), ToConsole(registry->SpoolerFile).c_str());
     for (const auto& row : rows) {
       std::string line;
       for (std::size_t c = 0; c < row.size(); ++c) {
         line += row[c];
-        if (c + 1 < row.size()) line += std::string(width[c] - row[c].size() + 2, ' ');
+        if (c + 1 < row.size()) line += std::string(width[c] - DisplayWidth(row[c]) + 2, ' ');
       }
       std::printf("%s\n", line.c_str());
     }

@@ -11,6 +11,11 @@ namespace outrig::app {
 std::optional<std::string> FromConsole(const std::string& word);
 std::string ToConsole(const std::string& fileText);
 
+// The columns a UTF-8 text takes on a terminal. The tables print texts
+// that come from the files, whose Windows-1252 characters are each one
+// column wide, so a character is a column.
+std::size_t DisplayWidth(const std::string& utf8);
+
 // The message for a word FromConsole refused, naming what the word is.
 std::string RefusedWordMessage(const std::string& what, const std::string& word);
 

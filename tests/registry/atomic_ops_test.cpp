@@ -106,7 +106,9 @@ Presence PrintDeviceIn(const ini::Document& doc, const std::string& queue) {
 
 TEST_F(AtomicOpsTest, KilledOperationsLeaveEachDeviceWholeOrAbsent) {
   const std::string foreign = "; hand-written\r\n[Foreign]\r\nkeep=1\r\n";
-  WriteSpoolerFile(foreign + "[Computers]\r\nTESTPC=Local\r\n");
+  // No device yet, so no Computers entry either: the file starts as consistent
+  // as every state the children may be killed in.
+  WriteSpoolerFile(foreign);
   std::mt19937 random(20261222);
   std::uniform_int_distribution<int> pause(1, 30);
   std::set<std::string> states;
