@@ -38,7 +38,8 @@ char MnemonicOf(const std::string& text) {
 
 std::string WithFreeMnemonic(const std::string& text, std::string& taken) {
   const char own = MnemonicOf(text);
-  if (own != 0 && taken.find(own) == std::string::npos) {
+  if (own == 0) return text;
+  if (taken.find(own) == std::string::npos) {
     taken += own;
     return text;
   }

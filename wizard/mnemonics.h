@@ -13,7 +13,8 @@ char MnemonicOf(const std::string& text);
 // `text` with a mnemonic that is not in `taken` (lower-case letters and
 // digits), which then also holds it: its own when that is free, else the
 // first free letter or digit that starts a word, else any free one; without
-// a mnemonic when all of its letters are taken.
+// a mnemonic when all of its letters are taken. A text without a mnemonic
+// stays without one.
 std::string WithFreeMnemonic(const std::string& text, std::string& taken);
 
 }  // namespace outrig::wizard

@@ -169,7 +169,11 @@ TEST_F(NetConnectTest, FinishOnlyForAQueueOfAnotherComputer) {
       EXPECT_EQ(Find(w, "PC42"), nullptr);
       ASSERT_TRUE(ConnectTo(w, "PC7"));
       Select(w, Find(w, "Cutter"));
-    }, {}, [](CPlotterWizard* w) { return NetPage(w) && w->button(QWizard::BackButton)->isEnabled(); });
+    }, {}, [](CPlotterWizard* w) {
+      // Only once the first step chose Own: its connection's wait runs events.
+      QTreeWidgetItem* own = Find(w, "Own");
+      return NetPage(w) && w->button(QWizard::BackButton)->isEnabled() && own && own->isSelected();
+    });
     driver.On<CPlotterWizard>("another computer's queue", [](CPlotterWizard* w) { Select(w, Find(w, "PC7")); }, {},
                               [](CPlotterWizard* w) { return NetPage(w) && CanPress(w, QWizard::FinishButton); });
     driver.On<CPlotterWizard>("not a queue: Finish off again", [](CPlotterWizard* w) { w->reject(); }, {},

@@ -182,7 +182,7 @@ TEST_F(NetQualityTest, ConnectingRunsBesideTheWindowAndStopOrCancelEndsIt) {
         EXPECT_FALSE(w->findChild<QWidget*>("busy")->isVisible());
         EXPECT_TRUE(w->button(QWizard::BackButton)->isEnabled());
         w->reject();
-      }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect) && !Page(w)->Busy(); });
+      }, {}, [&stopMs](CPlotterWizard* w) { return stopMs >= 0 && OnPage(w, ui::kPageNetConnect) && !Page(w)->Busy(); });
     }, registry);
     EXPECT_FALSE(finished);
     EXPECT_FALSE(silent.waiting.load());

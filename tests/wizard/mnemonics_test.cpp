@@ -19,10 +19,10 @@ TEST(Mnemonics, AClashingTextTakesAnotherOfItsOwnLetters) {
       {"&Finish", "fn", "F&inish", "fni"},
       {"&Cancel", "ca", "Ca&ncel", "can"},
       {"&Next >", "n", "N&ext >", "ne"},
-      {"Stop Now", "s", "Stop &Now", "sn"},  // a word's first letter before any other
+      {"&Stop Now", "s", "Stop &Now", "sn"},  // a word's first letter before any other
       {"&OK", "ok", "OK", "ok"},              // nothing left: no mnemonic
       {"Fish && &Chips", "c", "&Fish && Chips", "cf"},
-      {"Plain", "", "&Plain", "p"},
+      {"OK", "", "OK", ""},  // a text without a mnemonic keeps none
   };
   for (const auto& c : cases) {
     std::string taken = c.taken;
