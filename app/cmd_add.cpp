@@ -326,11 +326,7 @@ int RunAdd(const ParsedCommand& c) {
     return Fail("add", NameRefusal(o.name, left.selectFrom), kExitFailed);
   }
 
-  // The first Finish on a missing file creates it and stops, as the dialog
-  // does; the user's second click is made here, once the file is there.
-  bool passes = session.GuardPasses();
-  if (!passes && platform::Files().Exists(registry.SpoolerFile)) passes = session.GuardPasses();
-  if (!passes) {
+  if (!session.GuardPasses()) {
     const std::string why = WriteObstacle(registry.SpoolerFile);
     return Fail("add", "the spooler configuration file " + Utf8(registry.SpoolerFile) + " cannot be changed" +
                            (why.empty() ? "" : ": " + why),
@@ -352,6 +348,10 @@ int RunAdd(const ParsedCommand& c) {
   }
   platform::NotifySpooler(registry.GetChangeLevel());
   PrintAdded(*session.CurrentEntry(), *session.Settings(), page.shared, o.json);
+  // The share the user asked for was refused (and said why): not a success.
+  if (o.share && !page.shared) {
+    return Fail("add", "the device was added, but its queue folder was not shared", kExitFailed);
+  }
   return kExitOk;
 }
 

@@ -87,21 +87,21 @@ std::string ConnectOutcomeText(ConnectOutcome outcome, const std::string& comput
     case ConnectOutcome::Found:
     case ConnectOutcome::Stopped: return {};
     case ConnectOutcome::NoSharedQueue:
-      return FormatText(text_id::kNoSharedQueue, computer) + "\n\n" + LoadText(text_id::kNoSharedQueueHint);
+      return FormatText(text_id::kNoSharedQueue, computer) + "\n\n" + ShownText(text_id::kNoSharedQueueHint);
     case ConnectOutcome::NoSuchComputer:
       return FormatText(text_id::kNoZeqShare, computer) + "\n\n" + FormatText(text_id::kNoSuchComputer, plain);
     case ConnectOutcome::NoAnswer:
       return FormatText(text_id::kNoZeqShare, computer) + "\n\n" +
              FormatText(text_id::kNoAnswer, Seconds(platform::NetworkTimeout()), platform::kNetworkTimeoutVariable);
     case ConnectOutcome::NoZeqShare:
-      return FormatText(text_id::kNoZeqShare, computer) + "\n\n" + LoadText(text_id::kNoZeqShareHint);
+      return FormatText(text_id::kNoZeqShare, computer) + "\n\n" + ShownText(text_id::kNoZeqShareHint);
     case ConnectOutcome::AccessRefused:
       return FormatText(text_id::kNoZeqShare, computer) + "\n\n" +
              FormatText(text_id::kAccessRefused, platform::CredentialsFilePath());
     case ConnectOutcome::Unreachable:
-      return FormatText(text_id::kNoZeqShare, computer) + "\n\n" + LoadText(text_id::kUnreachable);
+      return FormatText(text_id::kNoZeqShare, computer) + "\n\n" + ShownText(text_id::kUnreachable);
     case ConnectOutcome::ReadFailed:
-      return FormatText(text_id::kNoZeqShare, computer) + "\n\n" + LoadText(text_id::kReadFailed);
+      return FormatText(text_id::kNoZeqShare, computer) + "\n\n" + ShownText(text_id::kReadFailed);
   }
   return {};
 }
@@ -111,7 +111,7 @@ void TellConnectOutcome(platform::Prompter* owner, ConnectOutcome outcome, const
   if (!owner || text.empty()) return;
   platform::Question q;
   q.text = text;
-  q.caption = LoadText(text_id::kSharingQueue);
+  q.caption = ShownText(text_id::kSharingQueue);
   q.buttons = platform::Buttons::Ok;
   q.icon = outcome == ConnectOutcome::NoSharedQueue ? platform::Icon::Information : platform::Icon::Warning;
   owner->Ask(q);

@@ -113,7 +113,7 @@ bool CNesting::OnWizardNext() {
   // A folder Windows-1252 cannot name would be stored as another one.
   if (QLineEdit* refused = Capture()) {
     if (sheet() && sheet()->Prompter()) {
-      sheet()->Prompter()->Ask({LoadText(kIllegalCharacterText), LoadText(text_id::kError), platform::Buttons::Ok,
+      sheet()->Prompter()->Ask({ShownText(kIllegalCharacterText), ShownText(text_id::kError), platform::Buttons::Ok,
                                 platform::Icon::Error, platform::Answer::Ok});
     }
     refused->setFocus();
@@ -121,7 +121,7 @@ bool CNesting::OnWizardNext() {
   }
   if (const auto refusal = state_->CheckNext(); refusal.field != wizard::NestingPageState::Field::None) {
     if (sheet() && sheet()->Prompter()) {
-      sheet()->Prompter()->Ask({LoadText(refusal.textId), "Nesting Job Properties", platform::Buttons::Ok,
+      sheet()->Prompter()->Ask({ShownText(refusal.textId), "Nesting Job Properties", platform::Buttons::Ok,
                                 platform::Icon::Warning, platform::Answer::Ok});
     }
     QLineEdit* field = refusal.field == wizard::NestingPageState::Field::Input    ? input_
