@@ -259,6 +259,8 @@ Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platfor
       EqualsNoCase(ReadProfileText(defaultSection, "Queue"), entry.Queue)) {
     removed.IsDefault = true;
   }
+  // A remote device's definition was copied in by its connect and goes with it.
+  if (entry.IsRemote) DeleteProfileSection(zeq::DeviceSection(entry.Computer, entry.Queue));
   if (RemoveDevice(registry, removed) == kRemoveFailed) {
     update.Abandon();
     list.Restore();

@@ -306,9 +306,11 @@ TEST_F(AddFlowTest, PortsAndPrintersListWhatThePagesOffer) {
   EXPECT_EQ(ports.out, "[{\"name\": \"COM1:\", \"device\": \"/dev/ttyS0\"}, {\"name\": \"COM2:\", \"device\": "
                        "\"/dev/ttyS1\"}, {\"name\": \"LPT1:\", \"device\": \"/dev/lp0\"}, {\"name\": \"FILE:\", "
                        "\"device\": \"\"}]\n");
+  // No print server: a failure that says so, not an empty list.
   ProgramResult printers = RunOutrig({"printers"});
-  EXPECT_EQ(printers.exitCode, 0);
-  EXPECT_EQ(printers.out, "") << "no print server";
+  EXPECT_EQ(printers.exitCode, 1);
+  EXPECT_EQ(printers.out, "");
+  EXPECT_NE(printers.err.find("the print system (CUPS)"), std::string::npos) << printers.err;
   EXPECT_EQ(RunOutrig({"ports", "--bogus"}).exitCode, 2);
 }
 
