@@ -285,12 +285,12 @@ class Checker {
       }
       std::string missing;
       for (const auto& key : needed) {
-        const std::string* v = view_.Find(q->section, key);
+        const std::optional<std::string> v = view_.Find(q->section, key);
         // Values that name things must not be empty; switches and the
         // communication driver of a LAN printer may be.
         const bool mustHaveText = key == "DBFolder" || key == "DriverName" || key == "MachineModel" ||
                                   key == "Server" || key == "RipQueue" || key == "ModelPath";
-        if (v == nullptr || (mustHaveText && v->empty())) missing += (missing.empty() ? "" : ", ") + key;
+        if (!v || (mustHaveText && v->empty())) missing += (missing.empty() ? "" : ", ") + key;
       }
       if (missing.empty()) continue;
       Finding& f = Add("device-incomplete", Severity::Error,
@@ -397,8 +397,8 @@ class Checker {
   }
 
   void LastComputerQueue() {
-    const std::string* last = view_.Find(zeq::kGeneral, "LastComputerQueue");
-    if (last == nullptr || last->empty()) return;
+    const std::optional<std::string> last = view_.Find(zeq::kGeneral, "LastComputerQueue");
+    if (!last || last->empty()) return;
     const std::string& value = *last;
     const Queue* named = nullptr;
     for (const auto& q : view_.Queues()) {

@@ -3,6 +3,7 @@
 // troubleshooter and the export walk: its computers (listed in Computers or
 // only present as a section) and their queues, each with its device section.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,12 +42,13 @@ class View {
     Index();
   }
 
-  const std::string* Find(std::string_view section, std::string_view key) const { return doc_.Find(section, key); }
-  std::string Value(std::string_view section, std::string_view key) const {
-    const std::string* v = doc_.Find(section, key);
-    return v ? *v : std::string();
+  std::optional<std::string> Find(std::string_view section, std::string_view key) const {
+    return doc_.Find(section, key);
   }
-  bool Has(std::string_view section, std::string_view key) const { return doc_.Find(section, key) != nullptr; }
+  std::string Value(std::string_view section, std::string_view key) const {
+    return doc_.Find(section, key).value_or(std::string());
+  }
+  bool Has(std::string_view section, std::string_view key) const { return doc_.Find(section, key).has_value(); }
   bool HasSection(std::string_view section) const { return doc_.HasSection(section); }
   std::vector<std::string> Keys(std::string_view section) const {
     std::string names;

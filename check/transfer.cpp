@@ -456,7 +456,7 @@ ExportResult ExportDevices(const std::string& spoolerFile, const std::string& ki
               {"computers", computers},
               {"devices", devices},
               {"defaults", defaults}};
-  const std::string* last = view.Find(zeq::kGeneral, "LastComputerQueue");
+  const std::optional<std::string> last = view.Find(zeq::kGeneral, "LastComputerQueue");
   if (last && !last->empty()) doc["lastComputerQueue"] = Utf8(*last);
   result.document = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   result.devices = static_cast<int>(devices.size());

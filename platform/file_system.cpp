@@ -100,6 +100,7 @@ const char* FileErrorText(FileError error) {
              "it was not followed";
     case FileError::Locked:
       return "another program held the file locked for the whole wait; try again when it is done";
+    case FileError::TooLarge: return "the file is too large (a local file may have 64 MiB, another computer's 4 MiB)";
   }
   return "unknown error";
 }

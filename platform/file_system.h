@@ -39,7 +39,12 @@ enum class FileError {
   NotRegular,  // a pipe, a device or a socket where a file should be
   UnsafeLink,  // a symbolic link that the link rule below forbids to follow
   Locked,      // another writer held the update lock for the whole wait
+  TooLarge,    // larger than kMaxReadableFile (local) or the remote limit
 };
+
+// The largest local file the system reads: a configuration or driver file
+// is a few hundred kilobytes; a bigger one is refused rather than held.
+inline constexpr std::int64_t kMaxReadableFile = 64 * 1024 * 1024;
 
 // What `error` means, in words that follow "cannot read FILE: " or "cannot
 // write FILE: ".

@@ -62,8 +62,8 @@ Presence PrintDeviceIn(const ini::Document& doc, const std::string& queue) {
   const std::string device = "\\\\TESTPC\\" + queue;
   const std::string rip = device + "_Rip";
   auto is = [&](const std::string& section, const char* key, const std::string& value) {
-    const std::string* found = doc.Find(section, key);
-    return found != nullptr && *found == value;
+    const std::optional<std::string> found = doc.Find(section, key);
+    return found && *found == value;
   };
   const bool parts[] = {
       is("\\\\TESTPC", queue.c_str(), "Print"),
@@ -132,12 +132,12 @@ TEST_F(AtomicOpsTest, KilledOperationsLeaveEachDeviceWholeOrAbsent) {
       state += p == Presence::Whole ? '1' : '0';
     }
     // The computer's listing goes with its last device.
-    const bool listed = doc.Find("Computers", "TESTPC") != nullptr;
+    const bool listed = doc.Find("Computers", "TESTPC").has_value();
     ASSERT_EQ(listed, doc.HasSection("\\\\TESTPC")) << "round " << rounds << "\n" << bytes;
     // A default names a device that is there.
-    if (const std::string* queue = doc.Find("Default Printer", "Queue")) {
+    if (const std::optional<std::string> queue = doc.Find("Default Printer", "Queue")) {
       ASSERT_EQ(PrintDeviceIn(doc, *queue), Presence::Whole) << "round " << rounds << "\n" << bytes;
-      ASSERT_NE(doc.Find("Default Printer", "Computer"), nullptr) << "round " << rounds;
+      ASSERT_TRUE(doc.Find("Default Printer", "Computer").has_value()) << "round " << rounds;
     }
     states.insert(state);
   }
