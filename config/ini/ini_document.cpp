@@ -223,15 +223,8 @@ std::size_t Document::MemoryUsed() const {
   return n;
 }
 
-std::string_view Document::TextOf(const Line& l) const {
-  const std::string& buffer = IsAdded(l) ? added_ : text_;
-  return std::string_view(buffer).substr(l.at, l.size);
-}
-
-std::string_view Document::NameOf(const Line& l) const {
-  const std::string_view text = TextOf(l);
-  if (l.nameAt != kNameUnknown8 && l.nameSize != kNameUnknown16) return text.substr(l.nameAt, l.nameSize);
-  std::string_view body = text;
+std::string_view Document::WorkedOutNameOf(const Line& l) const {
+  std::string_view body = TextOf(l);
   if (!IsAdded(l) && l.at == 0 && !utf16_ && body.substr(0, kUtf8Bom.size()) == kUtf8Bom) body.remove_prefix(3);
   return Classify(body).name;
 }
@@ -356,7 +349,9 @@ void Document::AddToIndex(std::uint32_t number) const {
 }
 
 const Document::Section* Document::FindSection(std::string_view name) const {
+  if (lastFound_ != 0 && name == lastAsked_) return &sections_[lastFound_ - 1];
   if (indexStale_ || index_.empty()) Reindex();
+  const std::string_view asked = name;
   // Names asked for are trimmed as the names in the file are, so " Dev "
   // finds "[ Dev ]" and "[Dev]".
   name = Trim(name);
@@ -365,7 +360,11 @@ const Document::Section* Document::FindSection(std::string_view name) const {
     const std::uint32_t here = index_[slot];
     if (here == 0) return nullptr;
     const Section& s = sections_[here - 1];
-    if (text::EqualsNoCase(NameOf(LinesOf(s)[0]), name)) return &s;
+    if (text::EqualsNoCase(NameOf(LinesOf(s)[0]), name)) {
+      lastAsked_.assign(asked);
+      lastFound_ = here;
+      return &s;
+    }
   }
 }
 
@@ -426,6 +425,7 @@ bool Document::KeyNames(std::string_view section, std::string& names) const {
 }
 
 bool Document::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+  lastFound_ = 0;
   const std::string encoded = EncodeValue(value);
   Section* s = FindSection(section);
   if (!s) {
@@ -468,8 +468,10 @@ bool Document::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 bool Document::DeleteSection(std::string_view section) {
+  lastFound_ = 0;
   Section* s = FindSection(section);
   if (!s) return false;
+  lastFound_ = 0;
   s->dead = true;
   // The next of the same name, if any, becomes the one found.
   if (duplicateSections_) {

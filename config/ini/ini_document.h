@@ -119,8 +119,14 @@ class Document {
   static bool IsAdded(const Line& l) { return (l.flags & 16) != 0; }
 
   void Build(bool utf16);
-  std::string_view TextOf(const Line& l) const;
-  std::string_view NameOf(const Line& l) const;
+  std::string_view TextOf(const Line& l) const {
+    return std::string_view((l.flags & 16) ? added_ : text_).substr(l.at, l.size);
+  }
+  std::string_view NameOf(const Line& l) const {
+    if (l.nameAt != 0xFF && l.nameSize != 0xFFFF) return TextOf(l).substr(l.nameAt, l.nameSize);
+    return WorkedOutNameOf(l);
+  }
+  std::string_view WorkedOutNameOf(const Line& l) const;
   std::string_view ValueOf(const Line& l) const;
   const Line* LinesOf(const Section& s) const { return s.moved ? s.own.data() : lines_.data() + s.first; }
   Line* LinesOf(Section& s) { return s.moved ? s.own.data() : lines_.data() + s.first; }
@@ -148,6 +154,10 @@ class Document {
   mutable std::size_t indexed_ = 0;
   mutable bool indexStale_ = false;
   mutable bool duplicateSections_ = false;
+  // The last section looked up, as it was asked for: reads of one section's
+  // keys one after another find it without hashing. Edits forget it.
+  mutable std::string lastAsked_;
+  mutable std::uint32_t lastFound_ = 0;  // section number + 1; 0 none
 };
 
 }  // namespace outrig::ini

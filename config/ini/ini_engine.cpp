@@ -1,5 +1,7 @@
 #include "config/ini/ini_engine.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -53,7 +55,15 @@ std::mutex g_mutex;
 // The file of the last select, when it was checked, and its cached copy
 // (null when it had none).
 std::string g_selected;
-std::chrono::steady_clock::time_point g_selectedAt;
+std::int64_t g_selectedAt = 0;
+
+// A coarse monotonic clock in nanoseconds: the selection's second needs no
+// finer one, and a read asks it every time.
+std::int64_t CoarseNow() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
 Cached* g_selectedEntry = nullptr;
 
 // The pending content of a file under a WriteBatch.
@@ -203,7 +213,8 @@ bool UsablePath(std::string_view file) { return !file.empty() && file.size() <= 
 
 // The copy the last select checked, while it vouches for it. The caller holds g_mutex.
 Cached* Selected(std::string_view file) {
-  if (!g_selectedEntry || file != g_selected || std::chrono::steady_clock::now() - g_selectedAt >= kSelectionLasts) {
+  if (!g_selectedEntry || file != g_selected ||
+      CoarseNow() - g_selectedAt >= std::chrono::nanoseconds(kSelectionLasts).count()) {
     return nullptr;
   }
   return g_selectedEntry;
@@ -428,7 +439,7 @@ void SelectFile(const std::string& file) {
   Load load;
   g_selectedEntry = Current(file, load);
   g_selected = file;
-  g_selectedAt = std::chrono::steady_clock::now();
+  g_selectedAt = CoarseNow();
 }
 
 }  // namespace outrig::ini
