@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything (incrementally) and runs every test: the normal build, the
 # AddressSanitizer + UndefinedBehaviorSanitizer build, the tests against a
-# private smbd, and a bounded fuzzing run of the INI parser and of loading.
+# private smbd, the tests against discovery peers on a private network, and a
+# bounded fuzzing run of the INI parser and of loading.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
+echo "== checking the Debian packages the build and the tests need"
 scripts/install-deps.sh
 
 jobs="$(nproc)"
@@ -12,7 +14,9 @@ export QT_QPA_PLATFORM=offscreen
 
 configure_and_build() {  # folder, extra cmake arguments...
   local dir="$1"; shift
+  echo "== configuring $dir"
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  echo "== building $dir ($jobs jobs at a time; incrementally)"
   cmake --build "$dir" -j "$jobs"
 }
 
@@ -36,6 +40,11 @@ done
 if [ -x scripts/run-smb-tests.sh ]; then
   echo "== tests against a private smbd"
   scripts/run-smb-tests.sh build/release 2>&1 | tee -a "$log" || status=1
+fi
+
+if [ -x scripts/run-discovery-tests.sh ]; then
+  echo "== tests against WS-Discovery, DNS-SD and browse-list peers"
+  scripts/run-discovery-tests.sh build/release 2>&1 | tee -a "$log" || status=1
 fi
 
 if [ -x scripts/run-fuzz.sh ]; then

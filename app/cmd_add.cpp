@@ -4,6 +4,7 @@
 // the sheet's Finish steps then add the device.
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
+#include "app/write_obstacle.h"
 #include "config/spooler_file.h"
 #include "manager/device_operations.h"
 #include "driver/comm_settings.h"
@@ -217,19 +219,67 @@ void PrintAdded(const DeviceEntry& e, const CommSettings& s, bool shared, bool j
                 JsonText(e.DBFolderRemote).c_str());
     return;
   }
-  std::printf("Added %s (%s, %s) on %s; queue folder %s\n", Utf8(e.DisplayName()).c_str(), Utf8(e.Type).c_str(),
-              Utf8(e.MachineModel).c_str(), Utf8(s.Line).c_str(), Utf8(e.DBFolder).c_str());
+  // A LAN printer may have no port: it prints on its printer.
+  std::string where;
+  if (!s.Line.empty()) {
+    where = " on " + Utf8(s.Line);
+  } else if (!s.CDriver.empty()) {
+    where = " on the printer " + Utf8(s.CDriver);
+  }
+  std::printf("Added %s (%s, %s)%s; queue folder %s\n", Utf8(e.DisplayName()).c_str(), Utf8(e.Type).c_str(),
+              Utf8(e.MachineModel).c_str(), where.c_str(), Utf8(e.DBFolder).c_str());
   if (shared) std::printf("Shared as %s\n", Utf8(e.DBFolderRemote).c_str());
 }
 
 // The printers in Windows-1252, as the file names them; a printer whose name
-// Windows-1252 cannot hold is not offered.
-std::vector<std::string> OfferedPrinters() {
+// Windows-1252 cannot hold is not offered (and named in `left`).
+std::vector<std::string> OfferedPrinters(const platform::PrinterList& all, std::vector<std::string>* left = nullptr) {
   std::vector<std::string> printers;
-  for (const auto& name : platform::ListPrinters()) {
-    if (auto bytes = FromConsole(name)) printers.push_back(*bytes);
+  for (const auto& name : all.names) {
+    if (auto bytes = FromConsole(name)) {
+      printers.push_back(*bytes);
+    } else if (left) {
+      left->push_back(name);
+    }
   }
   return printers;
+}
+
+std::vector<std::string> OfferedPrinters() { return OfferedPrinters(platform::ListPrintDestinations()); }
+
+// The share service, quiet about why folders cannot be shared when no share
+// is wanted.
+class QuietShareAccess final : public wizard::NetShareAccess {
+ public:
+  explicit QuietShareAccess(bool quiet) : quiet_(quiet) {}
+  bool Open(platform::Prompter* owner) override { return NetShareAccess::Open(quiet_ ? nullptr : owner); }
+
+ private:
+  bool quiet_;
+};
+
+std::string AbsoluteFolder(const std::string& folder) {
+  if (folder.empty() || folder[0] == '/') return folder;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  return error ? folder : absolute.lexically_normal().string();
+}
+
+// Which character of a name the file cannot store, and why.
+std::string NameRefusal(const std::string& name, int at) {
+  if (at < 0 || static_cast<std::size_t>(at) >= name.size()) return "the name '" + Utf8(name) + "' is refused";
+  const char c = name[static_cast<std::size_t>(at)];
+  std::string why;
+  if (c == ' ' || c == '\t') {
+    why = "a name cannot begin or end with a blank";
+  } else if (at == 0 && c == ';') {
+    why = "a name cannot begin with ';' (the file would read it as a comment)";
+  } else if (c == '\r' || c == '\n') {
+    why = "a name cannot hold a line break";
+  } else {
+    why = std::string("'") + c + "' cannot be in a name: the spooler configuration file cannot store [, ] or = in one";
+  }
+  return "--name '" + Utf8(name) + "': " + why + " (character " + std::to_string(at + 1) + ")";
 }
 
 // A value the pages do not take is a usage error too.
@@ -263,28 +313,40 @@ int RunAdd(const ParsedCommand& c) {
     session.Settings()->TCPIPPort = *o.tcpipPort;
   }
 
-  wizard::NetShareAccess shares;
+  // Without --share nobody asked about sharing: why this computer cannot
+  // share folders is told only to those who want a share.
+  QuietShareAccess shares(!o.share);
   NamePageState page(&session, shares, &prompter);
   page.Initialise();
   page.Activate();
   page.nameEdit = o.name;
-  if (o.queueFolder) page.folderEdit = *o.queueFolder;
+  // A relative folder is taken from the current folder, as Linux tools do.
+  if (o.queueFolder) page.folderEdit = AbsoluteFolder(*o.queueFolder);
   if (o.share) {
     if (!page.shareOffered) {
       return Fail("add", "--share: this computer cannot share folders", kExitFailed);
     }
     page.sharedCheck = true;
   }
-  if (!page.NameLeft(false).accepted) return kExitFailed;
+  if (const NamePageState::Outcome left = page.NameLeft(false); !left.accepted) {
+    return Fail("add", NameRefusal(o.name, left.selectFrom), kExitFailed);
+  }
 
-  // The first Finish on a missing file creates it and stops, as the dialog
-  // does; the user's second click is made here.
-  const bool fileWasMissing = !platform::Files().Exists(registry.SpoolerFile);
-  if (!session.GuardPasses() && !(fileWasMissing && session.GuardPasses())) {
-    return Fail("add", "the spooler configuration file " + Utf8(registry.SpoolerFile) + " cannot be changed",
+  if (!session.GuardPasses()) {
+    const std::string why = WriteObstacle(registry.SpoolerFile);
+    return Fail("add", "the spooler configuration file " + Utf8(registry.SpoolerFile) + " cannot be changed" +
+                           (why.empty() ? "" : ": " + why),
                 kExitFailed);
   }
-  if (!page.Finish().accepted) return kExitFailed;
+  if (const NamePageState::Outcome finished = page.Finish(); !finished.accepted) {
+    if (finished.selectFrom >= 0) return Fail("add", NameRefusal(o.name, finished.selectFrom), kExitFailed);
+    if (finished.focus == NamePageState::Focus::QueueFolder && !platform::Files().IsFolder(page.FullFolder())) {
+      const std::string why = WriteObstacle(page.FullFolder());
+      if (!why.empty()) return Fail("add", "the queue folder " + Utf8(page.FullFolder()) + " cannot be made: " + why,
+                                    kExitFailed);
+    }
+    return kExitFailed;
+  }
   const manager::Result added = manager::FinishSession(session);
   if (!added.Ok()) {
     manager::Tell(added, &prompter);
@@ -292,6 +354,10 @@ int RunAdd(const ParsedCommand& c) {
   }
   platform::NotifySpooler(registry.GetChangeLevel());
   PrintAdded(*session.CurrentEntry(), *session.Settings(), page.shared, o.json);
+  // The share the user asked for was refused (and said why): not a success.
+  if (o.share && !page.shared) {
+    return Fail("add", "the device was added, but its queue folder was not shared", kExitFailed);
+  }
   return kExitOk;
 }
 
@@ -317,7 +383,13 @@ int RunPorts(const ParsedCommand& c) {
 }
 
 int RunPrinters(const ParsedCommand& c) {
-  const std::vector<std::string> names = OfferedPrinters();
+  const platform::PrinterList all = platform::ListPrintDestinations();
+  if (!all.problem.empty()) {
+    return Fail("printers", all.problem + "; is cupsd running (or CUPS_SERVER set to the right server)?",
+                kExitFailed);
+  }
+  std::vector<std::string> left;
+  const std::vector<std::string> names = OfferedPrinters(all, &left);
   const bool json = c.Json();
   if (json) std::printf("[");
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -328,6 +400,15 @@ int RunPrinters(const ParsedCommand& c) {
     }
   }
   if (json) std::printf("]\n");
+  // Why the list is short or empty, on stderr.
+  if (!left.empty()) {
+    std::string list;
+    for (const auto& n : left) list += (list.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "outrig printers: left out %zu printer%s whose name Windows-1252 cannot hold: %s\n",
+                 left.size(), left.size() == 1 ? "" : "s", list.c_str());
+  } else if (names.empty()) {
+    std::fprintf(stderr, "outrig printers: the print system knows no printer (lpadmin or the printer settings add one)\n");
+  }
   return kExitOk;
 }
 

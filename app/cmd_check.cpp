@@ -14,6 +14,7 @@
 #include "app/terminal_prompter.h"
 #include "check/check.h"
 #include "platform/prompter.h"
+#include "platform/spooler_notifier.h"
 #include "platform/smb_file_system.h"
 #include "registry/device_registry.h"
 
@@ -28,6 +29,20 @@ using nlohmann::json;
 
 std::string Utf8(const std::string& cp1252) { return ToConsole(cp1252); }
 
+// What reaches the terminal: names come from files other programs and
+// computers wrote, so control characters (escape sequences among them) are
+// shown as '?'. JSON escapes them itself.
+std::string Safe(const std::string& cp1252) {
+  std::string out = cp1252;
+  for (char& c : out) {
+    const auto b = static_cast<unsigned char>(c);
+    // 0x81, 0x8D, 0x8F, 0x90 and 0x9D become C1 controls in Unicode.
+    if (b < 0x20 || b == 0x7f || b == 0x81 || b == 0x8d || b == 0x8f || b == 0x90 || b == 0x9d) c = '?';
+  }
+  return out;
+}
+std::string Shown(const std::string& cp1252) { return ToConsole(Safe(cp1252)); }
+
 json FindingJson(const check::Finding& f) {
   json out = {{"id", f.id},
               {"severity", check::SeverityWord(f.severity)},
@@ -41,8 +56,8 @@ json FindingJson(const check::Finding& f) {
 }
 
 void PrintFinding(const check::Finding& f) {
-  std::printf("%s %s: %s\n", check::SeverityWord(f.severity), f.id.c_str(), Utf8(f.message).c_str());
-  if (f.fix) std::printf("  fix: %s\n", Utf8(f.fix->summary).c_str());
+  std::printf("%s %s: %s\n", check::SeverityWord(f.severity), f.id.c_str(), Shown(f.message).c_str());
+  if (f.fix) std::printf("  fix: %s\n", Shown(f.fix->summary).c_str());
 }
 
 void PrintSummary(const check::Report& report) {
@@ -111,10 +126,11 @@ int RunCheck(const ParsedCommand& c) {
     }
     std::fprintf(stderr, "outrig check: backup written to %s\n", backup.c_str());
     TerminalPrompter prompter(options.prompt);
+    bool repaired = false;
     for (const auto& f : report.findings) {
       if (!f.fix) continue;
       platform::Question q;
-      q.text = f.message + "\nRepair: " + f.fix->summary + "?";
+      q.text = Safe(f.message) + "\nRepair: " + Safe(f.fix->summary) + "?";
       q.caption = "outrig check";
       q.buttons = platform::Buttons::YesNo;
       q.icon = platform::Icon::Question;
@@ -124,11 +140,14 @@ int RunCheck(const ParsedCommand& c) {
         done["result"] = "skipped";
       } else {
         const check::ApplyResult r = check::ApplyFix(checks, f);
+        repaired = repaired || r == check::ApplyResult::Applied;
         done["result"] = r == check::ApplyResult::Applied ? "fixed" : check::ApplyResultText(r);
         if (!options.json) std::printf("%s: %s\n", f.id.c_str(), check::ApplyResultText(r));
       }
       fixes.push_back(std::move(done));
     }
+    // A running spooler reads the repaired file again.
+    if (repaired) platform::NotifySpooler(4);
     report = check::RunChecks(checks);
     if (!options.json) std::printf("\nafter the repairs:\n");
   }

@@ -4,10 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "check/check.h"
+#include "platform/file_system.h"
 #include "tests/support/profile_sandbox.h"
 
 namespace outrig {
@@ -64,6 +67,57 @@ void BM_CheckWholeFile(benchmark::State& state) { RunLocalChecks(state, false); 
 void BM_CheckDamagedFile(benchmark::State& state) { RunLocalChecks(state, true); }
 BENCHMARK(BM_CheckWholeFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckDamagedFile)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Every network file takes `delay` and then is not there, as a computer
+// that is switched off answers after the network time-out.
+class DeadNetwork final : public platform::ReadOnlyFileSystem {
+ public:
+  explicit DeadNetwork(std::chrono::milliseconds delay) : delay_(delay) {}
+  platform::FileStamp Stat(const std::string&) override { return Wait(), platform::FileStamp{}; }
+  bool Exists(const std::string&) override { return Wait(), false; }
+  bool IsFolder(const std::string&) override { return Wait(), false; }
+  bool CanOpenForReading(const std::string&) override { return Wait(), false; }
+  platform::FileError ReadFile(const std::string&, std::string&, platform::FileStamp*) override {
+    Wait();
+    return platform::FileError::TimedOut;
+  }
+
+ private:
+  void Wait() const { std::this_thread::sleep_for(delay_); }
+  std::chrono::milliseconds delay_;
+};
+
+// Computers that never answer are asked side by side: ten of them with a
+// 50 ms time-out should cost about one time-out, not ten.
+void BM_CheckWithDeadComputers(benchmark::State& state) {
+  test::ProfileSandbox sandbox("TESTPC");
+  const std::string folder = sandbox / "spool";
+  std::filesystem::create_directories(folder);
+  std::string computers = "[Computers]\r\n";
+  std::string sections;
+  for (int i = 0; i < state.range(0); ++i) {
+    const std::string pc = "DEAD" + std::to_string(i);
+    computers += pc + "=\r\n";
+    sections += "[\\\\" + pc + "]\r\nQ1=Plot\r\nQ2=Plot\r\n";
+  }
+  test::WriteWholeFile(folder + "/Zeq.ini", computers + sections);
+  DeadNetwork dead(std::chrono::milliseconds(50));
+  platform::SetRemoteFiles(&dead);
+  check::Options options;
+  options.spoolerFile = folder + "/Zeq.ini";
+  options.bus = false;
+  for (auto _ : state) {
+    const check::Report report = check::RunChecks(options);
+    std::size_t unreachable = 0;
+    for (const auto& f : report.findings) unreachable += f.id == "computer-unreachable" ? 1 : 0;
+    if (unreachable != static_cast<std::size_t>(state.range(0))) {
+      state.SkipWithError("the dead computers were not all reported");
+      break;
+    }
+  }
+  platform::SetRemoteFiles(nullptr);
+}
+BENCHMARK(BM_CheckWithDeadComputers)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace outrig

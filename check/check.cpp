@@ -72,7 +72,8 @@ RemoteFacts GatherRemote(const View& view) {
     for (const auto& q : view.Queues()) {
       if (q.computer != c.name || q.isRipKey || !IsStorableDeviceName(q.name)) continue;
       DeviceEntry entry(c.name, q.name, false, true, std::string());
-      if (!LoadRemoteDevice(registry, entry)) {
+      bool refused = false;
+      if (!LoadRemoteDevice(registry, entry, &refused) && !refused) {
         facts.gone.emplace_back(c.name, q.name);
         continue;
       }
@@ -285,12 +286,13 @@ class Checker {
       }
       std::string missing;
       for (const auto& key : needed) {
-        const std::optional<std::string> v = view_.Find(q->section, key);
-        // Values that name things must not be empty; switches and the
-        // communication driver of a LAN printer may be.
+        const std::string* v = view_.Find(q->section, key);
+        // Values that name things must not be empty; switches, the
+        // communication driver and port of a LAN printer and a Print
+        // device's model path (which adding leaves empty) may be.
         const bool mustHaveText = key == "DBFolder" || key == "DriverName" || key == "MachineModel" ||
-                                  key == "Server" || key == "RipQueue" || key == "ModelPath";
-        if (!v || (mustHaveText && v->empty())) missing += (missing.empty() ? "" : ", ") + key;
+                                  key == "Server" || key == "RipQueue";
+        if (v == nullptr || (mustHaveText && v->empty())) missing += (missing.empty() ? "" : ", ") + key;
       }
       if (missing.empty()) continue;
       Finding& f = Add("device-incomplete", Severity::Error,
@@ -397,8 +399,8 @@ class Checker {
   }
 
   void LastComputerQueue() {
-    const std::optional<std::string> last = view_.Find(zeq::kGeneral, "LastComputerQueue");
-    if (!last || last->empty()) return;
+    const std::string* last = view_.Find(zeq::kGeneral, "LastComputerQueue");
+    if (last == nullptr || last->empty()) return;
     const std::string& value = *last;
     const Queue* named = nullptr;
     for (const auto& q : view_.Queues()) {

@@ -3,7 +3,6 @@
 // troubleshooter and the export walk: its computers (listed in Computers or
 // only present as a section) and their queues, each with its device section.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,13 +41,12 @@ class View {
     Index();
   }
 
-  std::optional<std::string> Find(std::string_view section, std::string_view key) const {
-    return doc_.Find(section, key);
-  }
+  const std::string* Find(std::string_view section, std::string_view key) const { return doc_.Find(section, key); }
   std::string Value(std::string_view section, std::string_view key) const {
-    return doc_.Find(section, key).value_or(std::string());
+    const std::string* v = doc_.Find(section, key);
+    return v ? *v : std::string();
   }
-  bool Has(std::string_view section, std::string_view key) const { return doc_.Find(section, key).has_value(); }
+  bool Has(std::string_view section, std::string_view key) const { return doc_.Find(section, key) != nullptr; }
   bool HasSection(std::string_view section) const { return doc_.HasSection(section); }
   std::vector<std::string> Keys(std::string_view section) const {
     std::string names;

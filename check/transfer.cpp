@@ -248,7 +248,9 @@ class Reader {
       return Fail(where + ": Type must be Plot, Print or Engrave");
     }
     if (d.local) {
-      for (const char* key : {"DBFolder", "Server"}) {
+      for (const char* key : {"DBFolder", "DriverName", "MachineModel", "Server"}) {
+        // A RIP queue has no driver or model of its own.
+        if (rip && (std::string_view(key) == "DriverName" || std::string_view(key) == "MachineModel")) continue;
         const std::string* v = Find(keys, key);
         if (v == nullptr || v->empty()) return Fail(where + ": " + key + " is missing");
       }
@@ -456,7 +458,7 @@ ExportResult ExportDevices(const std::string& spoolerFile, const std::string& ki
               {"computers", computers},
               {"devices", devices},
               {"defaults", defaults}};
-  const std::optional<std::string> last = view.Find(zeq::kGeneral, "LastComputerQueue");
+  const std::string* last = view.Find(zeq::kGeneral, "LastComputerQueue");
   if (last && !last->empty()) doc["lastComputerQueue"] = Utf8(*last);
   result.document = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   result.devices = static_cast<int>(devices.size());

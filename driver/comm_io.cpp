@@ -105,7 +105,7 @@ void WriteCommKeys(const DeviceRegistry& registry, const CommSettings& record, c
                    const std::string& queue) {
   const std::string& line = record.Line;
   const std::string computerSection = zeq::ComputerSection(computer);
-  WriteProfileText(computerSection, queue, FormatText(text_id::kQueueOnPort, queue, line));
+  WriteProfileText(computerSection, queue, FormatPattern(LoadText(text_id::kQueueOnPort), {queue, line}));
 
   const std::string section = computerSection + "\\" + queue;
   for (const char* key : {"Baud", "Parity", "DataBits", "StopBits", "Dtr", "Rts", "CtsRts", "CDriver"}) {

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,8 +35,8 @@ void CheckSame(const Document& a, const Document& b) {
     std::string ka, kb;
     Check(a.KeyNames(section, ka) && b.KeyNames(section, kb) && ka == kb);
     ForEachName(ka, [&](std::string_view key) {
-      const std::optional<std::string> va = a.Find(section, key);
-      const std::optional<std::string> vb = b.Find(section, key);
+      const std::string* va = a.Find(section, key);
+      const std::string* vb = b.Find(section, key);
       Check(va && vb && *va == *vb);
     });
   });
@@ -78,10 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     } else if (op == 1) {
       doc.DeleteKey(section, key);
-      Check(!doc.Find(section, key) || doc.HasSection(section));
+      Check(doc.Find(section, key) == nullptr || doc.HasSection(section));
     } else if (outrig::ini::IsStorableValue(value)) {
       doc.SetValue(section, key, value);
-      const std::optional<std::string> read = doc.Find(section, key);
+      const std::string* read = doc.Find(section, key);
       Check(read && *read == value);
     }
     Document reparsed = Document::Parse(doc.Serialize());

@@ -106,9 +106,18 @@ bool SameFolderPath(const std::string& a, const std::string& b) {
   return WithoutTrailingSlashes(a) == WithoutTrailingSlashes(b);
 }
 
+// The shares Windows and Samba keep for themselves (interprocess, remote
+// administration, printer drivers, whole drives): never a queue's.
+bool IsSpecialShareName(const std::string& name) {
+  const std::string upper = text::ToUpper(name);
+  if (upper == "IPC$" || upper == "ADMIN$" || upper == "PRINT$") return true;
+  return upper.size() == 2 && upper[0] >= 'A' && upper[0] <= 'Z' && upper[1] == '$';
+}
+
 bool IsValidShareName(const std::string& name) {
   static constexpr std::string_view kRefused = "%<>*?|/\\+=;:\",[]";
   if (name.empty() || name.size() > kMaxShareName || name.front() == '-') return false;
+  if (IsSpecialShareName(name)) return false;
   if (HasControlCharacter(name)) return false;
   // "." and ".." would name the usershare folder itself or its parent.
   if (name.find_first_not_of('.') == std::string::npos) return false;
@@ -136,7 +145,7 @@ void CAPINetWIN_NT::Tell(const std::string& text) const {
   if (!owner_ || text.empty()) return;
   platform::Question q;
   q.text = text;
-  q.caption = LoadText(text_id::kShareFolder);
+  q.caption = ShownText(text_id::kShareFolder);
   q.buttons = platform::Buttons::Ok;
   q.icon = platform::Icon::None;
   q.defaultAnswer = platform::Answer::Ok;
@@ -294,7 +303,7 @@ bool CAPINetworkInterface::OpenService(platform::Prompter* owner) {
       q.text = "Folders cannot be shared from this computer:\n" + reason;
       if (reason.find("administrator") == std::string::npos)
         q.text += "\nPlease ask your system administrator to enable Samba user shares.";
-      q.caption = LoadText(text_id::kShareFolder);
+      q.caption = ShownText(text_id::kShareFolder);
       q.buttons = platform::Buttons::Ok;
       q.icon = platform::Icon::Information;
       owner->Ask(q);

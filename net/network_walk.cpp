@@ -45,7 +45,7 @@ bool AskToContinue(NetworkWalk& walk, const std::string& remoteName) {
   if (!walk.owner) return true;
   platform::Question q;
   q.text = FormatText(text_id::kNetworkWalkFailed, remoteName);
-  q.caption = LoadText(text_id::kNetworkError);
+  q.caption = ShownText(text_id::kNetworkError);
   q.buttons = platform::Buttons::YesNo;
   q.icon = platform::Icon::Warning;
   q.defaultAnswer = platform::Answer::Yes;

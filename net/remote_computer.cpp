@@ -20,7 +20,7 @@ void Tell(platform::Prompter* owner, int textId, const std::string& computer) {
   if (!owner) return;
   platform::Question q;
   q.text = FormatText(textId, computer);
-  q.caption = LoadText(text_id::kSharingQueue);
+  q.caption = ShownText(text_id::kSharingQueue);
   q.buttons = platform::Buttons::Ok;
   owner->Ask(q);
 }

@@ -50,9 +50,6 @@ inline constexpr std::int64_t kMaxReadableFile = 64 * 1024 * 1024;
 // write FILE: ".
 const char* FileErrorText(FileError error);
 
-// The reason a person reads in a message ("permission denied"); "" for None.
-const char* FileErrorText(FileError error);
-
 // Held while a file is read, changed and replaced; released on destruction.
 class FileLock {
  public:

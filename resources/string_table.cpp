@@ -4,16 +4,29 @@
 #include <cstdio>
 #include <iterator>
 
+// Marks a table text for translation; see kStrings.
+#define OUTRIG_TEXT(context, text) text, true
+
 namespace outrig {
 namespace {
+
+TextTranslator& Translator() {
+  static TextTranslator translator = nullptr;
+  return translator;
+}
 
 struct StringEntry {
   int id;
   const char* text;
+  bool translated = false;
 };
 
 // The module's string table, sorted by id. Texts are the system's own,
-// spelling included: users and peers know them as they stand.
+// spelling included: users and peers know them as they stand. Texts marked
+// OUTRIG_TEXT are translated for the person who reads them (lupdate collects
+// them under the context StringTable); the unmarked ones are written into
+// the spooler configuration file or compared with what it holds (parities,
+// baud rates, the generic driver's name, the "%s on %s" label) and never are.
 constexpr StringEntry kStrings[] = {
     {4, "None"},
     {5, "Odd"},
@@ -24,102 +37,115 @@ constexpr StringEntry kStrings[] = {
     {10, "38400"},
     {11, "57600"},
     {12, "115200"},
-    {13, "Device named %s already exists. Please type another name."},
-    {14, "Queue Name"},
-    {15, "%s \nFolder doesn't exist. Do you want to create it?"},
-    {16, "Queue Folder"},
-    {21, "Please define a queue folder."},
-    {28, "Please define a share name."},
-    {29, "Device already shared as %s."},
-    {33, "Choose Folder"},
-    {34, "The name %s  is already used. Please enter a defferent name"},
-    {38, "Failed to create folder: %s.\nCheck protection and free disk space."},
-    {40, "Default Printer:"},
-    {41, "This wizard helps you install your plotter or connect to a network \nplotter.This plotter will be managed by:"},
-    {44, "Queue"},
-    {45, "Computer"},
-    {52, "This wizard helps you install your printer or connect to a network\nprinter.This printer will be managed by:"},
-    {54, "The plotter is connected to a port in my computer. All \ncommuniction settings will be done from this computer only."},
-    {60, "The printer is connected to a port in my computer. All \ncommuniction settings will be done from this computer only."},
-    {70, "Connect to a plotter which is attached to another computer. All \ncommuniction settings will be handled from the remote computer."},
-    {71, "Connect to a printer which is attached to another computer. All \ncommuniction settings will be handled from the remote computer."},
-    {74, "\nPlease assign a name to this plotter:"},
-    {75, "Please assign a logical name to this printer. The logical\nname will appear in your setup dialog for printing."},
-    {76, "&Plotter Name:"},
-    {77, "&Queue Name:"},
-    {78, "Define the location of this plotter's queue. Plotting jobs will be \nplaced in this location."},
-    {79, "Define the location of this printer's queue. Printing jobs will be \nplaced in this location."},
-    {80, "Plotter's Queue &Folder:"},
-    {82, "Printer's Queue &Folder:"},
-    {87, "&Shared Plotter"},
-    {88, "&Shared Printer"},
-    {94, "Are you sure you want to delete queue '%s'?"},
-    {95, "Confirm Queue Delete"},
-    {98, "ZEQ tovrin "},
-    {100, "A file cannot contain any of the following characters:\n          %s"},
-    {101, "&About Tarnwick..."},
-    {102, "Entire Network"},
-    {103, "Failed to access network resource: %s.\nDo you want to continue?"},
-    {104, "Network Error"},
-    {105, "Sharing Queue"},
+    {13, OUTRIG_TEXT("StringTable", "Device named %s already exists. Please type another name.")},
+    {14, OUTRIG_TEXT("StringTable", "Queue Name")},
+    {15, OUTRIG_TEXT("StringTable", "%s \nFolder doesn't exist. Do you want to create it?")},
+    {16, OUTRIG_TEXT("StringTable", "Queue Folder")},
+    {21, OUTRIG_TEXT("StringTable", "Please define a queue folder.")},
+    {28, OUTRIG_TEXT("StringTable", "Please define a share name.")},
+    {29, OUTRIG_TEXT("StringTable", "Device already shared as %s.")},
+    {33, OUTRIG_TEXT("StringTable", "Choose Folder")},
+    {34, OUTRIG_TEXT("StringTable", "The name %s  is already used. Please enter a defferent name")},
+    {38, OUTRIG_TEXT("StringTable", "Failed to create folder: %s.\nCheck protection and free disk space.")},
+    {40, OUTRIG_TEXT("StringTable", "Default Printer:")},
+    {41, OUTRIG_TEXT("StringTable", "This wizard helps you install your plotter or connect to a network \nplotter.This plotter will be managed by:")},
+    {44, OUTRIG_TEXT("StringTable", "Queue")},
+    {45, OUTRIG_TEXT("StringTable", "Computer")},
+    {52, OUTRIG_TEXT("StringTable", "This wizard helps you install your printer or connect to a network\nprinter.This printer will be managed by:")},
+    {54, OUTRIG_TEXT("StringTable", "The plotter is connected to a port in my computer. All \ncommuniction settings will be done from this computer only.")},
+    {60, OUTRIG_TEXT("StringTable", "The printer is connected to a port in my computer. All \ncommuniction settings will be done from this computer only.")},
+    {70, OUTRIG_TEXT("StringTable", "Connect to a plotter which is attached to another computer. All \ncommuniction settings will be handled from the remote computer.")},
+    {71, OUTRIG_TEXT("StringTable", "Connect to a printer which is attached to another computer. All \ncommuniction settings will be handled from the remote computer.")},
+    {74, OUTRIG_TEXT("StringTable", "\nPlease assign a name to this plotter:")},
+    {75, OUTRIG_TEXT("StringTable", "Please assign a logical name to this printer. The logical\nname will appear in your setup dialog for printing.")},
+    {76, OUTRIG_TEXT("StringTable", "&Plotter Name:")},
+    {77, OUTRIG_TEXT("StringTable", "&Queue Name:")},
+    {78, OUTRIG_TEXT("StringTable", "Define the location of this plotter's queue. Plotting jobs will be \nplaced in this location.")},
+    {79, OUTRIG_TEXT("StringTable", "Define the location of this printer's queue. Printing jobs will be \nplaced in this location.")},
+    {80, OUTRIG_TEXT("StringTable", "Plotter's Queue &Folder:")},
+    {82, OUTRIG_TEXT("StringTable", "Printer's Queue &Folder:")},
+    {87, OUTRIG_TEXT("StringTable", "&Shared Plotter")},
+    {88, OUTRIG_TEXT("StringTable", "&Shared Printer")},
+    {94, OUTRIG_TEXT("StringTable", "Are you sure you want to delete queue '%s'?")},
+    {95, OUTRIG_TEXT("StringTable", "Confirm Queue Delete")},
+    {98, OUTRIG_TEXT("StringTable", "ZEQ tovrin ")},
+    {100, OUTRIG_TEXT("StringTable", "A file cannot contain any of the following characters:\n          %s")},
+    {101, OUTRIG_TEXT("StringTable", "&About Tarnwick...")},
+    {102, OUTRIG_TEXT("StringTable", "Entire Network")},
+    {103, OUTRIG_TEXT("StringTable", "Failed to access network resource: %s.\nDo you want to continue?")},
+    {104, OUTRIG_TEXT("StringTable", "Network Error")},
+    {105, OUTRIG_TEXT("StringTable", "Sharing Queue")},
     {106, "Generic Driver"},
-    {107, "Error"},
+    {107, OUTRIG_TEXT("StringTable", "Error")},
     {113, "%s on %s"},
-    {116, "No shared queue found in computer %s"},
-    {117, "Failed to access a shared folder ZEQ on computer %s"},
-    {118, "&Network Printer:"},
-    {119, "Select the network printer you wish to connect to:"},
-    {120, "Select the network plotter you wish to connect to:"},
-    {121, "&Network Plotter:"},
-    {122, "Select the network engraver you wish to connect to:"},
-    {123, "&Network Engraver:"},
-    {126, "Device %s already exists."},
-    {127, "Failed to connect to remote server."},
-    {129, "Share Folder"},
-    {136, "Default Plot:"},
-    {138, "Install Plotters:"},
-    {139, "Install Printers:"},
-    {144, "Default Engrave:"},
-    {145, "Install Engravers:"},
-    {146, "This wizard helps you install your Engrever or connect to a network \nEngraver.This Engrever  will be managed by:"},
-    {147, "The Engraver is connected to a port in my computer. All \ncommuniction settings will be done from this computer only."},
-    {148, "Connect to a Engraver which is attached to another computer. All \ncommuniction settings will be handled from the remote computer."},
-    {151, "\nPlease assign a name to this Engraver:"},
-    {153, "&Engraver Name:"},
-    {155, "Define the location of this Engraver's queue. Engraving jobs will be \nplaced in this location."},
-    {157, "Engraver's Queue &Folder:"},
-    {161, "&Shared Engraver"},
-    {163, "Illegal character."},
-    {1241, "You Can't change the setting, this is a network computer!"},
-    {1242, "You are deleting default computer, are you sure?"},
-    {1243, "This is a remote computer, you can't change communication\n setting on remote computer!"},
+    {116, OUTRIG_TEXT("StringTable", "No shared queue found in computer %s")},
+    {117, OUTRIG_TEXT("StringTable", "Failed to access a shared folder ZEQ on computer %s")},
+    {118, OUTRIG_TEXT("StringTable", "&Network Printer:")},
+    {119, OUTRIG_TEXT("StringTable", "Select the network printer you wish to connect to:")},
+    {120, OUTRIG_TEXT("StringTable", "Select the network plotter you wish to connect to:")},
+    {121, OUTRIG_TEXT("StringTable", "&Network Plotter:")},
+    {122, OUTRIG_TEXT("StringTable", "Select the network engraver you wish to connect to:")},
+    {123, OUTRIG_TEXT("StringTable", "&Network Engraver:")},
+    {126, OUTRIG_TEXT("StringTable", "Device %s already exists.")},
+    {127, OUTRIG_TEXT("StringTable", "Failed to connect to remote server.")},
+    {129, OUTRIG_TEXT("StringTable", "Share Folder")},
+    {136, OUTRIG_TEXT("StringTable", "Default Plot:")},
+    {138, OUTRIG_TEXT("StringTable", "Install Plotters:")},
+    {139, OUTRIG_TEXT("StringTable", "Install Printers:")},
+    {144, OUTRIG_TEXT("StringTable", "Default Engrave:")},
+    {145, OUTRIG_TEXT("StringTable", "Install Engravers:")},
+    {146, OUTRIG_TEXT("StringTable", "This wizard helps you install your Engrever or connect to a network \nEngraver.This Engrever  will be managed by:")},
+    {147, OUTRIG_TEXT("StringTable", "The Engraver is connected to a port in my computer. All \ncommuniction settings will be done from this computer only.")},
+    {148, OUTRIG_TEXT("StringTable", "Connect to a Engraver which is attached to another computer. All \ncommuniction settings will be handled from the remote computer.")},
+    {151, OUTRIG_TEXT("StringTable", "\nPlease assign a name to this Engraver:")},
+    {153, OUTRIG_TEXT("StringTable", "&Engraver Name:")},
+    {155, OUTRIG_TEXT("StringTable", "Define the location of this Engraver's queue. Engraving jobs will be \nplaced in this location.")},
+    {157, OUTRIG_TEXT("StringTable", "Engraver's Queue &Folder:")},
+    {161, OUTRIG_TEXT("StringTable", "&Shared Engraver")},
+    {163, OUTRIG_TEXT("StringTable", "Illegal character.")},
+    {1241, OUTRIG_TEXT("StringTable", "You Can't change the setting, this is a network computer!")},
+    {1242, OUTRIG_TEXT("StringTable", "You are deleting default computer, are you sure?")},
+    {1243, OUTRIG_TEXT("StringTable", "This is a remote computer, you can't change communication\n setting on remote computer!")},
     // Refusals of our own, for names and files the spooler configuration cannot take.
-    {2001, "Device %s cannot be added: its name holds characters that the spooler configuration file cannot keep."},
-    {2002, "The spooler configuration file %s could not be written."},
+    {2001, OUTRIG_TEXT("StringTable", "Device %s cannot be added: its name holds characters that the spooler configuration file cannot keep.")},
+    {2002, OUTRIG_TEXT("StringTable", "The spooler configuration file %s could not be written.")},
     // The troubleshooter's report.
-    {2010, "&Check..."},
-    {2011, "Check Spooler Configuration"},
-    {2012, "&Fix"},
-    {2013, "Check &Again"},
-    {2014, "Nothing found: the spooler configuration is whole."},
-    {2015, "Checking..."},
-    {2016, "Close"},
+    {2010, OUTRIG_TEXT("StringTable", "&Check...")},
+    {2011, OUTRIG_TEXT("StringTable", "Check Spooler Configuration")},
+    {2012, OUTRIG_TEXT("StringTable", "&Fix")},
+    {2013, OUTRIG_TEXT("StringTable", "Check &Again")},
+    {2014, OUTRIG_TEXT("StringTable", "Nothing found: the spooler configuration is whole.")},
+    {2015, OUTRIG_TEXT("StringTable", "Checking...")},
+    {2016, OUTRIG_TEXT("StringTable", "Close")},
 };
+
+const StringEntry* Find(int id) {
+  auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
+                             [](const StringEntry& e, int wanted) { return e.id < wanted; });
+  return (it != std::end(kStrings) && it->id == id) ? &*it : nullptr;
+}
 
 }  // namespace
 
 const char* LoadText(int id) {
-  auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
-                             [](const StringEntry& e, int wanted) { return e.id < wanted; });
-  return (it != std::end(kStrings) && it->id == id) ? it->text : "";
+  const StringEntry* entry = Find(id);
+  return entry ? entry->text : "";
 }
 
+std::string ShownText(int id) {
+  const StringEntry* entry = Find(id);
+  if (!entry) return {};
+  return entry->translated && Translator() ? Translator()(entry->text) : std::string(entry->text);
+}
+
+void SetTextTranslator(TextTranslator translator) { Translator() = translator; }
+
 std::string FormatText(int id, const std::string& a) {
-  return FormatPattern(LoadText(id), {a});
+  return FormatPattern(ShownText(id), {a});
 }
 
 std::string FormatText(int id, const std::string& a, const std::string& b) {
-  return FormatPattern(LoadText(id), {a, b});
+  return FormatPattern(ShownText(id), {a, b});
 }
 
 std::string FormatPattern(const std::string& pattern, std::initializer_list<std::string> args) {

@@ -8,10 +8,23 @@
 
 namespace outrig {
 
-// The text of string `id`, or "" when the table has none.
+// The text of string `id` as the table holds it, or "" when the table has
+// none: for texts that are written into files or compared with what they
+// hold.
 const char* LoadText(int id);
 
-// The text of string `id` with its %s placeholders filled in order.
+// The text of string `id` for a person to read: in the user's language when
+// a translator is installed and has the text, otherwise the table's own.
+// Windows-1252, as every text of the core.
+std::string ShownText(int id);
+
+// Gives the translation of a table text (Windows-1252 in and out), or the
+// text itself. Installed by the module and by the command line once they know
+// the user's language; nullptr removes it.
+using TextTranslator = std::string (*)(const char* tableText);
+void SetTextTranslator(TextTranslator translator);
+
+// The shown text of string `id` with its %s placeholders filled in order.
 std::string FormatText(int id, const std::string& a);
 std::string FormatText(int id, const std::string& a, const std::string& b);
 std::string FormatPattern(const std::string& pattern, std::initializer_list<std::string> args);

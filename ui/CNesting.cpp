@@ -113,7 +113,7 @@ bool CNesting::OnWizardNext() {
   // A folder Windows-1252 cannot name would be stored as another one.
   if (QLineEdit* refused = Capture()) {
     if (sheet() && sheet()->Prompter()) {
-      sheet()->Prompter()->Ask({LoadText(kIllegalCharacterText), LoadText(text_id::kError), platform::Buttons::Ok,
+      sheet()->Prompter()->Ask({ShownText(kIllegalCharacterText), ShownText(text_id::kError), platform::Buttons::Ok,
                                 platform::Icon::Error, platform::Answer::Ok});
     }
     refused->setFocus();

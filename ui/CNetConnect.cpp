@@ -128,7 +128,7 @@ void CNetConnect::Initialise() {
       break;
     }
   }
-  tree_->addTopLevelItem(NewItem(LoadText(text_id::kEntireNetwork), 0, 0));
+  tree_->addTopLevelItem(NewItem(ShownText(text_id::kEntireNetwork), 0, 0));
 }
 
 void CNetConnect::OnSetActive() {
@@ -159,7 +159,7 @@ void CNetConnect::Activate() {
   QTreeWidgetItem* item = Selected();
   if (item == nullptr) return;
   const std::string text = Text(item);
-  if (item->childCount() == 0 && text == LoadText(text_id::kEntireNetwork)) {
+  if (item->childCount() == 0 && text == ShownText(text_id::kEntireNetwork)) {
     Walk(item);
     return;
   }

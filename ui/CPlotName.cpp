@@ -153,7 +153,7 @@ QLineEdit* CPlotName::Capture() {
 
 bool CPlotName::RefuseUnstorable(QLineEdit* edit) {
   if (edit == nullptr) return false;
-  PagePrompter()->Ask({LoadText(kIllegalCharacterText), LoadText(text_id::kError), platform::Buttons::Ok,
+  PagePrompter()->Ask({ShownText(kIllegalCharacterText), ShownText(text_id::kError), platform::Buttons::Ok,
                        platform::Icon::Error, platform::Answer::Ok});
   edit->setFocus();
   return true;
@@ -213,7 +213,7 @@ void CPlotName::Browse() {
   if (!state_) return;
   Capture();
   state_->ReadControls();
-  const QString picked = ChooseFolder(this, FromAnsi(LoadText(kChooseFolderTitle)), FromAnsi(state_->BrowseStart()));
+  const QString picked = ChooseFolder(this, FromAnsi(ShownText(kChooseFolderTitle)), FromAnsi(state_->BrowseStart()));
   if (auto path = ToAnsi(picked); path && !path->empty()) {
     state_->BrowseDone(*path);
     Render();

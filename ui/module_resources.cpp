@@ -14,7 +14,7 @@ namespace {
 class OwnResources final : public ResourceSet {
  public:
   OwnResources() { InitModuleResourceData(); }
-  QString Text(int id) const override { return FromAnsi(LoadText(id)); }
+  QString Text(int id) const override { return FromAnsi(ShownText(id)); }
   bool HasLayout(int layoutId) const override {
     // The module's layouts: the about box, the device manager and the pages.
     switch (layoutId) {

@@ -118,7 +118,7 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
   if (RemoteLocked()) {
     controls.pageEnabled = false;
     if (prompter != nullptr) {
-      prompter->Ask({LoadText(kRemoteLockedText), LoadText(kZeqCaption), platform::Buttons::Ok,
+      prompter->Ask({ShownText(kRemoteLockedText), ShownText(kZeqCaption), platform::Buttons::Ok,
                      platform::Icon::Stop, platform::Answer::Ok});
     }
   }
@@ -250,7 +250,7 @@ void CommPageState::ProtocolClicked(int choice) {
 
 void CommPageState::RemoteWarning(platform::Prompter* prompter) const {
   if (!RemoteLocked() || prompter == nullptr) return;
-  prompter->Ask({LoadText(kRemoteWarningText), LoadText(kZeqCaption), platform::Buttons::Ok,
+  prompter->Ask({ShownText(kRemoteWarningText), ShownText(kZeqCaption), platform::Buttons::Ok,
                  platform::Icon::None, platform::Answer::Ok});
 }
 
@@ -322,14 +322,7 @@ void CommPageState::StoreEdited() {
   CommSettings copy = *record;
   FillRecord(copy, values.port, values.protocol == kLanPrinter ? values.printer : values.driver);
   if (copy == *record) return;
-  if (copy.CDriver != record->CDriver) sheet_->RewriteDevice(copy);
-  *record = copy;
-  DeviceRegistry* registry = sheet_->Registry();
-  DeviceEntry* entry = sheet_->CurrentEntry();
-  if (registry != nullptr && entry != nullptr && CheckSpoolerFileWritable(*registry, sheet_->Prompter()) &&
-      !entry->IsRemote) {
-    WriteDeviceCommSettings(*registry, copy, entry->Computer, entry->Queue);
-  }
+  sheet_->SaveSettings(copy);
 }
 
 }  // namespace outrig::wizard

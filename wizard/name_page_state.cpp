@@ -135,14 +135,14 @@ MadeForDevice* NamePageState::Made() const {
 }
 
 void NamePageState::Tell(int textId, const std::string& arg, int captionId, bool errorIcon) const {
-  TellText(arg.empty() && std::strstr(LoadText(textId), "%s") == nullptr ? std::string(LoadText(textId))
-                                                                        : FormatText(textId, arg),
-           captionId, errorIcon);
+  const std::string shown = ShownText(textId);
+  TellText(arg.empty() && shown.find("%s") == std::string::npos ? shown : FormatText(textId, arg), captionId,
+           errorIcon);
 }
 
 void NamePageState::TellText(const std::string& text, int captionId, bool errorIcon) const {
   if (Owner() == nullptr) return;
-  Owner()->Ask({text, LoadText(captionId), Buttons::Ok, errorIcon ? Icon::Error : Icon::None, Answer::Ok});
+  Owner()->Ask({text, ShownText(captionId), Buttons::Ok, errorIcon ? Icon::Error : Icon::None, Answer::Ok});
 }
 
 void NamePageState::Initialise() {
@@ -151,11 +151,11 @@ void NamePageState::Initialise() {
     const std::string kind = sheet_->KindWord();
     for (const KindTexts& row : kKindTexts) {
       if (row.kind != nullptr && !EqualsNoCase(kind, row.kind)) continue;
-      namePrompt = LoadText(row.prompt);
-      nameLabel = LoadText(row.label);
-      queueText = LoadText(row.queue);
-      folderLabel = LoadText(row.folder);
-      sharedCaption = LoadText(row.shared);
+      namePrompt = ShownText(row.prompt);
+      nameLabel = ShownText(row.label);
+      queueText = ShownText(row.queue);
+      folderLabel = ShownText(row.folder);
+      sharedCaption = ShownText(row.shared);
       break;
     }
     if (DeviceEntry* entry = sheet_->CurrentEntry()) name = entry->MachineModel;
@@ -283,7 +283,7 @@ NamePageState::Outcome NamePageState::Finish() {
   const std::string full = FullFolder();
   if (!platform::Files().IsFolder(full)) {
     if (!platform::Files().IsFolder(queueFolder) && Owner() != nullptr) {
-      const Answer answer = Owner()->Ask({FormatText(kCreateFolderText, queueFolder), LoadText(kQueueFolderCaption),
+      const Answer answer = Owner()->Ask({FormatText(kCreateFolderText, queueFolder), ShownText(kQueueFolderCaption),
                                           Buttons::YesNo, Icon::Question, Answer::Yes});
       if (answer != Answer::Yes) {
         queueFolder.clear();

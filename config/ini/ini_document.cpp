@@ -393,10 +393,10 @@ bool Document::FindValue(std::string_view section, std::string_view key, std::st
   return true;
 }
 
-std::optional<std::string> Document::Find(std::string_view section, std::string_view key) const {
+const std::string* Document::Find(std::string_view section, std::string_view key) const {
   std::string_view value;
-  if (!FindValue(section, key, value)) return std::nullopt;
-  return std::string(value);
+  if (!FindValue(section, key, value)) return nullptr;
+  return &found_.emplace_back(value);
 }
 
 bool Document::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }

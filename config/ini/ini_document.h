@@ -37,7 +37,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,8 +73,9 @@ class Document {
   bool IsUtf16() const { return utf16_; }
 
   // The value of the first matching key of the first matching section; null
-  // when either is missing.
-  std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+  // when either is missing. The value is kept for as long as the document
+  // lives, so each call costs a copy: lookups in bulk use FindValue.
+  const std::string* Find(std::string_view section, std::string_view key) const;
   // The same without a copy: `value` views the document until its next edit.
   bool FindValue(std::string_view section, std::string_view key, std::string_view& value) const;
   bool HasSection(std::string_view section) const;
@@ -157,6 +158,7 @@ class Document {
   // The last section looked up, as it was asked for: reads of one section's
   // keys one after another find it without hashing. Edits forget it.
   mutable std::string lastAsked_;
+  mutable std::deque<std::string> found_;  // the values Find handed out
   mutable std::uint32_t lastFound_ = 0;  // section number + 1; 0 none
 };
 

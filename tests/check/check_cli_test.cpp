@@ -135,6 +135,35 @@ TEST_F(CheckCliTest, NothingToRepairMakesNoBackup) {
   EXPECT_TRUE(Backups().empty());
 }
 
+TEST_F(CheckCliTest, ControlCharactersOfTheFileNeverReachTheTerminal) {
+  std::string text = kClean;
+  text.replace(text.find("MachineModel=Gerber"), 19, "MachineModel=Ger\x1b]0;owned\x07" "ber");
+  Write(text);
+  const auto r = RunOutrig({"check", "--local", "--config", File()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("unsafe-name: MachineModel of \\\\TESTPC\\Cutter is 'Ger?]0;owned?ber'"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(r.out.find('\x07'), std::string::npos);
+}
+
+TEST_F(CheckCliTest, OtherComputersAreAskedUnlessLocalOnly) {
+  // Names are resolved from the (empty) lmhosts file only: the computer
+  // fails at once and nothing is asked of the real network.
+  std::filesystem::create_directories(sandbox_.Home() + "/.smb");
+  WriteWholeFile(sandbox_.Home() + "/.smb/smb.conf", "[global]\n\tname resolve order = lmhosts\n");
+  const test::ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", "200");
+  std::string text = kClean;
+  text.replace(text.find("TESTPC=Local\r\n"), 14, "TESTPC=Local\r\nPC9=\r\n");
+  text += "[\\\\PC9]\r\nRemote9=Plot\r\n[\\\\PC9\\Remote9]\r\nType=Plot\r\nDriverName=Gerber\r\n";
+  Write(text);
+  auto r = RunOutrig({"check", "--config", File()});
+  EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("warning computer-unreachable: computer 'PC9'"), std::string::npos) << r.out;
+  r = RunOutrig({"check", "--local", "--config", File()});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+}
+
 TEST_F(CheckCliTest, BadUsageIsStatusTwo) {
   Write(kClean);
   const std::vector<std::vector<std::string>> cases = {

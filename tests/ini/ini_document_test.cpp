@@ -27,9 +27,9 @@ void ExpectSameIndex(const Document& edited, const Document& reparsed, const std
     ASSERT_EQ(edited.KeyNames(s, a), reparsed.KeyNames(s, b)) << step << " section " << s;
     ASSERT_EQ(a, b) << step << " section " << s;
     for (const std::string& k : kKeys) {
-      const std::optional<std::string> x = edited.Find(s, k);
-      const std::optional<std::string> y = reparsed.Find(s, k);
-      ASSERT_EQ(x.has_value(), y.has_value()) << step << " " << s << "/" << k;
+      const std::string* x = edited.Find(s, k);
+      const std::string* y = reparsed.Find(s, k);
+      ASSERT_EQ(x == nullptr, y == nullptr) << step << " " << s << "/" << k;
       if (x) {
         ASSERT_EQ(*x, *y) << step << " " << s << "/" << k;
       }
@@ -82,8 +82,8 @@ TEST(IniDocument, EditsKeepTheIndexTrue) {
           const std::string& v = values[random() % values.size()];
           doc.SetValue(s, k, v);
           label += " set " + s + "/" + k;
-          const std::optional<std::string> read = doc.Find(s, k);
-          ASSERT_TRUE(read.has_value()) << label;
+          const std::string* read = doc.Find(s, k);
+          ASSERT_NE(read, nullptr) << label;
           ASSERT_EQ(*read, v) << label;
           break;
         }

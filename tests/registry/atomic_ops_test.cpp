@@ -62,8 +62,8 @@ Presence PrintDeviceIn(const ini::Document& doc, const std::string& queue) {
   const std::string device = "\\\\TESTPC\\" + queue;
   const std::string rip = device + "_Rip";
   auto is = [&](const std::string& section, const char* key, const std::string& value) {
-    const std::optional<std::string> found = doc.Find(section, key);
-    return found && *found == value;
+    const std::string* found = doc.Find(section, key);
+    return found != nullptr && *found == value;
   };
   const bool parts[] = {
       is("\\\\TESTPC", queue.c_str(), "Print"),
@@ -106,7 +106,9 @@ Presence PrintDeviceIn(const ini::Document& doc, const std::string& queue) {
 
 TEST_F(AtomicOpsTest, KilledOperationsLeaveEachDeviceWholeOrAbsent) {
   const std::string foreign = "; hand-written\r\n[Foreign]\r\nkeep=1\r\n";
-  WriteSpoolerFile(foreign + "[Computers]\r\nTESTPC=Local\r\n");
+  // No device yet, so no Computers entry either: the file starts as consistent
+  // as every state the children may be killed in.
+  WriteSpoolerFile(foreign);
   std::mt19937 random(20261222);
   std::uniform_int_distribution<int> pause(1, 30);
   std::set<std::string> states;
@@ -132,12 +134,12 @@ TEST_F(AtomicOpsTest, KilledOperationsLeaveEachDeviceWholeOrAbsent) {
       state += p == Presence::Whole ? '1' : '0';
     }
     // The computer's listing goes with its last device.
-    const bool listed = doc.Find("Computers", "TESTPC").has_value();
+    const bool listed = doc.Find("Computers", "TESTPC") != nullptr;
     ASSERT_EQ(listed, doc.HasSection("\\\\TESTPC")) << "round " << rounds << "\n" << bytes;
     // A default names a device that is there.
-    if (const std::optional<std::string> queue = doc.Find("Default Printer", "Queue")) {
+    if (const std::string* queue = doc.Find("Default Printer", "Queue")) {
       ASSERT_EQ(PrintDeviceIn(doc, *queue), Presence::Whole) << "round " << rounds << "\n" << bytes;
-      ASSERT_TRUE(doc.Find("Default Printer", "Computer").has_value()) << "round " << rounds;
+      ASSERT_NE(doc.Find("Default Printer", "Computer"), nullptr) << "round " << rounds;
     }
     states.insert(state);
   }

@@ -1,0 +1,14 @@
+#pragma once
+// Why a local file cannot be made or changed, in words a person can act on,
+// for messages that would otherwise only say that a write failed.
+
+#include <string>
+
+namespace outrig::app {
+
+// "its folder /a/b does not exist", "/a is a file, not a folder", "you may
+// not write in /a/b (Permission denied)", "it is read-only"; empty when
+// nothing in the way can be seen from here.
+std::string WriteObstacle(const std::string& path);
+
+}  // namespace outrig::app
