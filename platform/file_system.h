@@ -39,7 +39,9 @@ enum class FileError {
   NotRegular,  // a pipe, a device or a socket where a file should be
   UnsafeLink,  // a symbolic link that the link rule below forbids to follow
   Locked,      // another writer held the update lock for the whole wait
-  TooLarge,    // larger than kMaxReadableFile (local) or the remote limit
+  NoSuchComputer,  // a network path whose computer name answers nowhere
+  Cancelled,       // the thread's NetworkCancelScope was cancelled during the call
+  TooLarge,        // larger than kMaxReadableFile (local) or the remote limit
 };
 
 // The largest local file the system reads: a configuration or driver file
