@@ -45,9 +45,6 @@ enum class FileError {
 // write FILE: ".
 const char* FileErrorText(FileError error);
 
-// The reason a person reads in a message ("permission denied"); "" for None.
-const char* FileErrorText(FileError error);
-
 // One file of a fetch of several (FileSystem::ReadFilesTogether).
 struct FetchedFile {
   FileError error = FileError::TimedOut;

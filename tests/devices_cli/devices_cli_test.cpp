@@ -161,8 +161,10 @@ TEST_F(DevicesCliTest, DefaultMovesTheDefaultAndRecordsTheLastQueue) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(Value("Default", "Queue"), "Plotter2");
   EXPECT_EQ(Value("Default", "Computer"), "TESTPC");
-  SelectSecondProfile(recorded);
-  EXPECT_EQ(ReadProfileText("General", "LastComputerQueue"), "\\\\TESTPC\\Plotter2");
+  // The last queue goes with the default into the file worked on, in the
+  // same replace; the suite's recorded file is another file, left alone.
+  EXPECT_EQ(Value("General", "LastComputerQueue"), "\\\\TESTPC\\Plotter2");
+  EXPECT_FALSE(std::filesystem::exists(recorded));
 
   const std::string before = Text();
   r = RunOn({"default", "Nothing"});

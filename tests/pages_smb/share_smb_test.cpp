@@ -96,8 +96,6 @@ TEST_F(ShareThroughPagesSmbTest, TheSharedQueueIsReachedFromTheNetwork) {
     shared->setChecked(true);
     w->button(QWizard::FinishButton)->click();
   }, {}, on(ui::kPageName, QWizard::FinishButton));
-  driver.On<CPlotterWizard>("finish again", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); }, {},
-                            on(ui::kPageName, QWizard::FinishButton));
   driver.Start();
   wizard.exec();
   ASSERT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
