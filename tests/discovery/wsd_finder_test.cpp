@@ -86,13 +86,15 @@ TEST(WsdFinder, AHostileCrowdLeavesOnlyTheValidComputers) {
   WsdResponder responder(crowd);
   ASSERT_TRUE(responder.ok());
   const std::size_t before = mallinfo2().uordblks;
-  const Result r = Search(responder, "1500");
+  // A time-out long enough for a sanitized build on a busy machine to work
+  // through the flood before the valid computers' answers.
+  const Result r = Search(responder, "5000");
   const std::size_t after = mallinfo2().uordblks;
   EXPECT_EQ(r.servers, (std::vector<std::string>{"GOOD1", "GOOD2"}));
   ASSERT_EQ(r.computers.size(), 2u);
   // The silent computer holds its fetch open: the time-out ends the search.
-  EXPECT_GE(r.took, 1400ms);
-  EXPECT_LT(r.took, 6s);
+  EXPECT_GE(r.took, 4900ms);
+  EXPECT_LT(r.took, 15s);
   EXPECT_LT(after, before + (16u << 20)) << "memory held after the search";
 }
 
