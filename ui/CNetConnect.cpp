@@ -1,5 +1,6 @@
 #include "ui/CNetConnect.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -56,23 +57,23 @@ const PageRegistrar kRegistrar(kPageNetConnect, &MakeNetConnect);
 }  // namespace
 
 CNetConnect::CNetConnect(QWidget* parent) : SheetPage(kPageNetConnect, parent) {
-  setTitle(QStringLiteral("Net Work Plotter"));
+  setTitle(QCoreApplication::translate("CNetConnect", "Net Work Plotter"));
   auto* layout = new QVBoxLayout(this);
-  prompt_ = new QLabel(QStringLiteral("Select the network plotter you wish to connect to:"), this);
+  prompt_ = new QLabel(QCoreApplication::translate("CNetConnect", "Select the network plotter you wish to connect to:"), this);
   prompt_->setObjectName(Id(1150));
   layout->addWidget(prompt_);
   auto* row = new QGridLayout();
-  auto* typed = new QLabel(QStringLiteral("&Enter the remote computer name:"), this);
+  auto* typed = new QLabel(QCoreApplication::translate("CNetConnect", "&Enter the remote computer name:"), this);
   computer_ = new QLineEdit(this);
   computer_->setObjectName(Id(1208));
   typed->setBuddy(computer_);
-  connect_ = new QPushButton(QStringLiteral("Connect"), this);
+  connect_ = new QPushButton(QCoreApplication::translate("CNetConnect", "Connect"), this);
   connect_->setObjectName(Id(1209));
   row->addWidget(typed, 0, 0);
   row->addWidget(computer_, 0, 1);
   row->addWidget(connect_, 0, 2);
   layout->addLayout(row);
-  label_ = new QLabel(QStringLiteral("&Network Plotter:"), this);
+  label_ = new QLabel(QCoreApplication::translate("CNetConnect", "&Network Plotter:"), this);
   label_->setObjectName(Id(1201));
   layout->addWidget(label_);
   tree_ = new QTreeWidget(this);
@@ -84,11 +85,11 @@ CNetConnect::CNetConnect(QWidget* parent) : SheetPage(kPageNetConnect, parent) {
   // Room for a computer and a screenful of its queues.
   tree_->setMinimumHeight(220);
   layout->addWidget(tree_, 1);
-  stopButton_ = new QPushButton(QStringLiteral("Stop"), this);
+  stopButton_ = new QPushButton(QCoreApplication::translate("CNetConnect", "Stop"), this);
   stopButton_->setObjectName(Id(1210));
   layout->addWidget(stopButton_, 0, Qt::AlignRight);
-  layout->addWidget(new QLabel(QStringLiteral("Description:"), this));
-  layout->addWidget(new QLabel(QStringLiteral("Port:"), this));
+  layout->addWidget(new QLabel(QCoreApplication::translate("CNetConnect", "Description:"), this));
+  layout->addWidget(new QLabel(QCoreApplication::translate("CNetConnect", "Port:"), this));
 
   tree_->installEventFilter(this);
   computer_->installEventFilter(this);
