@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (incrementally) and runs every test: the normal build, the
 # AddressSanitizer + UndefinedBehaviorSanitizer build, the tests against a
-# private smbd, and a bounded fuzzing run of the INI parser and of loading.
+# private smbd, the tests against discovery peers on a private network, and a
+# bounded fuzzing run of the INI parser and of loading.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
@@ -36,6 +37,11 @@ done
 if [ -x scripts/run-smb-tests.sh ]; then
   echo "== tests against a private smbd"
   scripts/run-smb-tests.sh build/release 2>&1 | tee -a "$log" || status=1
+fi
+
+if [ -x scripts/run-discovery-tests.sh ]; then
+  echo "== tests against WS-Discovery, DNS-SD and browse-list peers"
+  scripts/run-discovery-tests.sh build/release 2>&1 | tee -a "$log" || status=1
 fi
 
 if [ -x scripts/run-fuzz.sh ]; then

@@ -16,9 +16,9 @@
 #include "net/network_walk.h"
 #include "net/remote_computer.h"
 #include "net/walk_interrupt.h"
+#include "platform/discovery_network.h"
 #include "platform/network_enumerator.h"
 #include "platform/smb_file_system.h"
-#include "platform/smb_network_enumerator.h"
 #include "platform/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "wizard/wizard_session.h"
@@ -38,11 +38,43 @@ bool Take(const ParsedCommand& c, DeviceOptions& o, int& rc) {
 // ---------------------------------------------------------------------------
 // browse
 
+// The servers as listed, each with what the search learned of it: its
+// workgroup or domain (null when none), the sources that found it, its
+// addresses.
+void PrintBrowseJson(const std::vector<std::string>& servers,
+                     const std::vector<platform::DiscoveredComputer>& found, bool stopped) {
+  std::printf("{\"servers\": [");
+  for (std::size_t i = 0; i < servers.size(); ++i) std::printf("%s%s", i ? ", " : "", JsonText(servers[i]).c_str());
+  std::printf("], \"computers\": [");
+  for (std::size_t i = 0; i < servers.size(); ++i) {
+    const platform::DiscoveredComputer* known = nullptr;
+    for (const auto& c : found) {
+      if (c.name == servers[i]) known = &c;
+    }
+    std::printf("%s{\"name\": %s, \"group\": %s, \"sources\": [", i ? ", " : "", JsonText(servers[i]).c_str(),
+                known && !known->group.empty() ? JsonText(known->group).c_str() : "null");
+    bool first = true;
+    for (const auto source : {platform::DiscoverySource::SmbBrowse, platform::DiscoverySource::WsDiscovery,
+                              platform::DiscoverySource::DnsSd}) {
+      if (!known || !(known->sources & static_cast<unsigned>(source))) continue;
+      std::printf("%s\"%s\"", first ? "" : ", ", platform::DiscoverySourceName(source));
+      first = false;
+    }
+    std::printf("], \"addresses\": [");
+    if (known) {
+      for (std::size_t a = 0; a < known->addresses.size(); ++a)
+        std::printf("%s%s", a ? ", " : "", JsonText(known->addresses[a]).c_str());
+    }
+    std::printf("]}");
+  }
+  std::printf("], \"stopped\": %s}\n", JsonBool(stopped));
+}
+
 int RunBrowse(const ParsedCommand& c) {
   DeviceOptions o;
   if (int rc = 0; !Take(c, o, rc)) return rc;
 
-  platform::InstallSmbNetwork();
+  platform::InstallDiscoveryNetwork();
   platform::CancelToken stop;
   TerminalPrompter prompter(o.prompt);
   NetworkWalk walk(platform::Network(), stop);
@@ -62,18 +94,18 @@ int RunBrowse(const ParsedCommand& c) {
     walked = EnumerateNetwork(walk, nullptr);
     interrupted = ctrlC.Interrupted();
   }
-  if (o.json) {
-    std::printf("{\"servers\": [");
-    for (std::size_t i = 0; i < servers.size(); ++i) std::printf("%s%s", i ? ", " : "", JsonText(servers[i]).c_str());
-    std::printf("], \"stopped\": %s}\n", JsonBool(stop.IsCancelled()));
-  }
+  for (const std::string& note : platform::Discovery().Notes())
+    std::fprintf(stderr, "outrig browse: %s\n", ToConsole(note).c_str());
+  if (o.json) PrintBrowseJson(servers, platform::Discovery().Computers(), stop.IsCancelled());
   if (interrupted) {
     std::fprintf(stderr, "outrig browse: stopped\n");
     return kExitInterrupted;
   }
-  // Not stopped and still not walked: the network itself could not be opened
-  // (no master browser answered in time, or none was found).
-  if (!walked && !stop.IsCancelled()) {
+  // Not stopped and nothing found, with no browse list to be had either: the
+  // network itself could not be read (no master browser answered in time, or
+  // none was found).
+  const bool noBrowseList = platform::Discovery().Unreadable() & static_cast<unsigned>(platform::DiscoverySource::SmbBrowse);
+  if ((!walked || (servers.empty() && noBrowseList)) && !stop.IsCancelled()) {
     std::fprintf(stderr, "outrig browse: the network could not be read\n");
     return kExitFailed;
   }
@@ -172,7 +204,10 @@ int RunConnect(const ParsedCommand& c) {
 const CommandRegistrar kBrowse({
     .name = "browse",
     .summary = "list the servers of the network",
-    .description = "Walks the network and prints every server it finds, one a line, as it finds it.\n"
+    .description = "Walks the network and prints every computer it finds, one a line, as it finds it:\n"
+                   "those of the SMB browse lists, of WS-Discovery and of DNS-SD (_smb._tcp), each once.\n"
+                   "--json also gives each computer's workgroup or domain, the sources that found it\n"
+                   "and its addresses.\n"
                    "Ctrl-C stops the walk; the servers found so far stay printed.\n"
                    "A branch that cannot be read asks whether to go on (--yes: go on, --no: stop).\n"
                    "Exit status 1 when the network itself cannot be read, 130 after Ctrl-C.\n",

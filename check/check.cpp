@@ -286,10 +286,11 @@ class Checker {
       std::string missing;
       for (const auto& key : needed) {
         const std::string* v = view_.Find(q->section, key);
-        // Values that name things must not be empty; switches and the
-        // communication driver of a LAN printer may be.
+        // Values that name things must not be empty; switches, the
+        // communication driver and port of a LAN printer and a Print
+        // device's model path (which adding leaves empty) may be.
         const bool mustHaveText = key == "DBFolder" || key == "DriverName" || key == "MachineModel" ||
-                                  key == "Server" || key == "RipQueue" || key == "ModelPath";
+                                  key == "Server" || key == "RipQueue";
         if (v == nullptr || (mustHaveText && v->empty())) missing += (missing.empty() ? "" : ", ") + key;
       }
       if (missing.empty()) continue;

@@ -248,7 +248,9 @@ class Reader {
       return Fail(where + ": Type must be Plot, Print or Engrave");
     }
     if (d.local) {
-      for (const char* key : {"DBFolder", "Server"}) {
+      for (const char* key : {"DBFolder", "DriverName", "MachineModel", "Server"}) {
+        // A RIP queue has no driver or model of its own.
+        if (rip && (std::string_view(key) == "DriverName" || std::string_view(key) == "MachineModel")) continue;
         const std::string* v = Find(keys, key);
         if (v == nullptr || v->empty()) return Fail(where + ": " + key + " is missing");
       }

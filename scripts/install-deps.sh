@@ -9,12 +9,18 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   # the module and its platform layer
   qt6-base-dev libcups2-dev libsmbclient-dev
+  # finding computers: WS-Discovery answers (expat), their metadata (libcurl),
+  # DNS-SD through the desktop's multicast DNS service (Avahi's client)
+  libexpat1-dev libcurl4-openssl-dev libavahi-client-dev
   # translations, icons, manual page and completion, the Debian package and its checks
   qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n gettext librsvg2-bin man-db
   dpkg-dev lintian desktop-file-utils appstream
   # real components for the tests
   samba smbclient libnss-wrapper libuid-wrapper dbus-daemon dbus-bin
   cups-daemon cups-client fonts-dejavu-core iproute2 util-linux python3
+  # discovery peers in private network namespaces (never started outside them;
+  # --no-install-recommends keeps libnss-mdns out of /etc/nsswitch.conf)
+  wsdd avahi-daemon avahi-utils
 )
 
 missing=()

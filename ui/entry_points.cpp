@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/discovery_network.h"
 #include "platform/network_enumerator.h"
 #include "platform/smb_file_system.h"
-#include "platform/smb_network_enumerator.h"
 #include "registry/device_registry.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CTarnwickDlg.h"
@@ -72,11 +72,12 @@ class AppScope {
   int state_ = 0;
 };
 
-// Other computers' files and the network neighbourhood are reached over SMB,
-// unless the host (or a test) has installed readers of its own.
+// Other computers' files are reached over SMB, and the network neighbourhood
+// is found by the SMB browse lists, WS-Discovery and DNS-SD, unless the host
+// (or a test) has installed readers of its own.
 void InstallNetworkReaders() {
   if (!platform::RemoteFiles()) platform::InstallSmbFiles();
-  if (!platform::InstalledNetwork()) platform::InstallSmbNetwork();
+  if (!platform::InstalledNetwork()) platform::InstallDiscoveryNetwork();
 }
 
 // OUTRIG_SCREENSHOT=FILE: once the device manager is on screen, a picture of

@@ -40,7 +40,7 @@ constexpr char kCutter[] =
 // A whole Print device under the separate RIP queue layout.
 constexpr char kLaser[] =
     "[\\\\TESTPC\\Laser]\r\nType=Print\r\nDBFolder=@Q@/Laser\r\nDriverName=LAN Printer\r\n"
-    "MachineModel=LAN Printer\r\nServer=Brisk.exe\r\nModelPath=/m/laser\r\nRipQueue=Laser_Rip\r\nLine=\r\n"
+    "MachineModel=LAN Printer\r\nServer=Brisk.exe\r\nModelPath=\r\nRipQueue=Laser_Rip\r\nLine=\r\n"
     "CDriver=Office\r\n";
 
 std::string Base() { return std::string(kGeneral) + kComputers + kDefault + kTestpc + kCutter; }
@@ -236,7 +236,7 @@ TEST_F(CheckCases, EachLocalCheckFindsItsDamageAndRepairsOnlyWhatItNames) {
        "device-incomplete", false, ""},
       {"Print device without its model path",
        head + "[\\\\TESTPC]\r\nCutter=Plot\r\nLaser=Print\r\nLaser_Rip=Rip\r\n" + kCutter +
-           Replace(kLaser, "ModelPath=/m/laser\r\n", "") +
+           Replace(kLaser, "ModelPath=\r\n", "") +
            "[\\\\TESTPC\\Laser_Rip]\r\nType=Rip\r\nServer=Pellam.EXE\r\nDBFolder=@Q@/Laser\r\n",
        "device-incomplete", false, ""},
       {"device of an unknown type", head + kTestpc + Replace(kCutter, "Type=Plot", "Type=Cutter"),

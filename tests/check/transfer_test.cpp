@@ -168,6 +168,7 @@ TEST_F(TransferTest, HostileAndDamagedDocumentsAreRefusedWithTheFirstProblemAndN
       {"baud rate not a number", with([&](J& d) { key(d, 7, "fast"); }), "Baud \"fast\" is not a number"},
       {"nine data bits", with([&](J& d) { key(d, 8, "9"); }), "DataBits must be 7 or 8"},
       {"relative queue folder", with([&](J& d) { key(d, 1, "Queue/Cutter"); }), "is not a local folder path"},
+      {"device without its model", with([&](J& d) { key(d, 3, ""); }), "devices[0].section: MachineModel is missing"},
       {"a RIP type for a device", with([&](J& d) { key(d, 0, "Rip"); }), "Type must be Plot, Print or Engrave"},
       {"computer not in the document", with([](J& d) { d["devices"][0]["computer"] = "PC2"; }),
        "\"PC2\" is not in the document's computers"},

@@ -1,0 +1,119 @@
+// Three computers announced by real peers, each through one source: WINPC7
+// by WS-Discovery (wsdd), LINPC8 by DNS-SD (avahi-daemon), SMBPC9 by the
+// browse list of workgroup ZEQTEST (nmbd). The page and `outrig browse`
+// list all three, once each, within the network time-out.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QWizard>
+#include <cstdlib>
+
+#include "platform/discovery_network.h"
+#include "registry/device_registry.h"
+#include "tests/app/run_program.h"
+#include "tests/support/profile_sandbox.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_folder.h"
+#include "tests/ui/modal_driver.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/CPlotterWizard.h"
+
+namespace outrig::test {
+namespace {
+
+// A broadcast lookup of the master browser alone takes most of a second.
+constexpr char kTimeoutMs[] = "8000";
+
+class PeersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* peers = std::getenv("OUTRIG_DISCOVERY_PEERS");
+    if (!peers || std::string(peers) != "1")
+      GTEST_SKIP() << "needs the peers of scripts/run-discovery-tests.sh";
+  }
+  ScopedEnv timeout_{"OUTRIG_NETWORK_TIMEOUT_MS", std::string(kTimeoutMs)};
+};
+
+// The JSON object of one computer in `outrig browse --json`, or "".
+std::string ComputerObject(const std::string& json, const std::string& name) {
+  const auto at = json.find("{\"name\": \"" + name + "\"");
+  if (at == std::string::npos) return "";
+  return json.substr(at, json.find('}', at) - at + 1);
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(PeersTest, OutrigBrowseListsTheThreeComputersMerged) {
+  const ProgramResult text = RunOutrig({"browse", "--no"});
+  EXPECT_EQ(text.exitCode, 0) << text.err;
+  for (const char* pc : {"WINPC7\n", "LINPC8\n", "SMBPC9\n"})
+    EXPECT_EQ(Count(text.out, pc), 1u) << pc << "in:\n" << text.out << text.err;
+
+  const ProgramResult r = RunOutrig({"browse", "--json", "--no"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const struct {
+    const char* name;
+    const char* group;
+    const char* source;
+    const char* address;  // null: the source gives none
+  } want[] = {
+      {"WINPC7", "\"group\": \"ZEQTEST\"", "\"ws-discovery\"", "\"10.233.9.2\""},
+      {"LINPC8", "\"group\": null", "\"dns-sd\"", "\"10.233.9.3\""},
+      {"SMBPC9", "\"group\": \"ZEQTEST\"", "\"smb\"", nullptr},
+  };
+  for (const auto& w : want) {
+    const std::string object = ComputerObject(r.out, w.name);
+    ASSERT_FALSE(object.empty()) << w.name << " missing: " << r.out << r.err;
+    EXPECT_NE(object.find(w.group), std::string::npos) << object;
+    EXPECT_NE(object.find(w.source), std::string::npos) << object;
+    if (w.address) EXPECT_NE(object.find(w.address), std::string::npos) << object;
+    EXPECT_EQ(Count(r.out, "{\"name\": \"" + std::string(w.name) + "\""), 1u) << r.out;
+  }
+  EXPECT_NE(r.out.find("\"stopped\": false"), std::string::npos) << r.out;
+}
+
+TEST_F(PeersTest, TheNetworkPageListsTheThreeComputersOnce) {
+  ProfileSandbox machine("TESTPC");
+  platform::InstallDiscoveryNetwork();
+  DeviceRegistry registry("Plot");
+  Load(registry);
+  ui::CPlotterWizard wizard(&registry);
+  ScriptedPrompter prompter;
+  wizard.SetPrompter(&prompter);
+  std::vector<std::string> listed;
+  ModalDriver driver;
+  driver.On<ui::CPlotterWizard>("location", [](ui::CPlotterWizard* w) {
+    Control<QRadioButton>(w, 1014)->click();
+    w->next();
+  }, {}, [](ui::CPlotterWizard* w) {
+    return w->currentId() == ui::kPageLocation && w->button(QWizard::NextButton)->isEnabled();
+  });
+  driver.On<ui::CPlotterWizard>("walk", [&](ui::CPlotterWizard* w) {
+    auto* tree = Control<QTreeWidget>(w, 1125);
+    QTreeWidgetItem* network = tree->topLevelItem(0);
+    ASSERT_NE(network, nullptr);
+    tree->clearSelection();
+    network->setSelected(true);
+    tree->setCurrentItem(network);
+    emit tree->itemDoubleClicked(network, 0);
+    for (int i = 0; i < network->childCount(); ++i) listed.push_back(network->child(i)->text(0).toStdString());
+    w->reject();
+  }, {}, [](ui::CPlotterWizard* w) { return w->currentId() == ui::kPageNetConnect; });
+  driver.Start();
+  wizard.exec();
+  platform::SetNetwork(nullptr);
+  ASSERT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"LINPC8", "SMBPC9", "WINPC7"}));
+  EXPECT_TRUE(prompter.asked().empty());
+}
+
+}  // namespace
+}  // namespace outrig::test
