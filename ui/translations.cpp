@@ -14,15 +14,15 @@ static void InitTranslationData() { Q_INIT_RESOURCE(translations); }
 namespace outrig::ui {
 namespace {
 
-// Made once and kept for the life of the process: a host may make and end
+// Made once and kept while the module is loaded: a host may make and end
 // several applications, and each gets the same translators installed.
 QTranslator& Own() {
-  static QTranslator* translator = new QTranslator;
-  return *translator;
+  static QTranslator translator;
+  return translator;
 }
 QTranslator& Qts() {
-  static QTranslator* translator = new QTranslator;
-  return *translator;
+  static QTranslator translator;
+  return translator;
 }
 
 // The core's texts of the string table, in Windows-1252 as the core holds
