@@ -556,4 +556,542 @@ an diesem Ort abgelegt.</translation>
         <translation>Schließen</translation>
     </message>
 </context>
+<context>
+    <name>outrig::app</name>
+    <message>
+        <source>the device&apos;s protocol, as on the communication page</source>
+        <translation>das Protokoll des Geräts, wie auf der Kommunikationsseite</translation>
+    </message>
+    <message>
+        <source>the port: one of &apos;outrig ports&apos;, or TCP/IP, Ethernet to Parallel, SCSI</source>
+        <translation>der Anschluss: einer aus &apos;outrig ports&apos;, oder TCP/IP, Ethernet to Parallel, SCSI</translation>
+    </message>
+    <message>
+        <source>the baud rate, one of the page&apos;s list</source>
+        <translation>die Baudrate, eine aus der Liste der Seite</translation>
+    </message>
+    <message>
+        <source>the parity</source>
+        <translation>die Parität</translation>
+    </message>
+    <message>
+        <source>the data bits</source>
+        <translation>die Datenbits</translation>
+    </message>
+    <message>
+        <source>the stop bits</source>
+        <translation>die Stoppbits</translation>
+    </message>
+    <message>
+        <source>the printer of a LAN printer device, one of &apos;outrig printers&apos;</source>
+        <translation>der Drucker eines LAN-Druckers, einer aus &apos;outrig printers&apos;</translation>
+    </message>
+    <message>
+        <source>the TCP/IP address (with --tcpip-port)</source>
+        <translation>die TCP/IP-Adresse (mit --tcpip-port)</translation>
+    </message>
+    <message>
+        <source>the TCP/IP port (with --tcpip-address)</source>
+        <translation>der TCP/IP-Port (mit --tcpip-address)</translation>
+    </message>
+    <message>
+        <source>the device nests jobs: the nesting page&apos;s options follow</source>
+        <translation>das Gerät verschachtelt Aufträge: die Optionen der Nesting-Seite folgen</translation>
+    </message>
+    <message>
+        <source>the nesting input folder</source>
+        <translation>der Eingangsordner des Nestings</translation>
+    </message>
+    <message>
+        <source>the nesting output folder</source>
+        <translation>der Ausgangsordner des Nestings</translation>
+    </message>
+    <message>
+        <source>the nesting algorithm, one of the page&apos;s list</source>
+        <translation>der Nesting-Algorithmus, einer aus der Liste der Seite</translation>
+    </message>
+    <message>
+        <source>the nesting time</source>
+        <translation>die Nesting-Zeit</translation>
+    </message>
+    <message>
+        <source>the nesting marker type, one of the page&apos;s list</source>
+        <translation>der Markertyp des Nestings, einer aus der Liste der Seite</translation>
+    </message>
+    <message>
+        <source>the device&apos;s name</source>
+        <translation>der Name des Geräts</translation>
+    </message>
+    <message>
+        <source>the queue folder (the folder rules choose it when not given)</source>
+        <translation>der Warteschlangenordner (ohne Angabe wählen ihn die Ordnerregeln)</translation>
+    </message>
+    <message>
+        <source>share the queue folder with other computers</source>
+        <translation>den Warteschlangenordner für andere Computer freigeben</translation>
+    </message>
+    <message>
+        <source>add a device attached to this computer</source>
+        <translation>ein Gerät an diesem Computer hinzufügen</translation>
+    </message>
+    <message>
+        <source>Adds a device attached to this computer, with the checks, questions and messages of the
+add wizard. Questions are asked on the terminal; --yes or --no answers them.
+</source>
+        <translation>Fügt ein Gerät hinzu, das an diesen Computer angeschlossen ist, mit den Prüfungen, Fragen
+und Meldungen des Assistenten. Fragen werden im Terminal gestellt; --yes oder --no
+beantwortet sie.
+</translation>
+    </message>
+    <message>
+        <source>list the ports a device can be attached to</source>
+        <translation>die Anschlüsse auflisten, an die ein Gerät angeschlossen werden kann</translation>
+    </message>
+    <message>
+        <source>The ports the communication page offers, with their devices.
+</source>
+        <translation>Die Anschlüsse, die die Kommunikationsseite anbietet, mit ihren Gerätedateien.
+</translation>
+    </message>
+    <message>
+        <source>list the printers a LAN printer can print on</source>
+        <translation>die Drucker auflisten, auf denen ein LAN-Drucker drucken kann</translation>
+    </message>
+    <message>
+        <source>The printers a LAN printer device can print on.
+</source>
+        <translation>Die Drucker, auf denen ein LAN-Drucker drucken kann.
+</translation>
+    </message>
+    <message>
+        <source>check the spooler configuration and offer repairs</source>
+        <translation>die Spooler-Konfiguration prüfen und Reparaturen anbieten</translation>
+    </message>
+    <message>
+        <source>Checks the spooler configuration file and what it names: every device whole,
+computers and queues listed both ways, RIP queues, defaults and
+LastComputerQueue, names that differ only in case, queue folders, shares,
+driver files, the other computers&apos; queues (side by side, each within the
+network time-out) and the spooler on the session bus.
+With --fix it backs the file up (NAME-YYYYMMDD-HHMMSS.bak beside it), offers
+each repair, applies the accepted ones one by one and checks again.
+Exit status 1 also when something was found (after --fix: is still found).
+</source>
+        <translation>Prüft die Spooler-Konfigurationsdatei und was sie nennt: jedes Gerät vollständig,
+Computer und Warteschlangen in beiden Richtungen eingetragen, RIP-Warteschlangen,
+Standardgeräte und LastComputerQueue, Namen, die sich nur in der Schreibweise
+unterscheiden, Warteschlangenordner, Freigaben, Treiberdateien, die Warteschlangen
+der anderen Computer (gleichzeitig, jede innerhalb der Netzwerk-Wartezeit) und den
+Spooler auf dem Sitzungsbus.
+Mit --fix sichert es die Datei (NAME-JJJJMMTT-HHMMSS.bak daneben), bietet jede
+Reparatur an, führt die angenommenen nacheinander aus und prüft erneut.
+Exit-Status 1 auch, wenn etwas gefunden wurde (nach --fix: noch gefunden wird).
+</translation>
+    </message>
+    <message>
+        <source>check FILE instead of your own spooler configuration file</source>
+        <translation>FILE statt Ihrer eigenen Spooler-Konfigurationsdatei prüfen</translation>
+    </message>
+    <message>
+        <source>only the checks of this computer: no network, no bus</source>
+        <translation>nur die Prüfungen dieses Computers: kein Netzwerk, kein Bus</translation>
+    </message>
+    <message>
+        <source>back the file up and offer each repair</source>
+        <translation>die Datei sichern und jede Reparatur anbieten</translation>
+    </message>
+    <message>
+        <source>list the devices of a kind</source>
+        <translation>die Geräte einer Art auflisten</translation>
+    </message>
+    <message>
+        <source>Lists the devices of a kind as the device manager shows them. Computers whose
+devices could not be read are named on stderr.
+</source>
+        <translation>Listet die Geräte einer Art so auf, wie der Gerätemanager sie zeigt. Computer, deren
+Geräte nicht gelesen werden konnten, werden auf stderr genannt.
+</translation>
+    </message>
+    <message>
+        <source>show one device and its communication settings</source>
+        <translation>ein Gerät und seine Kommunikationseinstellungen zeigen</translation>
+    </message>
+    <message>
+        <source>Shows one device: its record and its communication settings.
+</source>
+        <translation>Zeigt ein Gerät: seinen Eintrag und seine Kommunikationseinstellungen.
+</translation>
+    </message>
+    <message>
+        <source>make a device the default of its kind</source>
+        <translation>ein Gerät zum Standard seiner Art machen</translation>
+    </message>
+    <message>
+        <source>Makes a device the default of its kind and records it as the last used queue.
+</source>
+        <translation>Macht ein Gerät zum Standard seiner Art und vermerkt es als zuletzt benutzte Warteschlange.
+</translation>
+    </message>
+    <message>
+        <source>delete a device (and its share)</source>
+        <translation>ein Gerät löschen (und seine Freigabe)</translation>
+    </message>
+    <message>
+        <source>Deletes a device as the device manager does: after the confirmation, its network
+share (for a shared device of this computer) and its entries in the spooler
+configuration file. Its queue folder stays.
+</source>
+        <translation>Löscht ein Gerät wie der Gerätemanager: nach der Bestätigung seine Netzwerkfreigabe
+(bei einem freigegebenen Gerät dieses Computers) und seine Einträge in der
+Spooler-Konfigurationsdatei. Sein Warteschlangenordner bleibt.
+</translation>
+    </message>
+    <message>
+        <source>change a device&apos;s communication settings</source>
+        <translation>die Kommunikationseinstellungen eines Geräts ändern</translation>
+    </message>
+    <message>
+        <source>Changes the communication settings of a device of this computer, as its properties
+page does. KEY is one of:
+  Line=PORT  CDriver=DRIVER  Baud=N  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
+  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
+A changed CDriver also changes the device&apos;s server program.
+</source>
+        <translation>Ändert die Kommunikationseinstellungen eines Geräts dieses Computers wie seine
+Eigenschaftsseite. KEY ist eines von:
+  Line=PORT  CDriver=DRIVER  Baud=N  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
+  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
+Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
+</translation>
+    </message>
+    <message>
+        <source>offer to remove computers that did not answer</source>
+        <translation>anbieten, Computer zu entfernen, die nicht geantwortet haben</translation>
+    </message>
+    <message>
+        <source>Offers to remove each computer whose devices could not be read, as the device manager
+does when it opens. The file is backed up to Zeq.bak first.
+</source>
+        <translation>Bietet an, jeden Computer zu entfernen, dessen Geräte nicht gelesen werden konnten, wie
+der Gerätemanager beim Öffnen. Die Datei wird zuvor in Zeq.bak gesichert.
+</translation>
+    </message>
+    <message>
+        <source>open the properties wizard of one device</source>
+        <translation>den Eigenschaften-Assistenten eines Geräts öffnen</translation>
+    </message>
+    <message>
+        <source>Opens the communication settings of the device QUEUE on COMPUTER (&quot;&quot; for this computer).
+Needs a desktop session. Exit status 1 when the wizard is cancelled.
+</source>
+        <translation>Öffnet die Kommunikationseinstellungen des Geräts QUEUE auf COMPUTER (&quot;&quot; für diesen Computer).
+Braucht eine Desktop-Sitzung. Exit-Status 1, wenn der Assistent abgebrochen wird.
+</translation>
+    </message>
+    <message>
+        <source>print the spooler&apos;s change notices as they come</source>
+        <translation>die Änderungsmeldungen an den Spooler ausgeben, sobald sie kommen</translation>
+    </message>
+    <message>
+        <source>Owns the spooler&apos;s bus name org.outrig.OutputSpoolboard and prints each change notice:
+  notice message=1025 first=LEVEL second=0
+It ends after N notices (--count), when MS milliseconds have passed (--timeout-ms),
+or on Ctrl-C. Exit status 0 when the notices asked for came (with --timeout-ms
+alone: when at least one came), 1 when the time ran out first or the name is
+owned by another program, 130 after Ctrl-C.
+</source>
+        <translation>Belegt den Busnamen des Spoolers org.outrig.OutputSpoolboard und gibt jede
+Änderungsmeldung aus:
+  notice message=1025 first=LEVEL second=0
+Es endet nach N Meldungen (--count), nach MS Millisekunden (--timeout-ms) oder mit
+Strg-C. Exit-Status 0, wenn die verlangten Meldungen kamen (mit --timeout-ms allein:
+wenn mindestens eine kam), 1, wenn zuerst die Zeit ablief oder ein anderes Programm
+den Namen belegt, 130 nach Strg-C.
+</translation>
+    </message>
+    <message>
+        <source>end after N notices</source>
+        <translation>nach N Meldungen enden</translation>
+    </message>
+    <message>
+        <source>end after MS milliseconds</source>
+        <translation>nach MS Millisekunden enden</translation>
+    </message>
+    <message>
+        <source>list the servers of the network</source>
+        <translation>die Server des Netzwerks auflisten</translation>
+    </message>
+    <message>
+        <source>Walks the network and prints every computer it finds, one a line, as it finds it:
+those of the SMB browse lists, of WS-Discovery and of DNS-SD (_smb._tcp), each once.
+--json also gives each computer&apos;s workgroup or domain, the sources that found it
+and its addresses.
+Ctrl-C stops the walk; the servers found so far stay printed.
+A branch that cannot be read asks whether to go on (--yes: go on, --no: stop).
+Exit status 1 when the network itself cannot be read, 130 after Ctrl-C.
+</source>
+        <translation>Durchläuft das Netzwerk und gibt jeden gefundenen Computer aus, einen je Zeile, sobald
+er gefunden ist: die der SMB-Suchlisten, von WS-Discovery und von DNS-SD (_smb._tcp),
+jeden einmal. --json nennt auch die Arbeitsgruppe oder Domäne jedes Computers, die
+Quellen, die ihn fanden, und seine Adressen.
+Strg-C hält den Durchlauf an; die bis dahin gefundenen Server bleiben ausgegeben.
+Ein Zweig, der nicht gelesen werden kann, fragt, ob es weitergehen soll (--yes: weiter,
+--no: anhalten). Exit-Status 1, wenn das Netzwerk selbst nicht gelesen werden kann,
+130 nach Strg-C.
+</translation>
+    </message>
+    <message>
+        <source>list the shared queues of another computer</source>
+        <translation>die freigegebenen Warteschlangen eines anderen Computers auflisten</translation>
+    </message>
+    <message>
+        <source>Lists the shared queues of the computer NAME (read from its ZEQ share) that the
+network page would offer for the kind.
+</source>
+        <translation>Listet die freigegebenen Warteschlangen des Computers NAME (aus seiner Freigabe ZEQ
+gelesen) auf, die die Netzwerkseite für die Art anbieten würde.
+</translation>
+    </message>
+    <message>
+        <source>add a shared queue of another computer as a device</source>
+        <translation>eine freigegebene Warteschlange eines anderen Computers als Gerät hinzufügen</translation>
+    </message>
+    <message>
+        <source>Adds the shared queue QUEUE of the computer NAME as a remote device of this
+computer, with its definition copied from NAME&apos;s spooler configuration file.
+</source>
+        <translation>Fügt die freigegebene Warteschlange QUEUE des Computers NAME als entferntes Gerät
+dieses Computers hinzu; ihre Definition wird aus der Spooler-Konfigurationsdatei
+von NAME kopiert.
+</translation>
+    </message>
+    <message>
+        <source>show the user-configuration and spooler folders and files</source>
+        <translation>die Ordner und Dateien der Benutzerkonfiguration und des Spoolers zeigen</translation>
+    </message>
+    <message>
+        <source>Prints, one per line and in this order:
+  the user-configuration folder (created when missing)
+  the spooler folder
+  the spooler configuration file
+  the driver folder (driver files of plotters and printers)
+</source>
+        <translation>Gibt aus, einen je Zeile und in dieser Reihenfolge:
+  den Ordner der Benutzerkonfiguration (wird angelegt, wenn er fehlt)
+  den Spooler-Ordner
+  die Spooler-Konfigurationsdatei
+  den Treiberordner (Treiberdateien der Plotter und Drucker)
+</translation>
+    </message>
+    <message>
+        <source>words and output are the file&apos;s own bytes (any byte 0x01-0xFF), not converted</source>
+        <translation>Wörter und Ausgabe sind die eigenen Bytes der Datei (jedes Byte 0x01-0xFF), nicht umgewandelt</translation>
+    </message>
+    <message>
+        <source>read and change INI values (get, keys, sections, set, delete-...)</source>
+        <translation>INI-Werte lesen und ändern (get, keys, sections, set, delete-...)</translation>
+    </message>
+    <message>
+        <source>Reads or changes a value of an INI file with the rules of the whole system:
+section and key names match without regard to case, a missing file, section
+or key reads as DEFAULT (empty when not given), and writes keep every other
+line of the file. FILE is a path, or a bare file name in the user-configuration
+folder (see &apos;outrig paths&apos;). Reading creates nothing; a change creates the
+file&apos;s folder when missing.
+
+get prints the value, keys and sections print one name per line. Words are
+read as UTF-8 and stored as Windows-1252; a character Windows-1252 cannot hold
+is refused. A refused or failed change exits with status 1. A word that
+begins with &apos;-&apos; follows &apos;--&apos;.
+
+--raw, before or after the action, takes SECTION, KEY, VALUE and DEFAULT as the
+file&apos;s own bytes and prints the file&apos;s bytes unconverted, so that scripts can
+handle any byte 0x01-0xFF.
+</source>
+        <translation>Liest oder ändert einen Wert einer INI-Datei nach den Regeln des ganzen Systems:
+Abschnitts- und Schlüsselnamen passen ohne Rücksicht auf Groß- und Kleinschreibung,
+eine fehlende Datei, ein fehlender Abschnitt oder Schlüssel liest sich als DEFAULT
+(leer ohne Angabe), und Schreiben erhält jede andere Zeile der Datei. FILE ist ein
+Pfad oder ein bloßer Dateiname im Ordner der Benutzerkonfiguration (siehe
+&apos;outrig paths&apos;). Lesen legt nichts an; eine Änderung legt den Ordner der Datei an,
+wenn er fehlt.
+
+get gibt den Wert aus, keys und sections geben einen Namen je Zeile aus. Wörter
+werden als UTF-8 gelesen und als Windows-1252 gespeichert; ein Zeichen, das
+Windows-1252 nicht fassen kann, wird abgelehnt. Eine abgelehnte oder gescheiterte
+Änderung endet mit Status 1. Ein Wort, das mit &apos;-&apos; beginnt, folgt auf &apos;--&apos;.
+
+--raw, vor oder nach der Aktion, nimmt SECTION, KEY, VALUE und DEFAULT als die
+eigenen Bytes der Datei und gibt die Bytes der Datei unverändert aus, damit Skripte
+jedes Byte 0x01-0xFF verarbeiten können.
+</translation>
+    </message>
+    <message>
+        <source>write the devices as a JSON document</source>
+        <translation>die Geräte als JSON-Dokument schreiben</translation>
+    </message>
+    <message>
+        <source>Writes the devices of the spooler configuration file as a JSON document: each
+device with its section (entry, definition, communication settings), its RIP
+queue, the computers they belong to and the default devices.
+</source>
+        <translation>Schreibt die Geräte der Spooler-Konfigurationsdatei als JSON-Dokument: jedes Gerät
+mit seinem Abschnitt (Eintrag, Definition, Kommunikationseinstellungen), seiner
+RIP-Warteschlange, den Computern, zu denen sie gehören, und den Standardgeräten.
+</translation>
+    </message>
+    <message>
+        <source>only the devices of that kind (all when not given)</source>
+        <translation>nur die Geräte dieser Art (ohne Angabe alle)</translation>
+    </message>
+    <message>
+        <source>read FILE instead of your own spooler configuration file</source>
+        <translation>FILE statt Ihrer eigenen Spooler-Konfigurationsdatei lesen</translation>
+    </message>
+    <message>
+        <source>write the document to FILE (standard output when not given)</source>
+        <translation>das Dokument nach FILE schreiben (ohne Angabe auf die Standardausgabe)</translation>
+    </message>
+    <message>
+        <source>add the devices of an exported document</source>
+        <translation>die Geräte eines exportierten Dokuments hinzufügen</translation>
+    </message>
+    <message>
+        <source>Adds the devices of a document made by &apos;outrig export&apos; to the spooler
+configuration file. Every name and value is checked first, as adding and
+connecting a device check them; then everything is written at once, or
+nothing when something is refused. FILE &apos;-&apos; reads standard input.
+Without --skip-existing or --replace, a device already in the file refuses the import.
+</source>
+        <translation>Fügt die Geräte eines mit &apos;outrig export&apos; erstellten Dokuments der
+Spooler-Konfigurationsdatei hinzu. Jeder Name und Wert wird zuerst geprüft, wie beim
+Hinzufügen und Verbinden eines Geräts; dann wird alles auf einmal geschrieben, oder
+nichts, wenn etwas abgelehnt wird. FILE &apos;-&apos; liest die Standardeingabe.
+Ohne --skip-existing oder --replace lehnt ein schon vorhandenes Gerät den Import ab.
+</translation>
+    </message>
+    <message>
+        <source>write into FILE instead of your own spooler configuration file</source>
+        <translation>in FILE statt in Ihre eigene Spooler-Konfigurationsdatei schreiben</translation>
+    </message>
+    <message>
+        <source>check and say what would be imported; write nothing</source>
+        <translation>prüfen und sagen, was importiert würde; nichts schreiben</translation>
+    </message>
+    <message>
+        <source>leave devices that are already in the file as they are</source>
+        <translation>Geräte, die schon in der Datei sind, lassen, wie sie sind</translation>
+    </message>
+    <message>
+        <source>replace devices that are already in the file</source>
+        <translation>Geräte ersetzen, die schon in der Datei sind</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>erledigt</translation>
+    </message>
+    <message>
+        <source>failed or refused</source>
+        <translation>gescheitert oder abgelehnt</translation>
+    </message>
+    <message>
+        <source>bad usage</source>
+        <translation>falscher Aufruf</translation>
+    </message>
+    <message>
+        <source>interrupted (Ctrl-C)</source>
+        <translation>unterbrochen (Strg-C)</translation>
+    </message>
+    <message>
+        <source>print JSON (the schema is in the README)</source>
+        <translation>JSON ausgeben (das Schema steht im README)</translation>
+    </message>
+    <message>
+        <source>the kind of devices (Plot when not given)</source>
+        <translation>die Art der Geräte (ohne Angabe Plot)</translation>
+    </message>
+    <message>
+        <source>work on FILE instead of your own spooler configuration file</source>
+        <translation>mit FILE statt mit Ihrer eigenen Spooler-Konfigurationsdatei arbeiten</translation>
+    </message>
+    <message>
+        <source>the device&apos;s computer, when queues of several share the name</source>
+        <translation>der Computer des Geräts, wenn Warteschlangen mehrerer Computer den Namen teilen</translation>
+    </message>
+    <message>
+        <source>answer yes to every question</source>
+        <translation>jede Frage mit Ja beantworten</translation>
+    </message>
+    <message>
+        <source>answer no to every question</source>
+        <translation>jede Frage mit Nein beantworten</translation>
+    </message>
+    <message>
+        <source>outrig: unknown command &apos;%s&apos;
+
+%s</source>
+        <translation>outrig: unbekannter Befehl &apos;%s&apos;
+
+%s</translation>
+    </message>
+    <message>
+        <source>outrig help: no help on &apos;%s %s&apos;
+</source>
+        <translation>outrig help: keine Hilfe zu &apos;%s %s&apos;
+</translation>
+    </message>
+</context>
+<context>
+    <name>std</name>
+    <message>
+        <source>Without a command, outrig opens the device manager on your spooler configuration.
+</source>
+        <translation>Ohne Befehl öffnet outrig den Gerätemanager mit Ihrer Spooler-Konfiguration.
+</translation>
+    </message>
+    <message>
+        <source>Commands:
+</source>
+        <translation>Befehle:
+</translation>
+    </message>
+    <message>
+        <source>Run &apos;outrig COMMAND --help&apos; (or &apos;outrig help COMMAND&apos;) for the options of a command.
+</source>
+        <translation>&apos;outrig COMMAND --help&apos; (oder &apos;outrig help COMMAND&apos;) zeigt die Optionen eines Befehls.
+</translation>
+    </message>
+    <message>
+        <source>Exit status:
+</source>
+        <translation>Exit-Status:
+</translation>
+    </message>
+    <message>
+        <source>Actions:
+</source>
+        <translation>Aktionen:
+</translation>
+    </message>
+    <message>
+        <source>Run &apos;outrig %s ACTION --help&apos; for the options of an action.
+</source>
+        <translation>&apos;outrig %s ACTION --help&apos; zeigt die Optionen einer Aktion.
+</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>diese Hilfe zeigen und enden</translation>
+    </message>
+    <message>
+        <source>Options:
+</source>
+        <translation>Optionen:
+</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>Exit-Status:</translation>
+    </message>
+</context>
 </TS>
