@@ -6,6 +6,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
+echo "== checking the Debian packages the build and the tests need"
 scripts/install-deps.sh
 
 jobs="$(nproc)"
@@ -13,7 +14,9 @@ export QT_QPA_PLATFORM=offscreen
 
 configure_and_build() {  # folder, extra cmake arguments...
   local dir="$1"; shift
+  echo "== configuring $dir"
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  echo "== building $dir ($jobs jobs at a time; incrementally)"
   cmake --build "$dir" -j "$jobs"
 }
 

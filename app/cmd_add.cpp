@@ -233,14 +233,20 @@ void PrintAdded(const DeviceEntry& e, const CommSettings& s, bool shared, bool j
 }
 
 // The printers in Windows-1252, as the file names them; a printer whose name
-// Windows-1252 cannot hold is not offered.
-std::vector<std::string> OfferedPrinters() {
+// Windows-1252 cannot hold is not offered (and named in `left`).
+std::vector<std::string> OfferedPrinters(const platform::PrinterList& all, std::vector<std::string>* left = nullptr) {
   std::vector<std::string> printers;
-  for (const auto& name : platform::ListPrinters()) {
-    if (auto bytes = FromConsole(name)) printers.push_back(*bytes);
+  for (const auto& name : all.names) {
+    if (auto bytes = FromConsole(name)) {
+      printers.push_back(*bytes);
+    } else if (left) {
+      left->push_back(name);
+    }
   }
   return printers;
 }
+
+std::vector<std::string> OfferedPrinters() { return OfferedPrinters(platform::ListPrintDestinations()); }
 
 // The share service, quiet about why folders cannot be shared when no share
 // is wanted.
@@ -327,11 +333,7 @@ int RunAdd(const ParsedCommand& c) {
     return Fail("add", NameRefusal(o.name, left.selectFrom), kExitFailed);
   }
 
-  // The first Finish on a missing file creates it and stops, as the dialog
-  // does; the user's second click is made here, once the file is there.
-  bool passes = session.GuardPasses();
-  if (!passes && platform::Files().Exists(registry.SpoolerFile)) passes = session.GuardPasses();
-  if (!passes) {
+  if (!session.GuardPasses()) {
     const std::string why = WriteObstacle(registry.SpoolerFile);
     return Fail("add", "the spooler configuration file " + Utf8(registry.SpoolerFile) + " cannot be changed" +
                            (why.empty() ? "" : ": " + why),
@@ -353,6 +355,10 @@ int RunAdd(const ParsedCommand& c) {
   }
   platform::NotifySpooler(registry.GetChangeLevel());
   PrintAdded(*session.CurrentEntry(), *session.Settings(), page.shared, o.json);
+  // The share the user asked for was refused (and said why): not a success.
+  if (o.share && !page.shared) {
+    return Fail("add", "the device was added, but its queue folder was not shared", kExitFailed);
+  }
   return kExitOk;
 }
 
@@ -378,7 +384,13 @@ int RunPorts(const ParsedCommand& c) {
 }
 
 int RunPrinters(const ParsedCommand& c) {
-  const std::vector<std::string> names = OfferedPrinters();
+  const platform::PrinterList all = platform::ListPrintDestinations();
+  if (!all.problem.empty()) {
+    return Fail("printers", all.problem + "; is cupsd running (or CUPS_SERVER set to the right server)?",
+                kExitFailed);
+  }
+  std::vector<std::string> left;
+  const std::vector<std::string> names = OfferedPrinters(all, &left);
   const bool json = c.Json();
   if (json) std::printf("[");
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -389,6 +401,15 @@ int RunPrinters(const ParsedCommand& c) {
     }
   }
   if (json) std::printf("]\n");
+  // Why the list is short or empty, on stderr.
+  if (!left.empty()) {
+    std::string list;
+    for (const auto& n : left) list += (list.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "outrig printers: left out %zu printer%s whose name Windows-1252 cannot hold: %s\n",
+                 left.size(), left.size() == 1 ? "" : "s", list.c_str());
+  } else if (names.empty()) {
+    std::fprintf(stderr, "outrig printers: the print system knows no printer (lpadmin or the printer settings add one)\n");
+  }
   return kExitOk;
 }
 

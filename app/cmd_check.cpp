@@ -15,6 +15,7 @@
 #include "app/terminal_prompter.h"
 #include "check/check.h"
 #include "platform/prompter.h"
+#include "platform/spooler_notifier.h"
 #include "platform/smb_file_system.h"
 #include "registry/device_registry.h"
 
@@ -126,6 +127,7 @@ int RunCheck(const ParsedCommand& c) {
     }
     std::fprintf(stderr, "outrig check: backup written to %s\n", backup.c_str());
     TerminalPrompter prompter(options.prompt);
+    bool repaired = false;
     for (const auto& f : report.findings) {
       if (!f.fix) continue;
       platform::Question q;
@@ -139,11 +141,14 @@ int RunCheck(const ParsedCommand& c) {
         done["result"] = "skipped";
       } else {
         const check::ApplyResult r = check::ApplyFix(checks, f);
+        repaired = repaired || r == check::ApplyResult::Applied;
         done["result"] = r == check::ApplyResult::Applied ? "fixed" : check::ApplyResultText(r);
         if (!options.json) std::printf("%s: %s\n", f.id.c_str(), check::ApplyResultText(r));
       }
       fixes.push_back(std::move(done));
     }
+    // A running spooler reads the repaired file again.
+    if (repaired) platform::NotifySpooler(4);
     report = check::RunChecks(checks);
     if (!options.json) std::printf("\nafter the repairs:\n");
   }

@@ -10,6 +10,7 @@
 
 #include "app/command.h"
 #include "app/console_language.h"
+#include "manager/device_operations.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
@@ -29,18 +30,7 @@ namespace {
 
 using platform::Answer;
 
-constexpr int kConfirmDefaultDeleteText = 1242;
-constexpr int kConfirmDeleteText = 94;
-constexpr int kConfirmDeleteCaption = 95;
-constexpr int kManagerCaption = 98;
 constexpr int kRemoteSettingsText = 1243;
-
-// Removes the network share of a deleted device of this computer, as the
-// device manager's Delete does: the share name is the last part of the
-// device's network folder. The share service shows its own messages.
-void RemoveShareOfDeletedDevice(const DeviceEntry& device, platform::Prompter* owner) {
-  RemoveDeviceShare(device, owner);
-}
 
 // Tells a running output spooler that the configuration changed.
 void NotifySpoolerOfChange(int level) { platform::NotifySpooler(level); }
@@ -230,19 +220,15 @@ int RunDefault(const ParsedCommand& command) {
   DeviceEntry* device = FindDevice(*registry, p.options);
   if (device == nullptr) return Fail("default", NoSuchDevice(*registry, p.options), kExitFailed);
   const DeviceEntry chosen = *device;
-  if (SetDefault(*registry, chosen) == kSetDefaultFailed) {
-    return Fail("default", "nothing was changed: " + ToConsole(registry->SpoolerFile) + " could not be written" + WhyNotWritten(),
-                kExitFailed);
+  // The default and the last used queue, in the file worked on, together.
+  if (const manager::Result made = manager::SetDefaultDevice(*registry, chosen, true); !made.Ok()) {
+    return Fail("default", ToConsole(manager::MessageOf(made)), kExitFailed);
   }
-
   const std::string lastQueue = "\\\\" + chosen.Computer + "\\" + chosen.Queue;
-  const std::string location = ReadSpoolerFileLocation();
-  // Without a recorded location there is no file to note the queue in.
-  if (!location.empty()) WriteLastComputerQueue(location, lastQueue);
 
   if (p.options.json) {
     std::printf("{\"default\":%s,\"lastComputerQueue\":%s}\n", JsonText(chosen.DisplayName()).c_str(),
-                location.empty() ? "null" : JsonText(lastQueue).c_str());
+                JsonText(lastQueue).c_str());
   } else {
     std::printf("Default %s device: %s\n", registry->Kind.c_str(), ToConsole(chosen.DisplayName()).c_str());
   }
@@ -261,31 +247,17 @@ int RunRemove(const ParsedCommand& command) {
   if (found == nullptr) return Fail("remove", NoSuchDevice(*registry, p.options), kExitFailed);
   const DeviceEntry device = *found;
   if (IsGenericDriver(device)) return Fail("remove", "the generic driver entry cannot be deleted", kExitFailed);
-  if (!CheckSpoolerFileWritable(*registry, &prompter)) {
+  if (!manager::PrepareFile(*registry, &prompter).Ok()) {
     return Fail("remove", "nothing was deleted: " + ToConsole(registry->SpoolerFile) + " is not writable",
                 kExitFailed);
   }
-
-  platform::Question q;
-  if (device.IsDefault) {
-    q.text = ShownText(kConfirmDefaultDeleteText);
-    q.caption = ShownText(kManagerCaption);
-  } else {
-    q.text = FormatText(kConfirmDeleteText, device.Queue);
-    q.caption = ShownText(kConfirmDeleteCaption);
+  if (prompter.Ask(manager::DeleteQuestion(device)) != Answer::Yes) {
+    return Fail("remove", "nothing was deleted", kExitFailed);
   }
-  q.buttons = platform::Buttons::YesNo;
-  q.icon = platform::Icon::Question;
-  q.defaultAnswer = Answer::No;
-  if (prompter.Ask(q) != Answer::Yes) return Fail("remove", "nothing was deleted", kExitFailed);
-
-  RemoveShareOfDeletedDevice(device, &prompter);
-  if (RemoveDevice(*registry, device) == kRemoveFailed) {
-    return Fail("remove", "the device was not deleted: " + ToConsole(registry->SpoolerFile) + " could not be written" + WhyNotWritten(),
-                kExitFailed);
+  if (const manager::Result deleted = manager::DeleteDevice(*registry, device, &prompter); !deleted.Ok()) {
+    return Fail("remove", "the device was not deleted: " + ToConsole(manager::MessageOf(deleted)), kExitFailed);
   }
-  registry->RaiseChangeLevel(4);
-  NotifySpoolerOfChange(registry->GetChangeLevel());
+  manager::CloseManager(*registry);
   if (p.options.json) {
     std::printf("{\"removed\":%s,\"wasDefault\":%s}\n", JsonText(device.DisplayName()).c_str(),
                 JsonBool(device.IsDefault));
@@ -412,7 +384,7 @@ int RunSettings(const ParsedCommand& command) {
                                 ToConsole(registry->SpoolerFile),
                 kExitFailed);
   }
-  if (!CheckSpoolerFileWritable(*registry, &prompter)) {
+  if (!manager::PrepareFile(*registry, &prompter).Ok()) {
     return Fail("settings", "nothing was changed: " + ToConsole(registry->SpoolerFile) + " is not writable",
                 kExitFailed);
   }
@@ -420,17 +392,11 @@ int RunSettings(const ParsedCommand& command) {
   CommSettings edited = *record;
   for (const auto& [field, value] : changes) field->apply(edited, value);
   const bool changed = !(edited == *record);
-  if (changed) {
-    const std::string failed = "the settings of " + ToConsole(device.DisplayName()) + " were not written to " +
-                               ToConsole(registry->SpoolerFile);
-    if (edited.CDriver != record->CDriver) {
-      wizard::SetServerFlagsFromDriver(device, edited.CDriver);
-      if (!WriteDevice(*registry, device)) return Fail("settings", failed + WhyNotWritten(), kExitFailed);
-    }
-    *record = edited;
-    if (!WriteDeviceCommSettings(*registry, edited, device.Computer, device.Queue)) {
-      return Fail("settings", failed + WhyNotWritten(), kExitFailed);
-    }
+  if (const manager::Result saved = manager::SaveDeviceSettings(*registry, device, *record, edited); !saved.Ok()) {
+    return Fail("settings",
+                "the settings of " + ToConsole(device.DisplayName()) + " were not saved: " +
+                    ToConsole(manager::MessageOf(saved)),
+                kExitFailed);
   }
   // The properties page tells the spooler whether or not anything changed.
   NotifySpoolerOfChange(2);
@@ -455,7 +421,7 @@ int RunForgetUnreachable(const ParsedCommand& command) {
   auto registry = OpenRegistry(p.options);
   if (int exit = LoadOrFail("forget-unreachable", *registry); exit >= 0) return exit;
   const std::vector<std::string> unreachable = DistinctNames(registry->UnreachableComputers);
-  const bool written = OfferComputerRemoval(*registry, &prompter) != kRemovalFailed;
+  const bool written = manager::OfferUnreachableRemoval(*registry, &prompter).Ok();
 
   SelectSecondProfile(registry->SpoolerFile);
   const std::vector<std::string> listed = ReadProfileKeys(zeq::kComputers);

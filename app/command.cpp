@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+
+#include "platform/network_timeout.h"
 
 namespace outrig::app {
 namespace {
@@ -36,6 +39,17 @@ const CommandSpec* FindCommand(const std::string& name) {
 
 void SetDefaultAction(DefaultAction action) { DefaultSlot() = action; }
 DefaultAction GetDefaultAction() { return DefaultSlot(); }
+
+void WarnAboutRefusedSettings() {
+  const char* timeout = std::getenv(platform::kNetworkTimeoutVariable);
+  if (timeout != nullptr && *timeout != '\0' && !platform::ParseNetworkTimeout(timeout)) {
+    std::fprintf(stderr,
+                 "outrig: %s=%s is refused: it must be a whole number of milliseconds from 100 to 60000; "
+                 "%lld is used instead\n",
+                 platform::kNetworkTimeoutVariable, timeout,
+                 static_cast<long long>(platform::kDefaultNetworkTimeout.count()));
+  }
+}
 
 std::string ProgramHelp() {
   std::string out =

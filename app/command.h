@@ -43,6 +43,10 @@ using DefaultAction = int (*)();
 void SetDefaultAction(DefaultAction action);
 DefaultAction GetDefaultAction();
 
+// Says on stderr which settings of the environment are refused and what is
+// used instead (OUTRIG_NETWORK_TIMEOUT_MS out of range, for one).
+void WarnAboutRefusedSettings();
+
 // The text of `outrig --help`.
 std::string ProgramHelp();
 

@@ -9,6 +9,8 @@ namespace outrig::app {
 
 // Null when `word` is not UTF-8 or holds a character Windows-1252 cannot hold.
 std::optional<std::string> FromConsole(const std::string& word);
+// For people to read: control codes (all but tab and line feed) become
+// U+FFFD. JSON keeps them, escaped (JsonText).
 std::string ToConsole(const std::string& fileText);
 
 // The columns a UTF-8 text takes on a terminal. The tables print texts

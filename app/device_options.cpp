@@ -5,6 +5,7 @@
 
 #include "app/command.h"
 #include "app/console_text.h"
+#include "text/cp1252.h"
 #include "config/ini/ini_engine.h"
 #include "platform/smb_file_system.h"
 #include "registry/device_registry.h"
@@ -79,7 +80,47 @@ std::string NoSuchDevice(const DeviceRegistry& registry, const DeviceOptions& op
   return text + " in " + ToConsole(registry.SpoolerFile) + " ('outrig list' shows the devices)";
 }
 
-std::string JsonText(const std::string& cp1252) { return JsonUtf8(ToConsole(cp1252)); }
+namespace {
+
+// The escape of a JSON string for one byte of ASCII, or "" when it needs none.
+std::string JsonEscape(unsigned char c) {
+  switch (c) {
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    default:
+      if (c < 0x20 || c == 0x7F) {
+        char code[8];
+        std::snprintf(code, sizeof code, "\\u%04x", c);
+        return code;
+      }
+      return {};
+  }
+}
+
+}  // namespace
+
+std::string JsonText(const std::string& cp1252) {
+  std::string out = "\"";
+  for (unsigned char c : cp1252) {
+    if (std::string e = JsonEscape(c); !e.empty()) {
+      out += e;
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
+      // The bytes that convert to C1 controls are escaped too.
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04x", c);
+      out += code;
+    } else {
+      const char byte = static_cast<char>(c);
+      out += text::Cp1252ToUtf8(std::string_view(&byte, 1));
+    }
+  }
+  return out + "\"";
+}
 
 std::string JsonList(const std::vector<std::string>& cp1252) {
   std::string out = "[";
@@ -93,20 +134,10 @@ std::string JsonList(const std::vector<std::string>& cp1252) {
 std::string JsonUtf8(const std::string& utf8) {
   std::string out = "\"";
   for (unsigned char c : utf8) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char code[8];
-          std::snprintf(code, sizeof code, "\\u%04x", c);
-          out += code;
-        } else {
-          out += static_cast<char>(c);
-        }
+    if (std::string e = JsonEscape(c); !e.empty()) {
+      out += e;
+    } else {
+      out += static_cast<char>(c);
     }
   }
   return out + "\"";

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   UseConsoleLanguage();
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
+    WarnAboutRefusedSettings();
     if (DefaultAction run = GetDefaultAction()) return run();
     std::fputs(ProgramHelp().c_str(), stdout);
     return kExitOk;
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   std::vector<std::string> rest(args.begin() + (helpOf ? 2 : 1), args.end());
+  if (!helpOf) WarnAboutRefusedSettings();
   if (helpOf) {
     if (rest.size() > 1 || (rest.size() == 1 && FindAction(*command, rest[0]) == nullptr)) {
       std::fprintf(stderr, Tr(kNoHelpOn), commandName.c_str(), rest[0].c_str());

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "app/console_text.h"
 #include "text/cp1252.h"
 
 namespace outrig::app {
@@ -47,8 +48,7 @@ TerminalPrompter::TerminalPrompter(PromptMode mode, std::FILE* in, std::FILE* ou
     : mode_(mode), in_(in), out_(out) {}
 
 Answer TerminalPrompter::Ask(const platform::Question& question) {
-  std::fprintf(out_, "%s: %s\n", text::Cp1252ToUtf8(question.caption).c_str(),
-               text::Cp1252ToUtf8(question.text).c_str());
+  std::fprintf(out_, "%s: %s\n", ToConsole(question.caption).c_str(), ToConsole(question.text).c_str());
   if (question.buttons != platform::Buttons::YesNo) {
     std::fflush(out_);
     return Answer::Ok;

@@ -72,7 +72,8 @@ RemoteFacts GatherRemote(const View& view) {
     for (const auto& q : view.Queues()) {
       if (q.computer != c.name || q.isRipKey || !IsStorableDeviceName(q.name)) continue;
       DeviceEntry entry(c.name, q.name, false, true, std::string());
-      if (!LoadRemoteDevice(registry, entry)) {
+      bool refused = false;
+      if (!LoadRemoteDevice(registry, entry, &refused) && !refused) {
         facts.gone.emplace_back(c.name, q.name);
         continue;
       }

@@ -44,9 +44,10 @@ std::string InitialSpoolerFolder() {
 
 std::string LocalSpoolerFilePath() { return SpoolerFolder() + "/" + kSpoolerFileName; }
 
-int InitializeSpoolerFile() {
-  const std::string folder = InitialSpoolerFolder();
-  const std::string file = folder + "/" + kSpoolerFileName;
+namespace {
+
+// The spooler's first settings into `file` of `folder`, in one replace.
+bool WriteFirstSettings(const std::string& folder, const std::string& file) {
   static constexpr std::array<std::array<const char*, 2>, 7> kGeneral = {{
       {"RefreshPeriod", "5"},
       {"LaunchPeriod", "10"},
@@ -68,10 +69,24 @@ int InitializeSpoolerFile() {
     for (const auto& [key, value] : kGeneral) WriteProfileText("General", key, value);
     WriteProfileText("Management", "CDriverPath", folder + "/CommDrivers");
     WriteProfileText("Computers", computer, "Local");
-    if (!update.Commit()) return 0;
+    return update.Commit();
   }
+}
+
+}  // namespace
+
+int InitializeSpoolerFile() {
+  const std::string folder = InitialSpoolerFolder();
+  const std::string file = folder + "/" + kSpoolerFileName;
+  if (!WriteFirstSettings(folder, file)) return 0;
   WriteProfileText("Plotter", "ZeqIniFile", file, kFirstProfile);
   return 1;
+}
+
+int InitializeSpoolerFile(const std::string& file) {
+  const std::size_t cut = file.rfind('/');
+  const std::string folder = cut == std::string::npos ? std::string(".") : file.substr(0, cut);
+  return WriteFirstSettings(folder, file) ? 1 : 0;
 }
 
 bool CheckSpoolerFileWritable(const std::string& spoolerFile, platform::Prompter* owner) {
@@ -88,7 +103,17 @@ bool CheckSpoolerFileWritable(const std::string& spoolerFile, platform::Prompter
     if (owner->Ask(question) != platform::Answer::Yes) return false;
     return files.ClearReadOnly(spoolerFile);
   }
-  if (InitializeSpoolerFile() == 0) {
+  // The file worked on is created and the operation goes on: the user need
+  // not ask twice. The user's own file is made where the suite's sibling
+  // products expect it (and recorded for them); when that is another
+  // folder, it is made in its own place too.
+  bool made = false;
+  if (spoolerFile == LocalSpoolerFilePath()) {
+    if (InitializeSpoolerFile() != 0) made = files.Exists(spoolerFile) || InitializeSpoolerFile(spoolerFile) != 0;
+  } else {
+    made = InitializeSpoolerFile(spoolerFile) != 0;
+  }
+  if (!made) {
     platform::Question failed;
     failed.text = kOpenFailed;
     failed.caption = kErrorCaption;
@@ -96,8 +121,7 @@ bool CheckSpoolerFileWritable(const std::string& spoolerFile, platform::Prompter
     failed.defaultAnswer = platform::Answer::Ok;
     owner->Ask(failed);
   }
-  // The user repeats the command on the file that now exists.
-  return false;
+  return made;
 }
 
 std::string ReadSpoolerFileLocation() { return ReadProfileText("Plotter", "ZeqIniFile", "", kValueSize, kFirstProfile); }

@@ -1,9 +1,16 @@
 #include "manager/device_operations.h"
 
+#include <memory>
+#include <vector>
+
 #include "config/profile.h"
 #include "driver/comm_settings.h"
 #include "platform/file_system.h"
 #include "platform/prompter.h"
+#include "platform/spooler_notifier.h"
+#include "net/net_api.h"
+#include "config/spooler_file.h"
+#include "wizard/comm_page_state.h"
 #include "registry/device_definition.h"
 #include "registry/names.h"
 #include "registry/spooler_format.h"
@@ -21,6 +28,54 @@ constexpr int kNotWrittenText = 2002;
 constexpr char kNoLongerThereText[] =
     "The device %s is no longer in the spooler configuration file; nothing was changed.";
 constexpr char kNotWritableText[] = "The spooler configuration file %s cannot be changed.";
+constexpr char kGenericDriverText[] = "The generic driver entry cannot be deleted or changed.";
+constexpr int kRemoteSettingsText = 1243;
+constexpr int kConfirmDefaultDeleteText = 1242;
+constexpr int kConfirmDeleteText = 94;
+constexpr int kConfirmDeleteCaption = 95;
+constexpr int kManagerCaption = 98;
+
+// What an operation changes of the list, put back when its commit fails.
+class ListSnapshot {
+ public:
+  explicit ListSnapshot(DeviceRegistry& registry)
+      : registry_(registry),
+        entries_(registry.Entries),
+        default_(registry.DefaultEntry ? std::make_unique<DeviceEntry>(*registry.DefaultEntry) : nullptr),
+        current_(registry.CurrentIndex) {}
+  void Restore() {
+    registry_.Entries = entries_;
+    registry_.DefaultEntry = std::move(default_);
+    registry_.CurrentIndex = current_;
+  }
+
+ private:
+  DeviceRegistry& registry_;
+  std::vector<DeviceEntry> entries_;
+  std::unique_ptr<DeviceEntry> default_;
+  int current_;
+};
+
+// The server choice, which copies of an entry leave behind.
+void CopyServerChoice(const DeviceEntry& from, DeviceEntry& to) {
+  to.CustomServer = from.CustomServer;
+  to.UseGerberServer = from.UseGerberServer;
+  to.UseVantJetServer = from.UseVantJetServer;
+  to.UseLectraServer = from.UseLectraServer;
+  to.UseRawPrintServer = from.UseRawPrintServer;
+  to.UseCustomServer = from.UseCustomServer;
+}
+
+bool IsGenericDriverEntry(const DeviceEntry& device) { return device.Queue == LoadText(text_id::kGenericDriver); }
+
+// The registry's own entry of `device`, matched exactly; null when the list
+// no longer has it.
+DeviceEntry* ListedEntry(DeviceRegistry& registry, const DeviceEntry& device) {
+  for (auto& e : registry.Entries) {
+    if (e.Computer == device.Computer && e.Queue == device.Queue) return &e;
+  }
+  return nullptr;
+}
 
 Result Refused(Outcome outcome, const std::string& subject) { return {outcome, subject, {}}; }
 
@@ -74,6 +129,8 @@ std::string MessageOf(const Result& result) {
     case Outcome::NoKind: return ShownText(kRemoteFailedText);
     case Outcome::NoSuchDevice: return FormatPattern(kNoLongerThereText, {result.subject});
     case Outcome::NotWritable: return FormatPattern(kNotWritableText, {result.subject});
+    case Outcome::GenericDriver: return kGenericDriverText;
+    case Outcome::RemoteDevice: return ShownText(kRemoteSettingsText);
     case Outcome::WriteFailed: {
       std::string text = FormatText(kNotWrittenText, result.subject);
       if (result.reason.empty()) return text;
@@ -171,6 +228,149 @@ Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry) {
   registry.RaiseChangeLevel(4);
   return {};
 }
+
+Result PrepareFile(const DeviceRegistry& registry, platform::Prompter* prompter) {
+  if (!CheckSpoolerFileWritable(registry.SpoolerFile, prompter)) return Refused(Outcome::NotWritable, registry.SpoolerFile);
+  return {};
+}
+
+Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platform::Prompter* owner) {
+  // A copy: `device` may be one of the entries the removal discards.
+  const DeviceEntry entry = device;
+  if (IsGenericDriverEntry(entry)) return Refused(Outcome::GenericDriver, entry.Queue);
+  if (ListedEntry(registry, entry) == nullptr) return Refused(Outcome::NoSuchDevice, entry.DisplayName());
+
+  ListSnapshot list(registry);
+  SelectSecondProfile(registry.SpoolerFile);
+  ProfileUpdate update;
+  if (!update.Sound()) {
+    (void)update.Commit();
+    return NotWritten(registry.SpoolerFile, update);
+  }
+  if (!FileHasDevice(entry.Computer, entry.Queue)) {
+    update.Abandon();
+    return Refused(Outcome::NoSuchDevice, entry.DisplayName());
+  }
+  // The file's default may name the device though the list read earlier
+  // did not mark it (another process made it the default meanwhile).
+  DeviceEntry removed = entry;
+  const std::string defaultSection = zeq::DefaultSectionOf(entry.Type);
+  if (!defaultSection.empty() && EqualsNoCase(ReadProfileText(defaultSection, "Computer"), entry.Computer) &&
+      EqualsNoCase(ReadProfileText(defaultSection, "Queue"), entry.Queue)) {
+    removed.IsDefault = true;
+  }
+  // A remote device's definition was copied in by its connect and goes with it.
+  if (entry.IsRemote) DeleteProfileSection(zeq::DeviceSection(entry.Computer, entry.Queue));
+  if (RemoveDevice(registry, removed) == kRemoveFailed) {
+    update.Abandon();
+    list.Restore();
+    return Refused(Outcome::WriteFailed, registry.SpoolerFile);
+  }
+  if (!update.Commit()) {
+    list.Restore();
+    return NotWritten(registry.SpoolerFile, update);
+  }
+  // The share goes once the file no longer names the device: a share left
+  // by a failed removal is told by the share service; a device without its
+  // share would be worse.
+  RemoveDeviceShare(entry, owner);
+  registry.RaiseChangeLevel(4);
+  return {};
+}
+
+platform::Question DeleteQuestion(const DeviceEntry& device) {
+  platform::Question q;
+  if (device.IsDefault) {
+    q.text = ShownText(kConfirmDefaultDeleteText);
+    q.caption = ShownText(kManagerCaption);
+  } else {
+    q.text = FormatText(kConfirmDeleteText, device.Queue);
+    q.caption = ShownText(kConfirmDeleteCaption);
+  }
+  q.buttons = platform::Buttons::YesNo;
+  q.icon = platform::Icon::Question;
+  // Deleting cannot be undone: Enter alone keeps the device.
+  q.defaultAnswer = platform::Answer::No;
+  return q;
+}
+
+Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, bool recordLastQueue) {
+  const DeviceEntry entry = device;
+  if (ListedEntry(registry, entry) == nullptr) return Refused(Outcome::NoSuchDevice, entry.DisplayName());
+  ListSnapshot list(registry);
+  SelectSecondProfile(registry.SpoolerFile);
+  ProfileUpdate update;
+  if (!update.Sound()) {
+    (void)update.Commit();
+    return NotWritten(registry.SpoolerFile, update);
+  }
+  // A default naming a device removed meanwhile would name nothing.
+  if (!FileHasDevice(entry.Computer, entry.Queue)) {
+    update.Abandon();
+    return Refused(Outcome::NoSuchDevice, entry.DisplayName());
+  }
+  bool sound = SetDefault(registry, entry) != kSetDefaultFailed;
+  if (sound && recordLastQueue) {
+    SelectSecondProfile(registry.SpoolerFile);
+    sound = WriteProfileText(zeq::kGeneral, "LastComputerQueue", "\\\\" + entry.Computer + "\\" + entry.Queue);
+  }
+  if (!sound) {
+    update.Abandon();
+    list.Restore();
+    return Refused(Outcome::WriteFailed, registry.SpoolerFile);
+  }
+  if (!update.Commit()) {
+    list.Restore();
+    return NotWritten(registry.SpoolerFile, update);
+  }
+  return {};
+}
+
+Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
+                          const CommSettings& edited) {
+  if (device.IsRemote) return Refused(Outcome::RemoteDevice, device.DisplayName());
+  if (IsGenericDriverEntry(device)) return Refused(Outcome::GenericDriver, device.Queue);
+  if (edited == current) return {};
+  DeviceEntry changed = device;
+  CopyServerChoice(device, changed);
+  const bool driverChanged = edited.CDriver != current.CDriver;
+  if (driverChanged) wizard::SetServerFlagsFromDriver(changed, edited.CDriver);
+
+  SelectSecondProfile(registry.SpoolerFile);
+  ProfileUpdate update;
+  if (!update.Sound()) {
+    (void)update.Commit();
+    return NotWritten(registry.SpoolerFile, update);
+  }
+  // Settings of a device removed meanwhile would bring half of it back.
+  if (!FileHasDevice(changed.Computer, changed.Queue)) {
+    update.Abandon();
+    return Refused(Outcome::NoSuchDevice, changed.DisplayName());
+  }
+  const bool sound = (!driverChanged || WriteDevice(registry, changed)) &&
+                     WriteDeviceCommSettings(registry, edited, changed.Computer, changed.Queue);
+  if (!sound) {
+    update.Abandon();
+    return Refused(Outcome::WriteFailed, registry.SpoolerFile);
+  }
+  if (!update.Commit()) return NotWritten(registry.SpoolerFile, update);
+  for (DeviceEntry* target : {&device, ListedEntry(registry, changed)}) {
+    if (target == nullptr) continue;
+    *target = changed;
+    CopyServerChoice(changed, *target);
+  }
+  current = edited;
+  return {};
+}
+
+Result OfferUnreachableRemoval(DeviceRegistry& registry, platform::Prompter* prompter) {
+  if (OfferComputerRemoval(registry, prompter) == kRemovalFailed) {
+    return {Outcome::WriteFailed, registry.SpoolerFile, {}};
+  }
+  return {};
+}
+
+void CloseManager(const DeviceRegistry& registry) { platform::NotifySpooler(registry.GetChangeLevel()); }
 
 Result FinishSession(wizard::WizardSession& session) {
   DeviceRegistry* registry = session.Registry();

@@ -21,6 +21,7 @@ namespace outrig {
 struct CommSettings;
 namespace platform {
 class Prompter;
+struct Question;
 }
 namespace wizard {
 struct MadeForDevice;
@@ -39,6 +40,8 @@ enum class Outcome {
   NoSuchDevice,      // the device is not (or no longer) in the file
   NotWritable,       // the file is read-only and stays so, or cannot be made
   WriteFailed,       // the file could not be written; nothing changed
+  GenericDriver,     // the generic driver entry is neither deleted nor changed
+  RemoteDevice,      // another computer's device keeps its own settings
 };
 
 struct [[nodiscard]] Result {
@@ -70,6 +73,38 @@ Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry);
 // AddLocalDevice or ConnectRemoteQueue of the session's entry on the
 // session's registry. NoKind without a registry or a ready device.
 Result FinishSession(wizard::WizardSession& session);
+
+// The writability guard of the registry's file, run before a changing
+// operation: a read-only file is made writable when the user agrees; a
+// missing one is created with the spooler's first settings and the
+// operation goes on. NotWritable otherwise.
+Result PrepareFile(const DeviceRegistry& registry, platform::Prompter* prompter);
+
+// Deletes `device` from the file (its listing, its sections, the default
+// entry when it was the default), then its share when it is this computer's
+// and shared (`owner` is told why a share could not be removed). Nothing is
+// written when the device is no longer in the file.
+Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platform::Prompter* owner);
+// The confirmation asked before DeleteDevice; No is its default answer.
+platform::Question DeleteQuestion(const DeviceEntry& device);
+
+// Makes `device` the default of its kind; with `recordLastQueue` the file's
+// LastComputerQueue names it too, in the same replace.
+Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, bool recordLastQueue);
+
+// Saves the communication settings `edited` of `device` (a device of this
+// computer), and the device's server when the driver changed, in one
+// replace; nothing when `edited` equals `current`. On success `current`
+// becomes `edited`.
+Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
+                          const CommSettings& edited);
+
+// Offers the removal of each computer that did not answer (see
+// OfferComputerRemoval); WriteFailed when a chosen removal was not written.
+Result OfferUnreachableRemoval(DeviceRegistry& registry, platform::Prompter* prompter);
+
+// The device manager closes: the spooler is told how much changed.
+void CloseManager(const DeviceRegistry& registry);
 
 // Tells `result` through `prompter` (nothing for Done or a null prompter),
 // as an error message box.

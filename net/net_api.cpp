@@ -106,9 +106,18 @@ bool SameFolderPath(const std::string& a, const std::string& b) {
   return WithoutTrailingSlashes(a) == WithoutTrailingSlashes(b);
 }
 
+// The shares Windows and Samba keep for themselves (interprocess, remote
+// administration, printer drivers, whole drives): never a queue's.
+bool IsSpecialShareName(const std::string& name) {
+  const std::string upper = text::ToUpper(name);
+  if (upper == "IPC$" || upper == "ADMIN$" || upper == "PRINT$") return true;
+  return upper.size() == 2 && upper[0] >= 'A' && upper[0] <= 'Z' && upper[1] == '$';
+}
+
 bool IsValidShareName(const std::string& name) {
   static constexpr std::string_view kRefused = "%<>*?|/\\+=;:\",[]";
   if (name.empty() || name.size() > kMaxShareName || name.front() == '-') return false;
+  if (IsSpecialShareName(name)) return false;
   if (HasControlCharacter(name)) return false;
   // "." and ".." would name the usershare folder itself or its parent.
   if (name.find_first_not_of('.') == std::string::npos) return false;

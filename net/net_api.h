@@ -44,7 +44,8 @@ bool SameFolderPath(const std::string& a, const std::string& b);
 // Whether a share name may be offered: not empty, at most 80 characters, no
 // control character, none of the characters Windows and Samba refuse in
 // share names (which include every character of Samba's access list syntax),
-// not starting with "-", not made of dots only.
+// not starting with "-", not made of dots only, not one of the special
+// shares (IPC$, ADMIN$, PRINT$, a drive letter and "$").
 bool IsValidShareName(const std::string& name);
 
 // One share of this computer.

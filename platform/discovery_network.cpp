@@ -140,13 +140,17 @@ class DiscoveryNetwork::Search final : public DiscoverySink {
     for (const auto& f : finders) {
       ComputerFinder* finder = f.get();
       try {
-        threads_.emplace_back([this, finder] {
+        const auto source = static_cast<unsigned>(finder->Source());
+        threads_.emplace_back([this, finder, source] {
           finder->Search(control_, *this);
           std::lock_guard done(m_);
           --running_;
+          if (--runningOf_[source] == 0) runningSources_ &= ~source;
           changed_.notify_all();
         });
         ++running_;
+        ++runningOf_[source];
+        runningSources_ |= source;
       } catch (const std::system_error&) {
         // No thread to be had: this source is left out, the others go on.
       }
@@ -185,9 +189,13 @@ class DiscoveryNetwork::Search final : public DiscoverySink {
         Stop();
         return EnumStatus::Cancelled;
       }
+      // Computers without a group wait while WS-Discovery, which names a
+      // computer's workgroup with the computer, may still find them.
+      const bool holdUngrouped = (runningSources_ & static_cast<unsigned>(DiscoverySource::WsDiscovery)) != 0 &&
+                                 !stop_.IsCancelled() && Clock::now() < deadline_;
       for (Group& g : groups_) {
         if (batch.size() >= std::max<std::size_t>(maxEntries, 1)) break;
-        if (g.listed) continue;
+        if (g.listed || (g.name.empty() && holdUngrouped)) continue;
         const bool reportFailure = g.failed && !g.failureReported && g.pending.empty();
         if (g.pending.empty() && !reportFailure) continue;
         g.listed = true;
@@ -267,7 +275,17 @@ class DiscoveryNetwork::Search final : public DiscoverySink {
     }
     DiscoveredComputer& known = computers_[it->second];
     known.sources |= static_cast<unsigned>(c.source);
-    if (known.group.empty()) known.group = c.group;
+    if (known.group.empty() && !c.group.empty()) {
+      known.group = c.group;
+      // Not shown yet: it moves to the group it now has.
+      auto& waiting = GroupFor("").pending;
+      const auto at = std::find(waiting.begin(), waiting.end(), it->second);
+      if (at != waiting.end()) {
+        waiting.erase(at);
+        GroupFor(c.group).pending.push_back(it->second);
+        changed_.notify_all();
+      }
+    }
     for (auto& a : c.addresses) {
       if (known.addresses.size() >= kMaxAddressesPerComputer) break;
       if (std::find(known.addresses.begin(), known.addresses.end(), a) == known.addresses.end())
@@ -334,6 +352,8 @@ class DiscoveryNetwork::Search final : public DiscoverySink {
   mutable std::mutex m_;
   std::condition_variable changed_;
   int running_ = 0;
+  unsigned runningSources_ = 0;  // DiscoverySource bits of the sources still searching
+  std::unordered_map<unsigned, int> runningOf_;
   std::vector<std::thread> threads_;
   std::thread clock_;
   std::vector<DiscoveredComputer> computers_;

@@ -13,7 +13,8 @@
 // group is listed again when more of its computers arrive, so the walk shows
 // computers as they are found. A computer found by several sources appears
 // once (names compared without regard to case, shown in capitals), in the
-// group it was first seen in.
+// group it was first seen in; computers without a group wait while
+// WS-Discovery searches, since it may still name their workgroup.
 
 #include <chrono>
 #include <condition_variable>

@@ -45,9 +45,6 @@ enum class FileError {
 // write FILE: ".
 const char* FileErrorText(FileError error);
 
-// The reason a person reads in a message ("permission denied"); "" for None.
-const char* FileErrorText(FileError error);
-
 // Held while a file is read, changed and replaced; released on destruction.
 class FileLock {
  public:

@@ -6,8 +6,14 @@
 
 namespace outrig::platform {
 
-// The destinations the print system knows, named in UTF-8 as it names them;
-// empty when it cannot be asked.
+struct PrinterList {
+  std::vector<std::string> names;  // UTF-8, as the print system names them
+  std::string problem;             // why the print system could not be asked; empty when it answered
+};
+
+PrinterList ListPrintDestinations();
+
+// The names alone; empty also when the print system cannot be asked.
 std::vector<std::string> ListPrinters();
 
 }  // namespace outrig::platform

@@ -27,6 +27,15 @@ bool WriteDefinition(const DeviceDefinition& definition) {
   // The section comes from names another computer gave: only a device
   // section of one computer and one queue is written, never another one.
   if (!IsDeviceSectionName(definition.Section)) return false;
+  // Nor does a value that would name a driver or a program here reach the
+  // file unless it is a bare file name.
+  for (std::size_t i = 0; i < kDefinitionKeys.size(); ++i) {
+    const std::string key = kDefinitionKeys[i];
+    const std::string& value = definition.Values[i];
+    if (key == "Server" && !IsBareProgramName(value)) return false;
+    if ((key == "CDriver" || key == "DriverName" || key == "MachineModel") && !value.empty() && !IsBareFileName(value))
+      return false;
+  }
   SelectSecondProfile(definition.TargetFile);
   ProfileUpdate update;
   for (std::size_t i = 0; i < kDefinitionKeys.size(); ++i) {

@@ -103,7 +103,9 @@ class DeviceRegistry {
 
 // Loading.
 int Load(DeviceRegistry& registry);
-bool LoadRemoteDevice(DeviceRegistry& registry, DeviceEntry& entry);
+// Fails also when the device's values that name a driver, a model or a
+// program here are not bare file names (`refusedForNames` then true).
+bool LoadRemoteDevice(DeviceRegistry& registry, DeviceEntry& entry, bool* refusedForNames = nullptr);
 bool AddGenericDriverEntry(DeviceRegistry& registry);
 std::string RemoteSpoolerFilePath(const DeviceEntry& entry);
 

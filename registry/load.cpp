@@ -28,9 +28,19 @@ bool ReadRequired(const std::string& section, const char* key, std::string& fiel
   return !field.empty();
 }
 
-// LoadRemoteDevice, telling also whether it left the remote file selected.
-bool LoadRemote(const DeviceRegistry& registry, DeviceEntry& entry, bool& remoteSelected) {
+// Another computer's file is data: of the values of its device section that
+// name a driver, a model or a program here, only bare file names are taken.
+bool NamesOnlyFiles(const std::string& section, const DeviceEntry& entry) {
+  auto bareOrEmpty = [](const std::string& v) { return v.empty() || IsBareFileName(v); };
+  return bareOrEmpty(entry.DriverName) && bareOrEmpty(entry.MachineModel) &&
+         bareOrEmpty(ReadProfileText(section, "CDriver")) && IsBareProgramName(ReadProfileText(section, "Server"));
+}
+
+// LoadRemoteDevice, telling also whether it left the remote file selected
+// and whether the device was refused for what its values name.
+bool LoadRemote(const DeviceRegistry& registry, DeviceEntry& entry, bool& remoteSelected, bool& refused) {
   remoteSelected = false;
+  refused = false;
   const std::string path = RemoteSpoolerFilePath(entry);
   if (path.empty() || entry.Queue.empty()) return false;
   const std::string section = zeq::DeviceSection(entry.Computer, entry.Queue);
@@ -48,6 +58,10 @@ bool LoadRemote(const DeviceRegistry& registry, DeviceEntry& entry, bool& remote
   if (!ReadRequired(section, "DBFolderRemote", entry.DBFolderRemote)) return false;
   if (!ReadRequired(section, "DriverName", entry.DriverName)) return false;
   if (!ReadRequired(section, "MachineModel", entry.MachineModel)) return false;
+  if (!NamesOnlyFiles(section, entry)) {
+    refused = true;
+    return false;
+  }
   entry.IsRemote = true;
   return true;
 }
@@ -94,6 +108,8 @@ void LoadLocalQueue(DeviceRegistry& registry, const std::string& name, const std
                     ReadProfileText(section, "DriverName"), ReadProfileText(section, "MachineModel"),
                     ReadProfileText(section, "ModelPath"), isDefault, name, false,
                     ReadProfileText(section, "RipQueue"), type);
+  // A registry of another computer's folder holds that computer's data.
+  if (platform::IsNetworkPath(registry.SpoolerFile) && !NamesOnlyFiles(section, entry)) return;
   if (isDefault) registry.SetDefaultEntry(entry);
   registry.Entries.push_back(entry);
 }
@@ -101,11 +117,14 @@ void LoadLocalQueue(DeviceRegistry& registry, const std::string& name, const std
 void LoadRemoteQueue(DeviceRegistry& registry, const std::string& name, const std::string& queue, bool isDefault) {
   DeviceEntry entry(name, queue, isDefault, true, std::string());
   bool remoteSelected = false;
-  if (LoadRemote(registry, entry, remoteSelected)) {
+  bool refused = false;
+  if (LoadRemote(registry, entry, remoteSelected, refused)) {
     if (isDefault) registry.SetDefaultEntry(entry);
     registry.Entries.push_back(entry);
     return;
   }
+  // The computer answered; the device is left out for what it names.
+  if (refused) return;
   // The queue's line is read from whichever file is selected now: the
   // remote file when it opened, else the registry's own.
   if (!remoteSelected) SelectSecondProfile(registry.SpoolerFile);
@@ -117,9 +136,12 @@ void LoadRemoteQueue(DeviceRegistry& registry, const std::string& name, const st
 
 std::string RemoteSpoolerFilePath(const DeviceEntry& entry) { return zeq::RemoteSpoolerFile(entry.Computer); }
 
-bool LoadRemoteDevice(DeviceRegistry& registry, DeviceEntry& entry) {
+bool LoadRemoteDevice(DeviceRegistry& registry, DeviceEntry& entry, bool* refusedForNames) {
   bool remoteSelected = false;
-  return LoadRemote(registry, entry, remoteSelected);
+  bool refused = false;
+  const bool loaded = LoadRemote(registry, entry, remoteSelected, refused);
+  if (refusedForNames) *refusedForNames = refused;
+  return loaded;
 }
 
 bool AddGenericDriverEntry(DeviceRegistry& registry) {

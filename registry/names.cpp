@@ -15,6 +15,23 @@ bool IsStorableDeviceName(const std::string& name) {
   return ini::IsStorableKeyName(name);
 }
 
+bool IsBareFileName(const std::string& value) {
+  if (value.empty() || value == "." || value == ".." || value[0] == '-') return false;
+  for (char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+  }
+  return true;
+}
+
+bool IsBareProgramName(const std::string& value) {
+  if (value.empty()) return true;
+  for (char c : value) {
+    if (c == ' ' || c == '\t' || c == '"' || c == '\'') return false;
+  }
+  return IsBareFileName(value);
+}
+
 bool IsDeviceSectionName(const std::string& section) {
   if (section.size() < 2 || section[0] != '\\' || section[1] != '\\') return false;
   const std::size_t cut = section.find('\\', 2);

@@ -19,6 +19,15 @@ using text::EqualsNoCase;
 // blanks, a first ';' or '[', and the folder names "." and "..".
 bool IsStorableDeviceName(const std::string& name);
 
+// A value of another computer's file that names a file here: a driver or
+// model name, a communication driver. Only a bare file name is taken: not
+// empty, no folder (no '/', '\\' or ':'), not "." or "..", no control
+// character, no leading '-' (it would read as an option).
+bool IsBareFileName(const std::string& value);
+// The same for a program (a device's server): also no blank or quote, which
+// would start its arguments. Empty is no program at all, which is fine.
+bool IsBareProgramName(const std::string& value);
+
 // "\\NAME\QUEUE" with a storable name on each side.
 bool IsDeviceSectionName(const std::string& section);
 

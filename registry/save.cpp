@@ -120,7 +120,8 @@ int RemoveDevice(DeviceRegistry& registry, const DeviceEntry& device) {
     ProfileUpdate update;
     DeleteProfileKey(computerSection, entry.Queue);
     if (isPrint && !entry.RipQueue.empty()) DeleteProfileKey(computerSection, entry.RipQueue);
-    if (ReadProfileKeys(computerSection, 256).empty()) {
+    // The whole list: a long first queue name must not pass for an empty section.
+    if (ReadAllProfileKeys(computerSection).empty()) {
       DeleteProfileSection(computerSection);
       DeleteProfileKey(zeq::kComputers, entry.Computer);
     }

@@ -117,7 +117,8 @@ void CCheckDlg::Show(check::Report report, const std::string& outcome) {
     auto* item = new QTreeWidgetItem(list_);
     item->setText(kSeverityColumn, QString::fromLatin1(check::SeverityWord(f.severity)));
     item->setText(kFoundColumn, FromAnsi(f.message));
-    item->setToolTip(kFoundColumn, QString::fromLatin1(f.id.c_str()) +
+    item->setToolTip(kFoundColumn, FromAnsi(f.message) + QStringLiteral("\n(") + QString::fromLatin1(f.id.c_str()) +
+                                       QStringLiteral(")") +
                                        (f.fix ? QStringLiteral("\n") + FromAnsi(f.fix->summary) : QString()));
     item->setData(kFoundColumn, Qt::UserRole, QString::fromLatin1(f.id.c_str()));
     if (!f.fix) continue;

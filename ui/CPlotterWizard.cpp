@@ -195,19 +195,12 @@ int CPlotterWizard::PageAfter(int pageId) const {
   return *it;
 }
 
-bool CPlotterWizard::WriteEditedSettings(const CommSettings& record) {
-  if (!registry_ || !entry_) return false;
-  if (!CheckSpoolerFileWritable(*registry_, Prompter())) return false;
-  if (entry_->IsRemote) return false;
-  WriteDeviceCommSettings(*registry_, record, entry_->Computer, entry_->Queue);
-  return true;
-}
-
-bool CPlotterWizard::RewriteDevice(const CommSettings& record) {
-  if (!registry_ || !entry_) return true;
-  wizard::SetServerFlagsFromDriver(*entry_, record.CDriver);
-  WriteDevice(*registry_, *entry_);
-  return true;
+bool CPlotterWizard::SaveSettings(const CommSettings& edited) {
+  if (!registry_ || !entry_ || !settings_) return false;
+  manager::Result saved = manager::PrepareFile(*registry_, Prompter());
+  if (saved.Ok()) saved = manager::SaveDeviceSettings(*registry_, *entry_, *settings_, edited);
+  manager::Tell(saved, Prompter());
+  return saved.Ok();
 }
 
 void CPlotterWizard::accept() {

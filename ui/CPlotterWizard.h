@@ -52,8 +52,7 @@ class CPlotterWizard : public QWizard, public WizardSheet {
   void MakePageActive(int pageId) override;
   int PageAfter(int pageId) const override;
   void MarkDeviceReady() override { deviceReady_ = true; }
-  bool WriteEditedSettings(const CommSettings& record) override;
-  bool RewriteDevice(const CommSettings& record) override;
+  bool SaveSettings(const CommSettings& edited) override;
   platform::Prompter* Prompter() override;
   wizard::MadeForDevice* Made() override { return &made_; }
 

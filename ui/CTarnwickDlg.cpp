@@ -8,10 +8,8 @@
 #include <QTreeWidget>
 #include <exception>
 
-#include "config/spooler_file.h"
-#include "net/net_api.h"
+#include "manager/device_operations.h"
 #include "platform/prompter.h"
-#include "platform/spooler_notifier.h"
 #include "resources/string_table.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CPlotterWizard.h"
@@ -175,7 +173,7 @@ void CTarnwickDlg::InitDialog() {
   list->setFocus();
   list->viewport()->repaint();
 
-  OfferComputerRemoval(registry_, Prompter());
+  manager::Tell(manager::OfferUnreachableRemoval(registry_, Prompter()), Prompter());
 
   if (const DeviceEntry* def = registry_.GetDefaultEntry()) defaultText_ = FromAnsi(def->DisplayName());
   PushFields();
@@ -306,9 +304,13 @@ void CTarnwickDlg::OnAdd() {
     if (!row) return;
     if (list->indexOfTopLevelItem(row) == 0) {
       if (DeviceEntry* device = SelectRowDevice(registry_, row)) {
-        SetDefault(registry_, *device);
-        defaultText_ = FromAnsi(device->DisplayName());
-        PushFields();
+        const DeviceEntry chosen = *device;
+        const manager::Result made = manager::SetDefaultDevice(registry_, chosen, false);
+        manager::Tell(made, Prompter());
+        if (made.Ok()) {
+          defaultText_ = FromAnsi(chosen.DisplayName());
+          PushFields();
+        }
       }
     }
   }
@@ -316,32 +318,24 @@ void CTarnwickDlg::OnAdd() {
 
 void CTarnwickDlg::OnDelete() {
   QTreeWidget* list = ui_->IDC_1008;
-  if (!CheckSpoolerFileWritable(registry_, Prompter())) return;
+  if (!manager::PrepareFile(registry_, Prompter()).Ok()) return;
   QTreeWidgetItem* row = SelectedRow();
   if (!row) return;
 
   if (DeviceEntry* found = SelectRowDevice(registry_, row)) {
     const DeviceEntry device = *found;  // the registry's own entry goes away below
-    platform::Question q;
-    q.buttons = platform::Buttons::YesNo;
-    q.icon = platform::Icon::Question;
-    q.defaultAnswer = platform::Answer::Yes;
-    if (device.IsDefault) {
-      q.text = Bytes(Res(1242));
-      q.caption = Bytes(Res(98));
-    } else {
-      q.text = Bytes(ResFormat(94, FromAnsi(device.Queue)));
-      q.caption = Bytes(Res(95));
-    }
-    if (Prompter()->Ask(q) == platform::Answer::Yes) {
-      RemoveDeviceShare(device, Prompter());
-      RemoveDevice(registry_, device);
+    if (Prompter()->Ask(manager::DeleteQuestion(device)) == platform::Answer::Yes) {
+      const manager::Result deleted = manager::DeleteDevice(registry_, device, Prompter());
+      // A refused delete keeps the row: the list shows what the file holds.
+      manager::Tell(deleted, Prompter());
+      if (deleted.Ok()) {
       const int index = list->indexOfTopLevelItem(row);
       delete list->takeTopLevelItem(index);
       const int left = list->topLevelItemCount();
       SelectRow(index < left ? index : index - 1);
       registry_.RaiseChangeLevel(4);
       if (device.IsDefault) PushFields();
+      }
     }
   }
 
@@ -353,8 +347,10 @@ void CTarnwickDlg::OnDelete() {
       return;
     }
     if (DeviceEntry* device = SelectRowDevice(registry_, selected)) {
-      SetDefault(registry_, *device);
-      defaultText_ = FromAnsi(device->DisplayName());
+      const DeviceEntry chosen = *device;
+      const manager::Result made = manager::SetDefaultDevice(registry_, chosen, false);
+      manager::Tell(made, Prompter());
+      if (made.Ok()) defaultText_ = FromAnsi(chosen.DisplayName());
     }
     PushFields();
   }
@@ -374,18 +370,20 @@ void CTarnwickDlg::OnProperties() {
 void CTarnwickDlg::OnSetDefault() {
   QTreeWidgetItem* row = SelectedRow();
   if (!row) return;
-  const std::string queue = Bytes(row->data(0, kQueueRole).toString());
-  const std::string computer = Bytes(row->data(0, kComputerRole).toString());
   if (DeviceEntry* device = SelectRowDevice(registry_, row)) {
-    SetDefault(registry_, *device);
-    defaultText_ = FromAnsi(device->DisplayName());
-    PushFields();
+    const DeviceEntry chosen = *device;
+    // The default and the last used queue go to the file together.
+    const manager::Result made = manager::SetDefaultDevice(registry_, chosen, true);
+    manager::Tell(made, Prompter());
+    if (made.Ok()) {
+      defaultText_ = FromAnsi(chosen.DisplayName());
+      PushFields();
+    }
   }
-  WriteLastComputerQueue(ReadSpoolerFileLocation(), "\\\\" + computer + "\\" + queue);
 }
 
 void CTarnwickDlg::OnClose() {
-  platform::NotifySpooler(registry_.GetChangeLevel());
+  manager::CloseManager(registry_);
   done(kResultClose);
 }
 

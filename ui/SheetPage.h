@@ -80,8 +80,9 @@ class WizardSheet {
   // returns PageAfter(X) from its pageAfter().
   virtual int PageAfter(int pageId) const = 0;
   virtual void MarkDeviceReady() = 0;
-  virtual bool WriteEditedSettings(const CommSettings& record) = 0;
-  virtual bool RewriteDevice(const CommSettings& record) = 0;
+  // Properties: the edited record saved with the device (see
+  // wizard::SheetServices::SaveSettings).
+  virtual bool SaveSettings(const CommSettings& edited) = 0;
 
   // Message boxes owned by the sheet window (Windows-1252 texts).
   virtual platform::Prompter* Prompter() = 0;

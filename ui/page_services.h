@@ -23,7 +23,7 @@ class PageServices final : public wizard::SheetServices {
   void MarkDeviceReady() override {
     if (Sheet()) Sheet()->MarkDeviceReady();
   }
-  bool RewriteDevice(const CommSettings& record) override { return Sheet() && Sheet()->RewriteDevice(record); }
+  bool SaveSettings(const CommSettings& edited) override { return Sheet() && Sheet()->SaveSettings(edited); }
   platform::Prompter* Prompter() override { return Sheet() ? Sheet()->Prompter() : nullptr; }
   wizard::MadeForDevice* Made() override { return Sheet() ? Sheet()->Made() : nullptr; }
 

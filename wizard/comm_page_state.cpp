@@ -322,14 +322,7 @@ void CommPageState::StoreEdited() {
   CommSettings copy = *record;
   FillRecord(copy, values.port, values.protocol == kLanPrinter ? values.printer : values.driver);
   if (copy == *record) return;
-  if (copy.CDriver != record->CDriver) sheet_->RewriteDevice(copy);
-  *record = copy;
-  DeviceRegistry* registry = sheet_->Registry();
-  DeviceEntry* entry = sheet_->CurrentEntry();
-  if (registry != nullptr && entry != nullptr && CheckSpoolerFileWritable(*registry, sheet_->Prompter()) &&
-      !entry->IsRemote) {
-    WriteDeviceCommSettings(*registry, copy, entry->Computer, entry->Queue);
-  }
+  sheet_->SaveSettings(copy);
 }
 
 }  // namespace outrig::wizard

@@ -35,9 +35,10 @@ class SheetServices {
   // A device of this computer with this name exists (case ignored).
   virtual bool NameInUse(const std::string& name) const = 0;
   virtual void MarkDeviceReady() = 0;
-  // Sets the entry's server flags from the record's driver and writes the
-  // device's definition again.
-  virtual bool RewriteDevice(const CommSettings& record) = 0;
+  // Properties: saves the edited record of the current device (and its
+  // server, when the record's driver changed) in one go, telling the user
+  // why it could not be saved. True when it was saved.
+  virtual bool SaveSettings(const CommSettings& edited) = 0;
   // The owner of the sheet's questions (the guard's, for example).
   virtual platform::Prompter* Prompter() = 0;
   // Where the pages record the folders and shares they made for the new

@@ -21,12 +21,6 @@ bool WizardSession::NameInUse(const std::string& name) const {
   return registry_ == nullptr || registry_->HasLocalQueue(name);
 }
 
-bool WizardSession::RewriteDevice(const CommSettings& record) {
-  SetServerFlagsFromDriver(*entry_, record.CDriver);
-  if (registry_ != nullptr) WriteDevice(*registry_, *entry_);
-  return true;
-}
-
 bool WizardSession::GuardPasses() {
   return registry_ == nullptr || CheckSpoolerFileWritable(*registry_, prompter_);
 }

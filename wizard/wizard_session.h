@@ -27,7 +27,8 @@ class WizardSession : public SheetServices {
   bool IsGenericDriver() const override { return false; }
   bool NameInUse(const std::string& name) const override;
   void MarkDeviceReady() override { deviceReady_ = true; }
-  bool RewriteDevice(const CommSettings& record) override;
+  // The session adds devices: it has no device whose settings are saved.
+  bool SaveSettings(const CommSettings&) override { return false; }
   platform::Prompter* Prompter() override { return prompter_; }
   MadeForDevice* Made() override { return &made_; }
 

@@ -15,6 +15,7 @@
 #include "app/command.h"
 #include "app/options.h"
 #include "tests/app/run_program.h"
+#include "tests/support/profile_sandbox.h"
 
 namespace outrig::app {
 namespace {
@@ -164,6 +165,7 @@ TEST(CommandDocs, TheProgramsHelpShowsTheTablesItParsesWith) {
 }
 
 TEST(CommandDocs, UsageErrorsShowTheCommandsUsageAndExitTwo) {
+  test::ProfileSandbox sandbox;
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -188,6 +190,25 @@ TEST(CommandDocs, UsageErrorsShowTheCommandsUsageAndExitTwo) {
     EXPECT_EQ(r.exitCode, 2) << label << "\n" << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << label << "\n" << r.err;
     EXPECT_EQ(r.out, "") << label;
+  }
+}
+
+TEST(CommandDocs, ARefusedEnvironmentValueIsNamedWithWhatIsUsedInstead) {
+  struct Case {
+    std::string value;
+    bool refused;
+  };
+  const Case cases[] = {{"100000", true}, {"abc", true}, {"99", true}, {"-5", true}, {"1e3", true},
+                        {"100", false},   {"60000", false}, {"3000", false}, {"", false}};
+  test::ProfileSandbox sandbox;
+  for (const Case& c : cases) {
+    test::ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", c.value);
+    const test::ProgramResult r = test::RunOutrig({"paths"});
+    EXPECT_EQ(r.exitCode, 0) << c.value << "\n" << r.err;
+    const std::string message = "outrig: OUTRIG_NETWORK_TIMEOUT_MS=" + c.value +
+                                " is refused: it must be a whole number of milliseconds from 100 to 60000; 3000 is "
+                                "used instead\n";
+    EXPECT_EQ(r.err, c.refused ? message : "") << "'" << c.value << "'";
   }
 }
 

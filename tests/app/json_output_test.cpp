@@ -89,7 +89,8 @@ TEST(JsonOutput, EveryCommandThatTakesJsonPrintsOneDocumentOfItsShape) {
       {"add", {"add", "--protocol", "standard", "--port", "FILE:", "--name", "NewPlot", "--yes", "--json"}, 0,
        "object", {"queue", "computer", "type", "driver", "model", "line", "cdriver", "folder", "shared", "shareFolder"}},
       {"ports", {"ports", "--json"}, 0, "array", {"name", "device"}},
-      {"printers", {"printers", "--json"}, 0, "array", {}},
+      // Without a print server: no JSON (the JSON list: tests/app/printers_output_test.cpp).
+      {"printers", {"printers", "--json"}, 1, "none", {}},
       {"paths", {"paths", "--json"}, 0, "object", {"userConfigFolder", "spoolerFolder", "spoolerFile", "driverFolder"}},
       {"profile get", {"profile", "get", sandbox / "settings.ini", "General", "Name", "--json"}, 0, "object",
        {"file", "section", "key", "value"}},

@@ -164,17 +164,40 @@ TEST(CheckSpoolerFileWritable, ReadOnlyFileAsksAndKeepsTheOtherPermissions) {
   }
 }
 
-TEST(CheckSpoolerFileWritable, MissingFileIsInitializedAndTheRepeatedCommandPasses) {
+TEST(CheckSpoolerFileWritable, MissingFileIsInitializedAndTheCommandGoesOn) {
   ProfileSandbox sandbox;
   const std::string file = LocalSpoolerFilePath();
   ScriptedPrompter prompter;
-  EXPECT_FALSE(CheckSpoolerFileWritable(file, &prompter));
+  EXPECT_TRUE(CheckSpoolerFileWritable(file, &prompter));
   EXPECT_TRUE(prompter.asked().empty());
   ASSERT_TRUE(fs::exists(file));
   EXPECT_TRUE(CheckSpoolerFileWritable(file, &prompter));
   EXPECT_TRUE(prompter.asked().empty());
   SelectSecondProfile(file);
   EXPECT_EQ(ReadProfileText("General", "LastComputerQueue", "<missing>"), "");
+}
+
+// A file named by the caller (--config) is the one created, not the
+// user's own; where the sibling products' folder differs from the folder
+// rules, the user's own file is made in both.
+TEST(CheckSpoolerFileWritable, TheFileGivenIsTheOneCreated) {
+  ProfileSandbox sandbox;
+  ScriptedPrompter prompter;
+  fs::create_directories(sandbox / "other");
+  const std::string other = sandbox / "other/Spool.ini";
+  EXPECT_TRUE(CheckSpoolerFileWritable(other, &prompter));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_FALSE(fs::exists(LocalSpoolerFilePath())) << "the user's own file is left alone";
+  SelectSecondProfile(other);
+  EXPECT_EQ(ReadProfileText("Management", "CDriverPath"), sandbox / "other/CommDrivers");
+
+  fs::create_directories(sandbox / "suite/Zeq");
+  WriteExec("Drafter9", sandbox / "suite/prog");
+  fs::create_directories(SpoolerFolder());
+  EXPECT_TRUE(CheckSpoolerFileWritable(LocalSpoolerFilePath(), &prompter));
+  EXPECT_TRUE(fs::exists(LocalSpoolerFilePath()));
+  EXPECT_TRUE(fs::exists(sandbox / "suite/Zeq/Zeq.ini"));
+  EXPECT_TRUE(prompter.asked().empty());
 }
 
 TEST(CheckSpoolerFileWritable, FailedInitializationIsReported) {

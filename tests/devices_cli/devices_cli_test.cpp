@@ -161,8 +161,10 @@ TEST_F(DevicesCliTest, DefaultMovesTheDefaultAndRecordsTheLastQueue) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(Value("Default", "Queue"), "Plotter2");
   EXPECT_EQ(Value("Default", "Computer"), "TESTPC");
-  SelectSecondProfile(recorded);
-  EXPECT_EQ(ReadProfileText("General", "LastComputerQueue"), "\\\\TESTPC\\Plotter2");
+  // The last queue goes with the default into the file worked on, in the
+  // same replace; the suite's recorded file is another file, left alone.
+  EXPECT_EQ(Value("General", "LastComputerQueue"), "\\\\TESTPC\\Plotter2");
+  EXPECT_FALSE(std::filesystem::exists(recorded));
 
   const std::string before = Text();
   r = RunOn({"default", "Nothing"});
@@ -258,6 +260,26 @@ TEST_F(DevicesCliTest, ForgetUnreachableBacksUpAndRemovesOnYes) {
   EXPECT_NE(r.out.find("PC9: removed"), std::string::npos) << r.out;
   EXPECT_EQ(Value("Computers", "PC9"), "(missing)");
   EXPECT_EQ(Value("\\\\PC9", "Remote9"), "(missing)");
+}
+
+// Control codes in the file's texts never reach the terminal in human
+// output; JSON carries them escaped.
+TEST_F(DevicesCliTest, ControlCodesNeverReachTheTerminal) {
+  const std::string hostile = "Gerb\x1b]0;owned\x07" "er\x9d\x1b[2J\x08";
+  std::string text = kFile;
+  text.replace(text.find("MachineModel=Gerber"), 19, "MachineModel=" + hostile);
+  WriteWholeFile(File(), text);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, {"show", "Cutter"}}) {
+    SCOPED_TRACE(args[0]);
+    Result r = RunOn(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    for (char control : {'\x1b', '\x07', '\x08'}) EXPECT_EQ(r.out.find(control), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\xC2\x9D"), std::string::npos) << "no C1 control either";
+    EXPECT_NE(r.out.find("Gerb\xEF\xBF\xBD]0;owned\xEF\xBF\xBD" "er\xEF\xBF\xBD"), std::string::npos) << r.out;
+  }
+  Result json = RunOn({"show", "Cutter", "--json"});
+  EXPECT_NE(json.out.find("\"model\":\"Gerb\\u001b]0;owned\\u0007er\\u009d\\u001b[2J\\u0008\""), std::string::npos)
+      << json.out;
 }
 
 // A spooler file that is there but cannot be read is an error for every

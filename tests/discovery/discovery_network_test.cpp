@@ -155,6 +155,32 @@ TEST(DiscoveryNetwork, EachComputerOnceWithAllItsSources) {
   EXPECT_NE(std::find(w.groups.begin(), w.groups.end(), "(none)"), w.groups.end());
 }
 
+TEST(DiscoveryNetwork, AComputerWithoutAGroupWaitsForWsDiscoveryToNameIt) {
+  const struct {
+    const char* name;
+    bool wsdKnowsIt;
+    std::vector<std::string> groups;  // opened by the walk
+    const char* group;                // of the computer
+  } cases[] = {
+      {"named by WS-Discovery", true, {"ZEQTEST"}, "ZEQTEST"},
+      {"unknown to WS-Discovery", false, {"(none)"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::unique_ptr<ScriptedFinder>> f;
+    f.push_back(std::make_unique<ScriptedFinder>(DiscoverySource::DnsSd, std::vector{Found("linpc", "", "10.0.0.3")}));
+    f.push_back(std::make_unique<ScriptedFinder>(
+        DiscoverySource::WsDiscovery,
+        c.wsdKnowsIt ? std::vector{Found("LinPC", "ZEQTEST", "10.0.0.3")} : std::vector<ScriptedFinder::Step>{}));
+    DiscoveryNetwork network(Finders(std::move(f)));
+    CancelToken stop;
+    const Walked w = Walk(network, stop);
+    EXPECT_EQ(w.servers, (std::vector<std::string>{"LINPC"})) << c.name;
+    EXPECT_EQ(w.groups, c.groups) << c.name;
+    ASSERT_EQ(network.Computers().size(), 1u) << c.name;
+    EXPECT_EQ(network.Computers()[0].group, c.group) << c.name;
+  }
+}
+
 TEST(DiscoveryNetwork, NamesThatNameNoComputerAreLeftOut) {
   const struct {
     const char* name;
@@ -254,7 +280,7 @@ TEST(DiscoveryNetwork, StopAndTimeOutEndASearchThatNeverFinishes) {
   for (const auto& c : cases) {
     std::vector<std::unique_ptr<ScriptedFinder>> f;
     f.push_back(std::make_unique<ScriptedFinder>(DiscoverySource::DnsSd, std::vector{Found("PC1", "")}, true));
-    f.push_back(std::make_unique<ScriptedFinder>(DiscoverySource::WsDiscovery, std::vector<ScriptedFinder::Step>{},
+    f.push_back(std::make_unique<ScriptedFinder>(DiscoverySource::SmbBrowse, std::vector<ScriptedFinder::Step>{},
                                                  true));
     DiscoveryNetwork network(Finders(std::move(f)));
     test::ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", c.timeout);

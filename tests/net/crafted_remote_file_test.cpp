@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "net/remote_computer.h"
+#include "registry/device_definition.h"
+#include "registry/device_registry.h"
 #include "tests/registry/registry_fixture.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -46,6 +48,9 @@ TEST_F(CraftedRemoteFileTest, OnlyAShareOfTheComputerItselfIsOffered) {
       {"a local path", "Cutter", "/etc/passwd", false},
       {"a drive path", "Cutter", "C:\\Windows", false},
       {"a share name with refused characters", "Cutter", "\\\\PC7\\a;b", false},
+      {"the interprocess share", "Cutter", "\\\\PC7\\IPC$", false},
+      {"a drive share", "Cutter", "\\\\PC7\\c$", false},
+      {"a hidden share of its own", "Cutter", "\\\\PC7\\Cutter$", true},
       {"a queue named like a path", "..\\Other", "\\\\PC7\\Other", false},
       {"a queue with a slash", "sub/q", "\\\\PC7\\q", false},
   };
@@ -63,6 +68,69 @@ TEST_F(CraftedRemoteFileTest, OnlyAShareOfTheComputerItselfIsOffered) {
       EXPECT_TRUE(items.empty());
       ASSERT_EQ(owner.asked().size(), 1u);
       EXPECT_EQ(owner.asked()[0].text, "No shared queue found in computer \\\\PC7");
+    }
+  }
+}
+
+// PC7's shared Plot device Cutter whose `key` holds `value`.
+std::string DeviceWith(const std::string& key, const std::string& value) {
+  std::string fields = "Type=Plot\r\nDBFolderRemote=\\\\PC7\\Cutter\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n"
+                       "Server=Ferrow.exe\r\nCDriver=Gerber\r\n";
+  const std::size_t at = fields.find(key + "=");
+  const std::size_t end = fields.find("\r\n", at);
+  fields.replace(at, end - at, key + "=" + value);
+  return "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nCutter=Plot\r\n[\\\\PC7\\Cutter]\r\n" + fields;
+}
+
+// What another computer's file says a driver, a model or a program is, is
+// taken only as a bare file name; else that computer's queue is not offered,
+// not listed when connected already, and its definition is not copied.
+TEST_F(CraftedRemoteFileTest, ValuesThatNameProgramsOrDriversMustBeBareFileNames) {
+  struct Case {
+    const char* label;
+    std::string key;
+    std::string value;
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"the usual server", "Server", "Ferrow.exe", true},
+      {"no server", "Server", "", true},
+      {"a driver name with a blank", "DriverName", "LAN Printer", true},
+      {"a server with a folder and arguments", "Server", "/usr/bin/evil --flag", false},
+      {"a server with arguments", "Server", "Ferrow.exe --evil", false},
+      {"a server that is an option", "Server", "-rf", false},
+      {"a server with a Windows folder", "Server", "C:\\Tools\\x.exe", false},
+      {"a server with a quote", "Server", "a\"b", false},
+      {"a communication driver climbing out", "CDriver", "../../../../etc/passwd", false},
+      {"a communication driver with a backslash", "CDriver", "..\\..\\x", false},
+      {"a driver name with a folder", "DriverName", "../../etc/passwd", false},
+      {"a driver name that is the parent folder", "DriverName", "..", false},
+      {"a model with an escape sequence", "MachineModel", "Gerber\x1b]0;owned\x07", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string remote = DeviceWith(c.key, c.value);
+    remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini", remote);
+
+    ScriptedPrompter owner{Answer::Ok};
+    std::vector<QueueItem> items;
+    EXPECT_EQ(ConnectToComputer("Plot", "\\\\PC7", &owner, items), c.taken);
+    EXPECT_EQ(items.size(), c.taken ? 1u : 0u);
+
+    // Connected already: listed, or left out without calling PC7 unreachable.
+    WriteSpoolerFile("[Computers]\r\nTESTPC=Local\r\nPC7=\r\n[\\\\PC7]\r\nCutter=Plot\r\n");
+    DeviceRegistry local(SpoolerFolder(), "Plot");
+    EXPECT_EQ(Load(local), c.taken ? 1 : 0);
+    EXPECT_TRUE(local.UnreachableComputers.empty());
+
+    // The definition copy writes nothing of a refused device.
+    DeviceDefinition definition("Cutter", "\\\\PC7");
+    definition.TargetFile = SpoolerFile();
+    ReadDefinition(definition);
+    const std::string before = SpoolerText();
+    EXPECT_EQ(WriteDefinition(definition), c.taken);
+    if (!c.taken) {
+      EXPECT_EQ(SpoolerText(), before);
     }
   }
 }

@@ -239,7 +239,7 @@ TEST_F(ShareServiceTest, NamesThatCouldWidenAShareAreRefusedBeforeAnyCommand) {
       "Q*",               // a wildcard of "usershare info"
       "Q?", "A/B", "A\\B", "A%B", "A<B", "A>B", "A|B", "A+B", "A;B", "A:B", "A\"B", "[Q]",
       "line\nbreak", "tab\there",
-      std::string(81, 'N'),
+      std::string(81, 'N'), "IPC$", "ipc$", "ADMIN$", "print$", "C$",
   };
   for (const auto& name : names) {
     SCOPED_TRACE(name);

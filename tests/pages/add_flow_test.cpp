@@ -37,9 +37,9 @@ class AddFlowTest : public PagesTest {
     EXPECT_TRUE(wizard.Finished());
     EXPECT_EQ(prompter_.unused(), 0u);
   }
-  // The name page: name, optional folder and share, then Finish (twice: the
-  // first Finish on a missing spooler file creates it and stays).
-  static void NamePage(ModalDriver& driver, const QString& name, bool share = false, int finishes = 2) {
+  // The name page: name, optional folder and share, then Finish (once: the
+  // Finish on a missing spooler file creates it and adds the device).
+  static void NamePage(ModalDriver& driver, const QString& name, bool share = false, int finishes = 1) {
     driver.On<CPlotterWizard>("name page", [name, share](CPlotterWizard* w) {
       auto* edit = Control<QLineEdit>(w, 1015);
       edit->setText(name);
@@ -172,8 +172,6 @@ TEST_F(AddFlowTest, LanPrinterThroughTheWizardAndTheCommandLine) {
       emit edit->textEdited("Laser");
       w->button(QWizard::FinishButton)->click();
     }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
-    driver.On<CPlotterWizard>("name page, Finish again", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); },
-                              {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
   });
   const std::string text = SpoolerText();
   EXPECT_NE(text.find("DriverName=LAN Printer\r\nMachineModel=LAN Printer\r\nServer=Brisk.exe\r\n"
@@ -347,9 +345,11 @@ TEST_F(AddFlowTest, PortsAndPrintersListWhatThePagesOffer) {
   EXPECT_EQ(ports.out, "[{\"name\": \"COM1:\", \"device\": \"/dev/ttyS0\"}, {\"name\": \"COM2:\", \"device\": "
                        "\"/dev/ttyS1\"}, {\"name\": \"LPT1:\", \"device\": \"/dev/lp0\"}, {\"name\": \"FILE:\", "
                        "\"device\": \"\"}]\n");
+  // No print server: a failure that says so, not an empty list.
   ProgramResult printers = RunOutrig({"printers"});
-  EXPECT_EQ(printers.exitCode, 0);
-  EXPECT_EQ(printers.out, "") << "no print server";
+  EXPECT_EQ(printers.exitCode, 1);
+  EXPECT_EQ(printers.out, "");
+  EXPECT_NE(printers.err.find("the print system (CUPS)"), std::string::npos) << printers.err;
   EXPECT_EQ(RunOutrig({"ports", "--bogus"}).exitCode, 2);
 }
 

@@ -88,8 +88,7 @@ TEST_F(NamePageTest, ANameWindows1252CannotHoldIsRefusedAtFinish) {
     name->setText(typed);
     emit name->textEdited(typed);
     QTRY_VERIFY(w->button(QWizard::FinishButton)->isEnabled());
-    // The first Finish makes the missing spooler file; the second runs the page's.
-    w->button(QWizard::FinishButton)->click();
+    // The Finish makes the missing spooler file and runs the page's.
     w->button(QWizard::FinishButton)->click();
     ASSERT_EQ(prompter_.asked().size(), 1u);
     EXPECT_EQ(prompter_.asked()[0].text, "Illegal character.");

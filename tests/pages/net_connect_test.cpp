@@ -136,9 +136,6 @@ TEST_F(NetConnectTest, TypedComputerQueueIsAddedAsARemoteDevice) {
     }, {}, NetPage);
     driver.On<CPlotterWizard>("finish on Cutter", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); },
                               {}, [](CPlotterWizard* w) { return NetPage(w) && CanPress(w, QWizard::FinishButton); });
-    // The first Finish made the missing spooler file and stayed.
-    driver.On<CPlotterWizard>("finish again", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); }, {},
-                              [](CPlotterWizard* w) { return NetPage(w) && CanPress(w, QWizard::FinishButton); });
   }, &finished);
   EXPECT_TRUE(finished);
   const std::string text = SpoolerText();

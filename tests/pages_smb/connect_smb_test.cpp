@@ -81,9 +81,8 @@ TEST_F(ConnectSmbTest, ADeviceOfPc7ThroughTheWizardAndThroughOutrigConnect) {
       Control<QTreeWidget>(w, 1125)->clearSelection();
       found.front()->setSelected(true);
     }, {}, netPage);
-    for (const char* what : {"finish", "finish again"}) {
-      driver.On<CPlotterWizard>(what, [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); }, {}, canFinish);
-    }
+    driver.On<CPlotterWizard>("finish", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); }, {},
+                              canFinish);
     driver.Start();
     wizard.exec();
     ASSERT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();

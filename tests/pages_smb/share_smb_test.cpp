@@ -96,8 +96,6 @@ TEST_F(ShareThroughPagesSmbTest, TheSharedQueueIsReachedFromTheNetwork) {
     shared->setChecked(true);
     w->button(QWizard::FinishButton)->click();
   }, {}, on(ui::kPageName, QWizard::FinishButton));
-  driver.On<CPlotterWizard>("finish again", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); }, {},
-                            on(ui::kPageName, QWizard::FinishButton));
   driver.Start();
   wizard.exec();
   ASSERT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -126,6 +124,21 @@ TEST_F(ShareThroughPagesSmbTest, TheSharedQueueIsReachedFromTheNetwork) {
   EXPECT_EQ(ReadWholeFile(SpoolerFolder() + "/Zeq.ini"), text);
   EXPECT_EQ(platform::Files().ReadFile("\\\\PC7\\NetPlot\\waiting.plt", bytes, nullptr), platform::FileError::NotFound)
       << "the queue folder is a fresh one";
+}
+
+// A special share name is never offered, and a share that was asked for and
+// refused makes the command fail, though the device was added.
+TEST_F(ShareThroughPagesSmbTest, ARefusedShareFailsTheCommand) {
+  for (const char* name : {"IPC$", "c$"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(SpoolerFolder());
+    const ProgramResult r = RunOutrig({"add", "--protocol", "standard", "--port", "COM2:", "--name", name,
+                                       "--queue-folder", base_, "--share", "--yes"});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("its queue folder was not shared"), std::string::npos) << r.err;
+    const auto info = platform::ProcessRunner().Run({"net", "usershare", "info", "--", name}, 10s);
+    EXPECT_EQ(info.out.find("path="), std::string::npos) << "no such user share: " << info.out;
+  }
 }
 
 // Text in the spooler file is Windows-1252; names on disk and Samba's are

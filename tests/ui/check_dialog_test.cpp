@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -71,6 +73,12 @@ TEST_F(CheckDialogTest, EachRepairableFindingHasAFixButtonThatRepairsItAlone) {
   const int incomplete = RowOf(list, "device-incomplete");
   ASSERT_GE(incomplete, 0);
   EXPECT_EQ(list->itemWidget(list->topLevelItem(incomplete), 2), nullptr);
+
+  // A picture of the report beside the other dialogs' pictures.
+  QDir().mkpath(OUTRIG_SCREENSHOTS);
+  dialog.show();
+  const QString picture = QStringLiteral(OUTRIG_SCREENSHOTS "/check-report.png");
+  EXPECT_TRUE(dialog.grab().toImage().save(picture)) << picture.toStdString();
 
   auto* fix = dialog.findChild<QPushButton*>(QStringLiteral("IDC_FIX_%1").arg(orphan));
   ASSERT_NE(fix, nullptr);

@@ -9,6 +9,7 @@
 
 #include "driver/comm_settings.h"
 #include "registry/device_registry.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/ui/test_pages.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/CAddPlot.h"
@@ -349,31 +350,31 @@ TEST_F(WizardTest, PropertiesModeOnTheGenericDriverAndWithoutACurrentDevice) {
   EXPECT_FALSE(w.IsGenericDriver());
 }
 
-TEST_F(WizardTest, RewriteDeviceSetsTheServerByTheProtocol) {
+TEST_F(WizardTest, SaveSettingsSetsTheServerByTheProtocol) {
   struct Case {
     const char* cdriver;
     const char* server;
   } cases[] = {{"Gerber", "Ferrow.exe"}, {"lectra", "Tamsin.exe"}, {"VANTJET", "Quell.exe"},
-               {"HPGL-LIN", "KORVAL.EXE"}};
+               {"HPGL-LIN", "KORVAL.EXE"}, {"Something", "KORVAL.EXE"}};
   LoadRegistry();
   const std::string a = "A", computer = "TESTPC";
   ASSERT_GE(registry_.FindAndSelect(a, &computer), 0);
   CPlotterWizard w(&registry_, CPlotterWizard::PropertiesMode{});
+  ASSERT_NE(w.Settings(), nullptr);
   for (const Case& c : cases) {
-    CommSettings record;
+    CommSettings record = *w.Settings();
     record.CDriver = c.cdriver;
-    EXPECT_TRUE(w.RewriteDevice(record));
+    EXPECT_TRUE(w.SaveSettings(record)) << c.cdriver;
     EXPECT_EQ(SpoolerValue("\\\\TESTPC\\A", "Server"), c.server) << c.cdriver;
+    EXPECT_EQ(SpoolerValue("\\\\TESTPC\\A", "CDriver"), c.cdriver) << c.cdriver;
   }
   // Any other protocol text leaves the server choice as it was.
-  CommSettings other;
-  other.CDriver = "Something";
-  w.RewriteDevice(other);
-  EXPECT_EQ(SpoolerValue("\\\\TESTPC\\A", "Server"), "KORVAL.EXE");
-  CommSettings gerber;
+  CommSettings gerber = *w.Settings();
   gerber.CDriver = "Gerber";
-  w.RewriteDevice(gerber);
-  w.RewriteDevice(other);
+  ASSERT_TRUE(w.SaveSettings(gerber));
+  CommSettings other = *w.Settings();
+  other.CDriver = "Something";
+  ASSERT_TRUE(w.SaveSettings(other));
   EXPECT_EQ(SpoolerValue("\\\\TESTPC\\A", "Server"), "Ferrow.exe");
 }
 
@@ -404,23 +405,29 @@ TEST_F(WizardTest, SheetServicesForThePages) {
   CPlotterWizard none(nullptr);
   EXPECT_EQ(none.KindWord(), "");
   EXPECT_TRUE(none.NameInUse("anything"));
-  EXPECT_FALSE(none.WriteEditedSettings(CommSettings{}));
+  EXPECT_FALSE(none.SaveSettings(CommSettings{}));
 }
 
-TEST_F(WizardTest, WriteEditedSettingsOnlyForADeviceOfThisComputer) {
+TEST_F(WizardTest, SaveSettingsOnlyForADeviceOfThisComputer) {
   LoadRegistry();
   const std::string d = "D", computer = "TESTPC";
   ASSERT_GE(registry_.FindAndSelect(d, &computer), 0);
   CPlotterWizard w(&registry_, CPlotterWizard::PropertiesMode{});
-  CommSettings record;
+  test::ScriptedPrompter prompter{platform::Answer::Ok};
+  w.SetPrompter(&prompter);
+  ASSERT_NE(w.Settings(), nullptr);
+  CommSettings record = *w.Settings();
   record.Line = "COM2:";
   record.Baud = 19200;
-  EXPECT_TRUE(w.WriteEditedSettings(record));
+  EXPECT_TRUE(w.SaveSettings(record));
   EXPECT_EQ(SpoolerValue("\\\\TESTPC\\D", "Baud"), "19200");
   registry_.CurrentEntry()->IsRemote = true;
   record.Baud = 9600;
-  EXPECT_FALSE(w.WriteEditedSettings(record));
+  EXPECT_FALSE(w.SaveSettings(record));
   EXPECT_EQ(SpoolerValue("\\\\TESTPC\\D", "Baud"), "19200");
+  ASSERT_EQ(prompter.asked().size(), 1u);
+  EXPECT_EQ(prompter.asked()[0].text,
+            "This is a remote computer, you can't change communication\n setting on remote computer!");
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ class MissingFileTest : public BadInputTest {
   ScopedPageFactory name_{ui::kPageName, &TestNamePage::Make};
 };
 
-TEST_F(MissingFileTest, OpensEmptyAndTheFirstFinishMakesTheFileTheSecondAddsTheDevice) {
+TEST_F(MissingFileTest, OpensEmptyAndTheFirstFinishMakesTheFileAndAddsTheDevice) {
   ASSERT_FALSE(std::filesystem::exists(SpoolerFile()));
   NextFinish() = FinishPlan{"F", true, false};
   auto onPage = [](int id, bool finish) {
@@ -119,7 +119,7 @@ TEST_F(MissingFileTest, OpensEmptyAndTheFirstFinishMakesTheFileTheSecondAddsTheD
       return w->currentId() == id && w->button(finish ? QWizard::FinishButton : QWizard::NextButton)->isEnabled();
     };
   };
-  bool fileAfterFirstFinish = false, sheetStayedOpen = false;
+  bool fileBeforeFinish = true;
   ModalDriver driver;
   OnManager(driver, "empty manager", [](CTarnwickDlg* d) {
     EXPECT_EQ(ListOf(d)->topLevelItemCount(), 0);
@@ -129,11 +129,8 @@ TEST_F(MissingFileTest, OpensEmptyAndTheFirstFinishMakesTheFileTheSecondAddsTheD
   driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { w->next(); }, {}, onPage(ui::kPageLocation, false));
   driver.On<CPlotterWizard>("communication", [](CPlotterWizard* w) { w->next(); }, {},
                             onPage(ui::kPageCommunicate, false));
-  driver.On<CPlotterWizard>("first Finish", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); },
-                            {}, onPage(ui::kPageName, true));
-  driver.On<CPlotterWizard>("second Finish", [&](CPlotterWizard* w) {
-    fileAfterFirstFinish = std::filesystem::exists(SpoolerFile());
-    sheetStayedOpen = w->currentId() == ui::kPageName;
+  driver.On<CPlotterWizard>("Finish", [&](CPlotterWizard* w) {
+    fileBeforeFinish = std::filesystem::exists(SpoolerFile());
     w->button(QWizard::FinishButton)->click();
   }, {}, onPage(ui::kPageName, true));
   OnManager(driver, "manager after add", [](CTarnwickDlg* d) {
@@ -143,8 +140,7 @@ TEST_F(MissingFileTest, OpensEmptyAndTheFirstFinishMakesTheFileTheSecondAddsTheD
   });
   EXPECT_EQ(Run(driver), ui::kResultClose);
   EXPECT_TRUE(boxes_.empty()) << "a file that could be made is no error";
-  EXPECT_TRUE(fileAfterFirstFinish);
-  EXPECT_TRUE(sheetStayedOpen) << "the user repeats the command";
+  EXPECT_FALSE(fileBeforeFinish);
   EXPECT_EQ(SpoolerValue("\\\\TESTPC\\F", "Type"), "Plot");
   EXPECT_EQ(SpoolerValue("Default", "Queue"), "F");
 }

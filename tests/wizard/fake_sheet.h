@@ -41,10 +41,14 @@ class FakeSheet : public wizard::SheetServices {
     return false;
   }
   void MarkDeviceReady() override { ready = true; }
-  bool RewriteDevice(const CommSettings& record) override {
-    ++rewrites;
-    wizard::SetServerFlagsFromDriver(*entry, record.CDriver);
-    if (registry != nullptr) WriteDevice(*registry, *entry);
+  // The record is taken as saved; a changed driver counts as a rewrite of
+  // the device, whose server follows the driver.
+  bool SaveSettings(const CommSettings& edited) override {
+    if (edited.CDriver != settings->CDriver) {
+      ++rewrites;
+      wizard::SetServerFlagsFromDriver(*entry, edited.CDriver);
+    }
+    *settings = edited;
     return true;
   }
   platform::Prompter* Prompter() override { return &prompter; }

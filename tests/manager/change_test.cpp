@@ -1,0 +1,172 @@
+// Deleting, making default and saving settings: each checks the file again
+// under its lock, writes once, and leaves the file and the list as they were
+// when it refuses.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "driver/comm_settings.h"
+#include "manager/device_operations.h"
+#include "registry/device_registry.h"
+#include "tests/manager/manager_fixture.h"
+#include "tests/support/counting_files.h"
+#include "tests/support/scripted_prompter.h"
+
+namespace outrig {
+namespace {
+
+using manager::Outcome;
+
+constexpr char kTwo[] =
+    "[Computers]\r\nTESTPC=Local\r\n"
+    "[Default]\r\nComputer=TESTPC\r\nQueue=A\r\n"
+    "[\\\\TESTPC]\r\nA=A on COM1:\r\nB=B on COM2:\r\n"
+    "[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=/q/A\r\nDriverName=Others\r\nMachineModel=Plotters\r\nLine=COM1:\r\n"
+    "Baud=9600\r\n"
+    "[\\\\TESTPC\\B]\r\nType=Plot\r\nDBFolder=/q/B\r\nDriverName=Others\r\nMachineModel=Plotters\r\nLine=COM2:\r\n"
+    "Baud=9600\r\n";
+// kTwo after another process deleted B.
+constexpr char kBGone[] =
+    "[Computers]\r\nTESTPC=Local\r\n"
+    "[Default]\r\nComputer=TESTPC\r\nQueue=A\r\n"
+    "[\\\\TESTPC]\r\nA=A on COM1:\r\n"
+    "[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=/q/A\r\nDriverName=Others\r\nMachineModel=Plotters\r\nLine=COM1:\r\n"
+    "Baud=9600\r\n";
+
+class ChangeTest : public test::ManagerTest {};
+
+// Each operation on device B, refused: B removed by another process after
+// the list was read, or a file that cannot be written.
+TEST_F(ChangeTest, RefusedChangesLeaveFileAndList) {
+  struct Op {
+    const char* name;
+    std::function<manager::Result(DeviceRegistry&, DeviceEntry&)> run;
+  };
+  const Op ops[] = {
+      {"delete", [](DeviceRegistry& r, DeviceEntry& b) { return manager::DeleteDevice(r, b, nullptr); }},
+      {"default", [](DeviceRegistry& r, DeviceEntry& b) { return manager::SetDefaultDevice(r, b, true); }},
+      {"settings",
+       [](DeviceRegistry& r, DeviceEntry& b) {
+         CommSettings current;
+         current.Line = "COM2:";
+         CommSettings edited = current;
+         edited.Baud = 19200;
+         return manager::SaveDeviceSettings(r, b, current, edited);
+       }},
+  };
+  struct Case {
+    const char* name;
+    const char* meanwhile;  // the file another process left; null: unchanged
+    platform::FileError refuse;
+    Outcome outcome;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"removed meanwhile", kBGone, platform::FileError::None, Outcome::NoSuchDevice,
+       "The device \\\\TESTPC\\B is no longer in the spooler configuration file; nothing was changed."},
+      {"file cannot be written", nullptr, platform::FileError::AccessDenied, Outcome::WriteFailed,
+       "The spooler configuration file " + SpoolerFile() + " could not be written: permission denied."},
+  };
+  for (const auto& op : ops) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(op.name) + ", " + c.name;
+      WriteSpoolerFile(kTwo);
+      DeviceRegistry registry(SpoolerFolder(), "Plot");
+      ASSERT_EQ(Load(registry), 2) << what;
+      if (c.meanwhile) WriteSpoolerFile(c.meanwhile);
+      const std::string before = SpoolerText();
+      test::CountingFiles files;
+      files.refuseReplace = c.refuse;
+      platform::SetFiles(&files);
+      DeviceEntry b = registry.Entries[1];
+      const manager::Result result = op.run(registry, b);
+      platform::SetFiles(nullptr);
+      EXPECT_EQ(result.outcome, c.outcome) << what;
+      EXPECT_EQ(manager::MessageOf(result), c.message) << what;
+      EXPECT_EQ(SpoolerText(), before) << what;
+      ASSERT_EQ(registry.DeviceCount(), 2) << what;
+      EXPECT_TRUE(registry.Entries[0].IsDefault) << what;
+      EXPECT_FALSE(registry.Entries[1].IsDefault) << what;
+      ASSERT_NE(registry.GetDefaultEntry(), nullptr) << what;
+      EXPECT_EQ(registry.GetDefaultEntry()->Queue, "A") << what;
+    }
+  }
+}
+
+TEST_F(ChangeTest, DefaultAndLastQueueGoTogetherIntoTheFileWorkedOn) {
+  WriteSpoolerFile(kTwo);
+  DeviceRegistry registry(SpoolerFolder(), "Plot");
+  ASSERT_EQ(Load(registry), 2);
+  test::CountingFiles files;
+  platform::SetFiles(&files);
+  const manager::Result result = manager::SetDefaultDevice(registry, DeviceEntry(registry.Entries[1]), true);
+  platform::SetFiles(nullptr);
+  ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
+  EXPECT_EQ(files.replaces, 1);
+  EXPECT_EQ(ValueOf("Default", "Queue"), "B");
+  EXPECT_EQ(ValueOf("General", "LastComputerQueue"), "\\\\TESTPC\\B");
+  EXPECT_TRUE(registry.Entries[1].IsDefault);
+  EXPECT_FALSE(registry.Entries[0].IsDefault);
+}
+
+TEST_F(ChangeTest, DeleteTakesTheDefaultTheFileNamesAndReadsTheWholeQueueList) {
+  // The list read says B is not the default; the file says it is now. And a
+  // first queue name long enough to fill a short key list stays listed.
+  const std::string longName(300, 'L');
+  WriteSpoolerFile(std::string(kTwo) + "[\\\\TESTPC\\" + longName + "]\r\nType=Plot\r\nDBFolder=/q/L\r\n");
+  DeviceRegistry registry(SpoolerFolder(), "Plot");
+  Load(registry);
+  std::string text = SpoolerText();
+  text.replace(text.find("A=A on COM1:"), 0, longName + "=Plot\r\n");
+  text.replace(text.find("Queue=A"), 7, "Queue=B");
+  WriteSpoolerFile(text);
+  const DeviceEntry b = registry.Entries[1];
+  ASSERT_EQ(b.Queue, "B");
+  const manager::Result result = manager::DeleteDevice(registry, b, nullptr);
+  ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
+  EXPECT_EQ(ValueOf("Default", "Queue"), "(none)") << "the default named the deleted device";
+  EXPECT_EQ(ValueOf("\\\\TESTPC", longName), "Plot");
+  EXPECT_EQ(ValueOf("\\\\TESTPC", "A"), "A on COM1:");
+  EXPECT_EQ(ValueOf("Computers", "TESTPC"), "Local");
+  EXPECT_EQ(ValueOf("\\\\TESTPC\\B", "Type"), "(none)");
+}
+
+TEST_F(ChangeTest, SettingsAndServerInOneReplace) {
+  WriteSpoolerFile(kTwo);
+  DeviceRegistry registry(SpoolerFolder(), "Plot");
+  ASSERT_EQ(Load(registry), 2);
+  DeviceEntry& b = registry.Entries[1];
+  CommSettings* current = GetDeviceCommSettings(registry, &b);
+  ASSERT_NE(current, nullptr);
+  CommSettings edited = *current;
+  edited.CDriver = "Gerber";
+  edited.Baud = 19200;
+  test::CountingFiles files;
+  platform::SetFiles(&files);
+  const manager::Result result = manager::SaveDeviceSettings(registry, b, *current, edited);
+  platform::SetFiles(nullptr);
+  ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
+  EXPECT_EQ(files.replaces, 1);
+  EXPECT_EQ(ValueOf("\\\\TESTPC\\B", "Server"), "Ferrow.exe");
+  EXPECT_EQ(ValueOf("\\\\TESTPC\\B", "CDriver"), "Gerber");
+  EXPECT_EQ(ValueOf("\\\\TESTPC\\B", "Baud"), "19200");
+  EXPECT_TRUE(*current == edited);
+  EXPECT_EQ(registry.Entries[1].UseGerberServer, 1);
+
+  const std::string before = SpoolerText();
+  test::CountingFiles again;
+  platform::SetFiles(&again);
+  const manager::Result unchanged = manager::SaveDeviceSettings(registry, b, *current, edited);
+  platform::SetFiles(nullptr);
+  EXPECT_TRUE(unchanged.Ok());
+  EXPECT_EQ(again.replaces, 0) << "nothing to save, nothing written";
+  EXPECT_EQ(SpoolerText(), before);
+
+  DeviceEntry remote("PC7", "Cutter", false, true, "Plot");
+  EXPECT_EQ(manager::SaveDeviceSettings(registry, remote, *current, CommSettings{}).outcome, Outcome::RemoteDevice);
+}
+
+}  // namespace
+}  // namespace outrig
