@@ -295,8 +295,19 @@ int RunAdd(const ParsedCommand& c) {
   if (std::string problem = TakeAddOptions(c, o); !problem.empty()) return Usage(c, problem);
   if (std::string problem = ConvertAddTexts(o); !problem.empty()) return Fail("add", problem, kExitFailed);
 
+  DeviceOptions where;
+  if (std::string problem; !DeviceOptionsFrom(c, where, problem)) return Fail("add", problem, kExitFailed);
+  // The kind follows the protocol unless given: a LAN printer is a Print
+  // device, the other protocols drive Plot (or Engrave) devices.
+  const bool lanPrinter = o.protocol == wizard::kLanPrinter;
+  if (!c.Text("kind")) where.kind = lanPrinter ? zeq::kPrint : zeq::kPlot;
+  if (lanPrinter != (where.kind == zeq::kPrint)) {
+    return Usage(c, lanPrinter ? "--protocol lan-printer makes a Print device: --kind " + where.kind + " does not take it"
+                               : "a Print device is a LAN printer: --kind Print needs --protocol lan-printer");
+  }
   TerminalPrompter prompter(o.prompt);
-  DeviceRegistry registry("Plot");
+  std::unique_ptr<DeviceRegistry> opened = OpenRegistry(where);
+  DeviceRegistry& registry = *opened;
   if (int exit = LoadOrFail("add", registry); exit >= 0) return exit;
   wizard::WizardSession session(&registry, &prompter);
 
@@ -447,6 +458,9 @@ std::vector<Option> AddOptionTable() {
            TextOption("name", "NAME", CLI_TEXT("the device's name"), true),
            TextOption("queue-folder", "DIR", CLI_TEXT("the queue folder (the folder rules choose it when not given)")),
            Switch("share", CLI_TEXT("share the queue folder with other computers")),
+           ChoiceOption("kind", {"Plot", "Print", "Engrave"},
+                        CLI_TEXT("the kind of device (Print for --protocol lan-printer, else Plot, when not given)")),
+           ConfigOption(),
            YesOption(),
            NoOption(),
            JsonOption(),

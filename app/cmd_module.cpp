@@ -12,12 +12,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command.h"
 #include "app/console_language.h"
+#include "app/console_text.h"
 #include "app/device_options.h"
+#include "registry/device_registry.h"
 #include "platform/install_layout.h"
 #include "platform/program_path.h"
 
@@ -111,12 +115,30 @@ int RunDeviceManager() {
 const bool g_defaultSet = (SetDefaultAction(&RunDeviceManager), true);
 
 int RunProperties(const ParsedCommand& c) {
+  const std::optional<std::string> computer = FromConsole(c.words[0]);
+  const std::optional<std::string> queue = FromConsole(c.words[1]);
+  if (!computer || !queue) {
+    return Fail("properties", RefusedWordMessage("argument", computer ? c.words[1] : c.words[0]), kExitFailed);
+  }
   if (!CanOpenWindows("properties")) return kExitFailed;
   Module module;
   auto run = reinterpret_cast<int (*)(const char*, const char*, std::int64_t)>(
       module.Find("CallWizardDeviceProperties"));
   if (!run) return kExitFailed;
-  const int rc = run(c.words[0].c_str(), c.words[1].c_str(), 0);
+  // The module's entry point opens nothing for a device it does not find
+  // and cannot say so; the device is looked up here before it is called.
+  {
+    std::unique_ptr<DeviceRegistry> opened = OpenRegistry(DeviceOptions{});
+    DeviceRegistry& registry = *opened;
+    if (int exit = LoadOrFail("properties", registry); exit >= 0) return exit;
+    if (registry.FindAndSelect(*queue, &*computer) < 0) {
+      return Fail("properties",
+                  "no Plot device '" + c.words[1] + "' on computer '" + c.words[0] + "' in " +
+                      ToConsole(registry.SpoolerFile) + " ('outrig list' shows the devices)",
+                  kExitFailed);
+    }
+  }
+  const int rc = run(computer->c_str(), queue->c_str(), 0);
   return rc == 1 ? kExitOk : kExitFailed;
 }
 

@@ -528,13 +528,10 @@ class Checker {
 
   void Shares() {
     if (!shares_->listed) {
-      bool anyShared = false;
-      for (const Queue* q : LocalDevices()) anyShared = anyShared || !view_.Value(q->section, "DBFolderRemote").empty();
-      if (!anyShared) return;
-      Finding& f = Add("shares-unknown", Severity::Note,
-                       "the shares of this computer could not be listed, so the shared queues were not checked" +
-                           (shares_->reason.empty() ? std::string() : ": " + shares_->reason));
-      (void)f;
+      // Samba is asked only when a device is shared, so the note always concerns one.
+      Add("shares-unknown", Severity::Note,
+          "the shares of this computer could not be listed, so the shared queues were not checked" +
+              (shares_->reason.empty() ? std::string() : ": " + shares_->reason));
       return;
     }
     bool anyShared = false;

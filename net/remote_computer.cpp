@@ -5,6 +5,9 @@
 #include "net/net_api.h"
 #include "platform/file_system.h"
 #include "platform/machine.h"
+#include "platform/network_cancel.h"
+#include "platform/network_timeout.h"
+#include "platform/smb_credentials.h"
 #include "platform/prompter.h"
 #include "registry/device_registry.h"
 #include "registry/spooler_format.h"
@@ -16,13 +19,23 @@ namespace {
 // Tree item texts hold at most this many characters.
 constexpr std::size_t kMaxItemText = 255;
 
-void Tell(platform::Prompter* owner, int textId, const std::string& computer) {
-  if (!owner) return;
-  platform::Question q;
-  q.text = FormatText(textId, computer);
-  q.caption = ShownText(text_id::kSharingQueue);
-  q.buttons = platform::Buttons::Ok;
-  owner->Ask(q);
+ConnectOutcome OutcomeOf(platform::FileError error) {
+  using platform::FileError;
+  switch (error) {
+    case FileError::NoSuchComputer: return ConnectOutcome::NoSuchComputer;
+    case FileError::TimedOut: return ConnectOutcome::NoAnswer;
+    case FileError::NotFound:
+    case FileError::IsFolder: return ConnectOutcome::NoZeqShare;
+    case FileError::AccessDenied: return ConnectOutcome::AccessRefused;
+    case FileError::Cancelled: return ConnectOutcome::Stopped;
+    case FileError::Unreachable: return ConnectOutcome::Unreachable;
+    default: return ConnectOutcome::ReadFailed;
+  }
+}
+
+std::string Seconds(std::chrono::milliseconds ms) {
+  const long long tenths = (ms.count() + 50) / 100;
+  return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
 }
 
 // The image of a queue of `type`; 0 for a type that gets no item.
@@ -68,14 +81,54 @@ void FinishOnRemoteQueue(DeviceEntry& entry, const std::string& computerText, co
   entry.IsRemote = true;
 }
 
+std::string ConnectOutcomeText(ConnectOutcome outcome, const std::string& computer) {
+  const std::string plain = PlainComputerName(computer);
+  switch (outcome) {
+    case ConnectOutcome::Found:
+    case ConnectOutcome::Stopped: return {};
+    case ConnectOutcome::NoSharedQueue:
+      return FormatText(text_id::kNoSharedQueue, computer) + "\n\n" + ShownText(text_id::kNoSharedQueueHint);
+    case ConnectOutcome::NoSuchComputer:
+      return FormatText(text_id::kNoZeqShare, computer) + "\n\n" + FormatText(text_id::kNoSuchComputer, plain);
+    case ConnectOutcome::NoAnswer:
+      return FormatText(text_id::kNoZeqShare, computer) + "\n\n" +
+             FormatText(text_id::kNoAnswer, Seconds(platform::NetworkTimeout()), platform::kNetworkTimeoutVariable);
+    case ConnectOutcome::NoZeqShare:
+      return FormatText(text_id::kNoZeqShare, computer) + "\n\n" + ShownText(text_id::kNoZeqShareHint);
+    case ConnectOutcome::AccessRefused:
+      return FormatText(text_id::kNoZeqShare, computer) + "\n\n" +
+             FormatText(text_id::kAccessRefused, platform::CredentialsFilePath());
+    case ConnectOutcome::Unreachable:
+      return FormatText(text_id::kNoZeqShare, computer) + "\n\n" + ShownText(text_id::kUnreachable);
+    case ConnectOutcome::ReadFailed:
+      return FormatText(text_id::kNoZeqShare, computer) + "\n\n" + ShownText(text_id::kReadFailed);
+  }
+  return {};
+}
+
+void TellConnectOutcome(platform::Prompter* owner, ConnectOutcome outcome, const std::string& computer) {
+  const std::string text = ConnectOutcomeText(outcome, computer);
+  if (!owner || text.empty()) return;
+  platform::Question q;
+  q.text = text;
+  q.caption = ShownText(text_id::kSharingQueue);
+  q.buttons = platform::Buttons::Ok;
+  q.icon = outcome == ConnectOutcome::NoSharedQueue ? platform::Icon::Information : platform::Icon::Warning;
+  owner->Ask(q);
+}
+
 bool ConnectToComputer(const std::string& kind, const std::string& computer, platform::Prompter* owner,
                        std::vector<QueueItem>& items) {
+  const ConnectOutcome outcome = ReadSharedQueues(kind, computer, items);
+  TellConnectOutcome(owner, outcome, computer);
+  return outcome == ConnectOutcome::Found;
+}
+
+ConnectOutcome ReadSharedQueues(const std::string& kind, const std::string& computer, std::vector<QueueItem>& items) {
   items.clear();
   const std::string folder = RemoteSpoolerShare(computer);
-  if (!platform::Files().CanOpenForReading(RemoteAccessTestFile(computer))) {
-    Tell(owner, text_id::kNoZeqShare, computer);
-    return false;
-  }
+  const platform::FileError access = platform::Files().CheckReadable(RemoteAccessTestFile(computer));
+  if (access != platform::FileError::None) return OutcomeOf(access);
 
   std::vector<DeviceEntry> entries;
   {
@@ -92,8 +145,12 @@ bool ConnectToComputer(const std::string& kind, const std::string& computer, pla
     if (image == 0) continue;
     items.push_back({entry.Queue.substr(0, kMaxItemText), image, 1});
   }
-  if (!found) Tell(owner, text_id::kNoSharedQueue, computer);
-  return found;
+  // A stop during the read leaves what was read unknown: nothing is listed.
+  if (const platform::CancelToken* stop = platform::CurrentNetworkCancel(); stop && stop->IsCancelled()) {
+    items.clear();
+    return ConnectOutcome::Stopped;
+  }
+  return found ? ConnectOutcome::Found : ConnectOutcome::NoSharedQueue;
 }
 
 }  // namespace outrig

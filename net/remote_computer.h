@@ -20,11 +20,36 @@ struct QueueItem {
   int value = 1;
 };
 
-// The shared devices of kind `kind` of `computer` ("\\NAME"). True when at
-// least one shared device was found (also one of a type that gets no item).
-// Messages (owned by `owner`, none without one): the ZEQ share cannot be read
-// ("Failed to access a shared folder ZEQ on computer ..."), or it holds no
-// shared device ("No shared queue found in computer ...").
+// What reading another computer's shared queues came to.
+enum class ConnectOutcome {
+  Found,           // at least one shared device (also one of a type that gets no item)
+  NoSharedQueue,   // the file was read and shares no device
+  NoSuchComputer,  // no computer answers to the name
+  NoAnswer,        // the computer did not answer within the time-out
+  NoZeqShare,      // the computer answered; it has no ZEQ share or no ZEQ.ini in it
+  AccessRefused,   // the ZEQ share refused this user
+  Unreachable,     // refused or unroutable connection
+  ReadFailed,      // any other failure (a damaged or oversized file, a broken connection)
+  Stopped,         // the thread's NetworkCancelScope was cancelled
+};
+
+// The shared devices of kind `kind` of `computer` ("\\NAME"), without any
+// message: safe to run on a worker thread that no other thread's profile
+// use interleaves with. Its network calls end at once when the thread's
+// NetworkCancelScope is cancelled; the result is then Stopped and `items`
+// is empty.
+[[nodiscard]] ConnectOutcome ReadSharedQueues(const std::string& kind, const std::string& computer,
+                                              std::vector<QueueItem>& items);
+
+// The message for an outcome other than Found and Stopped, owned by
+// `owner` (none without one): "Failed to access a shared folder ZEQ on
+// computer ..." or "No shared queue found in computer ...", each followed by
+// what happened and what to do about it.
+void TellConnectOutcome(platform::Prompter* owner, ConnectOutcome outcome, const std::string& computer);
+// The text of that message.
+std::string ConnectOutcomeText(ConnectOutcome outcome, const std::string& computer);
+
+// ReadSharedQueues, then TellConnectOutcome; true when Found.
 bool ConnectToComputer(const std::string& kind, const std::string& computer, platform::Prompter* owner,
                        std::vector<QueueItem>& items);
 

@@ -14,6 +14,7 @@ class UnreachableFiles final : public ReadOnlyFileSystem {
   bool Exists(const std::string&) override { return false; }
   bool IsFolder(const std::string&) override { return false; }
   bool CanOpenForReading(const std::string&) override { return false; }
+  FileError CheckReadable(const std::string&) override { return FileError::Unreachable; }
   FileError ReadFile(const std::string&, std::string&, FileStamp*) override { return FileError::Unreachable; }
   FileError ReplaceFile(const std::string&, const std::string&) override { return FileError::Unreachable; }
 };
@@ -100,6 +101,8 @@ const char* FileErrorText(FileError error) {
              "it was not followed";
     case FileError::Locked:
       return "another program held the file locked for the whole wait; try again when it is done";
+    case FileError::NoSuchComputer: return "no computer answers to that name";
+    case FileError::Cancelled: return "stopped";
   }
   return "unknown error";
 }

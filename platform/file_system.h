@@ -39,6 +39,8 @@ enum class FileError {
   NotRegular,  // a pipe, a device or a socket where a file should be
   UnsafeLink,  // a symbolic link that the link rule below forbids to follow
   Locked,      // another writer held the update lock for the whole wait
+  NoSuchComputer,  // a network path whose computer name answers nowhere
+  Cancelled,       // the thread's NetworkCancelScope was cancelled during the call
 };
 
 // What `error` means, in words that follow "cannot read FILE: " or "cannot

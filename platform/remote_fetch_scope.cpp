@@ -67,9 +67,10 @@ struct FetchedFiles : ReadOnlyFileSystem {
   }
   bool Exists(const std::string& p) override { return Stat(p).exists; }
   bool IsFolder(const std::string& p) override { return Stat(p).isFolder; }
-  bool CanOpenForReading(const std::string& p) override {
+  bool CanOpenForReading(const std::string& p) override { return CheckReadable(p) == FileError::None; }
+  FileError CheckReadable(const std::string& p) override {
     const Fetched* f = Find(p);
-    return f && f->error == FileError::None;
+    return f ? f->error : FileError::Unreachable;
   }
   FileError ReadFile(const std::string& p, std::string& bytes, FileStamp* stamp) override {
     const Fetched* f = Find(p);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/child_call.h"
+#include "platform/network_cancel.h"
 #include "platform/network_timeout.h"
 #include "platform/smb_path.h"
 #include "platform/smb_session.h"
@@ -102,9 +103,13 @@ Outcome RunRemote(const std::string& path, Work work) {
         }
         return Encode(o);
       },
-      timeout);
+      timeout, CurrentNetworkCancel());
   if (child.end == ChildEnd::TimedOut) {
     fail.error = FileError::TimedOut;
+    return fail;
+  }
+  if (child.end == ChildEnd::Cancelled) {
+    fail.error = FileError::Cancelled;
     return fail;
   }
   std::optional<Outcome> decoded;
@@ -167,6 +172,32 @@ Outcome DoRead(SMBCCTX* ctx, const std::string& url, std::uint64_t device, bool 
   return o;
 }
 
+// The computer of `url` ("smb://NAME/SHARE/...") answers at all: its list of
+// shares can be asked for. A refused list still means a computer answered.
+bool ComputerAnswers(SMBCCTX* ctx, const std::string& url) {
+  const std::size_t start = url.find("//");
+  const std::size_t end = start == std::string::npos ? std::string::npos : url.find('/', start + 2);
+  if (end == std::string::npos) return false;
+  const std::string server = url.substr(0, end + 1);
+  SMBCFILE* dir = smbc_getFunctionOpendir(ctx)(ctx, server.c_str());
+  if (dir) {
+    smbc_getFunctionClosedir(ctx)(ctx, dir);
+    return true;
+  }
+  const FileError why = FileErrorFromErrno(errno);
+  return why != FileError::NotFound && why != FileError::Unreachable;
+}
+
+// Opens the file only. When that fails as if nothing were there, the
+// computer itself is asked for, so that a name no computer answers to is
+// told apart from a computer without the share or the file.
+Outcome DoCheck(SMBCCTX* ctx, const std::string& url, std::uint64_t device) {
+  Outcome o = DoRead(ctx, url, device, false);
+  if ((o.error == FileError::NotFound || o.error == FileError::Unreachable) && !ComputerAnswers(ctx, url))
+    o.error = FileError::NoSuchComputer;
+  return o;
+}
+
 }  // namespace
 
 FileStamp SmbFileSystem::Stat(const std::string& path) {
@@ -184,6 +215,8 @@ bool SmbFileSystem::CanOpenForReading(const std::string& path) {
   });
   return o.error == FileError::None;
 }
+
+FileError SmbFileSystem::CheckReadable(const std::string& path) { return RunRemote(path, DoCheck).error; }
 
 FileError SmbFileSystem::ReadFile(const std::string& path, std::string& bytes, FileStamp* stamp) {
   Outcome o = RunRemote(path, [](SMBCCTX* ctx, const std::string& url, std::uint64_t device) {

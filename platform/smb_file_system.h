@@ -16,6 +16,7 @@ class SmbFileSystem final : public ReadOnlyFileSystem {
   bool Exists(const std::string& path) override;
   bool IsFolder(const std::string& path) override;
   bool CanOpenForReading(const std::string& path) override;
+  FileError CheckReadable(const std::string& path) override;
   FileError ReadFile(const std::string& path, std::string& bytes, FileStamp* stamp) override;
 
   // The largest file ReadFile and CanOpenForReading accept (a larger one

@@ -117,6 +117,26 @@ constexpr StringEntry kStrings[] = {
     {2014, OUTRIG_TEXT("StringTable", "Nothing found: the spooler configuration is whole.")},
     {2015, OUTRIG_TEXT("StringTable", "Checking...")},
     {2016, OUTRIG_TEXT("StringTable", "Close")},
+    // What a failed network wait means and what to do about it.
+    {2110, OUTRIG_TEXT("StringTable", "Only devices whose queue is shared are listed. Share the device on that computer (the Shared box when it is added there), then connect again.")},
+    {2111, OUTRIG_TEXT("StringTable", "No computer answers to the name %s. Check the spelling, or open Entire Network and pick the computer from the list.")},
+    {2112, OUTRIG_TEXT("StringTable", "The computer did not answer within %s seconds. Check that it is switched on and connected to the network, then try again. A slow network may need a longer wait: %s, in milliseconds.")},
+    {2113, OUTRIG_TEXT("StringTable", "The computer answered, but it has no ZEQ share, or no ZEQ.ini in it. Its spooler folder is shared as ZEQ when a device is added there with the Shared box ticked.")},
+    {2114, OUTRIG_TEXT("StringTable", "The computer refused access to its ZEQ share. Put a user name and password that it accepts into %s (lines username=, password= and domain=; readable by you alone: chmod 600), then try again.")},
+    {2115, OUTRIG_TEXT("StringTable", "The computer could not be reached: the connection was refused or has no route. Check that it is switched on and shares files, then try again.")},
+    {2116, OUTRIG_TEXT("StringTable", "Its ZEQ.ini could not be read: the file is damaged or too large, or the connection broke. Try again; if it goes on, look at the file on that computer.")},
+    {2120, OUTRIG_TEXT("StringTable", "Looking for computers on the network...")},
+    {2121, OUTRIG_TEXT("StringTable", "Connecting to %s...")},
+    {2122, OUTRIG_TEXT("StringTable", "No computers were found on the network. Type the computer's name above and press Connect.")},
+    {2123, OUTRIG_TEXT("StringTable", "Stopped. The computers found so far are listed.")},
+    {2124, OUTRIG_TEXT("StringTable", "Computers found: %s.")},
+    {2125, OUTRIG_TEXT("StringTable", "Stopped. Nothing was added.")},
+    {2130, OUTRIG_TEXT("StringTable", "No printers are set up on this computer. Add one in the desktop's printer settings (or with lpadmin), then press Refresh.")},
+    {2131, OUTRIG_TEXT("StringTable", "Please choose the port the device is connected to.")},
+    {2132, OUTRIG_TEXT("StringTable", "Please choose the folder of the marker files to nest.")},
+    {2133, OUTRIG_TEXT("StringTable", "Please choose the folder for the nested files.")},
+    {2134, OUTRIG_TEXT("StringTable", "The nesting time must be a whole number from 1 to 9999.")},
+    {2135, OUTRIG_TEXT("StringTable", "The queue folder made for this device: %s")},
 };
 
 const StringEntry* Find(int id) {

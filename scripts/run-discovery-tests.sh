@@ -8,7 +8,8 @@
 #   host     address      runs
 #   client   10.233.9.1   the tests; its own avahi-daemon on a private system bus
 #   winpc    10.233.9.2   wsdd announcing WINPC7 of workgroup ZEQTEST (WS-Discovery)
-#   linpc    10.233.9.3   avahi-daemon announcing LINPC8's _smb._tcp (DNS-SD)
+#   linpc    10.233.9.3   avahi-daemon announcing LINPC8's _smb._tcp (DNS-SD), and a
+#                         share of FARPC, a host beyond the links (not to be listed)
 #   smbpc    10.233.9.4   nmbd + smbd: SMBPC9, master browser of ZEQTEST (browse list)
 #
 #   scripts/run-discovery-tests.sh BUILD_FOLDER [CTEST ARGS...]
@@ -129,9 +130,12 @@ CONF
 <service><type>$service</type><port>445</port></service></service-group>
 SERVICE
     done
+    # Static host names of this daemon: none, unless the caller wrote some.
+    [ -f "$dir/hosts" ] || : >"$dir/hosts"
     in_host "$name" unshare --mount --propagation private -- sh -c '
         mount -t tmpfs outrig-avahi /run && mkdir -p /run/avahi-daemon &&
         mount --bind "$1/services" /etc/avahi/services &&
+        mount --bind "$1/hosts" /etc/avahi/hosts &&
         exec avahi-daemon -f "$1/avahi-daemon.conf" --no-drop-root --no-chroot --no-rlimits
     ' sh "$dir" >"$dir/log" 2>&1 &
     pids+=("$!")
@@ -158,6 +162,15 @@ export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$root/system-bus"
 for i in $(seq 200); do [ -S "$root/system-bus" ] && break; sleep 0.01; done
 [ -S "$root/system-bus" ] || fail "the private system bus did not start; see $root/dbus.log"
 
+# LINPC8 also announces a share on a host beyond the links (FARPC, at a
+# documentation address that nothing here routes to): it must not be listed.
+mkdir -p "$root/avahi-linpc/services"
+printf '192.0.2.1 farpc.local\n' >"$root/avahi-linpc/hosts"
+cat >"$root/avahi-linpc/services/far.service" <<SERVICE
+<?xml version="1.0" standalone='no'?>
+<service-group><name>FARPC share</name>
+<service><type>_smb._tcp</type><host-name>farpc.local</host-name><port>445</port></service></service-group>
+SERVICE
 start_avahi linpc LINPC8 no _smb._tcp
 start_avahi client OUTRIGCLIENT yes
 
@@ -187,7 +200,11 @@ wait_for() {  # what timeout_ms command...
     done
     fail "$what did not happen within $timeout ms (logs in $root, KEEP=1 keeps them)"
 }
-avahi_sees_linpc8() { in_host client avahi-browse -prt _smb._tcp | grep -q 'LINPC8'; }
+avahi_sees_linpc8() {
+    local seen
+    seen=$(in_host client avahi-browse -prt _smb._tcp) &&
+        grep -q '^=.*LINPC8' <<<"$seen" && grep -q '^=.*farpc\.local;192\.0\.2\.1' <<<"$seen"
+}
 wsdd_answers() { in_host client bash -c 'exec 3<>/dev/tcp/10.233.9.2/5357'; }
 # The master browser answers its name, and a client gets the list from it.
 browse_list_ready() {
@@ -196,7 +213,7 @@ browse_list_ready() {
         in_host client smbclient -N -L SMBPC9 -g
 }
 wait_for "wsdd listens" 20000 wsdd_answers
-wait_for "the client's avahi-daemon sees LINPC8" 30000 avahi_sees_linpc8
+wait_for "the client's avahi-daemon sees LINPC8 and FARPC" 30000 avahi_sees_linpc8
 wait_for "SMBPC9 is master browser of ZEQTEST" 90000 browse_list_ready
 
 echo "== discovery tests (WS-Discovery, DNS-SD and the browse list, merged)"

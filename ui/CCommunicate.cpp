@@ -13,7 +13,9 @@
 #include "platform/ports.h"
 #include "platform/printers.h"
 #include "ui/QtPrompter.h"
+#include "resources/string_table.h"
 #include "ui/ansi_text.h"
+#include "ui/module_resources.h"
 
 namespace outrig::ui {
 namespace {
@@ -77,6 +79,13 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
     ++row;
   }
   top->addWidget(refresh_, 0, 2);
+  // Where to add a printer, shown while the printer list is empty.
+  noPrinters_ = new QLabel(Res(text_id::kNoPrinters), this);
+  noPrinters_->setObjectName(QStringLiteral("noPrinters"));
+  noPrinters_->setWordWrap(true);
+  noPrinters_->setVisible(false);
+  top->addWidget(noPrinters_, row, 1, 1, 2);
+  top->setColumnStretch(1, 1);
   layout->addLayout(top);
   // Refresh sits beside the port list: Tab reaches it before the baud rate.
   setTabOrder(port_, refresh_);
@@ -167,15 +176,23 @@ void CCommunicate::initializePage() {
   if (!state_) Initialise();
 }
 
-void CCommunicate::Initialise() {
-  state_ = std::make_unique<wizard::CommPageState>(
-      mode_ == SheetMode::Add ? wizard::PageMode::Add : wizard::PageMode::Properties, services_.OrNull());
-  // The file names a printer in Windows-1252; one it cannot name is not offered.
+namespace {
+
+// The file names a printer in Windows-1252; one it cannot name is not offered.
+std::vector<std::string> Printers() {
   std::vector<std::string> printers;
   for (const auto& name : platform::ListPrinters()) {
     if (auto bytes = ToAnsi(QString::fromUtf8(name.c_str()))) printers.push_back(*bytes);
   }
-  state_->Initialise(platform::ListPorts(), printers, PagePrompter());
+  return printers;
+}
+
+}  // namespace
+
+void CCommunicate::Initialise() {
+  state_ = std::make_unique<wizard::CommPageState>(
+      mode_ == SheetMode::Add ? wizard::PageMode::Add : wizard::PageMode::Properties, services_.OrNull());
+  state_->Initialise(platform::ListPorts(), Printers(), PagePrompter());
   Render();
 }
 
@@ -183,6 +200,7 @@ void CCommunicate::RefreshPorts() {
   if (!state_) return;
   Capture();
   state_->RefreshPorts(platform::ListPorts());
+  state_->RefreshPrinters(Printers());
   Render();
 }
 
@@ -209,6 +227,10 @@ int CCommunicate::pageAfter() const {
 bool CCommunicate::OnWizardNext() {
   if (!state_) return true;
   Capture();
+  if (state_->RefuseNextWithoutPort(PagePrompter())) {
+    port_->setFocus();
+    return false;
+  }
   next_ = state_->Next() == wizard::CommPageState::NextPage::Nesting ? kPageNesting : kPageName;
   Render();
   return true;
@@ -265,7 +287,8 @@ void CCommunicate::Render() {
   port_->setEnabled(c.port.enabled && c.pageEnabled);
   printer_->setEnabled(c.printer.enabled && c.pageEnabled);
   nesting_->setEnabled(c.pageEnabled);
-  refresh_->setEnabled(c.port.enabled && c.pageEnabled);
+  refresh_->setEnabled((c.port.enabled || c.printer.enabled) && c.pageEnabled);
+  noPrinters_->setVisible(state_->NoPrinters() && c.protocol == wizard::kLanPrinter);
 }
 
 }  // namespace outrig::ui

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
@@ -55,6 +56,7 @@ class CCommunicate final : public SheetPage {
   QComboBox* parity_;
   QComboBox* printer_;
   QPushButton* refresh_;
+  QLabel* noPrinters_;
   QRadioButton* data7_;
   QRadioButton* data8_;
   QRadioButton* stop1_;

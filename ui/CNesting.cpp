@@ -120,6 +120,18 @@ bool CNesting::OnWizardNext() {
     refused->setFocus();
     return false;
   }
+  if (const auto refusal = state_->CheckNext(); refusal.field != wizard::NestingPageState::Field::None) {
+    if (sheet() && sheet()->Prompter()) {
+      sheet()->Prompter()->Ask({ShownText(refusal.textId), "Nesting Job Properties", platform::Buttons::Ok,
+                                platform::Icon::Warning, platform::Answer::Ok});
+    }
+    QLineEdit* field = refusal.field == wizard::NestingPageState::Field::Input    ? input_
+                       : refusal.field == wizard::NestingPageState::Field::Output ? output_
+                                                                                   : time_;
+    field->setFocus();
+    field->selectAll();
+    return false;
+  }
   state_->Next();
   return true;
 }

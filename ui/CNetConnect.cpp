@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -13,6 +14,7 @@
 #include "registry/device_registry.h"
 #include "resources/string_table.h"
 #include "text/cp1252.h"
+#include "ui/NetworkTask.h"
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
@@ -45,11 +47,6 @@ QTreeWidgetItem* NewItem(const std::string& text, int image, int value) {
 
 std::string Text(const QTreeWidgetItem* item) { return ToAnsi(item->text(0)).value_or(std::string()); }
 
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 SheetPage* MakeNetConnect(SheetMode) { return new CNetConnect(); }
 const PageRegistrar kRegistrar(kPageNetConnect, &MakeNetConnect);
@@ -85,27 +82,64 @@ CNetConnect::CNetConnect(QWidget* parent) : SheetPage(kPageNetConnect, parent) {
   // Room for a computer and a screenful of its queues.
   tree_->setMinimumHeight(220);
   layout->addWidget(tree_, 1);
+  // While the network is asked: a moving bar, what is being done, and Stop.
+  auto* waitRow = new QHBoxLayout();
+  busy_ = new QProgressBar(this);
+  busy_->setObjectName(QStringLiteral("busy"));
+  busy_->setRange(0, 0);
+  busy_->setTextVisible(false);
+  busy_->setMaximumWidth(120);
+  busy_->setVisible(false);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("status"));
+  status_->setWordWrap(true);
   stopButton_ = new QPushButton(QCoreApplication::translate("CNetConnect", "Stop"), this);
   stopButton_->setObjectName(Id(1210));
-  layout->addWidget(stopButton_, 0, Qt::AlignRight);
+  stopButton_->setEnabled(false);
+  // The rest of the page shows that it is busy; Stop does not.
+  stopButton_->setCursor(Qt::ArrowCursor);
+  waitRow->addWidget(busy_);
+  waitRow->addWidget(status_, 1);
+  waitRow->addWidget(stopButton_, 0, Qt::AlignRight | Qt::AlignTop);
+  layout->addLayout(waitRow);
   layout->addWidget(new QLabel(QCoreApplication::translate("CNetConnect", "Description:"), this));
   layout->addWidget(new QLabel(QCoreApplication::translate("CNetConnect", "Port:"), this));
+  task_ = std::make_unique<NetworkTask>();
 
   tree_->installEventFilter(this);
   computer_->installEventFilter(this);
   connect(connect_, &QAbstractButton::clicked, this, [this] { ConnectTyped(); });
-  connect(stopButton_, &QAbstractButton::clicked, this, [this] {
-    if (stop_) stop_->Cancel();
-  });
+  connect(stopButton_, &QAbstractButton::clicked, this, [this] { task_->Stop(); });
   connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
-  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] {
-    const WaitCursor wait;
-    Activate();
-  });
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { Activate(); });
 }
 
-CNetConnect::~CNetConnect() {
-  if (stop_) stop_->Cancel();
+CNetConnect::~CNetConnect() { task_->StopAndWait(); }
+
+bool CNetConnect::Busy() const { return task_->Busy(); }
+
+bool CNetConnect::OnQueryCancel() {
+  // Stopped at once; nothing it read is kept.
+  if (task_->Busy()) task_->StopAndWait();
+  return true;
+}
+
+void CNetConnect::ShowBusy(const QString& status) {
+  status_->setText(status);
+  busy_->setVisible(true);
+  stopButton_->setEnabled(true);
+  connect_->setEnabled(false);
+  tree_->setCursor(Qt::BusyCursor);
+  computer_->setCursor(Qt::BusyCursor);
+}
+
+void CNetConnect::ShowIdle(const QString& status) {
+  status_->setText(status);
+  busy_->setVisible(false);
+  stopButton_->setEnabled(false);
+  connect_->setEnabled(true);
+  tree_->unsetCursor();
+  computer_->setCursor(Qt::IBeamCursor);
 }
 
 platform::Prompter* CNetConnect::PagePrompter() {
@@ -142,8 +176,7 @@ QTreeWidgetItem* CNetConnect::Selected() const {
 }
 
 void CNetConnect::SelectionChanged() {
-  if (!sheet() || walking_) return;
-  const WaitCursor wait;
+  if (!sheet() || Busy()) return;
   QTreeWidgetItem* item = Selected();
   if (item == nullptr || item->data(0, kValueRole).toInt() != 1) {
     sheet()->SetWizardButtons(kWizBack | kWizDisabledFinish);
@@ -155,8 +188,7 @@ void CNetConnect::SelectionChanged() {
 }
 
 void CNetConnect::Activate() {
-  if (walking_) return;
-  const WaitCursor wait;
+  if (Busy()) return;
   QTreeWidgetItem* item = Selected();
   if (item == nullptr) return;
   const std::string text = Text(item);
@@ -165,57 +197,100 @@ void CNetConnect::Activate() {
     return;
   }
   computer_->setText(FromAnsi(text));
-  if (item->childCount() == 0 && item->data(0, kValueRole).toInt() == 0) Connect(NetworkComputerName(text), item);
+  if (item->childCount() == 0 && item->data(0, kValueRole).toInt() == 0)
+    Connect(NetworkComputerName(text), item, false);
 }
 
 void CNetConnect::Walk(QTreeWidgetItem* parent) {
-  connect_->setEnabled(false);
   if (sheet()) {
     sheet()->SetWizardButtons(kWizNone);
     sheet()->DisableCancel();
   }
   walking_ = true;
-  stop_ = std::make_unique<platform::CancelToken>();
-  {
-    NetworkWalk walk(platform::Network(), *stop_);
-    walk.insertServer = [parent](const std::string& server) { parent->addChild(NewItem(server, 0, 0)); };
-    walk.owner = PagePrompter();
-    // The window stays alive while the network is asked: Stop is seen at once.
-    walk.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); };
+  serversFound_ = 0;
+  ShowBusy(Res(text_id::kWalkBusy));
+  // The servers go into the tree on the window's thread, as they are found.
+  NetworkTask* task = task_.get();
+  platform::Prompter* owner = task->WorkPrompter(PagePrompter());
+  task->Start([this, task, owner, parent](platform::CancelToken& stop) {
+    NetworkWalk walk(platform::Network(), stop);
+    walk.insertServer = [this, task, parent](const std::string& server) {
+      task->Post([this, parent, server] {
+        parent->addChild(NewItem(server, 0, 0));
+        ++serversFound_;
+      });
+    };
+    walk.owner = owner;
     EnumerateNetwork(walk, nullptr);
-  }
+  });
+  disconnect(task, &NetworkTask::finished, this, nullptr);
+  connect(task, &NetworkTask::finished, this, [this, parent] { Walked(parent); });
+}
+
+void CNetConnect::Walked(QTreeWidgetItem* parent) {
   walking_ = false;
-  connect_->setEnabled(true);
+  const bool stopped = task_->Stopped();
+  if (serversFound_ > 0) parent->setExpanded(true);
+  if (stopped) {
+    ShowIdle(Res(text_id::kWalkStopped));
+  } else if (serversFound_ == 0) {
+    ShowIdle(Res(text_id::kNoComputersFound));
+  } else {
+    ShowIdle(ResFormat(text_id::kComputersFound, QString::number(serversFound_)));
+  }
   if (sheet()) {
     sheet()->SetWizardButtons(kWizBack);
     sheet()->EnableCancel();
   }
 }
 
-bool CNetConnect::Connect(const std::string& computer, QTreeWidgetItem* parent) {
-  std::vector<QueueItem> items;
-  const bool found = ConnectToComputer(kind_, computer, PagePrompter(), items);
-  for (const QueueItem& q : items) parent->addChild(NewItem(q.text.substr(0, 255), q.image, q.value));
-  return found;
+void CNetConnect::Connect(const std::string& computer, QTreeWidgetItem* parent, bool typed) {
+  // The buttons stay off while the computer is asked (Cancel ends the wait).
+  if (sheet()) sheet()->SetWizardButtons(kWizNone);
+  connectComputer_ = computer;
+  items_.clear();
+  outcome_ = ConnectOutcome::Stopped;
+  ShowBusy(ResFormat(text_id::kConnectBusy, FromAnsi(computer)));
+  const std::string kind = kind_;
+  task_->Start([this, kind, computer](platform::CancelToken&) { outcome_ = ReadSharedQueues(kind, computer, items_); });
+  disconnect(task_.get(), &NetworkTask::finished, this, nullptr);
+  connect(task_.get(), &NetworkTask::finished, this, [this, parent, typed] { Connected(parent, typed); });
+}
+
+void CNetConnect::Connected(QTreeWidgetItem* parent, bool typed) {
+  const bool stopped = task_->Stopped() || outcome_ == ConnectOutcome::Stopped;
+  const bool found = !stopped && outcome_ == ConnectOutcome::Found;
+  if (found) {
+    for (const QueueItem& q : items_) parent->addChild(NewItem(q.text.substr(0, 255), q.image, q.value));
+    parent->setExpanded(true);
+  }
+  items_.clear();
+  ShowIdle(stopped ? Res(text_id::kConnectStopped) : QString());
+  if (sheet()) sheet()->SetWizardButtons(kWizBack | kWizDisabledFinish);
+  if (typed) {
+    if (found) {
+      parent->setExpanded(true);
+      tree_->clearSelection();
+      parent->setSelected(true);
+      tree_->setCurrentItem(parent);
+    } else {
+      delete parent;
+    }
+  } else {
+    SelectionChanged();
+  }
+  if (!stopped) TellConnectOutcome(PagePrompter(), outcome_, connectComputer_);
 }
 
 void CNetConnect::ConnectTyped() {
-  if (walking_) return;
+  if (Busy()) return;
   const std::string typed = ToAnsi(computer_->text()).value_or(std::string());
   if (typed.empty()) return;
-  const WaitCursor wait;
   if (QTreeWidgetItem* first = tree_->topLevelItem(0)) first->setExpanded(false);
   const std::string name = text::ToUpper(typed);
   auto* item = NewItem(name, 0, 0);
   tree_->addTopLevelItem(item);
-  if (Connect(NetworkComputerName(name), item)) {
-    item->setExpanded(true);
-    tree_->clearSelection();
-    item->setSelected(true);
-    tree_->setCurrentItem(item);
-  } else {
-    delete item;
-  }
+  Connect(NetworkComputerName(name), item, true);
 }
 
 bool CNetConnect::eventFilter(QObject* watched, QEvent* event) {

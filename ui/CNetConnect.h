@@ -5,15 +5,19 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <memory>
 #include <string>
 
+#include "net/remote_computer.h"
 #include "platform/network_enumerator.h"
 #include "ui/SheetPage.h"
 
 namespace outrig::ui {
+
+class NetworkTask;
 
 class CNetConnect final : public SheetPage {
   Q_OBJECT
@@ -35,6 +39,12 @@ class CNetConnect final : public SheetPage {
   // The Connect button.
   void ConnectTyped();
   bool Walking() const { return walking_; }
+  // A walk or a connection waits on the network.
+  bool Busy() const;
+  // The line under the tree: what the page is doing, or what it found.
+  QString StatusText() const { return status_->text(); }
+  // Cancel while the network is asked: the wait ends first.
+  bool OnQueryCancel() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,23 +52,37 @@ class CNetConnect final : public SheetPage {
  private:
   void Initialise();
   void SelectionChanged();
-  // Lists the queues of `computer` ("\\NAME") under `parent`.
-  bool Connect(const std::string& computer, QTreeWidgetItem* parent);
+  // Lists the queues of `computer` ("\\NAME") under `parent` once they are
+  // read; a typed computer's item is removed again when nothing was found.
+  void Connect(const std::string& computer, QTreeWidgetItem* parent, bool typed);
+  void Connected(QTreeWidgetItem* parent, bool typed);
   void Walk(QTreeWidgetItem* parent);
+  void Walked(QTreeWidgetItem* parent);
+  // Busy look and the controls a wait turns off, on and off.
+  void ShowBusy(const QString& status);
+  void ShowIdle(const QString& status);
   QTreeWidgetItem* Selected() const;
   platform::Prompter* PagePrompter();
 
   bool initialised_ = false;
   bool walking_ = false;
   std::string kind_;
-  std::unique_ptr<platform::CancelToken> stop_;
   std::unique_ptr<platform::Prompter> ownPrompter_;
+  // What the running connection read: written by its work, read once it finished.
+  std::string connectComputer_;
+  ConnectOutcome outcome_ = ConnectOutcome::Stopped;
+  std::vector<QueueItem> items_;
+  int serversFound_ = 0;
   QLabel* prompt_;
   QLabel* label_;
   QLineEdit* computer_;
   QPushButton* connect_;
   QPushButton* stopButton_;
   QTreeWidget* tree_;
+  QProgressBar* busy_;
+  QLabel* status_;
+  // Last, so that it is stopped before the controls its results go to.
+  std::unique_ptr<NetworkTask> task_;
 };
 
 }  // namespace outrig::ui

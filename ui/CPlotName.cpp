@@ -14,6 +14,7 @@
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
 #include "ui/folder_chooser.h"
+#include "ui/module_resources.h"
 
 namespace outrig::ui {
 namespace {
@@ -76,8 +77,15 @@ CPlotName::CPlotName(QWidget* parent) : SheetPage(kPageName, parent), services_(
   grid->addWidget(folderLabel_, 3, 0);
   grid->addWidget(folder_, 3, 1);
   grid->addWidget(browse, 3, 2);
-  grid->addWidget(shared_, 4, 0, 1, 3);
-  grid->addWidget(shareName_, 5, 0, 1, 3);
+  // The folder Finish makes, as the name and the queue folder stand.
+  madeFolder_ = new QLabel(this);
+  madeFolder_->setObjectName(QStringLiteral("madeFolder"));
+  madeFolder_->setWordWrap(true);
+  madeFolder_->setTextFormat(Qt::PlainText);
+  madeFolder_->setForegroundRole(QPalette::PlaceholderText);
+  grid->addWidget(madeFolder_, 4, 1, 1, 2);
+  grid->addWidget(shared_, 5, 0, 1, 3);
+  grid->addWidget(shareName_, 6, 0, 1, 3);
   grid->setColumnStretch(1, 1);
   layout->addLayout(grid);
   setTabOrder(name_, folder_);
@@ -92,6 +100,12 @@ CPlotName::CPlotName(QWidget* parent) : SheetPage(kPageName, parent), services_(
     Capture();
     state_->ReadControls();
     UpdateButtons();
+    ShowFolderToBeMade();
+  });
+  connect(folder_, &QLineEdit::textEdited, this, [this] {
+    if (!state_) return;
+    Capture();
+    ShowFolderToBeMade();
   });
   connect(browse, &QAbstractButton::clicked, this, [this] { Browse(); });
 }
@@ -112,9 +126,9 @@ void CPlotName::initializePage() {
   state_ = std::make_unique<wizard::NamePageState>(services_.OrNull(), *shares_, PagePrompter());
   state_->Initialise();
   if (sheet()) {
-    namePrompt_->setText(FromAnsi(state_->namePrompt));
+    namePrompt_->setText(Flowing(FromAnsi(state_->namePrompt)));
     nameLabel_->setText(FromAnsi(state_->nameLabel));
-    queueText_->setText(FromAnsi(state_->queueText));
+    queueText_->setText(Flowing(FromAnsi(state_->queueText)));
     folderLabel_->setText(FromAnsi(state_->folderLabel));
     shared_->setText(FromAnsi(state_->sharedCaption));
   }
@@ -165,6 +179,12 @@ void CPlotName::Render() {
   folder_->setText(FromAnsi(state_->folderEdit));
   shareName_->setText(FromAnsi(state_->shareEdit));
   shared_->setChecked(state_->sharedCheck);
+  ShowFolderToBeMade();
+}
+
+void CPlotName::ShowFolderToBeMade() {
+  const std::string folder = state_->FolderToBeMade();
+  madeFolder_->setText(folder.empty() ? QString() : ResFormat(text_id::kQueueFolderMade, FromAnsi(folder)));
 }
 
 bool CPlotName::eventFilter(QObject* watched, QEvent* event) {

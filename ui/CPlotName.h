@@ -43,6 +43,7 @@ class CPlotName final : public SheetPage {
   // Tells the user and focuses `edit`; false when there is nothing to refuse.
   bool RefuseUnstorable(QLineEdit* edit);
   void Render();
+  void ShowFolderToBeMade();
   void UpdateButtons();
   void NameLeft(bool toCancel);
   void Apply(const wizard::NamePageState::Outcome& outcome);
@@ -61,6 +62,7 @@ class CPlotName final : public SheetPage {
   QLineEdit* folder_;
   QLineEdit* shareName_;
   QCheckBox* shared_;
+  QLabel* madeFolder_;
 };
 
 }  // namespace outrig::ui

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
@@ -16,6 +17,7 @@
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
 #include "wizard/comm_page_state.h"
+#include "wizard/mnemonics.h"
 #include "manager/device_operations.h"
 
 namespace outrig::ui {
@@ -106,7 +108,36 @@ void CPlotterWizard::setVisible(bool visible) {
   // The entry and the record must exist before the first page is set up,
   // which QWizard does when it is first shown.
   if (visible && !initialised_) Initialise();
+  if (visible) FitPages();
   QWizard::setVisible(visible);
+}
+
+void CPlotterWizard::FitPages() {
+  // Every page gets the room of the largest one, so that the window keeps
+  // one size from page to page and its smallest size still shows every text
+  // whole. A page whose texts grew when it was set up (the kind's texts)
+  // widens the room for all of them.
+  QSize room = pageRoom_;
+  for (int id : pageIds()) {
+    QWizardPage* p = page(id);
+    p->ensurePolished();
+    room = room.expandedTo(p->sizeHint());
+  }
+  // Wrapping texts are as tall as the common width makes them.
+  for (int id : pageIds()) {
+    QLayout* l = page(id)->layout();
+    if (l && l->hasHeightForWidth()) room.setHeight(std::max(room.height(), l->totalHeightForWidth(room.width())));
+  }
+  if (room != pageRoom_) {
+    pageRoom_ = room;
+    for (int id : pageIds()) page(id)->setMinimumSize(room);
+  }
+  // QWizard's own smallest size lags behind the pages' until it lays itself
+  // out again; its size hint (the room, the title and the buttons) already
+  // counts them, so the window takes that as its smallest size at once.
+  const QSize least = sizeHint();
+  setMinimumSize(least);
+  if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
 }
 
 void CPlotterWizard::Initialise() {
@@ -255,6 +286,7 @@ void CPlotterWizard::GoBack() {
 void CPlotterWizard::PageChanged(int id) {
   // The sheet has no caption of its own: it shows the page's.
   if (QWizardPage* p = page(id)) setWindowTitle(p->title());
+  FitPages();
   if (auto* p = qobject_cast<SheetPage*>(page(id))) p->OnSetActive();
   ApplyBackButton();
 }
@@ -266,6 +298,35 @@ void CPlotterWizard::ApplyBackButton() {
   // QWizard enables Back whenever its history has an earlier page; the
   // page's request wins.
   back->setEnabled((p->WizardButtons() & kWizBack) && visitedIds().size() > 1);
+  FreeMnemonics();
+  // QWizard sets its smallest size again whenever it changes pages.
+  if (!pageRoom_.isEmpty()) setMinimumSize(minimumSize().expandedTo(sizeHint()));
+}
+
+void CPlotterWizard::FreeMnemonics() {
+  QWizardPage* p = currentPage();
+  if (!p) return;
+  // The page's own controls keep their letters; a wizard button whose
+  // letter one of them (or another button) has takes another of its own, on
+  // this page only.
+  std::string taken;
+  auto take = [&taken](const QString& text) {
+    if (const char c = wizard::MnemonicOf(text.toStdString()); c != 0 && taken.find(c) == std::string::npos)
+      taken += c;
+  };
+  for (QWidget* w : p->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(p)) continue;
+    if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy()) take(label->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) take(b->text());
+  }
+  for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton, QWizard::FinishButton,
+                                      QWizard::CancelButton}) {
+    QAbstractButton* b = button(which);
+    if (!b || b->isHidden()) continue;
+    const std::string text = b->text().toStdString();
+    const std::string free = wizard::WithFreeMnemonic(text, taken);
+    if (free != text) p->setButtonText(which, QString::fromStdString(free));
+  }
 }
 
 }  // namespace outrig::ui

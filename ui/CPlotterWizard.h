@@ -69,6 +69,8 @@ class CPlotterWizard : public QWizard, public WizardSheet {
   void AddSheetPage(int pageId, SheetPage* page);
   void Initialise();
   void PageChanged(int id);
+  void FitPages();
+  void FreeMnemonics();
   void ApplyBackButton();
   void GoBack();
 
@@ -87,6 +89,7 @@ class CPlotterWizard : public QWizard, public WizardSheet {
   bool initialised_ = false;
   bool finishing_ = false;
   bool activating_ = false;
+  QSize pageRoom_;
   std::unique_ptr<QtPrompter> ownPrompter_;
   platform::Prompter* prompter_ = nullptr;
 };

@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QToolTip>
 #include <QLayout>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -30,6 +33,8 @@ constexpr int kCellLimit = 255;
 // The full names of a row, whatever its cells show.
 constexpr int kQueueRole = Qt::UserRole;
 constexpr int kComputerRole = Qt::UserRole + 1;
+// The row is the default device's (drawn in bold).
+constexpr int kDefaultRole = Qt::UserRole + 2;
 
 struct KindLabels {
   const char* kind;
@@ -108,9 +113,10 @@ bool CTarnwickDlg::CreateWindow() {
   connect(ui_->IDC_1002, &QPushButton::clicked, this, &CTarnwickDlg::OnSetDefault);
   connect(ui_->IDC_1, &QPushButton::clicked, this, &CTarnwickDlg::OnClose);
   connect(ui_->IDC_1008, &QTreeWidget::itemDoubleClicked, this, [this] { OnSetDefault(); });
-  connect(ui_->IDC_1008, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* current) { OnItemChanged(current); });
   connect(ui_->IDC_1008, &QTreeWidget::itemSelectionChanged, this, [this] { OnItemChanged(SelectedRow()); });
+  // Keys of the list, its width and its tooltips.
+  ui_->IDC_1008->installEventFilter(this);
+  ui_->IDC_1008->viewport()->installEventFilter(this);
   InitDialog();
   return true;
 }
@@ -162,12 +168,16 @@ void CTarnwickDlg::InitDialog() {
     Prompter()->Ask(problem);
   }
 
-  // The column widths follow the list's width in the layout.
+  // The column widths follow the list's width in the layout, and again each
+  // time the list is resized: the two columns share what the list shows, so
+  // no horizontal scroll bar is ever needed. Names too long for their column
+  // are cut with "..." and shown whole as a tooltip.
   if (layout()) layout()->activate();
-  const int width = list->width();
   list->header()->setStretchLastSection(false);
   list->header()->setSectionResizeMode(QHeaderView::Interactive);
-  for (int column = 0; column < 2; ++column) list->setColumnWidth(column, std::max(0, ListColumnWidth(width, column)));
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setTextElideMode(Qt::ElideRight);
+  FitColumns();
 
   FillList();
   list->setFocus();
@@ -184,6 +194,80 @@ void CTarnwickDlg::PushFields() {
   ui_->IDC_1136->setText(defaultText_);
   ui_->IDC_1139->setText(defaultLabel_);
   ui_->IDC_1211->setText(WithMnemonic(listLabel_));
+  MarkDefaultRow();
+}
+
+void CTarnwickDlg::FitColumns() {
+  QTreeWidget* list = ui_->IDC_1008;
+  // The rule's W is the list's width; less 4 it fits inside the frame. When
+  // a vertical scroll bar takes room, the width inside the frame counts.
+  const int width = std::min(list->width(), list->viewport()->width() + 4);
+  for (int column = 0; column < 2; ++column) list->setColumnWidth(column, std::max(0, ListColumnWidth(width, column)));
+}
+
+void CTarnwickDlg::MarkDefaultRow() {
+  QTreeWidget* list = ui_->IDC_1008;
+  const DeviceEntry* def = registry_.GetDefaultEntry();
+  const QString queue = def ? FromAnsi(def->Queue) : QString();
+  const QString computer = def ? FromAnsi(def->Computer) : QString();
+  QFont plain = list->font();
+  QFont bold = plain;
+  bold.setBold(true);
+  for (int row = 0; row < list->topLevelItemCount(); ++row) {
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    const bool isDefault = def && item->data(0, kQueueRole).toString() == queue &&
+                           item->data(0, kComputerRole).toString() == computer;
+    if (item->data(0, kDefaultRole).toBool() == isDefault) continue;
+    item->setData(0, kDefaultRole, isDefault);
+    for (int column = 0; column < 2; ++column) item->setFont(column, isDefault ? bold : plain);
+  }
+}
+
+bool CTarnwickDlg::eventFilter(QObject* watched, QEvent* event) {
+  QTreeWidget* list = ui_ ? ui_->IDC_1008 : nullptr;
+  if (list && watched == list && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // Enter acts on the row as a double click does; it never reaches the
+    // Close button, which would end the whole window.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (SelectedRow()) OnSetDefault();
+      return true;
+    }
+    if (key == Qt::Key_Delete) {
+      if (ui_->IDC_1004->isEnabled()) OnDelete();
+      return true;
+    }
+  }
+  if (list && watched == list->viewport()) {
+    if (event->type() == QEvent::Resize) FitColumns();
+    if (event->type() == QEvent::ToolTip) {
+      const auto* help = static_cast<QHelpEvent*>(event);
+      const QString full = CutCellText(help->pos());
+      if (full.isEmpty()) {
+        QToolTip::hideText();
+      } else {
+        QToolTip::showText(help->globalPos(), full, list->viewport());
+      }
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+QString CTarnwickDlg::CutCellText(const QPoint& at) const {
+  QTreeWidget* list = ui_->IDC_1008;
+  QTreeWidgetItem* item = list->itemAt(at);
+  if (!item) return {};
+  const int column = list->columnAt(at.x());
+  if (column < 0 || column > 1) return {};
+  const QString full = item->data(0, column == 0 ? kQueueRole : kComputerRole).toString();
+  const QRect cell = list->visualItemRect(item);
+  int room = list->columnWidth(column);
+  if (column == 0) room -= list->iconSize().width() + 8;
+  // The cell's own text may be the 255-character cut; the whole name counts.
+  QFont font = item->font(column);
+  const int needed = QFontMetrics(font).horizontalAdvance(full) + 8;
+  return cell.isValid() && needed > room ? full : QString();
 }
 
 void CTarnwickDlg::FillList() {
@@ -217,6 +301,8 @@ void CTarnwickDlg::FillList() {
     chosen->setSelected(true);
     list->setCurrentItem(chosen);
   }
+  MarkDefaultRow();
+  OnItemChanged(SelectedRow());
   list->setUpdatesEnabled(true);
 }
 
@@ -237,10 +323,12 @@ void CTarnwickDlg::SelectRow(int row) {
 }
 
 void CTarnwickDlg::OnItemChanged(QTreeWidgetItem* item) {
-  if (!item) return;
-  const bool generic = item->data(0, kQueueRole).toString() == Res(text_id::kGenericDriver);
-  ui_->IDC_1004->setEnabled(!generic);
-  ui_->IDC_1005->setEnabled(!generic);
+  // With no row selected there is nothing to delete, open or make the
+  // default; the generic driver entry can be made the default only.
+  const bool generic = item && item->data(0, kQueueRole).toString() == Res(text_id::kGenericDriver);
+  ui_->IDC_1004->setEnabled(item && !generic);
+  ui_->IDC_1005->setEnabled(item && !generic);
+  ui_->IDC_1002->setEnabled(item != nullptr);
 }
 
 void CTarnwickDlg::ShowCheck() {

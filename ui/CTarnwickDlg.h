@@ -79,7 +79,14 @@ class CTarnwickDlg final : public QDialog {
 
   void reject() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void FitColumns();
+  void MarkDefaultRow();
+  // The whole name of the cell at `at` when the cell shows it cut; "" otherwise.
+  QString CutCellText(const QPoint& at) const;
   bool CreateWindow();
   void InitDialog();
   void PushFields();

@@ -62,6 +62,12 @@ QString WithMnemonic(const QString& label) {
   return label;
 }
 
+QString Flowing(const QString& text) {
+  QString out = text;
+  out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return out.simplified();
+}
+
 ModuleResourceScope::ModuleResourceScope() : previous_(Current()) { Current() = &ModuleResources(); }
 
 ModuleResourceScope::~ModuleResourceScope() { Current() = previous_; }

@@ -47,6 +47,10 @@ QString ResFormat(int id, const QString& a);
 // moves to the control). A text that already has one is left as it is.
 QString WithMnemonic(const QString& label);
 
+// A text for a label that wraps to its width: the line breaks the string
+// table placed for a fixed layout become blanks, so the words flow.
+QString Flowing(const QString& text);
+
 // Makes the module's set current and restores the previous one on every path.
 class ModuleResourceScope {
  public:

@@ -46,7 +46,9 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool IsLptPort(const std::string& port) { return port.rfind("LPT", 0) == 0; }
+// Baud rate, parity, data and stop bits and the handshakes mean something
+// only on a serial line: a COM port. No port chosen yet leaves them on.
+bool IsSerialOrUnchosen(const std::string& port) { return port.empty() || StartsWithNoCase(port, "COM"); }
 
 }  // namespace
 
@@ -130,6 +132,10 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
   }
   FillPorts(ports);
   controls.port.SelectPrefixOrClear("COM2:");
+  // A new device without COM2: starts on the machine's first port, never on
+  // no port at all while there are ports.
+  if (mode_ == PageMode::Add && controls.port.Selected() < 0 && ports.ok && !ports.ports.empty())
+    controls.port.SelectPrefix(ports.ports.front().name);
 
   controls.parity.Clear();
   for (int id : kParityTexts) controls.parity.Add(LoadText(id));
@@ -197,25 +203,51 @@ void CommPageState::RefreshPorts(const platform::PortList& ports) {
   ApplyPortRule();
 }
 
+void CommPageState::RefreshPrinters(const std::vector<std::string>& printers) {
+  const std::string chosen = controls.printer.SelectedText();
+  controls.printer.Clear();
+  for (const auto& name : printers) controls.printer.Add(name);
+  if (!controls.printer.SelectPrefix(chosen)) controls.printer.Select(controls.printer.Items().empty() ? -1 : 0);
+}
+
 void CommPageState::ApplyPortRule() {
   Pull();
-  controls.serialEnabled = !IsLptPort(values.port);
+  controls.serialEnabled = IsSerialOrUnchosen(values.port);
   Push();
 }
+
+bool CommPageState::RefuseNextWithoutPort(platform::Prompter* prompter) {
+  Pull();
+  // A nesting job names no port, a LAN printer names its printer.
+  if (values.nesting || values.protocol == kLanPrinter || !values.port.empty()) return false;
+  if (prompter != nullptr) {
+    prompter->Ask({ShownText(text_id::kNoPort), "Communication Setting", platform::Buttons::Ok, platform::Icon::Warning,
+                   platform::Answer::Ok});
+  }
+  return true;
+}
+
+bool CommPageState::NoPrinters() const { return controls.printer.Items().empty(); }
 
 void CommPageState::ApplyPrinterRule() {
   const bool lan = values.protocol == kLanPrinter;
   controls.printer.enabled = lan;
-  controls.serialEnabled = !lan;
+  controls.serialEnabled = !lan && IsSerialOrUnchosen(controls.port.SelectedText());
   controls.port.enabled = !lan;
 }
 
 void CommPageState::ApplyNestingRule() {
   Pull();
   const bool on = !values.nesting;
-  controls.serialEnabled = on;
-  controls.port.enabled = on;
   controls.protocolEnabled = on;
+  if (on) {
+    // Back to what the protocol and the port allow: a LAN printer keeps its
+    // port and serial controls off.
+    ApplyPrinterRule();
+  } else {
+    controls.serialEnabled = false;
+    controls.port.enabled = false;
+  }
   Push();
 }
 

@@ -75,7 +75,17 @@ class CommPageState {
                   platform::Prompter* prompter);
   // Fills the port list again; the chosen port stays chosen while it exists.
   void RefreshPorts(const platform::PortList& ports);
+  // Fills the printer list again; the chosen printer stays chosen while it
+  // exists, else the first one is chosen.
+  void RefreshPrinters(const std::vector<std::string>& printers);
+  // Serial controls on for a COM port (or none chosen yet), off for any
+  // other target: a parallel port, FILE:, TCP/IP, SCSI.
   void ApplyPortRule();
+  // Next with no port chosen for a device that needs one: says so through
+  // `prompter` and returns true (the page stays).
+  bool RefuseNextWithoutPort(platform::Prompter* prompter);
+  // The printer list is empty: the page says where to add a printer.
+  bool NoPrinters() const;
   void ApplyPrinterRule();
   void ApplyNestingRule();
   // The user clicked protocol radio `choice`.

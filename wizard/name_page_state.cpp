@@ -214,16 +214,20 @@ NamePageState::Outcome NamePageState::NameLeft(bool toCancel) {
   return out;
 }
 
-std::string NamePageState::BrowseStart() const {
-  if (queueFolder.empty()) return platform::Files().CurrentFolder();
-  std::string start = queueFolder;
-  return NearestExistingFolder(start) ? start : std::string();
-}
+std::string NamePageState::BrowseStart() const { return BrowseStartFolder(queueFolder, BrowseFallbackFolder()); }
 
 void NamePageState::BrowseDone(const std::string& picked) {
   if (picked.empty()) return;
   queueFolder = picked;
   ShowFields();
+}
+
+std::string NamePageState::FolderToBeMade() const {
+  std::string name = StripIllegalCharacters(nameEdit);
+  if (folderEdit.empty() || name.empty()) return {};
+  std::string full = folderEdit;
+  if (full.back() != '/') full += '/';
+  return full + name;
 }
 
 std::string NamePageState::FullFolder() const {
@@ -283,7 +287,8 @@ NamePageState::Outcome NamePageState::Finish() {
   const std::string full = FullFolder();
   if (!platform::Files().IsFolder(full)) {
     if (!platform::Files().IsFolder(queueFolder) && Owner() != nullptr) {
-      const Answer answer = Owner()->Ask({FormatText(kCreateFolderText, queueFolder), ShownText(kQueueFolderCaption),
+      // Named by the folder that will be made, not by its missing parent.
+      const Answer answer = Owner()->Ask({FormatText(kCreateFolderText, full), ShownText(kQueueFolderCaption),
                                           Buttons::YesNo, Icon::Question, Answer::Yes});
       if (answer != Answer::Yes) {
         queueFolder.clear();

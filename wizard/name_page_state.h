@@ -59,6 +59,9 @@ class NamePageState {
   void BrowseDone(const std::string& picked);
   Outcome Finish();
   std::string FullFolder() const;
+  // The device's own queue folder as the edits stand: "" while the name or
+  // the queue folder is empty.
+  std::string FolderToBeMade() const;
 
   // Texts per kind.
   std::string namePrompt, nameLabel, queueText, folderLabel, sharedCaption;

@@ -1,12 +1,26 @@
 #include "wizard/nesting_page_state.h"
 
 #include "driver/comm_settings.h"
+
+#include <cstdlib>
+
+#include "config/folders.h"
 #include "platform/file_system.h"
+#include "resources/string_table.h"
 
 namespace outrig::wizard {
 namespace {
 
 char SeparatorOf(const std::string& path) { return platform::IsNetworkPath(path) ? '\\' : '/'; }
+
+// The spooler's own folders where they exist, else the user's home.
+std::string HomeFolder() {
+  for (const std::string& folder : {QueueRootFolder(), SpoolerFolder(), UserConfigFolder()}) {
+    if (platform::Files().IsFolder(folder)) return folder;
+  }
+  const char* home = std::getenv("HOME");
+  return home != nullptr && *home != '\0' ? home : "/";
+}
 
 }  // namespace
 
@@ -29,6 +43,14 @@ bool NearestExistingFolder(std::string& path) {
   if (!NearestExistingFolder(parent)) return false;
   path = parent;
   return true;
+}
+
+std::string BrowseFallbackFolder() { return HomeFolder(); }
+
+std::string BrowseStartFolder(const std::string& path, const std::string& fallback) {
+  std::string start = path;
+  if (!start.empty() && NearestExistingFolder(start) && platform::Files().IsFolder(start)) return start;
+  return fallback;
 }
 
 std::string WithClosingSeparator(const std::string& path) {
@@ -64,9 +86,17 @@ void NestingPageState::Pull() {
 }
 
 std::string NestingPageState::BrowseStart(const std::string& value) const {
-  if (value.empty()) return platform::Files().CurrentFolder();
-  std::string start = value;
-  return NearestExistingFolder(start) ? start : std::string();
+  return BrowseStartFolder(value, BrowseFallbackFolder());
+}
+
+NestingPageState::Refusal NestingPageState::CheckNext() const {
+  auto blank = [](const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; };
+  if (blank(inputEdit)) return {Field::Input, text_id::kNoNestingInput};
+  if (blank(outputEdit)) return {Field::Output, text_id::kNoNestingOutput};
+  const bool digits = !timeEdit.empty() && timeEdit.size() <= 4 &&
+                      timeEdit.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits || std::stoi(timeEdit) < 1) return {Field::Time, text_id::kNestingTimeNotNumber};
+  return {};
 }
 
 void NestingPageState::BrowseDone(std::string& value, const std::string& picked) {

@@ -14,6 +14,15 @@ namespace outrig::wizard {
 // with no separator left is returned unchanged as usable.
 bool NearestExistingFolder(std::string& path);
 
+// Where a folder browser for `path` opens: its nearest existing folder, or
+// `fallback` (a folder that exists) when `path` is empty or has none that
+// exists, so a browser never opens in the program's working folder by
+// accident.
+std::string BrowseStartFolder(const std::string& path, const std::string& fallback);
+// The fallback the pages use: the queue root, the spooler folder or the
+// user-configuration folder, whichever exists first, else the home folder.
+std::string BrowseFallbackFolder();
+
 // `path` with a closing separator: "/" for a local path, "\" for a network
 // path. An empty path becomes the bare separator.
 std::string WithClosingSeparator(const std::string& path);
@@ -29,6 +38,15 @@ class NestingPageState {
   std::string BrowseStart(const std::string& value) const;
   // The browser's result: `picked` empty when it was cancelled.
   void BrowseDone(std::string& value, const std::string& picked);
+  // What Next refuses, checked on the edits: a folder left empty (the job
+  // would read or write the root folder), or a nesting time that is not a
+  // whole number from 1 to 9999.
+  enum class Field { None, Input, Output, Time };
+  struct Refusal {
+    Field field = Field::None;
+    int textId = 0;
+  };
+  Refusal CheckNext() const;
   void Next();
 
   // Page values.

@@ -356,6 +356,11 @@ TEST_F(CheckCases, SharedDevicesNeedTheirSharesAndTheSpoolerShareInTheSafeForm) 
   runner_.Shares(Share("Cutter", queue) + Share("ZEQ", spooler, "S-1-1-0:R,"));
   WriteSpoolerFile(Fill(shared));
   EXPECT_TRUE(check::RunChecks(options).findings.empty()) << Joined(Ids(check::RunChecks(options)));
+  // Shares that cannot be listed are a note, not a finding against the file.
+  runner_.Answer({"net", "usershare", "info", "--long"}, 255, "", "net usershare: usershares are currently disabled\n");
+  const check::Report unknown = check::RunChecks(options);
+  EXPECT_EQ(Ids(unknown), std::vector<std::string>{"shares-unknown"});
+  EXPECT_TRUE(unknown.Clean());
 }
 
 TEST_F(CheckCases, ConnectedQueuesAreAskedOfTheirComputers) {

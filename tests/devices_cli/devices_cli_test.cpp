@@ -323,5 +323,39 @@ TEST_F(DevicesCliTest, UnreadableSpoolerFileIsAnErrorForEveryCommand) {
   }
 }
 
+// `add` works on the file of --config, and the kind of the device follows
+// the protocol's rules: a LAN printer is a Print device, the other
+// protocols drive Plot or Engrave devices.
+TEST_F(DevicesCliTest, AddTakesTheKindAndTheFileGiven) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+    std::string type;  // of the device added; "" when none is
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a Plot device by default", {"--protocol", "standard", "--port", "FILE:", "--name", "P1"}, 0, "Plot", ""},
+      {"an Engrave device", {"--kind", "Engrave", "--protocol", "gerber", "--port", "FILE:", "--name", "E1"}, 0,
+       "Engrave", ""},
+      {"a LAN printer is no Plot device",
+       {"--kind", "Plot", "--protocol", "lan-printer", "--name", "L1"}, 2, "", "makes a Print device"},
+      {"a Print device is a LAN printer",
+       {"--kind", "Print", "--protocol", "standard", "--port", "FILE:", "--name", "L2"}, 2, "",
+       "--kind Print needs --protocol lan-printer"},
+  };
+  for (const Case& c : cases) {
+    WriteWholeFile(File(), kFile);
+    std::vector<std::string> args = {"add", "--yes"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = RunOn(args);
+    EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << "\n" << r.err;
+    const std::string name = c.args[c.args.size() - 1];
+    EXPECT_EQ(Value("\\\\TESTPC\\" + name, "Type"), c.type.empty() ? "(missing)" : c.type) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(LocalSpoolerFilePath())) << c.name << ": the user's own file was made";
+  }
+}
+
 }  // namespace
 }  // namespace outrig

@@ -1,7 +1,8 @@
 // Three computers announced by real peers, each through one source: WINPC7
 // by WS-Discovery (wsdd), LINPC8 by DNS-SD (avahi-daemon), SMBPC9 by the
 // browse list of workgroup ZEQTEST (nmbd). The page and `outrig browse`
-// list all three, once each, within the network time-out.
+// list all three, once each, within the network time-out, and not FARPC,
+// whose share is announced at an address beyond the local links.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,8 @@ TEST_F(PeersTest, OutrigBrowseListsTheThreeComputersMerged) {
     EXPECT_EQ(Count(r.out, "{\"name\": \"" + std::string(w.name) + "\""), 1u) << r.out;
   }
   EXPECT_NE(r.out.find("\"stopped\": false"), std::string::npos) << r.out;
+  // Announced over DNS-SD at an address beyond the local links.
+  EXPECT_EQ(r.out.find("FARPC"), std::string::npos) << r.out;
 }
 
 TEST_F(PeersTest, TheNetworkPageListsTheThreeComputersOnce) {

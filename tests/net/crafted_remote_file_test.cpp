@@ -67,7 +67,7 @@ TEST_F(CraftedRemoteFileTest, OnlyAShareOfTheComputerItselfIsOffered) {
     } else {
       EXPECT_TRUE(items.empty());
       ASSERT_EQ(owner.asked().size(), 1u);
-      EXPECT_EQ(owner.asked()[0].text, "No shared queue found in computer \\\\PC7");
+      EXPECT_EQ(owner.asked()[0].text.rfind("No shared queue found in computer \\\\PC7\n\n", 0), 0u) << owner.asked()[0].text;
     }
   }
 }

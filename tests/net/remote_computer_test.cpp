@@ -7,6 +7,7 @@
 #include "registry/device_registry.h"
 #include "tests/registry/registry_fixture.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_folder.h"
 
 namespace outrig {
 namespace {
@@ -86,15 +87,17 @@ TEST_F(RemoteComputerTest, UnreachableShareAndNoSharedQueueAreTold) {
     const char* name;
     bool putFile;
     std::string file;
-    std::string text;
+    std::string firstLine;  // the message's own line, then a blank line and what to do
+    std::string hint;
   };
   const std::vector<Case> cases = {
-      {"no ZEQ share", false, "", "Failed to access a shared folder ZEQ on computer \\\\PC8"},
+      {"a computer out of reach", false, "", "Failed to access a shared folder ZEQ on computer \\\\PC8",
+       "could not be reached"},
       {"nothing shared", true,
        "[Computers]\r\nPC8=Local\r\n[\\\\PC8]\r\nMine=Plot\r\n"
        "[\\\\PC8\\Mine]\r\nType=Plot\r\nDBFolder=C:\\Q\\Mine\r\nDriverName=Standard\r\nMachineModel=M\r\n",
-       "No shared queue found in computer \\\\PC8"},
-      {"empty file", true, "", "No shared queue found in computer \\\\PC8"},
+       "No shared queue found in computer \\\\PC8", "Only devices whose queue is shared are listed."},
+      {"empty file", true, "", "No shared queue found in computer \\\\PC8", "Share the device on that computer"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,9 +107,68 @@ TEST_F(RemoteComputerTest, UnreachableShareAndNoSharedQueueAreTold) {
     EXPECT_FALSE(ConnectToComputer("Plot", "\\\\PC8", &owner, items));
     EXPECT_TRUE(items.empty());
     ASSERT_EQ(owner.asked().size(), 1u);
-    EXPECT_EQ(owner.asked()[0].text, c.text);
+    const std::string& text = owner.asked()[0].text;
+    EXPECT_EQ(text.rfind(c.firstLine + "\n\n", 0), 0u) << text;
+    EXPECT_NE(text.find(c.hint), std::string::npos) << text;
     EXPECT_EQ(owner.asked()[0].caption, "Sharing Queue");
     EXPECT_EQ(owner.asked()[0].buttons, platform::Buttons::Ok);
+  }
+}
+
+// Another computer whose access test fails for one reason.
+class RefusingFiles final : public platform::ReadOnlyFileSystem {
+ public:
+  explicit RefusingFiles(platform::FileError error) : error_(error) {}
+  platform::FileStamp Stat(const std::string&) override { return {}; }
+  bool Exists(const std::string&) override { return false; }
+  bool IsFolder(const std::string&) override { return false; }
+  bool CanOpenForReading(const std::string&) override { return false; }
+  platform::FileError CheckReadable(const std::string&) override { return error_; }
+  platform::FileError ReadFile(const std::string&, std::string&, platform::FileStamp*) override { return error_; }
+
+ private:
+  platform::FileError error_;
+};
+
+TEST_F(RemoteComputerTest, AFailedConnectionSaysWhyAndWhatToDo) {
+  using platform::FileError;
+  test::ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", "2500");
+  test::ScopedEnv config("XDG_CONFIG_HOME", "/home/op/.config");
+  struct Case {
+    FileError error;
+    ConnectOutcome outcome;
+    std::string hint;  // empty: nothing is said
+  };
+  const Case cases[] = {
+      {FileError::NoSuchComputer, ConnectOutcome::NoSuchComputer, "No computer answers to the name PC8."},
+      {FileError::TimedOut, ConnectOutcome::NoAnswer, "did not answer within 2.5 seconds"},
+      {FileError::NotFound, ConnectOutcome::NoZeqShare, "it has no ZEQ share"},
+      {FileError::AccessDenied, ConnectOutcome::AccessRefused,
+       "refused access to its ZEQ share. Put a user name and password that it accepts into "
+       "/home/op/.config/outrig/credentials"},
+      {FileError::Unreachable, ConnectOutcome::Unreachable, "could not be reached"},
+      {FileError::Io, ConnectOutcome::ReadFailed, "Its ZEQ.ini could not be read"},
+      {FileError::Cancelled, ConnectOutcome::Stopped, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.error));
+    RefusingFiles files(c.error);
+    platform::SetRemoteFiles(&files);
+    std::vector<QueueItem> items{{"stale", 1, 1}};
+    EXPECT_EQ(ReadSharedQueues("Plot", "\\\\PC8", items), c.outcome);
+    EXPECT_TRUE(items.empty());
+    ScriptedPrompter owner{Answer::Ok};
+    TellConnectOutcome(&owner, c.outcome, "\\\\PC8");
+    if (c.hint.empty()) {
+      EXPECT_TRUE(owner.asked().empty()) << "a stop says nothing";
+    } else {
+      ASSERT_EQ(owner.asked().size(), 1u);
+      const std::string& text = owner.asked()[0].text;
+      EXPECT_EQ(text.rfind("Failed to access a shared folder ZEQ on computer \\\\PC8\n\n", 0), 0u) << text;
+      EXPECT_NE(text.find(c.hint), std::string::npos) << text;
+      EXPECT_EQ(owner.asked()[0].icon, platform::Icon::Warning);
+    }
+    platform::SetRemoteFiles(&remote_);
   }
 }
 

@@ -140,9 +140,8 @@ TEST_F(DeadPeerTest, TheQueueListOfADeadComputerCostsOneTimeOut) {
     EXPECT_LT(ms, c.belowMs) << label;
     EXPECT_TRUE(items.empty()) << label;
     ASSERT_EQ(owner.asked().size(), 1u) << label;
-    EXPECT_EQ(owner.asked()[0].text,
-              "Failed to access a shared folder ZEQ on computer \\\\" + std::string(c.computer))
-        << label;
+    EXPECT_EQ(owner.asked()[0].text.rfind("Failed to access a shared folder ZEQ on computer \\\\" + std::string(c.computer) + "\n\n", 0), 0u)
+        << label << ": " << owner.asked()[0].text;
     EXPECT_EQ(owner.asked()[0].caption, "Sharing Queue") << label;
   }
 }

@@ -71,7 +71,8 @@ class HostileRemoteFileTest : public test::SmbTest {
     std::vector<QueueItem> items;
     found = ConnectToComputer(kind, "\\\\PC7", &owner, items);
     told.clear();
-    for (const auto& q : owner.asked()) told.push_back(q.text);
+    // The message's own line; what follows it says what to do.
+    for (const auto& q : owner.asked()) told.push_back(q.text.substr(0, q.text.find("\n\n")));
     std::vector<std::string> texts;
     for (const auto& i : items) texts.push_back(i.text);
     return texts;

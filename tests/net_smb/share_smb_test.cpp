@@ -409,7 +409,8 @@ TEST_F(ShareSmbTest, SharedQueuesOfAnotherComputerAreListed) {
     EXPECT_FALSE(ConnectToComputer("Plot", NetworkComputerName(other), &told, items));
     EXPECT_TRUE(items.empty());
     ASSERT_EQ(told.asked().size(), 1u);
-    EXPECT_EQ(told.asked()[0].text, "Failed to access a shared folder ZEQ on computer \\\\" + std::string(other));
+    EXPECT_EQ(told.asked()[0].text.rfind("Failed to access a shared folder ZEQ on computer \\\\" + std::string(other) + "\n\n", 0), 0u)
+        << told.asked()[0].text;
   }
   sandbox().RemoveZeqFile("Zeq.ini");
 }

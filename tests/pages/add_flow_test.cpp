@@ -21,9 +21,10 @@ using ui::CPlotterWizard;
 
 class AddFlowTest : public PagesTest {
  protected:
-  // Runs the add wizard with `steps` between the location page and Finish.
-  void RunWizard(const std::function<void(ModalDriver&)>& steps) {
-    DeviceRegistry registry("Plot");
+  // Runs the add wizard of a `kind` list with `steps` between the location
+  // page and Finish.
+  void RunWizard(const std::function<void(ModalDriver&)>& steps, const char* kind = "Plot") {
+    DeviceRegistry registry(kind);
     Load(registry);
     CPlotterWizard wizard(&registry);
     wizard.SetPrompter(&prompter_);
@@ -172,12 +173,14 @@ TEST_F(AddFlowTest, LanPrinterThroughTheWizardAndTheCommandLine) {
       emit edit->textEdited("Laser");
       w->button(QWizard::FinishButton)->click();
     }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
-  });
+  }, "Print");
+  // A LAN printer is a Print device, in the printers' list, with its RIP queue.
   const std::string text = SpoolerText();
-  EXPECT_NE(text.find("DriverName=LAN Printer\r\nMachineModel=LAN Printer\r\nServer=Brisk.exe\r\n"
-                      "Line=COM2:\r\nCDriver=Office\r\n"),
+  EXPECT_NE(text.find("[\\\\TESTPC\\Laser]\r\nType=Print\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("DriverName=LAN Printer\r\nMachineModel=LAN Printer\r\nServer=Brisk.exe\r\n"),
             std::string::npos)
       << text;
+  EXPECT_NE(text.find("Line=COM2:\r\nCDriver=Office\r\n"), std::string::npos) << text;
 
   Forget();
   const ProgramResult r = Add({"--protocol", "lan-printer", "--printer", "Office", "--name", "Laser", "--yes"});

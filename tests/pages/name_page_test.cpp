@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QTest>
 #include <filesystem>
 
@@ -55,6 +56,41 @@ TEST_F(NamePageTest, OpensWithTheModelAndFinishFollowsTheName) {
     QTRY_VERIFY(!w->button(QWizard::FinishButton)->isEnabled());
     QTest::keyClicks(name, "X");
     QTRY_VERIFY(w->button(QWizard::FinishButton)->isEnabled());
+  });
+}
+
+// Under the queue folder the page shows the folder Finish will make, as the
+// user types.
+TEST_F(NamePageTest, TheFolderToBeMadeFollowsTheNameAndTheQueueFolder) {
+  OnNamePage([](CPlotterWizard* w) {
+    auto* name = Control<QLineEdit>(w, 1015);
+    auto* folder = Control<QLineEdit>(w, 1019);
+    auto* made = w->findChild<QLabel*>("madeFolder");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->text().toStdString(), "The queue folder made for this device: " + QueueRootFolder() + "/Plotters");
+    const struct {
+      const char* name;
+      const char* folder;
+      const char* shown;
+    } cases[] = {
+        {"Cutter 2", "/q", "The queue folder made for this device: /q/Cutter 2"},
+        {"Cutter 2", "/q/", "The queue folder made for this device: /q/Cutter 2"},
+        {"A:B", "/q", "The queue folder made for this device: /q/AB"},
+        {"", "/q", ""},
+        {"Cutter", "", ""},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name + std::string(" in ") + c.folder);
+      folder->selectAll();
+      folder->setFocus();
+      QTest::keyClick(folder, Qt::Key_Delete);
+      QTest::keyClicks(folder, c.folder);
+      name->setFocus();
+      name->selectAll();
+      QTest::keyClick(name, Qt::Key_Delete);
+      QTest::keyClicks(name, c.name);
+      EXPECT_EQ(made->text().toStdString(), c.shown);
+    }
   });
 }
 

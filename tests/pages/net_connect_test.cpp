@@ -95,7 +95,11 @@ class NetConnectTest : public PagesTest {
     Tree(w)->clearSelection();
     item->setSelected(true);
   }
-  static void Enter(QWidget* w) { QTest::keyClick(Tree(w), Qt::Key_Return); }
+  // Enter on the tree, and the wait for what it started.
+  static void Enter(QWizard* w) {
+    QTest::keyClick(Tree(w), Qt::Key_Return);
+    EXPECT_TRUE(WaitForNetworkPage(w));
+  }
 
   // Location page with "Network Computer", then `steps` on the network page.
   bool Run(const std::function<void(ModalDriver&)>& steps, bool* finished = nullptr) {
@@ -125,8 +129,7 @@ TEST_F(NetConnectTest, TypedComputerQueueIsAddedAsARemoteDevice) {
   Run([](ModalDriver& driver) {
     driver.On<CPlotterWizard>("connect to pc7", [](CPlotterWizard* w) {
       EXPECT_FALSE(w->button(QWizard::FinishButton)->isEnabled());
-      Control<QLineEdit>(w, 1208)->setText("pc7");
-      Control<QPushButton>(w, 1209)->click();
+      ASSERT_TRUE(ConnectTo(w, "pc7"));
       QTreeWidgetItem* pc7 = Find(w, "PC7");
       ASSERT_NE(pc7, nullptr) << "typed in lower case, listed in upper case";
       ASSERT_EQ(pc7->childCount(), 1) << "Private has no network folder";
@@ -153,27 +156,31 @@ TEST_F(NetConnectTest, FinishOnlyForAQueueOfAnotherComputer) {
   prompter_.Then(Answer::Ok);  // "No shared queue found" for an unknown computer
   Run([](ModalDriver& driver) {
     driver.On<CPlotterWizard>("this computer's queue", [](CPlotterWizard* w) {
-      Control<QLineEdit>(w, 1208)->setText("TESTPC");
-      Control<QPushButton>(w, 1209)->click();
+      ASSERT_TRUE(ConnectTo(w, "TESTPC"));
       Select(w, Find(w, "Own"));
     }, {}, NetPage);
     driver.On<CPlotterWizard>("Finish stays off; unknown computer", [](CPlotterWizard* w) {
       EXPECT_FALSE(w->button(QWizard::FinishButton)->isEnabled());
       // A computer whose ZEQ share cannot be read leaves no item behind.
-      Control<QLineEdit>(w, 1208)->setText("pc42");
-      Control<QPushButton>(w, 1209)->click();
+      ASSERT_TRUE(ConnectTo(w, "pc42"));
       EXPECT_EQ(Find(w, "PC42"), nullptr);
-      Control<QLineEdit>(w, 1208)->setText("PC7");
-      Control<QPushButton>(w, 1209)->click();
+      ASSERT_TRUE(ConnectTo(w, "PC7"));
       Select(w, Find(w, "Cutter"));
-    }, {}, [](CPlotterWizard* w) { return NetPage(w) && w->button(QWizard::BackButton)->isEnabled(); });
+    }, {}, [](CPlotterWizard* w) {
+      // Only once the first step chose Own: its connection's wait runs events.
+      QTreeWidgetItem* own = Find(w, "Own");
+      return NetPage(w) && w->button(QWizard::BackButton)->isEnabled() && own && own->isSelected();
+    });
     driver.On<CPlotterWizard>("another computer's queue", [](CPlotterWizard* w) { Select(w, Find(w, "PC7")); }, {},
                               [](CPlotterWizard* w) { return NetPage(w) && CanPress(w, QWizard::FinishButton); });
     driver.On<CPlotterWizard>("not a queue: Finish off again", [](CPlotterWizard* w) { w->reject(); }, {},
                               [](CPlotterWizard* w) { return NetPage(w) && !w->button(QWizard::FinishButton)->isEnabled(); });
   });
   ASSERT_EQ(prompter_.asked().size(), 1u);
-  EXPECT_EQ(prompter_.asked()[0].text, "Failed to access a shared folder ZEQ on computer \\\\PC42");
+  // The message names the computer, then says what happened and what to do.
+  EXPECT_EQ(prompter_.asked()[0].text.rfind("Failed to access a shared folder ZEQ on computer \\\\PC42\n\n", 0), 0u)
+      << prompter_.asked()[0].text;
+  EXPECT_NE(prompter_.asked()[0].text.find("could not be reached"), std::string::npos) << prompter_.asked()[0].text;
 }
 
 TEST_F(NetConnectTest, EnterOnEntireNetworkWalksItOnceThenReadsAServer) {
@@ -201,6 +208,49 @@ TEST_F(NetConnectTest, EnterOnEntireNetworkWalksItOnceThenReadsAServer) {
       w->reject();
     }, {}, NetPage);
   });
+}
+
+// A network without a single container: its top cannot be opened.
+class NoNetwork final : public platform::NetworkEnumerator {
+ public:
+  platform::EnumStatus Open(const platform::NetworkResource*, const platform::CancelToken&,
+                            std::unique_ptr<platform::NetworkEnumeration>& out) override {
+    out.reset();
+    return platform::EnumStatus::NotFound;
+  }
+};
+
+TEST_F(NetConnectTest, AWalkSaysWhatItFoundAndStopIsOnlyOnWhileItRuns) {
+  NoNetwork none;
+  struct Case {
+    const char* name;
+    platform::NetworkEnumerator* network;
+    int servers;
+    QString status;
+  };
+  const Case cases[] = {
+      {"two servers", &network_, 2, "Computers found: 2."},
+      {"no network", &none, 0, "No computers were found on the network. Type the computer's name above and press Connect."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::SetNetwork(c.network);
+    Run([&c](ModalDriver& driver) {
+      driver.On<CPlotterWizard>("walk", [&c](CPlotterWizard* w) {
+        EXPECT_FALSE(Control<QPushButton>(w, 1210)->isEnabled()) << "nothing to stop yet";
+        QTreeWidgetItem* network = Find(w, "Entire Network");
+        Select(w, network);
+        Enter(w);
+        EXPECT_EQ(network->childCount(), c.servers);
+        EXPECT_EQ(network->isExpanded(), c.servers > 0);
+        auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
+        EXPECT_EQ(page->StatusText(), c.status);
+        EXPECT_FALSE(Control<QPushButton>(w, 1210)->isEnabled()) << "nothing left to stop";
+        w->reject();
+      }, {}, NetPage);
+    });
+  }
+  platform::SetNetwork(&network_);
 }
 
 TEST_F(NetConnectTest, StopEndsAWalkThatWaitsOnTheNetwork) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QWizard>
@@ -24,6 +26,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_fixture.h"  // Control<T>(parent, id), the private bus
+#include "ui/CNetConnect.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/folder_chooser.h"
 
@@ -93,6 +96,26 @@ inline void ChooseNetworkComputer(ModalDriver& driver) {
     Control<QRadioButton>(w, 1014)->click();
     w->next();
   }, {}, [](ui::CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+}
+
+// Runs the event loop until the network page of `w` no longer waits on the
+// network (its walks and connections run off the window's thread); false
+// when it still waits after `ms`.
+inline bool WaitForNetworkPage(QWizard* w, int ms = 10000) {
+  auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
+  if (page == nullptr) return false;
+  QElapsedTimer clock;
+  clock.start();
+  while (page->Busy() && clock.elapsed() < ms) QTest::qWait(2);
+  return !page->Busy();
+}
+
+// Types `name` into the network page's computer edit, presses Connect and
+// waits for the answer.
+inline bool ConnectTo(QWizard* w, const QString& name) {
+  Control<QLineEdit>(w, 1208)->setText(name);
+  Control<QAbstractButton>(w, 1209)->click();
+  return WaitForNetworkPage(w);
 }
 
 // Picks the item of a combo box by its text, as the user would.

@@ -287,7 +287,7 @@ TEST_F(NameBadInputTest, FoldersThatCannotBeMadeLeaveNothingBehind) {
     const Seen seen = FinishWith("Cutter", c.queueFolder, false);
     EXPECT_TRUE(seen.stayed);
     ASSERT_EQ(prompter_.asked().size(), 2u);
-    EXPECT_EQ(prompter_.asked()[0].text, c.queueFolder + " \nFolder doesn't exist. Do you want to create it?");
+    EXPECT_EQ(prompter_.asked()[0].text, c.queueFolder + "/Cutter \nFolder doesn't exist. Do you want to create it?");
     EXPECT_EQ(prompter_.asked()[1].text, kCreateFailedStart + c.queueFolder + "/Cutter" + kCreateFailedEnd);
     EXPECT_EQ(prompter_.asked()[1].caption, "Queue Folder");
     EXPECT_EQ(seen.folderText, "") << "the folder text is emptied";

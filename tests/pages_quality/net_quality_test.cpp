@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/file_system.h"
+#include "platform/network_cancel.h"
 #include "platform/network_enumerator.h"
 #include "tests/pages/pages_fixture.h"
 #include "tests/registry/registry_fixture.h"
@@ -107,6 +108,91 @@ TEST_F(NetQualityTest, TheWindowWorksWhileTheNetworkNeverAnswersAndStopEndsTheWa
   EXPECT_TRUE(prompter_.asked().empty()) << "a stopped walk says nothing";
 }
 
+// Another computer that never answers: each call waits until the calling
+// thread's network stop is pressed (or ten seconds pass, so that a failing
+// test still ends).
+class SilentComputer final : public platform::ReadOnlyFileSystem {
+ public:
+  platform::FileError Wait() {
+    waiting = true;
+    const platform::CancelToken* stop = platform::CurrentNetworkCancel();
+    QElapsedTimer clock;
+    clock.start();
+    while (!(stop && stop->IsCancelled()) && clock.elapsed() < 10000)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waiting = false;
+    return stop && stop->IsCancelled() ? platform::FileError::Cancelled : platform::FileError::TimedOut;
+  }
+  platform::FileStamp Stat(const std::string&) override { return {}; }
+  bool Exists(const std::string&) override { return false; }
+  bool IsFolder(const std::string&) override { return false; }
+  bool CanOpenForReading(const std::string&) override { return Wait() == platform::FileError::None; }
+  platform::FileError CheckReadable(const std::string&) override { return Wait(); }
+  platform::FileError ReadFile(const std::string&, std::string&, platform::FileStamp*) override { return Wait(); }
+  std::atomic<bool> waiting{false};
+};
+
+TEST_F(NetQualityTest, ConnectingRunsBesideTheWindowAndStopOrCancelEndsIt) {
+  SilentComputer silent;
+  platform::SetRemoteFiles(&silent);
+  struct Case {
+    const char* name;
+    bool cancel;  // Cancel instead of Stop
+  };
+  for (const Case c : {Case{"Stop", false}, Case{"Cancel", true}}) {
+    SCOPED_TRACE(c.name);
+    DeviceRegistry registry("Plot");
+    Load(registry);
+    qint64 stopMs = -1;
+    const bool finished = Run([&](ModalDriver& driver) {
+      driver.On<CPlotterWizard>("connect", [](CPlotterWizard* w) {
+        Control<QLineEdit>(w, 1208)->setText("pc6");
+        Control<QPushButton>(w, 1209)->click();
+      }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect); });
+      driver.On<CPlotterWizard>("the window works while it waits", [&](CPlotterWizard* w) {
+        ui::CNetConnect* page = Page(w);
+        EXPECT_TRUE(page->Busy());
+        EXPECT_EQ(page->StatusText(), "Connecting to \\\\PC6...");
+        EXPECT_TRUE(w->findChild<QWidget*>("busy")->isVisible()) << "busy is shown";
+        EXPECT_TRUE(Control<QPushButton>(w, 1210)->isEnabled());
+        EXPECT_FALSE(Control<QPushButton>(w, 1209)->isEnabled());
+        EXPECT_FALSE(w->button(QWizard::BackButton)->isEnabled());
+        EXPECT_TRUE(w->button(QWizard::CancelButton)->isEnabled());
+        QTest::keyClicks(Control<QLineEdit>(w, 1208), "x");
+        EXPECT_EQ(Control<QLineEdit>(w, 1208)->text(), "pc6x") << "typed keys arrive";
+        EXPECT_FALSE(w->grab().isNull());
+        QElapsedTimer clock;
+        clock.start();
+        if (c.cancel) {
+          w->button(QWizard::CancelButton)->click();
+          EXPECT_FALSE(silent.waiting.load()) << "Cancel waited for the call to end";
+          EXPECT_FALSE(w->isVisible());
+        } else {
+          QTest::mouseClick(Control<QPushButton>(w, 1210), Qt::LeftButton);
+          EXPECT_TRUE(WaitForNetworkPage(w));
+        }
+        stopMs = clock.elapsed();
+      }, {}, [&silent](CPlotterWizard*) { return silent.waiting.load(); });
+      if (c.cancel) return;
+      driver.On<CPlotterWizard>("after Stop", [](CPlotterWizard* w) {
+        EXPECT_TRUE(Tree(w)->findItems("PC6", Qt::MatchExactly).isEmpty()) << "nothing half done";
+        EXPECT_EQ(Page(w)->StatusText(), "Stopped. Nothing was added.");
+        EXPECT_TRUE(Control<QPushButton>(w, 1209)->isEnabled());
+        EXPECT_FALSE(Control<QPushButton>(w, 1210)->isEnabled());
+        EXPECT_FALSE(w->findChild<QWidget*>("busy")->isVisible());
+        EXPECT_TRUE(w->button(QWizard::BackButton)->isEnabled());
+        w->reject();
+      }, {}, [&stopMs](CPlotterWizard* w) { return stopMs >= 0 && OnPage(w, ui::kPageNetConnect) && !Page(w)->Busy(); });
+    }, registry);
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(silent.waiting.load());
+    EXPECT_TRUE(prompter_.asked().empty()) << "a stopped connection says nothing";
+    RecordProperty(std::string("stop_ms_") + c.name, std::to_string(stopMs));
+    std::cout << c.name << " ended the wait in " << stopMs << " ms\n";
+  }
+  platform::SetRemoteFiles(&remote_);
+}
+
 TEST_F(NetQualityTest, AComputerWithHundredsOfQueuesIsListedWhole) {
   constexpr int kQueues = 600;
   std::string text = "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\n";
@@ -125,10 +211,9 @@ TEST_F(NetQualityTest, AComputerWithHundredsOfQueuesIsListedWhole) {
   qint64 connectMs = -1;
   const bool finished = Run([&](ModalDriver& driver) {
     driver.On<CPlotterWizard>("connect", [&](CPlotterWizard* w) {
-      Control<QLineEdit>(w, 1208)->setText("PC7");
       QElapsedTimer clock;
       clock.start();
-      Control<QPushButton>(w, 1209)->click();
+      ASSERT_TRUE(ConnectTo(w, "PC7"));
       connectMs = clock.elapsed();
       const auto found = Tree(w)->findItems("PC7", Qt::MatchExactly);
       ASSERT_EQ(found.size(), 1);

@@ -98,6 +98,9 @@ TEST_F(PagePicturesTest, AddModePagesOfEachKind) {
       }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
       driver.On<CPlotterWizard>("nesting", [&](CPlotterWizard* w) {
         Picture(w, "nesting-" + kind);
+        // Both folders are needed to go on.
+        Control<QLineEdit>(w, 169)->setText("/srv/markers");
+        Control<QLineEdit>(w, 171)->setText("/srv/nested");
         w->next();
       }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNesting) && CanPress(w, QWizard::NextButton); });
       driver.On<CPlotterWizard>("name", [&](CPlotterWizard* w) {
@@ -135,8 +138,7 @@ TEST_F(PagePicturesTest, NetworkPageWithAComputerAndItsQueues) {
       }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
       driver.On<CPlotterWizard>("network", [&](CPlotterWizard* w) {
         Picture(w, "network-empty-" + kind);
-        Control<QLineEdit>(w, 1208)->setText("pc7");
-        Control<QPushButton>(w, 1209)->click();
+        ASSERT_TRUE(ConnectTo(w, "pc7"));
         auto* tree = Control<QTreeWidget>(w, 1125);
         const auto found = tree->findItems("PC7", Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QWizard>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "config/folders.h"
+#include "net/remote_computer.h"
 #include "platform/file_system.h"
+#include "platform/network_cancel.h"
 #include "platform/smb_file_system.h"
 #include "registry/device_registry.h"
 #include "tests/app/run_program.h"
@@ -18,6 +23,7 @@
 #include "tests/support/smb_fixture.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/CNetConnect.h"
 #include "ui/CPlotterWizard.h"
 
 namespace outrig::test {
@@ -74,6 +80,13 @@ TEST_F(ConnectSmbTest, ADeviceOfPc7ThroughTheWizardAndThroughOutrigConnect) {
     driver.On<CPlotterWizard>("connect", [](CPlotterWizard* w) {
       Control<QLineEdit>(w, 1208)->setText("pc7");
       Control<QPushButton>(w, 1209)->click();
+      // The computer is asked beside the window: wait for its answer.
+      auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
+      ASSERT_NE(page, nullptr);
+      QElapsedTimer clock;
+      clock.start();
+      while (page->Busy() && clock.elapsed() < 10000) QTest::qWait(2);
+      ASSERT_FALSE(page->Busy());
       auto found = Control<QTreeWidget>(w, 1125)->findItems("Cutter", Qt::MatchExactly | Qt::MatchRecursive);
       ASSERT_EQ(found.size(), 1);
       EXPECT_EQ(found.front()->parent()->text(0), "PC7");
@@ -103,6 +116,64 @@ TEST_F(ConnectSmbTest, ADeviceOfPc7ThroughTheWizardAndThroughOutrigConnect) {
   if (r.exitCode != 0) r = RunOutrig({"connect", "PC7", "Cutter", "--yes"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(SpoolerText(), text);
+}
+
+// Each way a connection fails, against real computers: the cause is told
+// apart, and every wait is bounded (1 s time-out in these tests).
+TEST_F(ConnectSmbTest, AFailedConnectionKnowsItsCause) {
+  struct Case {
+    std::string computer;
+    bool wrongPassword;
+    ConnectOutcome outcome;
+  };
+  const Case cases[] = {
+      {"PC7", false, ConnectOutcome::Found},
+      {"PC8", false, ConnectOutcome::NoZeqShare},
+      {kOffPc, false, ConnectOutcome::NoAnswer},
+      {kSilentPc, false, ConnectOutcome::NoAnswer},
+      {kUnknownPc, false, ConnectOutcome::NoSuchComputer},
+      {"PC7", true, ConnectOutcome::AccessRefused},
+  };
+  const std::string credentials = std::string(std::getenv("XDG_CONFIG_HOME")) + "/outrig/credentials";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.computer + (c.wrongPassword ? " with a wrong password" : ""));
+    if (c.wrongPassword) {
+      WriteWholeFile(credentials, "username=zeqtest\npassword=not-the-password\n");
+      std::filesystem::permissions(credentials, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    std::vector<QueueItem> items;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(ReadSharedQueues("Plot", "\\\\" + c.computer, items), c.outcome);
+    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_EQ(items.empty(), c.outcome != ConnectOutcome::Found);
+    if (c.wrongPassword) sandbox().InstallCredentials(std::getenv("XDG_CONFIG_HOME"));
+  }
+}
+
+// A stop pressed while a computer that never answers is asked: the call ends
+// at once instead of at its time-out.
+TEST_F(ConnectSmbTest, AStopEndsTheWaitForASilentComputer) {
+  ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", "20000");
+  platform::CancelToken stop;
+  std::thread presser([&stop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop.Cancel();
+  });
+  std::vector<QueueItem> items;
+  QElapsedTimer clock;
+  clock.start();
+  ConnectOutcome outcome;
+  {
+    const platform::NetworkCancelScope scope(stop);
+    outcome = ReadSharedQueues("Plot", std::string("\\\\") + kSilentPc, items);
+  }
+  const qint64 ms = clock.elapsed();
+  presser.join();
+  EXPECT_EQ(outcome, ConnectOutcome::Stopped);
+  EXPECT_TRUE(items.empty());
+  EXPECT_LT(ms, 5000) << "ended by the stop, not by the 20 s time-out";
+  RecordProperty("ms_after_start", std::to_string(ms));
 }
 
 }  // namespace

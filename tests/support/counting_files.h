@@ -29,6 +29,7 @@ class CountingFiles final : public platform::FileSystem {
   bool Exists(const std::string& p) override { return inner_.Exists(p); }
   bool IsFolder(const std::string& p) override { return inner_.IsFolder(p); }
   bool CanOpenForReading(const std::string& p) override { return inner_.CanOpenForReading(p); }
+  platform::FileError CheckReadable(const std::string& p) override { return inner_.CheckReadable(p); }
   platform::FileError ReadFile(const std::string& p, std::string& bytes, platform::FileStamp* stamp) override {
     ++reads;
     return inner_.ReadFile(p, bytes, stamp);

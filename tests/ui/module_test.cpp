@@ -151,8 +151,11 @@ TEST_F(ModuleTest, PropertiesOfADeviceThatIsNotThereShowNothing) {
 }
 
 TEST_F(ModuleTest, TheProgramLoadsTheModuleFromBesideItself) {
+  // The device is looked up once the module is loaded and its entry point
+  // found: a device that is not there is said so, with exit code 1.
   const ProcessResult r = RunProcess(OUTRIG_PROGRAM, {"properties", "TESTPC", "NoSuchQueue"});
-  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+  EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("no Plot device 'NoSuchQueue' on computer 'TESTPC'")) << r.out.toStdString();
   const ProcessResult usage = RunProcess(OUTRIG_PROGRAM, {"properties", "TESTPC"});
   EXPECT_EQ(usage.exitCode, 2) << usage.out.toStdString();
 }

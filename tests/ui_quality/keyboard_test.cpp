@@ -77,7 +77,10 @@ TEST_F(KeyboardTest, TabWalksTheListAndTheButtonsInOrderAndBackTabReturns) {
   EXPECT_EQ(backward.join(' ').toStdString(), "IDC_1 IDC_1002");
 }
 
-TEST_F(KeyboardTest, EnterPressesCloseAndEscCancelsWithoutANotice) {
+// Enter in the list acts on the row, as a double click does (it makes the
+// row's device the default), and leaves the window open; only Enter on Close
+// closes it.
+TEST_F(KeyboardTest, EnterOnCloseClosesEnterInTheListStaysAndEscCancelsWithoutANotice) {
   SpoolerCatcher catcher;
   ASSERT_TRUE(catcher.registered()) << "a private session bus";
   struct Case {
@@ -86,20 +89,27 @@ TEST_F(KeyboardTest, EnterPressesCloseAndEscCancelsWithoutANotice) {
     Qt::Key key;
     int result;
     bool notice;
+    bool stays;  // the window is still open after the key; then Esc
   } cases[] = {
-      {"Enter in the list", 0, Qt::Key_Return, ui::kResultClose, true},
-      {"keypad Enter in the list", 0, Qt::Key_Enter, ui::kResultClose, true},
-      {"Enter on Close", 5, Qt::Key_Return, ui::kResultClose, true},
-      {"Esc in the list", 0, Qt::Key_Escape, ui::kResultCancel, false},
-      {"Esc on Set Default", 4, Qt::Key_Escape, ui::kResultCancel, false},
+      {"Enter in the list", 0, Qt::Key_Return, ui::kResultCancel, false, true},
+      {"keypad Enter in the list", 0, Qt::Key_Enter, ui::kResultCancel, false, true},
+      {"Enter on Close", 5, Qt::Key_Return, ui::kResultClose, true, false},
+      {"Esc in the list", 0, Qt::Key_Escape, ui::kResultCancel, false, false},
+      {"Esc on Set Default", 4, Qt::Key_Escape, ui::kResultCancel, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     catcher.notices.clear();
+    WriteSpoolerFile(kFiveDevices);
     ModalDriver driver;
     OnManager(driver, "manager", [&](CTarnwickDlg* d) {
       for (int i = 0; i < c.tabs; ++i) Key(d, Qt::Key_Tab);
+      if (c.stays) SelectRow(d, 1);
       Key(d, c.key);
+      if (!c.stays) return;
+      EXPECT_TRUE(d->isVisible());
+      EXPECT_TRUE(d->DefaultText().endsWith("\\B")) << d->DefaultText().toStdString();
+      Key(d, Qt::Key_Escape);
     });
     EXPECT_EQ(Run(driver), c.result);
     ASSERT_TRUE(platform::ThisSpoolerNotifier().Post(9999, 0, 0));

@@ -11,11 +11,13 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "tests/support/scripted_prompter.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CTarnwickDlg.h"
@@ -75,6 +77,30 @@ QStringList LookProblems(QWidget* window) {
     }
   }
   return problems;
+}
+
+// The mnemonic letters shown more than once in `window`: its labels with a
+// buddy, its buttons and check boxes, and a wizard's own buttons.
+QString RepeatedMnemonics(QWidget* window) {
+  QString seen, repeated;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window)) continue;
+    QString text;
+    if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) text = l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] != QLatin1Char('&')) continue;
+      if (text[i + 1] == QLatin1Char('&')) {
+        ++i;
+        continue;
+      }
+      const QChar c = text[i + 1].toLower();
+      if (seen.contains(c) && !repeated.contains(c)) repeated += c;
+      seen += c;
+      break;
+    }
+  }
+  return repeated;
 }
 
 class LookTest : public UiTest {
@@ -166,6 +192,53 @@ TEST_F(LookTest, TheDeviceManagerForEachKind) {
     EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
     EXPECT_GE(rows, 2);
     EXPECT_EQ(hiddenRows, 0) << "a few devices fit the list without scrolling";
+  }
+}
+
+// Through every page of the add wizard: one window size from page to page,
+// at its smallest every text whole, and no mnemonic letter twice.
+TEST_F(LookTest, TheWizardKeepsOneSizeThatFitsEveryPageAndItsMnemonicsAreUnique) {
+  for (const char* kind : {"Plot", "Print", "Engrave"}) {
+    SCOPED_TRACE(kind);
+    DeviceRegistry registry(kind);
+    Load(registry);
+    CPlotterWizard sheet(&registry);
+    ScriptedPrompter prompter;
+    sheet.SetPrompter(&prompter);
+    sheet.show();
+    QSize first;
+    auto atPage = [&](int id, const char* name) {
+      SCOPED_TRACE(name);
+      QTRY_COMPARE(sheet.currentId(), id);
+      QTest::qWait(1);
+      if (first.isEmpty()) first = sheet.size();
+      EXPECT_EQ(sheet.size(), first) << "the window keeps its size";
+      EXPECT_EQ(RepeatedMnemonics(&sheet).toStdString(), "");
+      const QSize before = sheet.size();
+      sheet.resize(sheet.minimumSize());
+      QTest::qWait(1);
+      EXPECT_EQ(LookProblems(&sheet).join("\n").toStdString(), "") << "at the smallest size";
+      sheet.resize(before);
+      QTest::qWait(1);
+    };
+    atPage(ui::kPageLocation, "location");
+    sheet.next();
+    atPage(ui::kPageCommunicate, "communication");
+    Control<QAbstractButton>(&sheet, 167)->click();
+    sheet.next();
+    atPage(ui::kPageNesting, "nesting");
+    Control<QLineEdit>(&sheet, 169)->setText("/srv/markers");
+    Control<QLineEdit>(&sheet, 171)->setText("/srv/nested");
+    sheet.next();
+    atPage(ui::kPageName, "name");
+    sheet.button(QWizard::BackButton)->click();
+    QTRY_COMPARE(sheet.currentId(), static_cast<int>(ui::kPageCommunicate));
+    sheet.button(QWizard::BackButton)->click();
+    QTRY_COMPARE(sheet.currentId(), static_cast<int>(ui::kPageLocation));
+    Control<QAbstractButton>(&sheet, 1014)->click();
+    sheet.next();
+    atPage(ui::kPageNetConnect, "network");
+    EXPECT_EQ(prompter.unused(), 0u);
   }
 }
 

@@ -54,9 +54,14 @@ TEST(CommPage, AddModeOpensWithTheStandardSetup) {
   EXPECT_TRUE(p.sheet.prompter.asked().empty());
 }
 
-TEST(CommPage, PortListWithoutCom2OrWithNoPortsHasNoSelection) {
+// A new device starts on COM2: where there is one, else on the machine's
+// first port; only a machine without ports starts on none.
+TEST(CommPage, AddModeStartsOnCom2ElseOnTheFirstPort) {
   AddPage noCom2(Ports({"COM1:", "LPT1:"}));
-  EXPECT_EQ(noCom2.page.controls.port.Selected(), -1);
+  EXPECT_EQ(noCom2.page.controls.port.SelectedText(), "COM1:");
+  EXPECT_TRUE(noCom2.page.controls.serialEnabled);
+  AddPage lptOnly(Ports({"LPT1:"}));
+  EXPECT_EQ(lptOnly.page.controls.port.SelectedText(), "LPT1:");
   AddPage none(Ports({}));
   EXPECT_EQ(none.page.controls.port.Selected(), -1);
   // The record's other targets are always offered.
@@ -153,12 +158,58 @@ TEST(CommPage, LanPrinterAndNestingRules) {
   EXPECT_FALSE(p.page.controls.port.enabled);
   EXPECT_TRUE(p.page.controls.printer.enabled) << "the printer list is not touched";
 
-  // Unticking enables everything, even for a LAN printer.
+  // Unticking gives back what the protocol allows: a LAN printer names a
+  // printer, so its port and serial settings stay off.
   p.page.controls.nesting = false;
   p.page.ApplyNestingRule();
   EXPECT_TRUE(p.page.controls.protocolEnabled);
-  EXPECT_TRUE(p.page.controls.serialEnabled);
+  EXPECT_FALSE(p.page.controls.serialEnabled);
+  EXPECT_FALSE(p.page.controls.port.enabled);
+  p.page.ProtocolClicked(wizard::kStandard);
+  EXPECT_TRUE(p.page.controls.serialEnabled) << "a COM port with the standard protocol";
   EXPECT_TRUE(p.page.controls.port.enabled);
+}
+
+// Only a serial line has a baud rate, parity, bits and handshakes.
+TEST(CommPage, SerialControlsAreOnOnlyForACommPort) {
+  const struct {
+    const char* port;
+    bool serial;
+  } cases[] = {{"COM1:", true}, {"COM2:", true},   {"LPT1:", false},  {"FILE:", false},
+               {"TCP/IP", false}, {"SCSI", false}, {"Ethernet to Parallel", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port);
+    AddPage p(Ports({"COM1:", "COM2:", "LPT1:", "FILE:"}));
+    ASSERT_TRUE(p.page.controls.port.SelectPrefix(c.port));
+    p.page.ApplyPortRule();
+    EXPECT_EQ(p.page.controls.serialEnabled, c.serial);
+  }
+}
+
+TEST(CommPage, NextWithoutAPortIsRefusedWhereTheDeviceNeedsOne) {
+  const struct {
+    const char* name;
+    int protocol;
+    bool nesting, port;
+    bool refused;
+  } cases[] = {
+      {"no port, standard protocol", wizard::kStandard, false, false, true},
+      {"no port, Gerber", wizard::kGerber, false, false, true},
+      {"a port", wizard::kStandard, false, true, false},
+      {"no port, a LAN printer", wizard::kLanPrinter, false, false, false},
+      {"no port, a nesting job", wizard::kStandard, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AddPage p;
+    p.page.ProtocolClicked(c.protocol);
+    if (!c.port) p.page.controls.port.ClearSelection();
+    p.page.controls.nesting = c.nesting;
+    if (c.refused) p.sheet.prompter.Then(Answer::Ok);
+    EXPECT_EQ(p.page.RefuseNextWithoutPort(&p.sheet.prompter), c.refused);
+    ASSERT_EQ(p.sheet.prompter.asked().size(), c.refused ? 1u : 0u);
+    if (c.refused) EXPECT_EQ(p.sheet.prompter.asked()[0].text, "Please choose the port the device is connected to.");
+  }
 }
 
 TEST(CommPage, SelectingAnLptPortDisablesTheSerialControls) {

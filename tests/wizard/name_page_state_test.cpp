@@ -238,7 +238,8 @@ TEST_F(NamePageTest, MissingQueueFolderIsMadeAfterOneQuestion) {
   EXPECT_FALSE(out.accepted);
   EXPECT_EQ(p.folderEdit, "") << "No empties the queue folder";
   ASSERT_EQ(sheet_.prompter.asked().size(), 1u);
-  EXPECT_EQ(sheet_.prompter.asked()[0].text, folder + " \nFolder doesn't exist. Do you want to create it?");
+  EXPECT_EQ(sheet_.prompter.asked()[0].text, folder + "/Cutter \nFolder doesn't exist. Do you want to create it?")
+      << "the question names the folder that will be made";
   EXPECT_EQ(sheet_.prompter.asked()[0].buttons, platform::Buttons::YesNo);
   EXPECT_EQ(sheet_.prompter.asked()[0].icon, platform::Icon::Question);
   EXPECT_FALSE(fs::exists(sandbox_ / "new"));

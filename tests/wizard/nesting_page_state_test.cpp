@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "resources/string_table.h"
 #include "tests/support/temp_folder.h"
 #include "tests/wizard/fake_sheet.h"
 
@@ -131,6 +132,63 @@ TEST(NestingPage, BrowsingStartsAtTheDeepestExistingFolderAndPushesAfterwards) {
   EXPECT_EQ(page.outputEdit, "");
   page.BrowseDone(page.output, "");
   EXPECT_EQ(page.output, "") << "a cancelled browser leaves the value";
+}
+
+TEST(NestingPage, NextNeedsBothFoldersAndAWholeNumberOfTime) {
+  using Field = NestingPageState::Field;
+  const struct {
+    const char* name;
+    const char* input;
+    const char* output;
+    const char* time;
+    Field field;
+    const char* text;
+  } cases[] = {
+      {"all given", "/in", "/out", "5", Field::None, ""},
+      {"the largest time", "/in", "/out", "9999", Field::None, ""},
+      {"no input folder", "", "/out", "5", Field::Input, "Please choose the folder of the marker files to nest."},
+      {"blanks for an input folder", "  ", "/out", "5", Field::Input,
+       "Please choose the folder of the marker files to nest."},
+      {"no output folder", "/in", "", "5", Field::Output, "Please choose the folder for the nested files."},
+      {"no time", "/in", "/out", "", Field::Time, "The nesting time must be a whole number from 1 to 9999."},
+      {"a word for a time", "/in", "/out", "soon", Field::Time,
+       "The nesting time must be a whole number from 1 to 9999."},
+      {"a fraction", "/in", "/out", "2.5", Field::Time, "The nesting time must be a whole number from 1 to 9999."},
+      {"zero", "/in", "/out", "0", Field::Time, "The nesting time must be a whole number from 1 to 9999."},
+      {"too large", "/in", "/out", "10000", Field::Time, "The nesting time must be a whole number from 1 to 9999."},
+      {"a sign", "/in", "/out", "-5", Field::Time, "The nesting time must be a whole number from 1 to 9999."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSheet sheet;
+    NestingPageState page(&sheet);
+    page.Initialise();
+    page.inputEdit = c.input;
+    page.outputEdit = c.output;
+    page.timeEdit = c.time;
+    const NestingPageState::Refusal refusal = page.CheckNext();
+    EXPECT_EQ(refusal.field, c.field);
+    EXPECT_STREQ(refusal.field == Field::None ? "" : LoadText(refusal.textId), c.text);
+  }
+}
+
+// A folder browser opens at the nearest folder that exists, and at the
+// fallback where the path gives none: never in the working folder.
+TEST(NestingPage, BrowsersOpenAtTheNearestExistingFolderOrTheFallback) {
+  TempFolder dir;
+  std::filesystem::create_directories(dir / "a/b");
+  std::filesystem::create_directories(dir / "home");
+  const std::string fallback = dir / "home";
+  const struct {
+    std::string path;
+    std::string start;
+  } cases[] = {
+      {dir / "a/b", dir / "a/b"},
+      {dir / "a/b/missing/deeper", dir / "a/b"},
+      {"", fallback},
+      {"relative-and-missing", fallback},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wizard::BrowseStartFolder(c.path, fallback), c.start) << c.path;
 }
 
 }  // namespace
