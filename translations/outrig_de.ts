@@ -555,6 +555,82 @@ an diesem Ort abgelegt.</translation>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>Only devices whose queue is shared are listed. Share the device on that computer (the Shared box when it is added there), then connect again.</source>
+        <translation>Es werden nur Geräte aufgeführt, deren Warteschlange freigegeben ist. Geben Sie das Gerät auf jenem Computer frei (das Feld „Freigegeben“ beim Hinzufügen dort) und verbinden Sie sich erneut.</translation>
+    </message>
+    <message>
+        <source>No computer answers to the name %s. Check the spelling, or open Entire Network and pick the computer from the list.</source>
+        <translation>Kein Computer antwortet auf den Namen %s. Prüfen Sie die Schreibweise oder öffnen Sie „Gesamtes Netzwerk“ und wählen Sie den Computer aus der Liste.</translation>
+    </message>
+    <message>
+        <source>The computer did not answer within %s seconds. Check that it is switched on and connected to the network, then try again. A slow network may need a longer wait: %s, in milliseconds.</source>
+        <translation>Der Computer hat nicht innerhalb von %s Sekunden geantwortet. Prüfen Sie, ob er eingeschaltet und mit dem Netzwerk verbunden ist, und versuchen Sie es erneut. Ein langsames Netzwerk braucht vielleicht eine längere Wartezeit: %s, in Millisekunden.</translation>
+    </message>
+    <message>
+        <source>The computer answered, but it has no ZEQ share, or no ZEQ.ini in it. Its spooler folder is shared as ZEQ when a device is added there with the Shared box ticked.</source>
+        <translation>Der Computer hat geantwortet, hat aber keine Freigabe ZEQ oder darin keine ZEQ.ini. Sein Spooler-Ordner wird als ZEQ freigegeben, wenn dort ein Gerät mit angekreuztem Feld „Freigegeben“ hinzugefügt wird.</translation>
+    </message>
+    <message>
+        <source>The computer refused access to its ZEQ share. Put a user name and password that it accepts into %s (lines username=, password= and domain=; readable by you alone: chmod 600), then try again.</source>
+        <translation>Der Computer hat den Zugriff auf seine Freigabe ZEQ verweigert. Tragen Sie einen Benutzernamen und ein Kennwort, die er annimmt, in %s ein (Zeilen username=, password= und domain=; nur für Sie lesbar: chmod 600) und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The computer could not be reached: the connection was refused or has no route. Check that it is switched on and shares files, then try again.</source>
+        <translation>Der Computer war nicht erreichbar: Die Verbindung wurde abgewiesen oder hat keinen Weg. Prüfen Sie, ob er eingeschaltet ist und Dateien freigibt, und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Its ZEQ.ini could not be read: the file is damaged or too large, or the connection broke. Try again; if it goes on, look at the file on that computer.</source>
+        <translation>Seine ZEQ.ini konnte nicht gelesen werden: Die Datei ist beschädigt oder zu groß, oder die Verbindung brach ab. Versuchen Sie es erneut; hält es an, sehen Sie sich die Datei auf jenem Computer an.</translation>
+    </message>
+    <message>
+        <source>Looking for computers on the network...</source>
+        <translation>Computer im Netzwerk werden gesucht...</translation>
+    </message>
+    <message>
+        <source>Connecting to %s...</source>
+        <translation>Verbindung zu %s wird hergestellt...</translation>
+    </message>
+    <message>
+        <source>No computers were found on the network. Type the computer&apos;s name above and press Connect.</source>
+        <translation>Im Netzwerk wurden keine Computer gefunden. Geben Sie oben den Namen des Computers ein und drücken Sie „Verbinden“.</translation>
+    </message>
+    <message>
+        <source>Stopped. The computers found so far are listed.</source>
+        <translation>Angehalten. Die bisher gefundenen Computer sind aufgeführt.</translation>
+    </message>
+    <message>
+        <source>Computers found: %s.</source>
+        <translation>Gefundene Computer: %s.</translation>
+    </message>
+    <message>
+        <source>Stopped. Nothing was added.</source>
+        <translation>Angehalten. Es wurde nichts hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>No printers are set up on this computer. Add one in the desktop&apos;s printer settings (or with lpadmin), then press Refresh.</source>
+        <translation>Auf diesem Computer sind keine Drucker eingerichtet. Fügen Sie einen in den Druckereinstellungen des Desktops (oder mit lpadmin) hinzu und drücken Sie „Aktualisieren“.</translation>
+    </message>
+    <message>
+        <source>Please choose the port the device is connected to.</source>
+        <translation>Bitte wählen Sie den Anschluss, an den das Gerät angeschlossen ist.</translation>
+    </message>
+    <message>
+        <source>Please choose the folder of the marker files to nest.</source>
+        <translation>Bitte wählen Sie den Ordner der zu verschachtelnden Markerdateien.</translation>
+    </message>
+    <message>
+        <source>Please choose the folder for the nested files.</source>
+        <translation>Bitte wählen Sie den Ordner für die verschachtelten Dateien.</translation>
+    </message>
+    <message>
+        <source>The nesting time must be a whole number from 1 to 9999.</source>
+        <translation>Die Nesting-Zeit muss eine ganze Zahl von 1 bis 9999 sein.</translation>
+    </message>
+    <message>
+        <source>The queue folder made for this device: %s</source>
+        <translation>Der für dieses Gerät angelegte Warteschlangenordner: %s</translation>
+    </message>
 </context>
 <context>
     <name>outrig::app</name>
@@ -1039,6 +1115,10 @@ Ohne --skip-existing oder --replace lehnt ein schon vorhandenes Gerät den Impor
 </source>
         <translation>outrig help: keine Hilfe zu &apos;%s %s&apos;
 </translation>
+    </message>
+    <message>
+        <source>the kind of device (Print for --protocol lan-printer, else Plot, when not given)</source>
+        <translation>die Art des Geräts (ohne Angabe Print bei --protocol lan-printer, sonst Plot)</translation>
     </message>
 </context>
 <context>

@@ -61,8 +61,8 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
     EXPECT_EQ(help.out.find("die Art der Geräte") != std::string::npos, german) << help.out;
     EXPECT_EQ(help.out.find("usage: outrig list") , 0u) << help.out;
 
-    const ProgramResult added = RunOutrig({"add", "--protocol", "gerber", "--port", "FILE:", "--baud", "19200",
-                                           "--parity", "Even", "--name", "Cutter 2", "--yes"});
+    const ProgramResult added =
+        RunOutrig({"add", "--protocol", "gerber", "--port", "FILE:", "--name", "Cutter 2", "--yes"});
     EXPECT_EQ(added.exitCode, 0) << added.err;
     // A question of the string table, on the terminal.
     const std::string asked = added.out + added.err;
