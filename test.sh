@@ -34,12 +34,17 @@ trap 'rm -f "$log"' EXIT
 status=0
 for dir in build/asan build/release; do
   echo "== tests in $dir"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" -LE smb --timeout 300) 2>&1 | tee -a "$log" || status=1
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" -LE "smb|x11" --timeout 300) 2>&1 | tee -a "$log" || status=1
 done
 
 if [ -x scripts/run-smb-tests.sh ]; then
   echo "== tests against a private smbd"
   scripts/run-smb-tests.sh build/release 2>&1 | tee -a "$log" || status=1
+fi
+
+if [ -x scripts/run-x11-tests.sh ]; then
+  echo "== the dialogs in a real X server (Xvfb, openbox, xdotool)"
+  scripts/run-x11-tests.sh build/release 2>&1 | tee -a "$log" || status=1
 fi
 
 if [ -x scripts/run-discovery-tests.sh ]; then

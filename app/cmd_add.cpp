@@ -210,7 +210,7 @@ std::string FillNestingPage(NestingPageState& nest, const AddOptions& o) {
   return {};
 }
 
-void PrintAdded(const DeviceEntry& e, const CommSettings& s, bool shared, bool json) {
+void PrintAdded(const DeviceEntry& e, const CommSettings& s, bool shared, bool json, bool lanPrinter) {
   if (json) {
     std::printf("{\"queue\": %s, \"computer\": %s, \"type\": %s, \"driver\": %s, \"model\": %s, \"line\": %s, "
                 "\"cdriver\": %s, \"folder\": %s, \"shared\": %s, \"shareFolder\": %s}\n",
@@ -220,12 +220,12 @@ void PrintAdded(const DeviceEntry& e, const CommSettings& s, bool shared, bool j
                 JsonText(e.DBFolderRemote).c_str());
     return;
   }
-  // A LAN printer may have no port: it prints on its printer.
+  // A LAN printer prints on its printer; its port, when it has one, follows.
   std::string where;
-  if (!s.Line.empty()) {
+  if (lanPrinter && !s.CDriver.empty()) {
+    where = " on the printer " + Utf8(s.CDriver) + (s.Line.empty() ? "" : " (port " + Utf8(s.Line) + ")");
+  } else if (!s.Line.empty()) {
     where = " on " + Utf8(s.Line);
-  } else if (!s.CDriver.empty()) {
-    where = " on the printer " + Utf8(s.CDriver);
   }
   std::printf("Added %s (%s, %s)%s; queue folder %s\n", Utf8(e.DisplayName()).c_str(), Utf8(e.Type).c_str(),
               Utf8(e.MachineModel).c_str(), where.c_str(), Utf8(e.DBFolder).c_str());
@@ -365,7 +365,7 @@ int RunAdd(const ParsedCommand& c) {
     return kExitFailed;
   }
   platform::NotifySpooler(registry.GetChangeLevel());
-  PrintAdded(*session.CurrentEntry(), *session.Settings(), page.shared, o.json);
+  PrintAdded(*session.CurrentEntry(), *session.Settings(), page.shared, o.json, o.protocol == wizard::kLanPrinter);
   // The share the user asked for was refused (and said why): not a success.
   if (o.share && !page.shared) {
     return Fail("add", "the device was added, but its queue folder was not shared", kExitFailed);

@@ -14,6 +14,7 @@
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
+#include "app/write_obstacle.h"
 #include "config/profile.h"
 #include "config/spooler_file.h"
 #include "driver/comm_settings.h"
@@ -36,6 +37,12 @@ constexpr int kRemoteSettingsText = 1243;
 void NotifySpoolerOfChange(int level) { platform::NotifySpooler(level); }
 
 bool IsGenericDriver(const DeviceEntry& device) { return device.Queue == LoadText(text_id::kGenericDriver); }
+
+// ": REASON" when something in the way of writing `file` can be seen.
+std::string Because(const std::string& file) {
+  const std::string why = WriteObstacle(file);
+  return why.empty() ? std::string() : ": " + why;
+}
 
 // ---- output -----------------------------------------------------------------
 
@@ -248,7 +255,7 @@ int RunRemove(const ParsedCommand& command) {
   const DeviceEntry device = *found;
   if (IsGenericDriver(device)) return Fail("remove", "the generic driver entry cannot be deleted", kExitFailed);
   if (!manager::PrepareFile(*registry, &prompter).Ok()) {
-    return Fail("remove", "nothing was deleted: " + ToConsole(registry->SpoolerFile) + " is not writable",
+    return Fail("remove", "nothing was deleted: " + ToConsole(registry->SpoolerFile) + " is not writable" + Because(registry->SpoolerFile),
                 kExitFailed);
   }
   if (prompter.Ask(manager::DeleteQuestion(device)) != Answer::Yes) {
@@ -385,7 +392,7 @@ int RunSettings(const ParsedCommand& command) {
                 kExitFailed);
   }
   if (!manager::PrepareFile(*registry, &prompter).Ok()) {
-    return Fail("settings", "nothing was changed: " + ToConsole(registry->SpoolerFile) + " is not writable",
+    return Fail("settings", "nothing was changed: " + ToConsole(registry->SpoolerFile) + " is not writable" + Because(registry->SpoolerFile),
                 kExitFailed);
   }
 

@@ -11,6 +11,7 @@
 #include "app/console_language.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
+#include "app/write_obstacle.h"
 #include "check/transfer.h"
 #include "platform/file_system.h"
 #include "platform/machine.h"
@@ -36,8 +37,10 @@ int RunExport(const ParsedCommand& c) {
     std::fputs(r.document.c_str(), stdout);
     return kExitOk;
   }
-  if (platform::Files().ReplaceFile(*output, r.document) != platform::FileError::None) {
-    return Fail("export", "cannot write " + *output, kExitFailed);
+  if (const platform::FileError e = platform::Files().ReplaceFile(*output, r.document); e != platform::FileError::None) {
+    const std::string why = WriteObstacle(*output);
+    return Fail("export", "cannot write " + *output + ": " + (why.empty() ? platform::FileErrorText(e) : why),
+                kExitFailed);
   }
   std::fprintf(stderr, "outrig export: %d device%s written to %s\n", r.devices, r.devices == 1 ? "" : "s",
                output->c_str());
@@ -68,14 +71,18 @@ int RunImport(const ParsedCommand& c) {
     }
   } else {
     const platform::FileStamp stamp = platform::Files().Stat(documentPath);
-    if (!stamp.exists || stamp.isFolder) return Fail("import", "cannot read " + documentPath, kExitFailed);
+    if (!stamp.exists || stamp.isFolder) {
+      return Fail("import", "cannot read " + documentPath + ": " + (stamp.exists ? "it is a folder" : "there is no such file"),
+                  kExitFailed);
+    }
     if (static_cast<std::size_t>(stamp.size) > transfer::kMaxDocumentBytes) {
       return Fail("import", documentPath + " is " + std::to_string(stamp.size) + " bytes; at most " +
                                 std::to_string(transfer::kMaxDocumentBytes) + " are read; nothing was written",
                   kExitFailed);
     }
-    if (platform::Files().ReadFile(documentPath, document, nullptr) != platform::FileError::None) {
-      return Fail("import", "cannot read " + documentPath, kExitFailed);
+    if (const platform::FileError e = platform::Files().ReadFile(documentPath, document, nullptr);
+        e != platform::FileError::None) {
+      return Fail("import", "cannot read " + documentPath + ": " + platform::FileErrorText(e), kExitFailed);
     }
   }
 

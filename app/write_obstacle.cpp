@@ -24,7 +24,7 @@ std::string WriteObstacle(const std::string& path) {
     folder = cut == 0 ? "/" : folder.substr(0, cut);
     if (::stat(folder.c_str(), &st) == 0) break;
     if (errno != ENOENT) return "cannot reach " + folder + " (" + std::strerror(errno) + ")";
-    missing = folder;
+    if (missing.empty()) missing = folder;
     if (folder == "/") return {};
   }
   if (!S_ISDIR(st.st_mode)) return folder + " is a file, not a folder";

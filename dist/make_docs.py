@@ -79,8 +79,10 @@ def split_top(top):
 def man_page(template, version, top, commands):
     usage, prose = split_top(top)
     synopsis = "\n".join(roff(u) for u in usage)
-    # Paragraphs become roff paragraphs; the pointer to --help is for the terminal.
-    paragraphs = [p for p in re.split(r"\n\s*\n", prose) if p.strip() and "--help" not in p]
+    # Paragraphs become roff paragraphs; the pointer to --help is for the
+    # terminal, and the exit codes have a section of their own.
+    paragraphs = [p for p in re.split(r"\n\s*\n", prose)
+                  if p.strip() and "--help" not in p and not p.startswith("Exit status")]
     sections = []
     for name, summary in commands:
         sections.append(f".SS {name}\n{roff(summary)}.\n.PP\n{preformatted(command_help[name])}")

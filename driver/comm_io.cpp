@@ -85,7 +85,9 @@ bool ReadModelCommSettings(CommSettings& record, const std::string& driverName, 
 }
 
 bool ReadDeviceCommSettings(CommSettings& record, const DeviceEntry& device, const std::string& spoolerFile) {
-  const std::string section = EqualsNoCase(device.Queue, LoadText(text_id::kGenericDriver))
+  // Only the generic driver entry itself, spelled exactly, reads the generic
+  // section; a device named alike in another case has its own.
+  const std::string section = device.Queue == LoadText(text_id::kGenericDriver)
                                   ? std::string(zeq::kGenericDriver)
                                   : zeq::DeviceSection(device.Computer, device.Queue);
   const std::string file = device.IsRemote ? zeq::RemoteSpoolerFile(device.Computer) : spoolerFile;
@@ -152,7 +154,7 @@ void WriteCommKeys(const DeviceRegistry& registry, const CommSettings& record, c
 bool WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& record, const std::string& computer,
                              const std::string& queue) {
   registry.RaiseChangeLevel(1);
-  if (!IsStorableDeviceName(computer) || !IsStorableDeviceName(queue)) return false;
+  if (!IsStorableDeviceName(computer) || !IsStorableQueueName(queue)) return false;
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
   WriteCommKeys(registry, record, computer, queue);

@@ -86,8 +86,8 @@ Result NotWritten(const std::string& file, const ProfileUpdate& update) {
 }
 
 bool NamesStorable(const DeviceEntry& entry) {
-  if (!IsStorableDeviceName(entry.Computer) || !IsStorableDeviceName(entry.Queue)) return false;
-  return entry.RipQueue.empty() || IsStorableDeviceName(entry.RipQueue);
+  if (!IsStorableDeviceName(entry.Computer) || !IsStorableQueueName(entry.Queue)) return false;
+  return entry.RipQueue.empty() || IsStorableQueueName(entry.RipQueue);
 }
 
 // Whether the file selected now, read under the lock, holds a device

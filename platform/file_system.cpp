@@ -103,6 +103,7 @@ const char* FileErrorText(FileError error) {
       return "another program held the file locked for the whole wait; try again when it is done";
     case FileError::NoSuchComputer: return "no computer answers to that name";
     case FileError::Cancelled: return "stopped";
+    case FileError::TooLarge: return "the file is too large (a local file may have 64 MiB, another computer's 4 MiB)";
   }
   return "unknown error";
 }

@@ -41,7 +41,12 @@ enum class FileError {
   Locked,      // another writer held the update lock for the whole wait
   NoSuchComputer,  // a network path whose computer name answers nowhere
   Cancelled,       // the thread's NetworkCancelScope was cancelled during the call
+  TooLarge,        // larger than kMaxReadableFile (local) or the remote limit
 };
+
+// The largest local file the system reads: a configuration or driver file
+// is a few hundred kilobytes; a bigger one is refused rather than held.
+inline constexpr std::int64_t kMaxReadableFile = 64 * 1024 * 1024;
 
 // What `error` means, in words that follow "cannot read FILE: " or "cannot
 // write FILE: ".

@@ -147,7 +147,7 @@ Outcome DoRead(SMBCCTX* ctx, const std::string& url, std::uint64_t device, bool 
   } else if (S_ISDIR(st.st_mode)) {
     o.error = FileError::IsFolder;
   } else if (st.st_size > SmbFileSystem::kMaxFileSize) {
-    o.error = FileError::Io;
+    o.error = FileError::TooLarge;
   } else {
     o.stamp = StampOf(st, device);
     if (contents) {
@@ -161,7 +161,7 @@ Outcome DoRead(SMBCCTX* ctx, const std::string& url, std::uint64_t device, bool 
         if (n == 0) break;
         o.bytes.append(buffer, static_cast<std::size_t>(n));
         if (static_cast<std::int64_t>(o.bytes.size()) > SmbFileSystem::kMaxFileSize) {
-          o.error = FileError::Io;
+          o.error = FileError::TooLarge;
           break;
         }
       }

@@ -15,6 +15,15 @@ bool IsStorableDeviceName(const std::string& name) {
   return ini::IsStorableKeyName(name);
 }
 
+bool IsStorableQueueName(const std::string& name) {
+  if (name == "." || name == "..") return false;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || c == '\\' || c == ']') return false;
+  }
+  return ini::IsStorableKeyName(name);
+}
+
 bool IsBareFileName(const std::string& value) {
   if (value.empty() || value == "." || value == ".." || value[0] == '-') return false;
   for (char c : value) {
@@ -36,7 +45,7 @@ bool IsDeviceSectionName(const std::string& section) {
   if (section.size() < 2 || section[0] != '\\' || section[1] != '\\') return false;
   const std::size_t cut = section.find('\\', 2);
   if (cut == std::string::npos) return false;
-  return IsStorableDeviceName(section.substr(2, cut - 2)) && IsStorableDeviceName(section.substr(cut + 1));
+  return IsStorableDeviceName(section.substr(2, cut - 2)) && IsStorableQueueName(section.substr(cut + 1));
 }
 
 std::string DriverFolderOfKind(const std::string& kind) {

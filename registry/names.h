@@ -18,6 +18,9 @@ using text::EqualsNoCase;
 // breaks, NUL), a separator ('\\' or '/'), ']' or '=', leading or trailing
 // blanks, a first ';' or '[', and the folder names "." and "..".
 bool IsStorableDeviceName(const std::string& name);
+// A queue name: as IsStorableDeviceName, but '/' is allowed, as Windows
+// computers write it (a queue folder or share made from the name drops it).
+bool IsStorableQueueName(const std::string& name);
 
 // A value of another computer's file that names a file here: a driver or
 // model name, a communication driver. Only a bare file name is taken: not

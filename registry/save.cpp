@@ -78,8 +78,8 @@ void WriteDeviceKeys(const DeviceRegistry& registry, const DeviceEntry& entry) {
 
 // Every name of `entry` that becomes a key or a section part.
 bool NamesStorable(const DeviceEntry& entry) {
-  if (!IsStorableDeviceName(entry.Computer) || !IsStorableDeviceName(entry.Queue)) return false;
-  return entry.RipQueue.empty() || IsStorableDeviceName(entry.RipQueue);
+  if (!IsStorableDeviceName(entry.Computer) || !IsStorableQueueName(entry.Queue)) return false;
+  return entry.RipQueue.empty() || IsStorableQueueName(entry.RipQueue);
 }
 
 }  // namespace

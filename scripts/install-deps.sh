@@ -21,6 +21,8 @@ packages=(
   # discovery peers in private network namespaces (never started outside them;
   # --no-install-recommends keeps libnss-mdns out of /etc/nsswitch.conf)
   wsdd avahi-daemon avahi-utils
+  # the dialogs in a real X server, with a window manager and real input events
+  xvfb xdotool openbox x11-utils
 )
 
 missing=()

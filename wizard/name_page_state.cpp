@@ -223,11 +223,11 @@ void NamePageState::BrowseDone(const std::string& picked) {
 }
 
 std::string NamePageState::FolderToBeMade() const {
-  std::string name = StripIllegalCharacters(nameEdit);
-  if (folderEdit.empty() || name.empty()) return {};
+  const std::string folderName = StripIllegalCharacters(nameEdit);
+  if (folderEdit.empty() || folderName.empty()) return {};
   std::string full = folderEdit;
   if (full.back() != '/') full += '/';
-  return full + name;
+  return full + folderName;
 }
 
 std::string NamePageState::FullFolder() const {

@@ -102,7 +102,9 @@ TEST(JsonOutput, EveryCommandThatTakesJsonPrintsOneDocumentOfItsShape) {
       {"import", {"import", exported, "--config", target, "--json"}, 0, "object", {"dryRun", "imported", "skipped"}},
       {"browse", {"browse", "--no", "--json"}, -1, "object", {"servers", "stopped"}},
       {"remote", {"remote", "PC9", "--json"}, 1, "object", {"computer", "found", "queues"}},
+      // No session bus here; its JSON lines on a private bus: tests/ui/notifier_test.cpp.
       {"watch", {"watch", "--timeout-ms", "100", "--json"}, 1, "none", {}},
+      // Refused (this computer); a connect that succeeds needs a peer: tests/net_smb/cli_smb_test.cpp.
       {"connect", {"connect", "TESTPC", "Cutter", "--config", file, "--json"}, 1, "none", {}},
   };
   std::set<std::string> covered;

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/app/run_program.h"
+#include "tests/support/profile_sandbox.h"
 #include "tests/wizard/private_cupsd.h"
 
 namespace outrig::test {
@@ -54,6 +56,25 @@ TEST(PrintersOutput, ListsWhatTheFilesCanHoldAndNamesWhatIsLeftOut) {
       EXPECT_NE(r.err.find(s.err), std::string::npos) << s.what << "\n" << r.err;
     }
   }
+}
+
+// A LAN printer device has no port: it is added on its printer, and no
+// empty "on" is printed.
+TEST(PrintersOutput, ALanPrinterIsAddedOnItsPrinter) {
+  if (access("/usr/sbin/cupsd", X_OK) != 0) GTEST_SKIP() << "cupsd is not installed";
+  ProfileSandbox sandbox;
+  ScopedEnv ports("OUTRIG_PORTS_ROOT", sandbox / "sys");
+  std::filesystem::create_directories(sandbox / "sys/class/tty");
+  PrivateCupsd cupsd(false);
+  ASSERT_TRUE(cupsd.Start());
+  ASSERT_TRUE(cupsd.AddQueue("Atelier"));
+  const ProgramResult r =
+      RunOutrig({"add", "--protocol", "lan-printer", "--printer", "Atelier", "--name", "Office", "--yes"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("Added \\\\TESTPC\\Office (Print, LAN Printer) on the printer Atelier (port FILE:); queue folder "),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find(" on ;"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST_F(CommIoTest, DeviceSettingsComeFromItsSection) {
   const Case cases[] = {
       {DeviceEntry("TESTPC", "Cutter", false, false, "Plot"), true, "COM2:"},
       {DeviceEntry("Local", "Generic Driver", false, false, "Plot"), true, "LPT1:"},
-      {DeviceEntry("TESTPC", "generic driver", false, false, "Plot"), true, "LPT1:"},
+      {DeviceEntry("TESTPC", "generic driver", false, false, "Plot"), true, "COM9:"},
       {DeviceEntry("PC7", "Cutter7", false, true, "Plot"), true, "TCP/IP"},
       {DeviceEntry("PC9", "Cutter9", false, true, "Plot"), false, "unchanged"},
       {DeviceEntry("", "Cutter9", false, true, "Plot"), false, "unchanged"},

@@ -168,5 +168,32 @@ TEST_F(ChangeTest, SettingsAndServerInOneReplace) {
   EXPECT_EQ(manager::SaveDeviceSettings(registry, remote, *current, CommSettings{}).outcome, Outcome::RemoteDevice);
 }
 
+// Windows computers write queue names with '/': such a device is added,
+// listed, edited and deleted like any other.
+TEST_F(ChangeTest, AQueueNameWithASlashIsADeviceLikeAnyOther) {
+  WriteSpoolerFile("[Computers]\r\nTESTPC=Local\r\n");
+  DeviceRegistry registry(SpoolerFolder(), "Plot");
+  Load(registry);
+  DeviceEntry entry = NewLocal("Hall 2/Left", "/q/Hall 2Left");
+  CommSettings settings;
+  settings.Line = "COM1:";
+  settings.Baud = 9600;
+  ASSERT_TRUE(manager::AddLocalDevice(registry, entry, settings, nullptr).Ok());
+  EXPECT_EQ(ValueOf("\\\\TESTPC\\Hall 2/Left", "Line"), "COM1:");
+
+  DeviceRegistry again(SpoolerFolder(), "Plot");
+  ASSERT_EQ(Load(again), 1);
+  DeviceEntry& listed = again.Entries[0];
+  EXPECT_EQ(listed.Queue, "Hall 2/Left");
+  CommSettings* current = GetDeviceCommSettings(again, &listed);
+  ASSERT_NE(current, nullptr);
+  CommSettings edited = *current;
+  edited.Baud = 19200;
+  ASSERT_TRUE(manager::SaveDeviceSettings(again, listed, *current, edited).Ok());
+  EXPECT_EQ(ValueOf("\\\\TESTPC\\Hall 2/Left", "Baud"), "19200");
+  ASSERT_TRUE(manager::DeleteDevice(again, DeviceEntry(listed), nullptr).Ok());
+  EXPECT_EQ(ValueOf("\\\\TESTPC\\Hall 2/Left", "Line"), "(none)");
+}
+
 }  // namespace
 }  // namespace outrig

@@ -159,7 +159,7 @@ TEST_F(AtomicOpsTest, NamesTheFileCannotHoldAreRefusedBeforeAnyWrite) {
       {"'=' in the queue", "Q=1", "TESTPC"},
       {"a path in the queue", "..\\..\\etc", "TESTPC"},
       {"a separator in the queue", "A\\B", "TESTPC"},
-      {"a slash in the queue", "A/B", "TESTPC"},
+      {"a slash in the computer", "Q", "PC/ZEQ"},
       {"CR LF in the queue", "Q\r\n[Evil]", "TESTPC"},
       {"a bare LF in the queue", "Q\nEvil=1", "TESTPC"},
       {"NUL in the queue", std::string("Q\0Evil", 6), "TESTPC"},

@@ -166,7 +166,9 @@ TEST_F(DeviceListTest, ColumnsShareTheListsWidthWithoutAHorizontalScrollBar) {
       EXPECT_LE(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width());
       EXPECT_GE(list->columnWidth(0), list->columnWidth(1)) << "two thirds and one third";
       EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
-      if (c.rows == 200) EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+      if (c.rows == 200) {
+        EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+      }
       d->reject();
     });
     Run(driver);

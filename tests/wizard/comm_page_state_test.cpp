@@ -208,7 +208,9 @@ TEST(CommPage, NextWithoutAPortIsRefusedWhereTheDeviceNeedsOne) {
     if (c.refused) p.sheet.prompter.Then(Answer::Ok);
     EXPECT_EQ(p.page.RefuseNextWithoutPort(&p.sheet.prompter), c.refused);
     ASSERT_EQ(p.sheet.prompter.asked().size(), c.refused ? 1u : 0u);
-    if (c.refused) EXPECT_EQ(p.sheet.prompter.asked()[0].text, "Please choose the port the device is connected to.");
+    if (c.refused) {
+      EXPECT_EQ(p.sheet.prompter.asked()[0].text, "Please choose the port the device is connected to.");
+    }
   }
 }
 
