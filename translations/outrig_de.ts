@@ -827,20 +827,6 @@ Spooler-Konfigurationsdatei. Sein Warteschlangenordner bleibt.
         <translation>die Kommunikationseinstellungen eines Geräts ändern</translation>
     </message>
     <message>
-        <source>Changes the communication settings of a device of this computer, as its properties
-page does. KEY is one of:
-  Line=PORT  CDriver=DRIVER  Baud=N  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
-  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
-A changed CDriver also changes the device&apos;s server program.
-</source>
-        <translation>Ändert die Kommunikationseinstellungen eines Geräts dieses Computers wie seine
-Eigenschaftsseite. KEY ist eines von:
-  Line=PORT  CDriver=DRIVER  Baud=N  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
-  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
-Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
-</translation>
-    </message>
-    <message>
         <source>offer to remove computers that did not answer</source>
         <translation>anbieten, Computer zu entfernen, die nicht geantwortet haben</translation>
     </message>
@@ -1119,6 +1105,28 @@ Ohne --skip-existing oder --replace lehnt ein schon vorhandenes Gerät den Impor
     <message>
         <source>the kind of device (Print for --protocol lan-printer, else Plot, when not given)</source>
         <translation>die Art des Geräts (ohne Angabe Print bei --protocol lan-printer, sonst Plot)</translation>
+    </message>
+    <message>
+        <source>Changes the communication settings of a device of this computer, as its properties
+page does, by the page&apos;s rules. KEY is one of:
+  Line=PORT  CDriver=DRIVER  Baud=9600|14400|19200|38400|57600|115200
+  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
+  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
+  TCPIPAddress=ADDRESS  TCPIPPort=1..65535
+PORT: one of &apos;outrig ports&apos;, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.
+DRIVER: HPGL-LIN, Gerber, Lectra, VantJet or one of &apos;outrig printers&apos;.
+A changed CDriver also changes the device&apos;s server program.
+</source>
+        <translation>Ändert die Kommunikationseinstellungen eines Geräts dieses Computers wie seine
+Eigenschaftsseite, nach deren Regeln. KEY ist eines von:
+  Line=PORT  CDriver=DRIVER  Baud=9600|14400|19200|38400|57600|115200
+  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
+  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
+  TCPIPAddress=ADDRESS  TCPIPPort=1..65535
+PORT: einer aus &apos;outrig ports&apos;, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.
+DRIVER: HPGL-LIN, Gerber, Lectra, VantJet oder einer aus &apos;outrig printers&apos;.
+Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
+</translation>
     </message>
 </context>
 <context>
