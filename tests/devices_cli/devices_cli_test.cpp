@@ -244,7 +244,11 @@ TEST_F(DevicesCliTest, SettingsWithoutChangeLeaveEveryKindOfDeviceByteForByte) {
   for (const test::DeviceOfKind& c : test::DevicesOfEveryKind()) {
     const std::string file = c.File();
     WriteWholeFile(File(), file);
-    const Result r = RunOn({"settings", "D", "--kind", c.kind});
+    // The device's own driver given again: the command changes nothing.
+    const std::size_t at = c.section.find("CDriver=");
+    ASSERT_NE(at, std::string::npos) << c.what;
+    const std::string same = c.section.substr(at, c.section.find('\r', at) - at);
+    const Result r = RunOn({"settings", "D", same, "--kind", c.kind});
     EXPECT_EQ(r.code, 0) << c.what << ": " << r.err;
     EXPECT_NE(r.out.find("No change"), std::string::npos) << c.what << ": " << r.out;
     EXPECT_EQ(Text(), file) << c.what;
