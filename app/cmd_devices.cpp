@@ -18,12 +18,15 @@
 #include "config/spooler_file.h"
 #include "driver/comm_settings.h"
 #include "net/net_api.h"
+#include "platform/ports.h"
+#include "platform/printers.h"
 #include "platform/prompter.h"
 #include "platform/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "resources/string_table.h"
 #include "wizard/comm_page_state.h"
+#include "wizard/comm_rules.h"
 
 namespace outrig::app {
 namespace {
@@ -277,101 +280,49 @@ int RunRemove(const ParsedCommand& command) {
 
 // ---- settings -----------------------------------------------------------------
 
-// One field of the properties page: its key on the command line and how a
-// value is put into the record; a refusal says what is accepted.
-struct SettingField {
-  const char* key;
-  bool (*apply)(CommSettings& s, const std::string& value);
-  const char* accepted;
-};
-
-bool ParseDecimal(const std::string& text, std::int32_t& out) {
-  if (text.empty() || text.size() > 9) return false;
-  std::int32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  out = value;
-  return true;
-}
-
-bool ParseSwitch(const std::string& text, bool& out) {
-  for (const char* on : {"on", "true", "yes", "1"}) {
-    if (EqualsNoCase(text, on)) return out = true;
-  }
-  for (const char* off : {"off", "false", "no", "0"}) {
-    if (EqualsNoCase(text, off)) {
-      out = false;
-      return true;
+// What the communication page would offer this device: the machine's ports
+// and, when a driver is to be chosen, its printers.
+wizard::CommChoices SettingChoices(bool withPrinters) {
+  std::vector<std::string> printers;
+  if (withPrinters) {
+    for (const auto& name : platform::ListPrinters()) {
+      if (auto bytes = FromConsole(name)) printers.push_back(*bytes);
     }
   }
-  return false;
+  return wizard::OfferedChoices(platform::ListPorts(), printers);
 }
-
-const SettingField kSettingFields[] = {
-    {"Line", [](CommSettings& s, const std::string& v) { s.Line = v; return !v.empty(); }, "a port name"},
-    {"CDriver", [](CommSettings& s, const std::string& v) { s.CDriver = v; return true; },
-     "HPGL-LIN, Gerber, Lectra, VantJet or a printer name"},
-    {"Baud", [](CommSettings& s, const std::string& v) { return ParseDecimal(v, s.Baud); }, "a decimal number"},
-    {"Parity",
-     [](CommSettings& s, const std::string& v) {
-       for (const char* p : {"None", "Odd", "Even"}) {
-         if (EqualsNoCase(v, p)) {
-           s.Parity = p;
-           return true;
-         }
-       }
-       return false;
-     },
-     "None, Odd or Even"},
-    {"DataBits",
-     [](CommSettings& s, const std::string& v) {
-       if (v != "7" && v != "8") return false;
-       s.SetDataBitsChoice(v == "7" ? 0 : 1);
-       return true;
-     },
-     "7 or 8"},
-    {"StopBits",
-     [](CommSettings& s, const std::string& v) {
-       if (v != "1" && v != "2") return false;
-       s.SetStopBitsChoice(v == "1" ? 0 : 1);
-       return true;
-     },
-     "1 or 2"},
-    {"Dtr", [](CommSettings& s, const std::string& v) { return ParseSwitch(v, s.Dtr); }, "on or off"},
-    {"Rts", [](CommSettings& s, const std::string& v) { return ParseSwitch(v, s.Rts); }, "on or off"},
-    {"CtsRts", [](CommSettings& s, const std::string& v) { return ParseSwitch(v, s.CtsRts); }, "on or off"},
-    {"XonXoff", [](CommSettings& s, const std::string& v) { return ParseSwitch(v, s.XonXoff); }, "on or off"},
-};
 
 int RunSettings(const ParsedCommand& command) {
   Parsed p = Parse(command);
   if (p.exit >= 0) return p.exit;
 
-  // The assignments are checked before anything is read or written.
-  std::vector<std::pair<const SettingField*, std::string>> changes;
+  // The assignments are checked by the communication page's rules before
+  // anything is read or written.
+  std::vector<std::pair<std::string, std::string>> changes;
+  bool driverChosen = false;
   for (std::size_t i = 1; i < p.options.words.size(); ++i) {
     const std::string& word = p.options.words[i];
     const std::size_t eq = word.find('=');
-    const SettingField* field = nullptr;
+    const std::string* key = nullptr;
     if (eq != std::string::npos) {
-      for (const auto& f : kSettingFields) {
-        if (EqualsNoCase(word.substr(0, eq), f.key)) field = &f;
+      for (const auto& k : wizard::SettingKeys()) {
+        if (EqualsNoCase(word.substr(0, eq), k)) key = &k;
       }
     }
-    if (field == nullptr) {
+    if (key == nullptr) {
       std::fprintf(stderr, "outrig settings: '%s' is not KEY=VALUE with a known KEY\n\n%s", ToConsole(word).c_str(),
                    UsageLines(*command.spec).c_str());
       return kExitUsage;
     }
+    changes.emplace_back(*key, word.substr(eq + 1));
+    driverChosen = driverChosen || *key == "CDriver";
+  }
+  const wizard::CommChoices choices = SettingChoices(driverChosen);
+  for (const auto& [key, value] : changes) {
     CommSettings probe;
-    if (!field->apply(probe, word.substr(eq + 1))) {
-      return Fail("settings", std::string(field->key) + ": " + field->accepted + ", not '" +
-                                  ToConsole(word.substr(eq + 1)) + "'",
-                  kExitUsage);
+    if (std::string accepted = wizard::ApplySetting(probe, key, value, choices); !accepted.empty()) {
+      return Fail("settings", key + ": " + ToConsole(accepted) + ", not '" + ToConsole(value) + "'", kExitUsage);
     }
-    changes.emplace_back(field, word.substr(eq + 1));
   }
 
   TerminalPrompter prompter(p.options.prompt);
@@ -396,7 +347,7 @@ int RunSettings(const ParsedCommand& command) {
   }
 
   CommSettings edited = *record;
-  for (const auto& [field, value] : changes) field->apply(edited, value);
+  for (const auto& [key, value] : changes) (void)wizard::ApplySetting(edited, key, value, choices);
   const bool changed = !(edited == *record);
   if (const manager::Result saved = manager::SaveDeviceSettings(*registry, device, *record, edited); !saved.Ok()) {
     return Fail("settings",
@@ -498,9 +449,13 @@ const CommandRegistrar kSettings({
     .summary = "change a device's communication settings",
     .operands = {"QUEUE", "KEY=VALUE..."},
     .description = "Changes the communication settings of a device of this computer, as its properties\n"
-                   "page does. KEY is one of:\n"
-                   "  Line=PORT  CDriver=DRIVER  Baud=N  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2\n"
+                   "page does, by the page's rules. KEY is one of:\n"
+                   "  Line=PORT  CDriver=DRIVER  Baud=9600|14400|19200|38400|57600|115200\n"
+                   "  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2\n"
                    "  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off\n"
+                   "  TCPIPAddress=ADDRESS  TCPIPPort=1..65535\n"
+                   "PORT: one of 'outrig ports', COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.\n"
+                   "DRIVER: HPGL-LIN, Gerber, Lectra, VantJet or one of 'outrig printers'.\n"
                    "A changed CDriver also changes the device's server program.\n",
     .options = {ComputerOption(), KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
     .run = RunSettings,

@@ -15,11 +15,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/net_api.h"
 #include "net/network_walk.h"
 #include "net/remote_computer.h"
+#include "platform/network_cancel.h"
 #include "platform/smb_file_system.h"
 #include "platform/smb_network_enumerator.h"
 #include "tests/support/fake_machine.h"
@@ -178,6 +180,32 @@ void BM_StopWhileTheSilentPeerHoldsTheCall(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StopWhileTheSilentPeerHoldsTheCall)->Arg(10000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// From Stop (pressed 200 ms into the connection to the silent peer, as the
+// network page's Stop does from the window's thread) to the connection's end.
+void BM_StopAConnectionToTheSilentPeer(benchmark::State& state) {
+  if (!Prepare(state)) return;
+  test::FakeMachine machine;
+  machine.computerName = "TESTPC";
+  test::FakeMachine::Scope scope(machine);
+  for (auto _ : state) {
+    platform::CancelToken stop;
+    Clock::time_point ended{};
+    std::thread worker([&] {
+      const platform::NetworkCancelScope cancel(stop);
+      std::vector<QueueItem> items;
+      if (ReadSharedQueues("Plot", "\\\\PC6", items) != ConnectOutcome::Stopped)
+        state.SkipWithError("the connection was not stopped");
+      ended = Clock::now();
+    });
+    std::this_thread::sleep_for(200ms);
+    const auto pressed = Clock::now();
+    stop.Cancel();
+    worker.join();
+    state.SetIterationTime(std::chrono::duration<double>(ended - pressed).count());
+  }
+}
+BENCHMARK(BM_StopAConnectionToTheSilentPeer)->Arg(10000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace outrig

@@ -31,8 +31,12 @@ bool SetGlobal(Global& global, std::string_view text) {
 
 void ClearGlobal(Global& global) { global[0] = '\0'; }
 
+// A select made before the layer was initialized takes effect here, after
+// the flush of the initialization (see SelectSecondProfile).
 void EnsureInitialized() {
-  if (!VantProfile::m_initialized) InitializeProfiles();
+  if (VantProfile::m_initialized) return;
+  InitializeProfiles();
+  ini::SelectFile(VantProfile::m_nameSecondPath);
 }
 
 // The known folder that holds the user-configuration folder, followed by
@@ -135,7 +139,10 @@ void SelectSecondProfile(const char* path) {
   SetGlobal(VantProfile::m_nameSecond, path);
   DeriveSecondPath(path);
   // The batch of reads that follows relies on this one check of the file.
-  ini::SelectFile(VantProfile::m_nameSecondPath);
+  // Before the layer is initialized the first read initializes it, and the
+  // flush of that drops every cached copy: checking (and parsing) the file
+  // now would only be done twice.
+  if (VantProfile::m_initialized) ini::SelectFile(VantProfile::m_nameSecondPath);
 }
 
 void SelectSecondProfile(const std::string& path) { SelectSecondProfile(path.c_str()); }

@@ -6,6 +6,9 @@
 // must never use at once, and because a killed child leaves nothing behind,
 // where an abandoned thread would run on inside the library.
 //
+// A child's standard output and error are /dev/null: what libraries print
+// there is not the command's output. A child dies with its parent.
+//
 // The call runs in a copy of the process made by fork(): it must only do
 // its own work (open its own connections, allocate, compute) and return the
 // answer as bytes; it must not wait for anything another thread of the
@@ -14,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/network_enumerator.h"
 
@@ -33,5 +37,12 @@ struct ChildResult {
 
 ChildResult RunInChild(const std::function<std::string()>& call, std::chrono::milliseconds limit,
                        const CancelToken* cancel = nullptr);
+
+// Runs every call in a child of its own, all at once, and waits for them
+// together until each answered or `limit` (from the start) passed; the rest
+// are killed. The results in the calls' order. No child outlives the call:
+// each is killed and reaped before it returns, and dies with the process.
+std::vector<ChildResult> RunInChildren(const std::vector<std::function<std::string()>>& calls,
+                                       std::chrono::milliseconds limit);
 
 }  // namespace outrig::platform

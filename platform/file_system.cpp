@@ -1,6 +1,13 @@
 #include "platform/file_system.h"
 
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 #include "platform/local_file_system.h"
+#include "platform/network_timeout.h"
 #include "platform/remote_fetch_scope.h"
 #include "text/cp1252.h"
 
@@ -85,6 +92,56 @@ class RoutedFiles final : public FileSystem {
 
 }  // namespace
 
+namespace {
+
+FetchedFile FetchOne(FileSystem& files, const std::string& path) {
+  FetchedFile f;
+  f.error = files.ReadFile(path, f.bytes, &f.stamp);
+  if (f.error == FileError::IsFolder) {
+    f.stamp = files.Stat(path);
+  } else if (f.error != FileError::None) {
+    f.bytes.clear();
+    f.stamp = {};
+  }
+  return f;
+}
+
+// What the fetching threads share with the caller. A thread still running
+// when the caller gives up keeps this alive on its own.
+struct FetchState {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<std::size_t, FetchedFile> done;
+};
+
+}  // namespace
+
+std::vector<FetchedFile> FileSystem::ReadFilesTogether(const std::vector<std::string>& paths) {
+  auto state = std::make_shared<FetchState>();
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    try {
+      std::thread([state, this, i, path = paths[i]] {
+        FetchedFile f = FetchOne(*this, path);
+        std::lock_guard lock(state->mutex);
+        state->done[i] = std::move(f);
+        state->changed.notify_all();
+      }).detach();
+    } catch (const std::system_error&) {
+      FetchedFile f = FetchOne(*this, paths[i]);
+      std::lock_guard lock(state->mutex);
+      state->done[i] = std::move(f);
+    }
+  }
+  // The reader bounds each read by the time-out itself; the margin covers
+  // its start-up only.
+  const auto deadline = std::chrono::steady_clock::now() + NetworkTimeout() + std::chrono::milliseconds(500);
+  std::unique_lock lock(state->mutex);
+  state->changed.wait_until(lock, deadline, [&] { return state->done.size() == paths.size(); });
+  std::vector<FetchedFile> out(paths.size());
+  for (auto& [i, f] : state->done) out[i] = f;
+  return out;
+}
+
 const char* FileErrorText(FileError error) {
   switch (error) {
     case FileError::None: return "no error";
@@ -103,6 +160,7 @@ const char* FileErrorText(FileError error) {
       return "another program held the file locked for the whole wait; try again when it is done";
     case FileError::NoSuchComputer: return "no computer answers to that name";
     case FileError::Cancelled: return "stopped";
+    case FileError::TooLarge: return "the file is too large (a local file may have 64 MiB, another computer's 4 MiB)";
   }
   return "unknown error";
 }

@@ -41,11 +41,23 @@ enum class FileError {
   Locked,      // another writer held the update lock for the whole wait
   NoSuchComputer,  // a network path whose computer name answers nowhere
   Cancelled,       // the thread's NetworkCancelScope was cancelled during the call
+  TooLarge,        // larger than kMaxReadableFile (local) or the remote limit
 };
+
+// The largest local file the system reads: a configuration or driver file
+// is a few hundred kilobytes; a bigger one is refused rather than held.
+inline constexpr std::int64_t kMaxReadableFile = 64 * 1024 * 1024;
 
 // What `error` means, in words that follow "cannot read FILE: " or "cannot
 // write FILE: ".
 const char* FileErrorText(FileError error);
+
+// One file of a fetch of several (FileSystem::ReadFilesTogether).
+struct FetchedFile {
+  FileError error = FileError::TimedOut;
+  std::string bytes;
+  FileStamp stamp;  // also for a folder (error IsFolder)
+};
 
 // Held while a file is read, changed and replaced; released on destruction.
 class FileLock {
@@ -92,6 +104,13 @@ class FileSystem {
     std::string bytes;
     return ReadFile(path, bytes, nullptr);
   }
+
+  // Reads every file of `paths` side by side, all within one network
+  // time-out (NetworkTimeout()); the answer of each in its place, TimedOut
+  // for those that did not answer. The default asks ReadFile of each on a
+  // thread of its own; readers that can do better (no thread left behind)
+  // override it.
+  virtual std::vector<FetchedFile> ReadFilesTogether(const std::vector<std::string>& paths);
 
   virtual std::string CurrentFolder() = 0;
   virtual bool SetCurrentFolder(const std::string& path) = 0;

@@ -350,6 +350,7 @@ FileError OpenForReading(const std::string& path, UniqueFd& fd, struct stat& st)
   if (::fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
   if (S_ISDIR(st.st_mode)) return FileError::IsFolder;
   if (!S_ISREG(st.st_mode)) return FileError::NotRegular;
+  if (st.st_size > kMaxReadableFile) return FileError::TooLarge;
   return FileError::None;
 }
 
@@ -377,6 +378,11 @@ FileError LocalFileSystem::ReadFile(const std::string& path, std::string& bytes,
     }
     if (n == 0) break;
     bytes.append(chunk, static_cast<std::size_t>(n));
+    // A file that grows while it is read is held to the same limit.
+    if (static_cast<std::int64_t>(bytes.size()) > kMaxReadableFile) {
+      bytes.clear();
+      return FileError::TooLarge;
+    }
   }
   if (stamp) *stamp = StampOf(st);
   return FileError::None;

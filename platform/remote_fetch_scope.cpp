@@ -14,31 +14,7 @@
 namespace outrig::platform {
 namespace {
 
-struct Fetched {
-  FileError error = FileError::TimedOut;
-  std::string bytes;
-  FileStamp stamp;
-};
-
-// What the fetching threads share with the scope. A thread that is still
-// running when the scope gives up keeps this alive on its own.
-struct FetchState {
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::map<std::string, Fetched> done;  // by NetworkPathKey
-};
-
-Fetched FetchOne(FileSystem& remote, const std::string& path) {
-  Fetched f;
-  f.error = remote.ReadFile(path, f.bytes, &f.stamp);
-  if (f.error == FileError::IsFolder) {
-    f.stamp = remote.Stat(path);
-  } else if (f.error != FileError::None) {
-    f.bytes.clear();
-    f.stamp = {};
-  }
-  return f;
-}
+using Fetched = FetchedFile;
 
 }  // namespace
 
@@ -89,9 +65,8 @@ std::vector<FetchedFiles*> g_scopes;  // innermost last
 
 struct RemoteFetchScope::Snapshot final : FetchedFiles {};
 
-// Each distinct file is fetched on a thread of its own, all at once, and the
-// scope waits for them together: however many computers are dead, the wait
-// is one time-out. A fetch that has not answered by then counts as timed out.
+// Each distinct file is fetched once, all of them side by side: however
+// many computers are dead, the wait is one time-out.
 RemoteFetchScope::RemoteFetchScope(const std::vector<std::string>& networkPaths)
     : snapshot_(std::make_unique<Snapshot>()) {
   FileSystem* remote = RemoteFiles();
@@ -102,31 +77,13 @@ RemoteFetchScope::RemoteFetchScope(const std::vector<std::string>& networkPaths)
   if (!remote || wanted.empty()) {
     for (const auto& [key, path] : wanted) snapshot_->files[key].error = FileError::Unreachable;
   } else {
-    auto state = std::make_shared<FetchState>();
+    std::vector<std::string> paths;
+    for (const auto& [key, path] : wanted) paths.push_back(path);
+    std::vector<FetchedFile> fetched = remote->ReadFilesTogether(paths);
+    std::size_t i = 0;
     for (const auto& [key, path] : wanted) {
-      try {
-        std::thread([state, remote, key = key, path = path] {
-          Fetched f = FetchOne(*remote, path);
-          std::lock_guard lock(state->mutex);
-          state->done[key] = std::move(f);
-          state->changed.notify_all();
-        }).detach();
-      } catch (const std::system_error&) {
-        // No thread: fetch it here instead, still within the bound of its reader.
-        Fetched f = FetchOne(*remote, path);
-        std::lock_guard lock(state->mutex);
-        state->done[key] = std::move(f);
-      }
-    }
-    // The reader bounds each fetch by the time-out itself; the margin only
-    // covers the reader's own start-up, so a reader that fails to keep its
-    // bound cannot hold the scope much longer.
-    const auto deadline = std::chrono::steady_clock::now() + NetworkTimeout() + std::chrono::milliseconds(500);
-    std::unique_lock lock(state->mutex);
-    state->changed.wait_until(lock, deadline, [&] { return state->done.size() == wanted.size(); });
-    for (const auto& [key, path] : wanted) {
-      auto it = state->done.find(key);
-      snapshot_->files[key] = it != state->done.end() ? it->second : Fetched{};
+      snapshot_->files[key] = i < fetched.size() ? std::move(fetched[i]) : FetchedFile{};
+      ++i;
     }
   }
   std::lock_guard lock(g_scopes_mutex);

@@ -147,7 +147,7 @@ Outcome DoRead(SMBCCTX* ctx, const std::string& url, std::uint64_t device, bool 
   } else if (S_ISDIR(st.st_mode)) {
     o.error = FileError::IsFolder;
   } else if (st.st_size > SmbFileSystem::kMaxFileSize) {
-    o.error = FileError::Io;
+    o.error = FileError::TooLarge;
   } else {
     o.stamp = StampOf(st, device);
     if (contents) {
@@ -161,7 +161,7 @@ Outcome DoRead(SMBCCTX* ctx, const std::string& url, std::uint64_t device, bool 
         if (n == 0) break;
         o.bytes.append(buffer, static_cast<std::size_t>(n));
         if (static_cast<std::int64_t>(o.bytes.size()) > SmbFileSystem::kMaxFileSize) {
-          o.error = FileError::Io;
+          o.error = FileError::TooLarge;
           break;
         }
       }
@@ -228,6 +228,55 @@ FileError SmbFileSystem::ReadFile(const std::string& path, std::string& bytes, F
   return FileError::None;
 }
 
+// One child per file, all started at once and waited for together: a dead
+// computer costs one time-out however many there are, and every child is
+// gone when this returns.
+std::vector<FetchedFile> SmbFileSystem::ReadFilesTogether(const std::vector<std::string>& paths) {
+  std::vector<FetchedFile> out(paths.size());
+  const auto timeout = NetworkTimeout();
+  const auto credentials = CurrentCredentials();
+  std::vector<std::function<std::string()>> calls;
+  std::vector<std::size_t> which;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const auto where = ParseNetworkPath(paths[i]);
+    if (!where || where->share.empty()) {
+      out[i].error = FileError::NotFound;
+      continue;
+    }
+    const std::string url = SmbUrl(*where);
+    const std::uint64_t device = ShareIdentity(*where);
+    calls.push_back([url, device, timeout, &credentials]() {
+      SmbSession session(timeout, credentials);
+      Outcome o;
+      if (!session.context()) {
+        o.error = FileError::Io;
+      } else {
+        o = DoRead(session.context(), url, device, true);
+        if (o.error == FileError::IsFolder) {
+          Outcome folder = DoStat(session.context(), url, device);
+          o.stamp = folder.stamp;
+        }
+      }
+      return Encode(o);
+    });
+    which.push_back(i);
+  }
+  const std::vector<ChildResult> results = RunInChildren(calls, timeout);
+  for (std::size_t k = 0; k < which.size(); ++k) {
+    FetchedFile& f = out[which[k]];
+    f.error = FileError::Io;
+    if (results[k].end == ChildEnd::TimedOut) {
+      f.error = FileError::TimedOut;
+    } else if (results[k].end == ChildEnd::Finished) {
+      if (std::optional<Outcome> o = Decode(results[k].answer)) {
+        f.error = o->error;
+        f.stamp = o->stamp;
+        if (o->error == FileError::None) f.bytes = std::move(o->bytes);
+      }
+    }
+  }
+  return out;
+}
 
 FileSystem& SmbFiles() {
   static SmbFileSystem files;

@@ -18,6 +18,7 @@ class SmbFileSystem final : public ReadOnlyFileSystem {
   bool CanOpenForReading(const std::string& path) override;
   FileError CheckReadable(const std::string& path) override;
   FileError ReadFile(const std::string& path, std::string& bytes, FileStamp* stamp) override;
+  std::vector<FetchedFile> ReadFilesTogether(const std::vector<std::string>& paths) override;
 
   // The largest file ReadFile and CanOpenForReading accept (a larger one
   // reads as FileError::Io, without being read). A spooler configuration

@@ -13,7 +13,14 @@ out=build/fuzz
 mkdir -p "$out/corpus" "$out/load_corpus" "$out/obj"
 
 cxx="$(command -v clang++-14 || command -v clang++)"
-flags=(-std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I.)
+# The install folders header that CMake makes, with the usual layout.
+mkdir -p "$out/generated"
+sed -e 's|@OUTRIG_REL_BINDIR@|bin|; s|@OUTRIG_REL_LIBDIR@|lib|; s|@OUTRIG_REL_DATADIR@|share|' \
+    -e 's|@OUTRIG_MODULE_SONAME@|liboutrig.so|' cmake/outrig_install_dirs.h.in >"$out/generated/outrig_install_dirs.h.new"
+cmp -s "$out/generated/outrig_install_dirs.h.new" "$out/generated/outrig_install_dirs.h" ||
+    mv "$out/generated/outrig_install_dirs.h.new" "$out/generated/outrig_install_dirs.h"
+rm -f "$out/generated/outrig_install_dirs.h.new"
+flags=(-std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I. -I"$out/generated")
 link=(-fsanitize=fuzzer,address,undefined)
 
 # The core sources Load needs (no network library, no Qt), compiled side by
@@ -21,7 +28,7 @@ link=(-fsanitize=fuzzer,address,undefined)
 core=(config/folders.cpp config/profile.cpp config/spooler_file.cpp config/ini/ini_document.cpp
       config/ini/ini_engine.cpp text/cp1252.cpp registry/*.cpp driver/*.cpp
       platform/file_system.cpp platform/local_file_io.cpp platform/local_file_system.cpp platform/machine.cpp
-      platform/remote_fetch_scope.cpp platform/network_timeout.cpp platform/program_path.cpp
+      platform/remote_fetch_scope.cpp platform/network_timeout.cpp platform/program_path.cpp platform/install_layout.cpp
       resources/string_table.cpp vantcore/vant_profile.cpp fuzz/ini_fuzz.cpp fuzz/load_fuzz.cpp)
 compile() {
   local src="$1" obj="$out/obj/${1//\//_}.o"

@@ -46,7 +46,14 @@ inline char Upper(char c) { return static_cast<char>(detail::kUpper[static_cast<
 inline unsigned char LowerByte(unsigned char byte) { return detail::kLower[byte]; }
 std::string ToUpper(std::string_view bytes);
 
-bool EqualsNoCase(std::string_view a, std::string_view b);
+// Inline: the INI lookups compare names with it in their inner loop.
+inline bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
 // <0, 0, >0 as `a` sorts before, with or after `b`, by lower-cased bytes, so
 // that '_' and the other signs between the two alphabets sort before letters
 // as they do in Windows' sorted lists.

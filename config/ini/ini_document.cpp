@@ -1,5 +1,8 @@
 #include "config/ini/ini_document.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "config/ini/ini_text.h"
 #include "text/cp1252.h"
 
@@ -7,11 +10,11 @@ namespace outrig::ini {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::uint16_t kNameUnknown16 = 0xFFFF;
+constexpr std::uint8_t kNameUnknown8 = 0xFF;
+constexpr std::uint8_t kAdded = 16;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
-
-unsigned char Fold(char c) { return text::UpperByte(static_cast<unsigned char>(c)); }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -33,52 +36,76 @@ bool BreaksTheLine(std::string_view s) {
   return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-enum class LineKind { Other, Section, Key };
+std::string_view EndingText(std::uint8_t ending) {
+  switch (ending) {
+    case 1: return "\r\n";
+    case 2: return "\n";
+    case 3: return "\r";
+    default: return {};
+  }
+}
 
 struct Classified {
-  LineKind kind = LineKind::Other;
+  std::uint8_t kind = 0;  // Document::Kind
   std::string_view name;
   std::string_view value;
 };
 
+// What one line is. `text` holds no line break.
 Classified Classify(std::string_view text) {
   Classified c;
-  if (text.find('\0') != std::string_view::npos) return c;
+  if (std::memchr(text.data(), '\0', text.size())) return c;
   std::string_view s = Trim(text);
   if (s.empty() || s.front() == ';') return c;
   if (s.front() == '[') {
-    std::size_t close = s.find(']');
-    if (close == std::string_view::npos) return c;
-    c.kind = LineKind::Section;
-    c.name = Trim(s.substr(1, close - 1));
+    const void* close = std::memchr(s.data() + 1, ']', s.size() - 1);
+    if (!close) return c;
+    c.kind = 1;
+    c.name = Trim(s.substr(1, static_cast<const char*>(close) - s.data() - 1));
     return c;
   }
   // A line without '=' is no key at all.
-  std::size_t eq = s.find('=');
-  if (eq == std::string_view::npos) return c;
-  c.name = Trim(s.substr(0, eq));
+  const void* eq = std::memchr(s.data(), '=', s.size());
+  if (!eq) return c;
+  const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(eq) - s.data());
+  c.name = Trim(s.substr(0, at));
   if (c.name.empty()) return c;
-  c.kind = LineKind::Key;
-  c.value = Trim(s.substr(eq + 1));
+  c.kind = 2;
+  c.value = Trim(s.substr(at + 1));
   if (HasOuterQuotes(c.value)) c.value = c.value.substr(1, c.value.size() - 2);
   return c;
 }
 
-// Splits at CRLF, LF or CR; calls add(content, ending) per line.
+// Splits at CRLF, LF or CR; calls add(start, size, ending) per line, ending
+// as Document::Ending.
 template <typename Add>
 void SplitLines(std::string_view bytes, Add add) {
+  const char* data = bytes.data();
+  const std::size_t n = bytes.size();
   std::size_t pos = 0;
-  while (pos < bytes.size()) {
+  while (pos < n) {
     std::size_t br = pos;
-    while (br < bytes.size() && !IsLineBreak(bytes[br])) ++br;
+    while (br < n && data[br] != '\n' && data[br] != '\r') ++br;
+    std::uint8_t ending = 0;
     std::size_t next = br;
-    if (next < bytes.size()) next += (bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n') ? 2 : 1;
-    add(bytes.substr(pos, br - pos), bytes.substr(br, next - br));
+    if (br < n) {
+      if (data[br] == '\n') {
+        ending = 2;
+        next = br + 1;
+      } else if (br + 1 < n && data[br + 1] == '\n') {
+        ending = 1;
+        next = br + 2;
+      } else {
+        ending = 3;
+        next = br + 1;
+      }
+    }
+    add(pos, br - pos, ending);
     pos = next;
   }
 }
 
-// The same for UTF-16LE units; calls add(contentBytes, endingBytes).
+// The same for UTF-16LE units: add(start, sizeInBytes, ending, endingBytes).
 template <typename Add>
 void SplitUtf16Lines(std::string_view bytes, Add add) {
   auto unitAt = [&](std::size_t i) -> unsigned {
@@ -89,25 +116,21 @@ void SplitUtf16Lines(std::string_view bytes, Add add) {
     std::size_t br = pos;
     while (br + 1 < bytes.size() && unitAt(br) != '\r' && unitAt(br) != '\n') br += 2;
     if (br + 1 >= bytes.size()) {
-      add(bytes.substr(pos), std::string_view{});
+      add(pos, bytes.size() - pos, std::uint8_t{0}, std::size_t{0});
       return;
     }
+    std::uint8_t ending = unitAt(br) == '\n' ? 2 : 3;
     std::size_t next = br + 2;
-    if (unitAt(br) == '\r' && next + 1 < bytes.size() && unitAt(next) == '\n') next += 2;
-    add(bytes.substr(pos, br - pos), bytes.substr(br, next - br));
+    if (ending == 3 && next + 1 < bytes.size() && unitAt(next) == '\n') {
+      ending = 1;
+      next += 2;
+    }
+    add(pos, br - pos, ending, next - br);
     pos = next;
   }
 }
 
 }  // namespace
-
-std::size_t CaseFoldHash::operator()(std::string_view s) const {
-  std::size_t h = 1469598103934665603ull;
-  for (char c : s) h = (h ^ Fold(c)) * 1099511628211ull;
-  return h;
-}
-
-bool CaseFoldEqual::operator()(std::string_view a, std::string_view b) const { return text::EqualsNoCase(a, b); }
 
 bool IsStorableSectionName(std::string_view name) {
   return !name.empty() && !BreaksTheLine(name) && name.find(']') == std::string_view::npos && !HasOuterBlanks(name);
@@ -125,128 +148,267 @@ std::string EncodeValue(std::string_view value) {
   return std::string(value);
 }
 
-Document Document::Parse(std::string_view bytes) {
+Document Document::Parse(std::string_view bytes) { return Adopt(std::string(bytes)); }
+
+Document Document::Adopt(std::string bytes) {
   Document doc;
   if (StartsWithUtf16Bom(bytes)) {
-    doc.utf16_ = true;
-    SplitUtf16Lines(bytes.substr(kUtf16Bom.size()), [&](std::string_view content, std::string_view ending) {
-      std::string raw;
-      raw.reserve(content.size() + ending.size());
-      raw.append(content).append(ending);
-      doc.lines_.push_back({text::Utf16LeToCp1252(content), text::Utf16LeToCp1252(ending), std::move(raw)});
+    doc.raw_ = std::move(bytes);
+    const std::string_view units = std::string_view(doc.raw_).substr(kUtf16Bom.size());
+    std::vector<std::uint8_t> endings;
+    SplitUtf16Lines(units, [&](std::size_t start, std::size_t size, std::uint8_t ending, std::size_t) {
+      doc.rawTextAt_.push_back(static_cast<std::uint32_t>(doc.text_.size()));
+      doc.rawAt_.push_back(static_cast<std::uint32_t>(kUtf16Bom.size() + start));
+      doc.text_.append(text::Utf16LeToCp1252(units.substr(start, size)));
+      doc.text_.append(EndingText(ending));
     });
+    doc.rawTextAt_.push_back(static_cast<std::uint32_t>(doc.text_.size()));
+    doc.rawAt_.push_back(static_cast<std::uint32_t>(doc.raw_.size()));
+    doc.Build(true);
   } else {
-    SplitLines(bytes, [&](std::string_view content, std::string_view ending) {
-      doc.lines_.push_back({std::string(content), std::string(ending), {}});
-    });
+    doc.text_ = std::move(bytes);
+    doc.Build(false);
   }
+  return doc;
+}
+
+// Splits text_ into lines and sections, classifies each line once and picks
+// the file's line-ending style.
+void Document::Build(bool utf16) {
+  utf16_ = utf16;
+  const std::string_view text = text_;
+  lines_.reserve(text.size() / 16 + 4);
+  std::size_t counts[4] = {0, 0, 0, 0};
+  SplitLines(text, [&](std::size_t start, std::size_t size, std::uint8_t ending) {
+    std::string_view line = text.substr(start, size);
+    std::size_t skip = 0;
+    if (start == 0 && !utf16 && line.substr(0, kUtf8Bom.size()) == kUtf8Bom) skip = kUtf8Bom.size();
+    const Classified c = Classify(line.substr(skip));
+    Line l;
+    l.at = static_cast<std::uint32_t>(start);
+    l.size = static_cast<std::uint32_t>(size);
+    l.flags = static_cast<std::uint8_t>(c.kind | (ending << 2));
+    if (c.kind != kOther) {
+      const std::size_t nameAt = static_cast<std::size_t>(c.name.data() - line.data());
+      l.nameAt = nameAt < kNameUnknown8 ? static_cast<std::uint8_t>(nameAt) : kNameUnknown8;
+      l.nameSize = c.name.size() < kNameUnknown16 ? static_cast<std::uint16_t>(c.name.size()) : kNameUnknown16;
+    }
+    if (c.kind == kHeader) {
+      sections_.back().count = static_cast<std::uint32_t>(lines_.size() - sections_.back().first);
+      Section s;
+      s.first = static_cast<std::uint32_t>(lines_.size());
+      sections_.push_back(std::move(s));
+    }
+    lines_.push_back(l);
+    ++counts[ending];
+  });
+  sections_.back().count = static_cast<std::uint32_t>(lines_.size() - sections_.back().first);
+  lines_.shrink_to_fit();
+  sections_.shrink_to_fit();
   // New lines follow the file's own style: the line break most of its lines
   // end in, CRLF in a file without one or on a tie.
-  std::size_t crlf = 0, lf = 0, cr = 0;
-  for (const Line& line : doc.lines_) {
-    if (line.ending == "\r\n") ++crlf;
-    else if (line.ending == "\n") ++lf;
-    else if (line.ending == "\r") ++cr;
+  if (counts[kLf] > counts[kCrLf] && counts[kLf] >= counts[kCr]) {
+    newline_ = kLf;
+  } else if (counts[kCr] > counts[kCrLf] && counts[kCr] > counts[kLf]) {
+    newline_ = kCr;
   }
-  if (lf > crlf && lf >= cr) doc.newline_ = "\n";
-  else if (cr > crlf && cr > lf) doc.newline_ = "\r";
-  doc.Reindex();
-  return doc;
+  Reindex();
+}
+
+std::size_t Document::MemoryUsed() const {
+  std::size_t n = sizeof(*this) + text_.capacity() + added_.capacity() + raw_.capacity() +
+                  (rawTextAt_.capacity() + rawAt_.capacity() + index_.capacity()) * sizeof(std::uint32_t) +
+                  lines_.capacity() * sizeof(Line) + sections_.capacity() * sizeof(Section);
+  for (const Section& s : sections_) n += s.own.capacity() * sizeof(Line);
+  return n;
+}
+
+std::string_view Document::WorkedOutNameOf(const Line& l) const {
+  std::string_view body = TextOf(l);
+  if (!IsAdded(l) && l.at == 0 && !utf16_ && body.substr(0, kUtf8Bom.size()) == kUtf8Bom) body.remove_prefix(3);
+  return Classify(body).name;
+}
+
+std::string_view Document::ValueOf(const Line& l) const {
+  std::string_view text = TextOf(l);
+  if (!IsAdded(l) && l.at == 0 && !utf16_ && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(3);
+  return Classify(text).value;
+}
+
+Document::Line Document::MakeLine(std::string_view text, Kind kind, std::size_t nameAt, std::size_t nameSize,
+                                  Ending ending) {
+  Line l;
+  l.at = static_cast<std::uint32_t>(added_.size());
+  l.size = static_cast<std::uint32_t>(text.size());
+  l.nameAt = nameAt < kNameUnknown8 ? static_cast<std::uint8_t>(nameAt) : kNameUnknown8;
+  l.nameSize = nameSize < kNameUnknown16 ? static_cast<std::uint16_t>(nameSize) : kNameUnknown16;
+  l.flags = static_cast<std::uint8_t>(kind | (ending << 2) | kAdded);
+  added_.append(text);
+  return l;
 }
 
 std::string Document::Serialize() const {
   std::string out;
-  if (utf16_) {
-    out.append(kUtf16Bom);
-    for (const Line& line : lines_) {
-      if (!line.raw.empty()) {
-        out.append(line.raw);
-      } else {
-        out.append(text::Cp1252ToUtf16Le(line.text)).append(text::Cp1252ToUtf16Le(line.ending));
+  // A line without an ending (the file's last) gets one when anything
+  // follows it now.
+  bool open = false;
+  auto each = [&](auto write) {
+    for (const Section& s : sections_) {
+      if (s.dead) continue;
+      const Line* lines = LinesOf(s);
+      for (std::size_t i = 0, n = CountOf(s); i < n; ++i) {
+        if (KindOf(lines[i]) == kDead) continue;
+        write(lines[i]);
       }
     }
+  };
+  if (!utf16_) {
+    out.reserve(text_.size() + added_.size() + 16);
+    each([&](const Line& l) {
+      if (open) out.append(EndingText(newline_));
+      out.append(TextOf(l));
+      out.append(EndingText(EndingOf(l)));
+      open = EndingOf(l) == kNone;
+    });
     return out;
   }
-  std::size_t total = 0;
-  for (const Line& line : lines_) total += line.text.size() + line.ending.size();
-  out.reserve(total);
-  for (const Line& line : lines_) out.append(line.text).append(line.ending);
+  out.reserve(raw_.size() + 2 * added_.size() + 16);
+  out.append(kUtf16Bom);
+  // An unchanged line goes back in its original units. Should the last one
+  // end in half a character and be followed now, it is written from its
+  // text instead, where that half reads as '?'.
+  const Line* halfOpen = nullptr;
+  std::size_t halfOpenAt = 0;
+  each([&](const Line& l) {
+    if (open) {
+      if (halfOpen) {
+        out.resize(halfOpenAt);
+        out.append(text::Cp1252ToUtf16Le(TextOf(*halfOpen)));
+      }
+      out.append(text::Cp1252ToUtf16Le(EndingText(newline_)));
+    }
+    open = EndingOf(l) == kNone;
+    halfOpen = nullptr;
+    if (!IsAdded(l)) {
+      const auto it = std::upper_bound(rawTextAt_.begin(), rawTextAt_.end(), l.at) - 1;
+      const std::size_t i = static_cast<std::size_t>(it - rawTextAt_.begin());
+      const std::string_view raw = std::string_view(raw_).substr(rawAt_[i], rawAt_[i + 1] - rawAt_[i]);
+      if (open && raw.size() % 2 != 0) {
+        halfOpen = &l;
+        halfOpenAt = out.size();
+      }
+      out.append(raw);
+      return;
+    }
+    out.append(text::Cp1252ToUtf16Le(TextOf(l)));
+    out.append(text::Cp1252ToUtf16Le(EndingText(EndingOf(l))));
+  });
   return out;
 }
 
-void Document::Reindex() {
-  sections_.clear();
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    std::string_view text = lines_[i].text;
-    if (i == 0 && !utf16_ && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
-    Classified c = Classify(text);
-    if (c.kind == LineKind::Section) {
-      if (!sections_.empty()) sections_.back().end = i;
-      sections_.push_back({std::string(c.name), i, lines_.size(), {}, {}});
-    } else if (c.kind == LineKind::Key && !sections_.empty()) {
-      sections_.back().keys.push_back({std::string(c.name), std::string(c.value), i});
+std::size_t Document::HashOf(std::string_view name) {
+  std::size_t h = 1469598103934665603ull;
+  for (char c : name) h = (h ^ text::UpperByte(static_cast<unsigned char>(c))) * 1099511628211ull;
+  return h ^ (h >> 29);
+}
+
+void Document::Reindex() const {
+  std::size_t live = 0;
+  for (const Section& s : sections_) live += s.dead ? 0 : 1;
+  std::size_t size = 16;
+  while (size < live * 2) size *= 2;
+  index_.assign(size, 0);
+  indexed_ = 0;
+  indexStale_ = false;
+  duplicateSections_ = false;
+  for (std::size_t i = 1; i < sections_.size(); ++i) {
+    if (!sections_[i].dead) AddToIndex(static_cast<std::uint32_t>(i));
+  }
+}
+
+// Adds section `number` unless an earlier one of the same name is there.
+void Document::AddToIndex(std::uint32_t number) const {
+  if ((indexed_ + 1) * 2 > index_.size() || indexStale_) {
+    Reindex();
+    return;
+  }
+  const std::string_view name = NameOf(LinesOf(sections_[number])[0]);
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
+    const std::uint32_t here = index_[slot];
+    if (here == 0) {
+      index_[slot] = number + 1;
+      ++indexed_;
+      return;
+    }
+    if (text::EqualsNoCase(NameOf(LinesOf(sections_[here - 1])[0]), name)) {
+      duplicateSections_ = true;
+      return;
     }
   }
-  for (Section& section : sections_) IndexKeys(section);
-  IndexSections();
-}
-
-void Document::IndexKeys(Section& section) {
-  section.keyIndex.clear();
-  section.keyIndex.reserve(section.keys.size());
-  for (std::size_t k = 0; k < section.keys.size(); ++k) section.keyIndex.emplace(section.keys[k].name, k);
-}
-
-void Document::IndexSections() {
-  sectionIndex_.clear();
-  sectionIndex_.reserve(sections_.size());
-  for (std::size_t i = 0; i < sections_.size(); ++i) sectionIndex_.emplace(sections_[i].name, i);
-}
-
-void Document::ShiftLines(std::size_t at, std::ptrdiff_t count) {
-  auto shift = [&](std::size_t& line) {
-    if (count > 0 ? line >= at : line > at) line = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(line) + count);
-  };
-  for (Section& section : sections_) {
-    if (section.end < at) continue;
-    shift(section.header);
-    shift(section.end);
-    for (Key& key : section.keys) shift(key.line);
-  }
-}
-
-// Names asked for are trimmed as the names in the file are, so " Dev " finds
-// "[ Dev ]" and "[Dev]".
-Document::Section* Document::FindSection(std::string_view name) {
-  auto it = sectionIndex_.find(Trim(name));
-  return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
 const Document::Section* Document::FindSection(std::string_view name) const {
-  auto it = sectionIndex_.find(Trim(name));
-  return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+  if (lastFound_ != 0 && name == lastAsked_) return &sections_[lastFound_ - 1];
+  if (indexStale_ || index_.empty()) Reindex();
+  const std::string_view asked = name;
+  // Names asked for are trimmed as the names in the file are, so " Dev "
+  // finds "[ Dev ]" and "[Dev]".
+  name = Trim(name);
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
+    const std::uint32_t here = index_[slot];
+    if (here == 0) return nullptr;
+    const Section& s = sections_[here - 1];
+    if (text::EqualsNoCase(NameOf(LinesOf(s)[0]), name)) {
+      lastAsked_.assign(asked);
+      lastFound_ = here;
+      return &s;
+    }
+  }
 }
 
-const Document::Key* Document::FindKey(const Section& section, std::string_view name) {
-  auto it = section.keyIndex.find(Trim(name));
-  return it == section.keyIndex.end() ? nullptr : &section.keys[it->second];
+Document::Section* Document::FindSection(std::string_view name) {
+  return const_cast<Section*>(static_cast<const Document*>(this)->FindSection(name));
+}
+
+const Document::Line* Document::FindKey(const Section& s, std::string_view name) const {
+  name = Trim(name);
+  const Line* lines = LinesOf(s);
+  for (std::size_t i = 1, n = CountOf(s); i < n; ++i) {
+    const Line& l = lines[i];
+    if (KindOf(l) != kKey) continue;
+    if (l.nameSize != kNameUnknown16 && l.nameSize != name.size()) continue;
+    if (text::EqualsNoCase(NameOf(l), name)) return &l;
+  }
+  return nullptr;
+}
+
+bool Document::FindValue(std::string_view section, std::string_view key, std::string_view& value) const {
+  const Section* s = FindSection(section);
+  if (!s) return false;
+  const Line* k = FindKey(*s, key);
+  if (!k) return false;
+  value = ValueOf(*k);
+  return true;
 }
 
 const std::string* Document::Find(std::string_view section, std::string_view key) const {
-  const Section* s = FindSection(section);
-  if (!s) return nullptr;
-  const Key* k = FindKey(*s, key);
-  return k ? &k->value : nullptr;
+  std::string_view value;
+  if (!FindValue(section, key, value)) return nullptr;
+  return &found_.emplace_back(value);
 }
 
 bool Document::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }
 
 std::string Document::SectionNames() const {
   std::string names;
-  for (const Section& section : sections_) {
+  for (std::size_t i = 1; i < sections_.size(); ++i) {
+    if (sections_[i].dead) continue;
+    const std::string_view name = NameOf(LinesOf(sections_[i])[0]);
     // An empty name would end the list early for callers walking it.
-    if (section.name.empty()) continue;
-    names.append(section.name).push_back('\0');
+    if (name.empty()) continue;
+    names.append(name).push_back('\0');
   }
   return names;
 }
@@ -255,86 +417,80 @@ bool Document::KeyNames(std::string_view section, std::string& names) const {
   names.clear();
   const Section* s = FindSection(section);
   if (!s) return false;
-  for (const Key& key : s->keys) names.append(key.name).push_back('\0');
+  const Line* lines = LinesOf(*s);
+  for (std::size_t i = 1, n = CountOf(*s); i < n; ++i) {
+    if (KindOf(lines[i]) == kKey) names.append(NameOf(lines[i])).push_back('\0');
+  }
   return true;
 }
 
-Document::Line Document::MakeLine(std::string text) const { return {std::move(text), newline_, {}}; }
-
-void Document::InsertLine(std::size_t at, std::string text) {
-  // Only the last line can lack an ending; give it one before anything follows it.
-  if (at > 0 && lines_[at - 1].ending.empty()) {
-    Line& before = lines_[at - 1];
-    before.ending = newline_;
-    // A UTF-16 line of odd length ends in half a character: it is written
-    // from its text then, where that half reads as '?'.
-    if (before.raw.size() % 2 != 0) before.raw.clear();
-    if (!before.raw.empty()) before.raw.append(text::Cp1252ToUtf16Le(newline_));
-  }
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), MakeLine(std::move(text)));
-  ShiftLines(at, 1);
-}
-
 bool Document::SetValue(std::string_view section, std::string_view key, std::string_view value) {
-  std::string encoded = EncodeValue(value);
-  std::size_t index = 0;
-  if (Section* s = FindSection(section)) {
-    index = static_cast<std::size_t>(s - sections_.data());
-  } else {
-    std::size_t header = lines_.size();
-    InsertLine(header, "[" + std::string(section) + "]");
-    if (!sections_.empty()) sections_.back().end = header;
-    sections_.push_back({std::string(section), header, lines_.size(), {}, {}});
-    sectionIndex_.emplace(sections_.back().name, sections_.size() - 1);
-    index = sections_.size() - 1;
+  lastFound_ = 0;
+  const std::string encoded = EncodeValue(value);
+  Section* s = FindSection(section);
+  if (!s) {
+    Section added;
+    added.moved = true;
+    const std::string header = "[" + std::string(section) + "]";
+    added.own.push_back(MakeLine(header, kHeader, 1, section.size(), newline_));
+    sections_.push_back(std::move(added));
+    AddToIndex(static_cast<std::uint32_t>(sections_.size() - 1));
+    s = &sections_.back();
   }
-  Section& s = sections_[index];
-  auto found = s.keyIndex.find(key);
-  if (found != s.keyIndex.end()) {
-    Key& k = s.keys[found->second];
-    if (k.value == value) return false;
-    Line& line = lines_[k.line];
-    line.text = k.name + "=" + encoded;
-    line.raw.clear();
-    k.value = value;
+  if (const Line* found = FindKey(*s, key)) {
+    if (ValueOf(*found) == value) return false;
+    Line& line = *const_cast<Line*>(found);
+    const std::string name(NameOf(line));
+    line = MakeLine(name + "=" + encoded, kKey, 0, name.size(), EndingOf(line));
     return true;
   }
-  std::size_t at = s.keys.empty() ? s.header + 1 : s.keys.back().line + 1;
-  InsertLine(at, std::string(key) + "=" + encoded);
-  // InsertLine shifted the index; `s` is still the same section.
-  s.keys.push_back({std::string(key), std::string(value), at});
-  s.keyIndex.emplace(s.keys.back().name, s.keys.size() - 1);
+  // A new key goes after the section's last key, before its trailing blank
+  // lines and comments; the section's lines move out of the shared vector.
+  if (!s->moved) {
+    s->own.assign(lines_.begin() + s->first, lines_.begin() + s->first + s->count);
+    s->moved = true;
+  }
+  std::size_t at = s->own.size();
+  while (at > 1 && KindOf(s->own[at - 1]) != kKey) --at;
+  s->own.insert(s->own.begin() + static_cast<std::ptrdiff_t>(at),
+                MakeLine(std::string(key) + "=" + encoded, kKey, 0, key.size(), newline_));
   return true;
 }
 
 bool Document::DeleteKey(std::string_view section, std::string_view key) {
   Section* s = FindSection(section);
   if (!s) return false;
-  auto found = s->keyIndex.find(key);
-  if (found == s->keyIndex.end()) return false;
-  std::size_t line = s->keys[found->second].line;
-  s->keys.erase(s->keys.begin() + static_cast<std::ptrdiff_t>(found->second));
-  IndexKeys(*s);
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
-  ShiftLines(line, -1);
+  const Line* found = FindKey(*s, key);
+  if (!found) return false;
+  Line& line = *const_cast<Line*>(found);
+  line.flags = static_cast<std::uint8_t>((line.flags & ~3u) | kDead);
   return true;
 }
 
 bool Document::DeleteSection(std::string_view section) {
+  lastFound_ = 0;
   Section* s = FindSection(section);
   if (!s) return false;
-  std::size_t header = s->header;
-  std::size_t end = s->end;
-  sections_.erase(sections_.begin() + (s - sections_.data()));
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header), lines_.begin() + static_cast<std::ptrdiff_t>(end));
-  // Lines from `end` on move up by the section's length.
-  for (Section& other : sections_) {
-    if (other.header < end) continue;
-    other.header -= end - header;
-    other.end -= end - header;
-    for (Key& k : other.keys) k.line -= end - header;
+  lastFound_ = 0;
+  s->dead = true;
+  // The next of the same name, if any, becomes the one found.
+  if (duplicateSections_) {
+    indexStale_ = true;
+    return true;
   }
-  IndexSections();
+  const std::string_view name = NameOf(LinesOf(*s)[0]);
+  const std::size_t mask = index_.size() - 1;
+  // Removing from open addressing: the entries after it in its run move up.
+  std::size_t slot = HashOf(name) & mask;
+  while (index_[slot] != static_cast<std::uint32_t>(s - sections_.data()) + 1) slot = (slot + 1) & mask;
+  index_[slot] = 0;
+  --indexed_;
+  for (std::size_t next = (slot + 1) & mask; index_[next] != 0; next = (next + 1) & mask) {
+    const std::uint32_t moving = index_[next];
+    index_[next] = 0;
+    --indexed_;
+    AddToIndex(moving - 1);
+  }
   return true;
 }
 

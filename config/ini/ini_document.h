@@ -1,7 +1,7 @@
 #pragma once
-// One INI file in memory: its lines as they were read, so that a rewrite
-// keeps every line it does not change byte for byte, and an index of its
-// sections and keys for lookups.
+// One INI file in memory: its bytes as they were read, so that a rewrite
+// keeps every line it does not change byte for byte, and a compact index of
+// its lines, sections and keys for lookups.
 //
 // Reading rules (those of the Windows private-profile calls):
 // - lines end in CRLF, LF or a lone CR; the last line may have no ending;
@@ -12,7 +12,8 @@
 //   the value); any other line inside a section, one without '=' included,
 //   is no key;
 // - section and key names match without regard to case by the rules of
-//   Windows-1252 (text/cp1252.h): "[CAF\xC9]" is found as "caf\xE9";
+//   Windows-1252 (text/cp1252.h): "[CAF\xC9]" is found as "caf\xE9"; names
+//   asked for are trimmed as the names in the file are;
 // - the first of duplicate sections and keys wins;
 // - a line holding a NUL byte, a key with an empty name and a '[' without
 //   ']' are kept in the file but are not part of any lookup; a section
@@ -29,23 +30,19 @@
 // Writing keeps the file's own line-ending style for new lines (the break
 // most of its lines end in; CRLF for a file without one and on a tie) and
 // keeps a changed line's own ending.
+//
+// Memory: the file's bytes once, twelve bytes per line and a little per
+// section. Edits never move the lines of other sections, so a batch of many
+// edits costs each edit its own section, not the whole file.
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace outrig::ini {
-
-struct CaseFoldHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const;
-};
-struct CaseFoldEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const;
-};
 
 // What the format can hold so that it reads back exactly.
 bool IsStorableSectionName(std::string_view name);
@@ -57,20 +54,30 @@ std::string EncodeValue(std::string_view value);
 
 class Document {
  public:
-  Document() = default;
+  // An empty file: the lines before any header, none yet.
+  Document() { sections_.emplace_back(); }
   Document(Document&&) = default;
   Document& operator=(Document&&) = default;
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 
   static Document Parse(std::string_view bytes);
+  // The same, keeping `bytes` as the document's own copy.
+  static Document Adopt(std::string bytes);
   std::string Serialize() const;
+  // The bytes the document was parsed from.
+  std::string_view Source() const { return utf16_ ? std::string_view(raw_) : std::string_view(text_); }
+  // Bytes held for the document, buffers and index included.
+  std::size_t MemoryUsed() const;
 
   bool IsUtf16() const { return utf16_; }
 
   // The value of the first matching key of the first matching section; null
-  // when either is missing.
+  // when either is missing. The value is kept for as long as the document
+  // lives, so each call costs a copy: lookups in bulk use FindValue.
   const std::string* Find(std::string_view section, std::string_view key) const;
+  // The same without a copy: `value` views the document until its next edit.
+  bool FindValue(std::string_view section, std::string_view key, std::string_view& value) const;
   bool HasSection(std::string_view section) const;
   // Names, each followed by a NUL: every header of the file, and every key
   // line of the (first) section, as they stand, duplicates included.
@@ -86,42 +93,73 @@ class Document {
   bool DeleteSection(std::string_view section);
 
  private:
+  enum Kind : std::uint8_t { kOther = 0, kHeader = 1, kKey = 2, kDead = 3 };
+  enum Ending : std::uint8_t { kNone = 0, kCrLf = 1, kLf = 2, kCr = 3 };
+  // One line: where its text is (in text_, or in added_ once made or
+  // changed), its kind and ending, and where its name is within it.
   struct Line {
-    std::string text;    // single-byte form, ending excluded
-    std::string ending;  // "\r\n", "\n", "\r" or "" (last line only)
-    std::string raw;     // UTF-16 files: the line's original bytes, ending included, until changed
+    std::uint32_t at = 0;
+    std::uint32_t size = 0;
+    std::uint16_t nameSize = 0;  // kNameUnknown: worked out from the text
+    std::uint8_t nameAt = 0;     // kNameUnknown: worked out from the text
+    std::uint8_t flags = 0;      // kind (2 bits), ending (2 bits), added (1 bit)
   };
-  struct Key {
-    std::string name;
-    std::string value;
-    std::size_t line;
-  };
-  using NameIndex = std::unordered_map<std::string, std::size_t, CaseFoldHash, CaseFoldEqual>;
+  // The lines of a section, header first; the first section holds the lines
+  // before any header. Its lines stay in lines_ until an insertion moves
+  // them into a vector of their own.
   struct Section {
-    std::string name;
-    std::size_t header;
-    std::size_t end;  // one past its last line
-    std::vector<Key> keys;
-    NameIndex keyIndex;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    std::vector<Line> own;
+    bool moved = false;
+    bool dead = false;
   };
 
-  void Reindex();
-  // Keeps the index true after lines were inserted (count > 0) or removed
-  // (count < 0) at `at`, so that an edit costs no new parse.
-  void ShiftLines(std::size_t at, std::ptrdiff_t count);
-  static void IndexKeys(Section& section);
-  void IndexSections();
-  Section* FindSection(std::string_view name);
+  static Kind KindOf(const Line& l) { return static_cast<Kind>(l.flags & 3); }
+  static Ending EndingOf(const Line& l) { return static_cast<Ending>((l.flags >> 2) & 3); }
+  static bool IsAdded(const Line& l) { return (l.flags & 16) != 0; }
+
+  void Build(bool utf16);
+  std::string_view TextOf(const Line& l) const {
+    return std::string_view((l.flags & 16) ? added_ : text_).substr(l.at, l.size);
+  }
+  std::string_view NameOf(const Line& l) const {
+    if (l.nameAt != 0xFF && l.nameSize != 0xFFFF) return TextOf(l).substr(l.nameAt, l.nameSize);
+    return WorkedOutNameOf(l);
+  }
+  std::string_view WorkedOutNameOf(const Line& l) const;
+  std::string_view ValueOf(const Line& l) const;
+  const Line* LinesOf(const Section& s) const { return s.moved ? s.own.data() : lines_.data() + s.first; }
+  Line* LinesOf(Section& s) { return s.moved ? s.own.data() : lines_.data() + s.first; }
+  std::size_t CountOf(const Section& s) const { return s.moved ? s.own.size() : s.count; }
+  Line MakeLine(std::string_view text, Kind kind, std::size_t nameAt, std::size_t nameSize, Ending ending);
+
+  // Section index: open addressing over section numbers + 1 (0 empty).
+  static std::size_t HashOf(std::string_view name);
+  void Reindex() const;
+  void AddToIndex(std::uint32_t section) const;
   const Section* FindSection(std::string_view name) const;
-  static const Key* FindKey(const Section& section, std::string_view name);
-  Line MakeLine(std::string text) const;
-  void InsertLine(std::size_t at, std::string text);
+  Section* FindSection(std::string_view name);
+  const Line* FindKey(const Section& s, std::string_view name) const;
 
   bool utf16_ = false;
-  std::string newline_ = "\r\n";
+  Ending newline_ = kCrLf;
+  std::string text_;   // single-byte text as read (UTF-16 files: converted)
+  std::string added_;  // text of lines made or changed since
+  std::string raw_;    // UTF-16 files: the bytes as read
+  // UTF-16 files: for each original line, where it starts in text_ and in raw_.
+  std::vector<std::uint32_t> rawTextAt_, rawAt_;
   std::vector<Line> lines_;
   std::vector<Section> sections_;
-  NameIndex sectionIndex_;
+  mutable std::vector<std::uint32_t> index_;
+  mutable std::size_t indexed_ = 0;
+  mutable bool indexStale_ = false;
+  mutable bool duplicateSections_ = false;
+  // The last section looked up, as it was asked for: reads of one section's
+  // keys one after another find it without hashing. Edits forget it.
+  mutable std::string lastAsked_;
+  mutable std::deque<std::string> found_;  // the values Find handed out
+  mutable std::uint32_t lastFound_ = 0;  // section number + 1; 0 none
 };
 
 }  // namespace outrig::ini

@@ -1,5 +1,7 @@
 #include "config/ini/ini_engine.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -39,10 +41,11 @@ constexpr std::int64_t kTrustAgeNs = 2'000'000'000;
 constexpr std::size_t kMaxCachedFiles = 32;
 constexpr std::chrono::seconds kSelectionLasts{1};
 
+// A cached copy is always the document of the file's bytes as they are, so
+// its source is what a changed file is compared with.
 struct Cached {
   FileStamp stamp;
   bool trusted = false;
-  std::string bytes;
   Document doc;
 };
 
@@ -52,7 +55,15 @@ std::mutex g_mutex;
 // The file of the last select, when it was checked, and its cached copy
 // (null when it had none).
 std::string g_selected;
-std::chrono::steady_clock::time_point g_selectedAt;
+std::int64_t g_selectedAt = 0;
+
+// A coarse monotonic clock in nanoseconds: the selection's second needs no
+// finer one, and a read asks it every time.
+std::int64_t CoarseNow() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
 Cached* g_selectedEntry = nullptr;
 
 // The pending content of a file under a WriteBatch.
@@ -159,14 +170,14 @@ Cached* Current(const std::string& file, Load& load) {
   }
   if (!read.exists) read = now;
   load = Load::Found;
-  if (it != cache.end() && it->second.bytes == bytes) {
+  if (it != cache.end() && it->second.doc.Source() == bytes) {
     it->second.stamp = read;
     it->second.trusted = OldEnoughToTrust(read);
     return &it->second;
   }
-  Document doc = Document::Parse(bytes);
+  Document doc = Document::Adopt(std::move(bytes));
   if (it == cache.end()) it = Insert(file);
-  it->second = Cached{read, OldEnoughToTrust(read), std::move(bytes), std::move(doc)};
+  it->second = Cached{read, OldEnoughToTrust(read), std::move(doc)};
   return &it->second;
 }
 
@@ -202,7 +213,8 @@ bool UsablePath(std::string_view file) { return !file.empty() && file.size() <= 
 
 // The copy the last select checked, while it vouches for it. The caller holds g_mutex.
 Cached* Selected(std::string_view file) {
-  if (!g_selectedEntry || file != g_selected || std::chrono::steady_clock::now() - g_selectedAt >= kSelectionLasts) {
+  if (!g_selectedEntry || file != g_selected ||
+      CoarseNow() - g_selectedAt >= std::chrono::nanoseconds(kSelectionLasts).count()) {
     return nullptr;
   }
   return g_selectedEntry;
@@ -231,8 +243,9 @@ std::size_t Get(const char* section, const char* key, const char* defaultValue, 
     if (doc) doc->KeyNames(section, names);
     return CopyList(names, buffer, size);
   }
-  const std::string* value = doc ? doc->Find(section, key) : nullptr;
-  return CopyText(value ? std::string_view(*value) : fallback, buffer, size);
+  std::string_view value;
+  if (doc && doc->FindValue(section, key, value)) return CopyText(value, buffer, size);
+  return CopyText(fallback, buffer, size);
 }
 
 }  // namespace
@@ -266,11 +279,14 @@ bool Storable(const char* section, const char* key, const char* value) {
 // caller holds g_mutex and the file's lock.
 bool Store(const std::string& file, Document doc) {
   std::string bytes = doc.Serialize();
+  doc = Document();
   if (FileError e = platform::Files().ReplaceFile(file, bytes); e != FileError::None) return Refuse(e);
   FileStamp written = platform::Files().Stat(file);
   if (written.exists && !written.isFolder) {
     Cached& entry = Insert(file)->second;
-    entry = Cached{written, false, std::move(bytes), std::move(doc)};
+    // The bytes written become the cached copy, parsed afresh so that the
+    // cache holds the file's own bytes once and nothing of the edits.
+    entry = Cached{written, false, Document::Adopt(std::move(bytes))};
     // Our own write keeps a running batch of reads of this file valid.
     if (file == g_selected) g_selectedEntry = &entry;
   }
@@ -423,7 +439,7 @@ void SelectFile(const std::string& file) {
   Load load;
   g_selectedEntry = Current(file, load);
   g_selected = file;
-  g_selectedAt = std::chrono::steady_clock::now();
+  g_selectedAt = CoarseNow();
 }
 
 }  // namespace outrig::ini

@@ -2,7 +2,10 @@
 // planted: it gives up within the lock wait, or at once for a refused link,
 // and says which file and why.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +17,8 @@
 #include "platform/local_file_system.h"
 #include "tests/app/run_program.h"
 #include "tests/support/profile_sandbox.h"
+
+extern char** environ;
 
 namespace outrig::test {
 namespace {
@@ -58,6 +63,55 @@ TEST(SharedFolderCommands, RefusedLinkIsNamedWithItsReason) {
             std::string::npos)
       << r.err;
   EXPECT_EQ(ReadWholeFile(sandbox / "victim.ini"), "[Mine]\r\n");
+}
+
+// Runs outrig in a network namespace of its own (no interface up), where
+// Samba's client warns about the missing interfaces.
+ProgramResult RunWithoutNetwork(const std::vector<std::string>& args) {
+  std::vector<std::string> words = {"unshare", "-n", OUTRIG_PROGRAM};
+  words.insert(words.end(), args.begin(), args.end());
+  TempFolder io;
+  const std::string out = io / "out", err = io / "err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  ProgramResult result;
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, "unshare", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return result;
+  int status = 0;
+  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  result.out = ReadWholeFile(out);
+  result.err = ReadWholeFile(err);
+  return result;
+}
+
+// Standard output carries the command's own output only: what Samba's client
+// says about the network goes elsewhere, so that the JSON parses.
+TEST(QuietLibraries, StandardOutputHoldsOnlyTheCommandsOutput) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root for a network namespace";
+  ProfileSandbox sandbox;
+  ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", "300");
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"remote", "NOPC", "--json"}, "{\"computer\": \"NOPC\", \"found\": false, \"queues\": []}\n"},
+      {{"browse", "--json"}, "{\"servers\": [], \"computers\": [], \"stopped\": false}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    ProgramResult r = RunWithoutNetwork(c.args);
+    ASSERT_NE(r.exitCode, -1) << r.err;
+    EXPECT_EQ(r.out, c.out) << r.err;
+  }
 }
 
 }  // namespace

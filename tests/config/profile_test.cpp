@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+#include "tests/support/counting_files.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/temp_folder.h"
 #include "vantcore/vant_profile.h"
@@ -28,6 +30,25 @@ std::vector<std::string> Entries(const std::string& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The first read initializes the layer, whose flush drops every cached
+// copy: a select made before that must not have read the file already.
+TEST(ProfileSelect, TheFirstBatchOfReadsReadsTheFileOnce) {
+  for (bool selectBeforeInit : {true, false}) {
+    SCOPED_TRACE(selectBeforeInit ? "selected before initialization" : "selected after initialization");
+    ProfileSandbox sandbox;
+    const std::string file = sandbox / "Once.ini";
+    WriteWholeFile(file, "[S]\r\na=1\r\nb=2\r\n");
+    test::CountingFiles files;
+    platform::SetFiles(&files);
+    if (!selectBeforeInit) InitializeProfiles();
+    SelectSecondProfile(file);
+    EXPECT_EQ(ReadProfileText("S", "a"), "1");
+    EXPECT_EQ(ReadProfileText("S", "b"), "2");
+    EXPECT_EQ(files.reads, 1);
+    platform::SetFiles(nullptr);
+  }
 }
 
 TEST(ProfileSelect, BareNameGoesToTheUserConfigFolder) {

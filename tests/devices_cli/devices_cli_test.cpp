@@ -232,7 +232,10 @@ TEST_F(DevicesCliTest, SettingsChangeTheFieldsAsThePropertiesPageDoes) {
   struct Case {
     const char* word;
   };
-  const Case refused[] = {{"Baud=fast"}, {"Parity=Mark"}, {"DataBits=9"}, {"Dtr=maybe"}, {"Speed=1"}, {"Baud"}};
+  const Case refused[] = {{"Baud=fast"},          {"Parity=Mark"},    {"DataBits=9"},
+                          {"Dtr=maybe"},          {"Speed=1"},        {"Baud"},
+                          {"Baud=1"},             {"Baud=12345"},     {"Line=../../etc"},
+                          {"CDriver=../../etc/passwd"}, {"TCPIPAddress=999.1.1.1"}, {"TCPIPPort=70000"}};
   for (const auto& c : refused) {
     r = RunOn({"settings", "Cutter", c.word});
     EXPECT_EQ(r.code, 2) << c.word;
@@ -268,6 +271,15 @@ TEST_F(DevicesCliTest, SettingsOfANestingJobKeepItsNestingValues) {
                                                         {"TIME", "5"}};
     for (const auto& [key, value] : kept) EXPECT_EQ(Value("\\\\TESTPC\\D", key), value) << c.what << " " << key;
   }
+}
+
+TEST_F(DevicesCliTest, SettingsMoveADeviceToTcpIp) {
+  Result r = RunOn({"settings", "Cutter", "Line=tcp/ip", "TCPIPAddress=192.168.1.20", "TCPIPPort=9100"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Line"), "TCP/IP");
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "TCPIPAddress"), "192.168.1.20");
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "TCPIPPort"), "9100");
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Baud"), "(missing)") << "a network port has no serial settings";
 }
 
 TEST_F(DevicesCliTest, SettingsOfADeviceThatDidNotLoadAreRefused) {

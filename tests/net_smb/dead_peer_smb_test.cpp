@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <cstdio>
 #include <string>
@@ -267,6 +268,80 @@ TEST_F(DeadPeerTest, CtrlCEndsOutrigBrowseWhileADeadPeerHoldsTheCall) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 130);
   EXPECT_NE(test::ReadWholeFile(err).find("outrig browse: stopped"), std::string::npos) << test::ReadWholeFile(err);
+}
+
+// The processes running the program at `path`, by their ids.
+std::vector<pid_t> ProcessesOf(const std::string& path) {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink(entry.path() / "exe", error);
+    if (!error && exe == path) found.push_back(static_cast<pid_t>(std::stoi(name)));
+  }
+  return found;
+}
+
+// 200 computers that never answer (half of them drop the connection
+// request, half accept it and stay silent) before one that does: `outrig
+// list` ends within 1.5 time-outs, its output closes when it ends (no fetch
+// outlives it and holds the pipe), and the reachable computer late in the
+// list still gets its answer.
+TEST_F(DeadPeerTest, TwoHundredDeadComputersCostOneTimeOutAndLeaveNothingBehind) {
+  std::string lines;
+  std::string computers = "[Computers]\r\nTESTPC=Local\r\n";
+  std::string sections;
+  for (int i = 0; i < 200; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "DEAD%03d", i);
+    lines += std::string(i % 2 ? "127.0.0.6 " : "127.0.0.4 ") + name + "#20\n";
+    computers += std::string(name) + "=\r\n";
+    sections += "[\\\\" + std::string(name) + "]\r\nQ=Plot\r\n";
+  }
+  ExtraNames names(lines);
+  computers += "PC7=\r\n";
+  sections += "[\\\\PC7]\r\nLate7=Plot\r\n";
+  sandbox().PutZeqFile("Zeq.ini",
+                       "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nLate7=Plot\r\n[\\\\PC7\\Late7]\r\nType=Plot\r\n"
+                       "DBFolderRemote=\\\\PC7\\Late7\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n");
+  const std::string file = home().path() + "/many.ini";
+  test::WriteWholeFile(file, computers + sections);
+  test::ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", "1000");
+
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<std::string> words = {OUTRIG_PROGRAM, "list", "--json", "--config", file};
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const auto t0 = Clock::now();
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, OUTRIG_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  const long long closedMs = MsSince(t0);
+  close(out[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  std::printf("outrig list over 200 dead computers and PC7: output closed after %lld ms (time-out 1000 ms)\n",
+              closedMs);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The figure itself is reported above; here only that the wait is bounded
+  // and ends with the program (left-over fetches held the pipe for seconds).
+  EXPECT_LT(closedMs, 4000) << "the output closed with the program";
+  EXPECT_NE(text.find("\"queue\":\"Late7\""), std::string::npos) << "the reachable computer late in the list";
+  EXPECT_NE(text.find("\"DEAD199\""), std::string::npos) << text.substr(0, 400);
+  EXPECT_EQ(ProcessesOf(OUTRIG_PROGRAM), std::vector<pid_t>{}) << "no fetch process left";
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <thread>
 
@@ -159,6 +164,46 @@ TEST(ChildCall, TheChildKeepsNoCopyOfTheParentsFiles) {
   EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "the child still holds the parent's lock";
   ::close(other);
   child.join();
+}
+
+// Many calls at once: each answer in its place, those that hang killed at
+// the limit, none of the children left, and what they print goes nowhere.
+TEST(ChildCalls, ManyAtOnceWithOneLimitAndNothingLeft) {
+  std::vector<std::function<std::string()>> calls;
+  for (int i = 0; i < 40; ++i) {
+    if (i % 2) {
+      calls.push_back([] {
+        for (;;) pause();
+        return std::string();
+      });
+    } else {
+      calls.push_back([i] {
+        // Standard output is /dev/null in the child.
+        struct stat out {}, null {};
+        const bool quiet = fstat(STDOUT_FILENO, &out) == 0 && stat("/dev/null", &null) == 0 && out.st_rdev == null.st_rdev;
+        std::printf("noise from a library\n");
+        return std::to_string(i) + (quiet ? " quiet" : " loud");
+      });
+    }
+  }
+  const auto t0 = Clock::now();
+  const std::vector<ChildResult> results = RunInChildren(calls, 300ms);
+  const auto waited = Clock::now() - t0;
+  ASSERT_EQ(results.size(), calls.size());
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (i % 2) {
+      EXPECT_EQ(results[i].end, ChildEnd::TimedOut);
+    } else {
+      EXPECT_EQ(results[i].end, ChildEnd::Finished);
+      EXPECT_EQ(results[i].answer, std::to_string(i) + " quiet");
+    }
+  }
+  EXPECT_GE(waited, 300ms);
+  EXPECT_LT(waited, 5s);
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child was left";
+  EXPECT_EQ(errno, ECHILD);
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+// The INI engine near the machine's limits, on the spooler configuration
+// file of 1,000 device sections of 20 keys each (the file of ini_bench):
+//   CachedCopyMemory     the heap the engine holds for the cached file, per
+//                        byte of the file (counter bytes_per_file_byte,
+//                        counted by this program's operator new);
+//   BatchOfEdits/N       N edits in one write batch: every third a changed
+//                        value, the rest new keys spread over the sections,
+//                        then the one replace of the file;
+//   ReadEveryKeySelectEach  every key read one at a time with the engine's
+//                        select before each section, from an empty cache;
+//                        compare with ini_bench's LoadFile (one read and
+//                        parse of the same file).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "config/ini/ini_engine.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+std::atomic<long long> g_live{0};
+
+}  // namespace
+
+// Every allocation of the program is counted while it lives.
+void* operator new(std::size_t size) {
+  void* p = std::malloc(size ? size : 1);
+  if (!p) throw std::bad_alloc();
+  g_live += static_cast<long long>(malloc_usable_size(p));
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  g_live -= static_cast<long long>(malloc_usable_size(p));
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+using namespace outrig;
+
+constexpr int kSections = 1000;
+constexpr int kKeys = 20;
+
+std::string SectionName(int s) { return "\\\\PC" + std::to_string(s % 7) + "\\Queue" + std::to_string(s); }
+std::string KeyName(int k) { return "Key" + std::to_string(k); }
+
+std::string LargeFile() {
+  std::string text = "[General]\r\nLastComputerQueue=\r\n";
+  for (int s = 0; s < kSections; ++s) {
+    text += "[" + SectionName(s) + "]\r\n";
+    for (int k = 0; k < kKeys; ++k) text += KeyName(k) + "=value " + std::to_string(s * kKeys + k) + "\r\n";
+  }
+  return text;
+}
+
+void MakeOld(const std::string& path) {
+  struct timespec times[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+void CachedCopyMemory(benchmark::State& state) {
+  test::TempFolder folder;
+  const std::string path = folder / "Zeq.ini";
+  const std::string bytes = LargeFile();
+  test::WriteWholeFile(path, bytes);
+  MakeOld(path);
+  char buffer[64];
+  long long held = 0;
+  for (auto _ : state) {
+    ini::WriteString(nullptr, nullptr, nullptr, path);
+    const long long before = g_live.load();
+    ini::GetString("General", "LastComputerQueue", "", buffer, sizeof buffer, path);
+    held = g_live.load() - before;
+  }
+  ini::WriteString(nullptr, nullptr, nullptr, path);
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+  state.counters["bytes_per_file_byte"] = static_cast<double>(held) / static_cast<double>(bytes.size());
+}
+BENCHMARK(CachedCopyMemory)->Unit(benchmark::kMillisecond);
+
+void BatchOfEdits(benchmark::State& state) {
+  test::TempFolder folder;
+  const std::string path = folder / "Zeq.ini";
+  const std::string original = LargeFile();
+  const int edits = static_cast<int>(state.range(0));
+  std::vector<std::string> sections, keys, values;
+  for (int i = 0; i < edits; ++i) {
+    sections.push_back(SectionName(i % kSections));
+    keys.push_back(i % 3 == 0 ? KeyName((i / kSections) % kKeys) : "New" + std::to_string(i / kSections));
+    values.push_back("edit " + std::to_string(i));
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    test::WriteWholeFile(path, original);
+    MakeOld(path);
+    ini::WriteString(nullptr, nullptr, nullptr, path);
+    state.ResumeTiming();
+    ini::WriteBatch batch(path);
+    for (int i = 0; i < edits; ++i) {
+      ini::WriteString(sections[static_cast<std::size_t>(i)].c_str(), keys[static_cast<std::size_t>(i)].c_str(),
+                       values[static_cast<std::size_t>(i)].c_str(), path);
+    }
+    if (!batch.Commit()) state.SkipWithError("the batch failed");
+  }
+}
+BENCHMARK(BatchOfEdits)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void ReadEveryKeySelectEach(benchmark::State& state) {
+  test::TempFolder folder;
+  const std::string path = folder / "Zeq.ini";
+  test::WriteWholeFile(path, LargeFile());
+  MakeOld(path);
+  std::vector<std::string> sections, keys;
+  for (int s = 0; s < kSections; ++s) sections.push_back(SectionName(s));
+  for (int k = 0; k < kKeys; ++k) keys.push_back(KeyName(k));
+  char buffer[260];
+  for (auto _ : state) {
+    state.PauseTiming();
+    ini::WriteString(nullptr, nullptr, nullptr, path);
+    state.ResumeTiming();
+    for (const std::string& section : sections) {
+      ini::SelectFile(path);
+      for (const std::string& key : keys) {
+        if (ini::GetString(section.c_str(), key.c_str(), "", buffer, sizeof buffer, path) == 0) {
+          state.SkipWithError("a key was not found");
+        }
+        benchmark::DoNotOptimize(buffer);
+      }
+    }
+  }
+}
+BENCHMARK(ReadEveryKeySelectEach)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,199 @@
+#include "wizard/comm_rules.h"
+
+#include <arpa/inet.h>
+
+#include <array>
+#include <cstdint>
+
+#include "driver/comm_settings.h"
+#include "platform/ports.h"
+#include "registry/names.h"
+#include "text/cp1252.h"
+#include "resources/string_table.h"
+
+namespace outrig::wizard {
+namespace {
+
+// The page's lists, by their string ids.
+constexpr std::array<int, 3> kParityTexts = {4, 5, 6};
+constexpr std::array<int, 6> kBaudTexts = {7, 8, 9, 10, 11, 12};
+constexpr std::array<const char*, 4> kFixedDrivers = {"HPGL-LIN", "Gerber", "Lectra", "VantJet"};
+
+bool ParseNumber(const std::string& text, long max, long& out) {
+  if (text.empty() || text.size() > 9) return false;
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value > max) return false;
+  out = value;
+  return true;
+}
+
+bool ParseSwitch(const std::string& text, bool& out) {
+  for (const char* on : {"on", "true", "yes", "1"}) {
+    if (EqualsNoCase(text, on)) return out = true;
+  }
+  for (const char* off : {"off", "false", "no", "0"}) {
+    if (EqualsNoCase(text, off)) {
+      out = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+// "COM1:" .. "COM256:", "LPT1:" .. "LPT9:": the names Windows programs give
+// serial and parallel ports, whether or not this machine has the port now.
+bool IsPortName(const std::string& text) {
+  const bool com = text.size() > 4 && EqualsNoCase(text.substr(0, 3), "COM");
+  const bool lpt = text.size() > 4 && EqualsNoCase(text.substr(0, 3), "LPT");
+  if ((!com && !lpt) || text.back() != ':') return false;
+  long n = 0;
+  const std::string digits = text.substr(3, text.size() - 4);
+  if (digits.empty() || digits[0] == '0' || !ParseNumber(digits, com ? 256 : 9, n)) return false;
+  return n >= 1;
+}
+
+// A host name by RFC 1123: labels of letters, digits and inner hyphens.
+bool IsHostName(const std::string& text) {
+  if (text.empty() || text.size() > 253) return false;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t dot = text.find('.', start);
+    if (dot == std::string::npos) dot = text.size();
+    const std::string label = text.substr(start, dot - start);
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+    for (char c : label) {
+      const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+      if (!ok) return false;
+    }
+    start = dot + 1;
+  }
+  // All digits and dots would be a mistyped address, not a name.
+  return text.find_first_not_of("0123456789.") != std::string::npos;
+}
+
+bool IsAddress(const std::string& text) {
+  unsigned char buffer[16];
+  return ::inet_pton(AF_INET, text.c_str(), buffer) == 1 || ::inet_pton(AF_INET6, text.c_str(), buffer) == 1 ||
+         IsHostName(text);
+}
+
+// "" when `value` is one of `offered` (without regard to case), which goes
+// to `out` in its offered spelling; else "not offered".
+std::string Choice(const std::string& value, const std::vector<std::string>& offered, std::string& out) {
+  for (const auto& o : offered) {
+    if (EqualsNoCase(o, value)) {
+      out = o;
+      return {};
+    }
+  }
+  return "not offered";
+}
+
+std::string JoinedTexts(const int* ids, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += std::string(i ? ", " : "") + LoadText(ids[i]);
+  return out;
+}
+
+}  // namespace
+
+CommChoices OfferedChoices(const platform::PortList& ports, const std::vector<std::string>& printers) {
+  CommChoices c;
+  if (ports.ok) {
+    for (const auto& p : ports.ports) c.ports.push_back(p.name);
+  }
+  c.printers = printers;
+  return c;
+}
+
+const std::vector<std::string>& SettingKeys() {
+  static const std::vector<std::string> keys = {"Line", "CDriver", "Baud", "Parity", "DataBits", "StopBits", "Dtr",
+                                                "Rts", "CtsRts", "XonXoff", "TCPIPAddress", "TCPIPPort"};
+  return keys;
+}
+
+std::string ApplySetting(CommSettings& record, const std::string& key, const std::string& value,
+                         const CommChoices& choices) {
+  CommSettings s = record;
+  std::string accepted;
+  bool ok = false;
+  if (EqualsNoCase(key, "Line")) {
+    std::vector<std::string> offered = choices.ports;
+    for (const char* target : {kTcpIpPort, kEthernetToParallelPort, kScsiPort, kFilePort}) offered.push_back(target);
+    // Names are kept in the page's spelling ("COM2:", "TCP/IP").
+    std::string chosen;
+    if (Choice(value, offered, chosen).empty()) {
+      ok = true;
+    } else if (IsPortName(value)) {
+      chosen = text::ToUpper(value);
+      ok = true;
+    }
+    if (ok) s.Line = chosen;
+    accepted = "one of this machine's ports, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI or FILE:";
+  } else if (EqualsNoCase(key, "CDriver")) {
+    std::vector<std::string> offered(kFixedDrivers.begin(), kFixedDrivers.end());
+    offered.insert(offered.end(), choices.printers.begin(), choices.printers.end());
+    std::string chosen;
+    ok = Choice(value, offered, chosen).empty();
+    if (ok) s.CDriver = chosen;
+    accepted = "HPGL-LIN, Gerber, Lectra, VantJet or one of the printers 'outrig printers' lists";
+  } else if (EqualsNoCase(key, "Baud")) {
+    for (int id : kBaudTexts) {
+      if (value == LoadText(id)) {
+        s.Baud = static_cast<std::int32_t>(std::stol(value));
+        ok = true;
+      }
+    }
+    accepted = JoinedTexts(kBaudTexts.data(), kBaudTexts.size());
+  } else if (EqualsNoCase(key, "Parity")) {
+    for (int id : kParityTexts) {
+      if (EqualsNoCase(value, LoadText(id))) {
+        s.Parity = LoadText(id);
+        ok = true;
+      }
+    }
+    accepted = JoinedTexts(kParityTexts.data(), kParityTexts.size());
+  } else if (EqualsNoCase(key, "DataBits")) {
+    ok = value == "7" || value == "8";
+    if (ok) s.SetDataBitsChoice(value == "7" ? 0 : 1);
+    accepted = "7 or 8";
+  } else if (EqualsNoCase(key, "StopBits")) {
+    ok = value == "1" || value == "2";
+    if (ok) s.SetStopBitsChoice(value == "1" ? 0 : 1);
+    accepted = "1 or 2";
+  } else if (EqualsNoCase(key, "Dtr")) {
+    ok = ParseSwitch(value, s.Dtr);
+    accepted = "on or off";
+  } else if (EqualsNoCase(key, "Rts")) {
+    ok = ParseSwitch(value, s.Rts);
+    accepted = "on or off";
+  } else if (EqualsNoCase(key, "CtsRts")) {
+    ok = ParseSwitch(value, s.CtsRts);
+    accepted = "on or off";
+  } else if (EqualsNoCase(key, "XonXoff")) {
+    ok = ParseSwitch(value, s.XonXoff);
+    accepted = "on or off";
+  } else if (EqualsNoCase(key, "TCPIPAddress")) {
+    ok = IsAddress(value);
+    if (ok) s.TCPIPAddress = value;
+    accepted = "an IPv4 or IPv6 address or a host name";
+  } else if (EqualsNoCase(key, "TCPIPPort")) {
+    long port = 0;
+    ok = ParseNumber(value, 65535, port) && port >= 1;
+    if (ok) s.TCPIPPort = static_cast<std::int32_t>(port);
+    accepted = "a port number from 1 to 65535";
+  } else {
+    std::string keys;
+    for (const auto& k : SettingKeys()) keys += (keys.empty() ? "" : ", ") + k;
+    return "one of the keys " + keys;
+  }
+  if (!ok) return accepted;
+  record = s;
+  return {};
+}
+
+}  // namespace outrig::wizard

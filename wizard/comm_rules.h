@@ -1,0 +1,39 @@
+#pragma once
+// The communication page's rules for each value it lets a user choose, as
+// text: the one check that the command line and the settings operation make
+// before a value reaches a device's record, so that neither accepts what
+// the page would not offer.
+
+#include <string>
+#include <vector>
+
+namespace outrig {
+struct CommSettings;
+namespace platform {
+struct PortList;
+}
+}  // namespace outrig
+
+namespace outrig::wizard {
+
+// What the page offers on this machine: its ports and its printers.
+struct CommChoices {
+  std::vector<std::string> ports;     // the machine's ports ("COM1:", "LPT1:", ...)
+  std::vector<std::string> printers;  // printers a LAN printer device can print on
+};
+CommChoices OfferedChoices(const platform::PortList& ports, const std::vector<std::string>& printers);
+
+// The keys, as the command line names them (compared without regard to case).
+const std::vector<std::string>& SettingKeys();
+
+// Checks `value` for setting `key` by the page's rules and, when it passes,
+// puts it into `record`. "" when it was taken, else what is accepted (the
+// record is then unchanged). Ports: the page's ports, its network, SCSI and
+// file targets, or a serial or parallel port name (COMn:, LPTn:); drivers:
+// HPGL-LIN, Gerber, Lectra, VantJet or an offered printer; baud rates: the
+// page's list; TCPIPAddress: an IPv4 or IPv6 address or a host name;
+// TCPIPPort: 1 to 65535.
+std::string ApplySetting(CommSettings& record, const std::string& key, const std::string& value,
+                         const CommChoices& choices);
+
+}  // namespace outrig::wizard
