@@ -247,10 +247,11 @@ TEST_F(DevicesCliTest, SettingsWithoutChangeLeaveEveryKindOfDeviceByteForByte) {
   for (const test::DeviceOfKind& c : test::DevicesOfEveryKind()) {
     const std::string file = c.File();
     WriteWholeFile(File(), file);
-    // The device's own driver given again: the command changes nothing.
+    // The device's own driver given again (a LAN printer, whose printer no
+    // print server lists here: its stored DTR): the command changes nothing.
     const std::size_t at = c.section.find("CDriver=");
     ASSERT_NE(at, std::string::npos) << c.what;
-    const std::string same = c.section.substr(at, c.section.find('\r', at) - at);
+    const std::string same = c.printer ? "Dtr=off" : c.section.substr(at, c.section.find('\r', at) - at);
     const Result r = RunOn({"settings", "D", same, "--kind", c.kind});
     EXPECT_EQ(r.code, 0) << c.what << ": " << r.err;
     EXPECT_NE(r.out.find("No change"), std::string::npos) << c.what << ": " << r.out;
