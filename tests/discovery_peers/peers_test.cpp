@@ -20,6 +20,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/CNetConnect.h"
 #include "ui/CPlotterWizard.h"
 
 namespace outrig::test {
@@ -91,7 +92,7 @@ TEST_F(PeersTest, TheNetworkPageListsTheThreeComputersOnce) {
   ScriptedPrompter prompter;
   wizard.SetPrompter(&prompter);
   std::vector<std::string> listed;
-  ModalDriver driver;
+  ModalDriver driver(30000);
   driver.On<ui::CPlotterWizard>("location", [](ui::CPlotterWizard* w) {
     Control<QRadioButton>(w, 1014)->click();
     w->next();
@@ -106,9 +107,16 @@ TEST_F(PeersTest, TheNetworkPageListsTheThreeComputersOnce) {
     network->setSelected(true);
     tree->setCurrentItem(network);
     emit tree->itemDoubleClicked(network, 0);
+  }, {}, [](ui::CPlotterWizard* w) { return w->currentId() == ui::kPageNetConnect; });
+  // The walk runs beside the window; its end enables Cancel again.
+  driver.On<ui::CPlotterWizard>("walked", [&](ui::CPlotterWizard* w) {
+    QTreeWidgetItem* network = Control<QTreeWidget>(w, 1125)->topLevelItem(0);
     for (int i = 0; i < network->childCount(); ++i) listed.push_back(network->child(i)->text(0).toStdString());
     w->reject();
-  }, {}, [](ui::CPlotterWizard* w) { return w->currentId() == ui::kPageNetConnect; });
+  }, {}, [](ui::CPlotterWizard* w) {
+    auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
+    return page && !page->Walking() && w->button(QWizard::CancelButton)->isEnabled();
+  });
   driver.Start();
   wizard.exec();
   platform::SetNetwork(nullptr);

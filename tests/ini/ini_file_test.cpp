@@ -128,6 +128,42 @@ TEST(IniFile, SymbolicLinksAreWrittenThrough) {
   EXPECT_FALSE(ini::WriteString("S", "k", "v", loop));
 }
 
+// A local file over the limit is refused, not held in memory: reads give
+// the default, writes fail and leave it, and the reason says why.
+TEST(IniFile, AFileOverTheSizeLimitIsRefused) {
+  TempFolder folder;
+  struct Case {
+    const char* what;
+    off_t size;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"exactly the limit is read", platform::kMaxReadableFile, false},
+      {"one byte more is refused", platform::kMaxReadableFile + 1, true},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder / "big.ini";
+    WriteWholeFile(path, "[S]\r\nk=v\r\n");
+    ASSERT_EQ(truncate(path.c_str(), c.size), 0) << c.what;
+    SetModifiedAgo(path, 60);
+    ini::WriteString(nullptr, nullptr, nullptr, path);
+    EXPECT_EQ(ReadValue(path, "S", "k", "dflt"), c.refused ? "dflt" : "v") << c.what;
+    platform::LocalFileSystem files;
+    std::string bytes;
+    EXPECT_EQ(files.ReadFile(path, bytes, nullptr), c.refused ? FileError::TooLarge : FileError::None) << c.what;
+    EXPECT_EQ(files.CheckReadable(path), c.refused ? FileError::TooLarge : FileError::None) << c.what;
+    if (c.refused) {
+      EXPECT_FALSE(ini::WriteString("S", "k", "w", path)) << c.what;
+      EXPECT_EQ(ini::LastWriteError(), FileError::TooLarge) << c.what;
+      struct stat st;
+      ASSERT_EQ(stat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_size, c.size) << c.what << ": the file is left as it was";
+      EXPECT_NE(std::string(platform::FileErrorText(FileError::TooLarge)).find("too large"), std::string::npos);
+    }
+    ini::WriteString(nullptr, nullptr, nullptr, path);
+  }
+}
+
 TEST(IniFile, OddFileKindsNeitherHangNorBreak) {
   TempFolder folder;
   platform::LocalFileSystem files;
