@@ -755,20 +755,6 @@ bool Report::Clean() const {
   return std::none_of(findings.begin(), findings.end(), [](const Finding& f) { return f.severity != Severity::Note; });
 }
 
-bool IsBareFileName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (unsigned char c : name) {
-    if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
-  }
-  return true;
-}
-
-bool IsBareProgramName(const std::string& name) {
-  if (!IsBareFileName(name)) return false;
-  // No arguments: a blank would split the name into a program and its words.
-  return name.find_first_of(" \t\"'") == std::string::npos && name[0] != '-';
-}
-
 Report RunChecks(const Options& options) {
   Report report;
   report.spoolerFile = options.spoolerFile;

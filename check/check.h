@@ -113,11 +113,4 @@ ApplyResult ApplyFix(const Options& options, const Finding& finding);
 // copy failed; `reason` says why then.
 std::string MakeDatedBackup(const std::string& spoolerFile, std::string* reason = nullptr);
 
-// A program or driver name that may be used as it stands: a bare file name
-// with no folder, no argument and no control character.
-bool IsBareProgramName(const std::string& name);
-// A name that becomes a file name (a driver, a communication driver): no
-// folder part, no control character, not "." or "..".
-bool IsBareFileName(const std::string& name);
-
 }  // namespace outrig::check

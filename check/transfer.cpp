@@ -261,11 +261,11 @@ class Reader {
     }
     for (const auto& [key, value] : keys) {
       const std::string at = where + ": " + key;
-      if (EqualsNoCase(key, "Server") && !value.empty() && !check::IsBareProgramName(value)) {
+      if (EqualsNoCase(key, "Server") && !value.empty() && !IsBareProgramName(value)) {
         return Fail(at + " \"" + Utf8(value) + "\" is not a bare program name");
       }
       for (const char* named : {"CDriver", "DriverName", "MachineModel"}) {
-        if (EqualsNoCase(key, named) && !value.empty() && !check::IsBareFileName(value)) {
+        if (EqualsNoCase(key, named) && !value.empty() && !IsBareFileName(value)) {
           return Fail(at + " \"" + Utf8(value) + "\" is not a bare file name");
         }
       }

@@ -286,7 +286,7 @@ void CCommunicate::Render() {
   for (QRadioButton* r : protocol_) r->setEnabled(c.protocolEnabled && c.pageEnabled);
   port_->setEnabled(c.port.enabled && c.pageEnabled);
   printer_->setEnabled(c.printer.enabled && c.pageEnabled);
-  nesting_->setEnabled(c.pageEnabled);
+  nesting_->setEnabled(c.nestingEnabled && c.pageEnabled);
   refresh_->setEnabled((c.port.enabled || c.printer.enabled) && c.pageEnabled);
   noPrinters_->setVisible(state_->NoPrinters() && c.protocol == wizard::kLanPrinter);
 }

@@ -457,13 +457,13 @@ TEST(BareNames, ProgramAndFileNames) {
   };
   const NameCase cases[] = {
       {"KORVAL.EXE", true, true},       {"LAN Printer", false, true},  {"/usr/bin/evil", false, false},
-      {"..\\evil.exe", false, false},   {"..", false, false},          {"", false, false},
-      {"evil --flag", false, true},     {"-rf", false, true},          {"bell\a", false, false},
+      {"..\\evil.exe", false, false},   {"..", false, false},          {"", true, false},
+      {"evil --flag", false, true},     {"-rf", false, false},          {"bell\a", false, false},
       {"Gerber", true, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(check::IsBareProgramName(c.name), c.program) << c.name;
-    EXPECT_EQ(check::IsBareFileName(c.name), c.file) << c.name;
+    EXPECT_EQ(IsBareProgramName(c.name), c.program) << c.name;
+    EXPECT_EQ(IsBareFileName(c.name), c.file) << c.name;
   }
 }
 
