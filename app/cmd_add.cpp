@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/console_language.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
@@ -428,12 +429,12 @@ int RunPrinters(const ParsedCommand& c) {
 std::vector<Option> AddOptionTable() {
   std::vector<Option> t = {
       ChoiceOption("protocol", {"standard", "gerber", "lectra", "vantjet", "lan-printer"},
-                   "the device's protocol, as on the communication page", true),
-      TextOption("port", "PORT", "the port: one of 'outrig ports', or TCP/IP, Ethernet to Parallel, SCSI"),
-      TextOption("baud", "N", "the baud rate, one of the page's list"),
-      TextOption("parity", "None|Odd|Even", "the parity"),
-      NumberOption("data-bits", "N", 7, 8, "the data bits"),
-      NumberOption("stop-bits", "N", 1, 2, "the stop bits"),
+                   CLI_TEXT("the device's protocol, as on the communication page"), true),
+      TextOption("port", "PORT", CLI_TEXT("the port: one of 'outrig ports', or TCP/IP, Ethernet to Parallel, SCSI")),
+      TextOption("baud", "N", CLI_TEXT("the baud rate, one of the page's list")),
+      TextOption("parity", "None|Odd|Even", CLI_TEXT("the parity")),
+      NumberOption("data-bits", "N", 7, 8, CLI_TEXT("the data bits")),
+      NumberOption("stop-bits", "N", 1, 2, CLI_TEXT("the stop bits")),
   };
   int group = 10;
   const std::pair<const char*, const char*> signals[] = {
@@ -445,20 +446,20 @@ std::vector<Option> AddOptionTable() {
     t.push_back(Switch(std::string("no-") + name, std::string(what) + " off", group));
   }
   for (Option o : {
-           TextOption("printer", "NAME", "the printer of a LAN printer device, one of 'outrig printers'"),
-           TextOption("tcpip-address", "ADDRESS", "the TCP/IP address (with --tcpip-port)"),
-           NumberOption("tcpip-port", "N", 1, 65535, "the TCP/IP port (with --tcpip-address)"),
-           Switch("nesting", "the device nests jobs: the nesting page's options follow"),
-           TextOption("input", "DIR", "the nesting input folder"),
-           TextOption("output", "DIR", "the nesting output folder"),
-           TextOption("algorithm", "NAME", "the nesting algorithm, one of the page's list"),
-           TextOption("time", "N", "the nesting time"),
-           TextOption("marker-type", "PATTERN", "the nesting marker type, one of the page's list"),
-           TextOption("name", "NAME", "the device's name", true),
-           TextOption("queue-folder", "DIR", "the queue folder (the folder rules choose it when not given)"),
-           Switch("share", "share the queue folder with other computers"),
+           TextOption("printer", "NAME", CLI_TEXT("the printer of a LAN printer device, one of 'outrig printers'")),
+           TextOption("tcpip-address", "ADDRESS", CLI_TEXT("the TCP/IP address (with --tcpip-port)")),
+           NumberOption("tcpip-port", "N", 1, 65535, CLI_TEXT("the TCP/IP port (with --tcpip-address)")),
+           Switch("nesting", CLI_TEXT("the device nests jobs: the nesting page's options follow")),
+           TextOption("input", "DIR", CLI_TEXT("the nesting input folder")),
+           TextOption("output", "DIR", CLI_TEXT("the nesting output folder")),
+           TextOption("algorithm", "NAME", CLI_TEXT("the nesting algorithm, one of the page's list")),
+           TextOption("time", "N", CLI_TEXT("the nesting time")),
+           TextOption("marker-type", "PATTERN", CLI_TEXT("the nesting marker type, one of the page's list")),
+           TextOption("name", "NAME", CLI_TEXT("the device's name"), true),
+           TextOption("queue-folder", "DIR", CLI_TEXT("the queue folder (the folder rules choose it when not given)")),
+           Switch("share", CLI_TEXT("share the queue folder with other computers")),
            ChoiceOption("kind", {"Plot", "Print", "Engrave"},
-                        "the kind of device (Print for --protocol lan-printer, else Plot, when not given)"),
+                        CLI_TEXT("the kind of device (Print for --protocol lan-printer, else Plot, when not given)")),
            ConfigOption(),
            YesOption(),
            NoOption(),
@@ -471,25 +472,25 @@ std::vector<Option> AddOptionTable() {
 
 const CommandRegistrar kAdd({
     .name = "add",
-    .summary = "add a device attached to this computer",
-    .description = "Adds a device attached to this computer, with the checks, questions and messages of the\n"
-                   "add wizard. Questions are asked on the terminal; --yes or --no answers them.\n",
+    .summary = CLI_TEXT("add a device attached to this computer"),
+    .description = CLI_TEXT("Adds a device attached to this computer, with the checks, questions and messages of the\n"
+                   "add wizard. Questions are asked on the terminal; --yes or --no answers them.\n"),
     .options = AddOptionTable(),
     .run = RunAdd,
 });
 
 const CommandRegistrar kPorts({
     .name = "ports",
-    .summary = "list the ports a device can be attached to",
-    .description = "The ports the communication page offers, with their devices.\n",
+    .summary = CLI_TEXT("list the ports a device can be attached to"),
+    .description = CLI_TEXT("The ports the communication page offers, with their devices.\n"),
     .options = {JsonOption()},
     .run = RunPorts,
 });
 
 const CommandRegistrar kPrinters({
     .name = "printers",
-    .summary = "list the printers a LAN printer can print on",
-    .description = "The printers a LAN printer device can print on.\n",
+    .summary = CLI_TEXT("list the printers a LAN printer can print on"),
+    .description = CLI_TEXT("The printers a LAN printer device can print on.\n"),
     .options = {JsonOption()},
     .run = RunPrinters,
 });

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command.h"
+#include "app/console_language.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
@@ -169,18 +170,18 @@ int RunCheck(const ParsedCommand& c) {
 
 const CommandRegistrar g_check({
     .name = "check",
-    .summary = "check the spooler configuration and offer repairs",
-    .description = "Checks the spooler configuration file and what it names: every device whole,\n"
+    .summary = CLI_TEXT("check the spooler configuration and offer repairs"),
+    .description = CLI_TEXT("Checks the spooler configuration file and what it names: every device whole,\n"
                    "computers and queues listed both ways, RIP queues, defaults and\n"
                    "LastComputerQueue, names that differ only in case, queue folders, shares,\n"
                    "driver files, the other computers' queues (side by side, each within the\n"
                    "network time-out) and the spooler on the session bus.\n"
                    "With --fix it backs the file up (NAME-YYYYMMDD-HHMMSS.bak beside it), offers\n"
                    "each repair, applies the accepted ones one by one and checks again.\n"
-                   "Exit status 1 also when something was found (after --fix: is still found).\n",
-    .options = {TextOption("config", "FILE", "check FILE instead of your own spooler configuration file"),
-                JsonOption(), Switch("local", "only the checks of this computer: no network, no bus"),
-                Switch("fix", "back the file up and offer each repair"), YesOption(), NoOption()},
+                   "Exit status 1 also when something was found (after --fix: is still found).\n"),
+    .options = {TextOption("config", "FILE", CLI_TEXT("check FILE instead of your own spooler configuration file")),
+                JsonOption(), Switch("local", CLI_TEXT("only the checks of this computer: no network, no bus")),
+                Switch("fix", CLI_TEXT("back the file up and offer each repair")), YesOption(), NoOption()},
     .run = &RunCheck,
 });
 

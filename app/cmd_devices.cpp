@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/console_language.h"
 #include "manager/device_operations.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
@@ -408,47 +409,47 @@ int RunForgetUnreachable(const ParsedCommand& command) {
 
 const CommandRegistrar kList({
     .name = "list",
-    .summary = "list the devices of a kind",
-    .description = "Lists the devices of a kind as the device manager shows them. Computers whose\n"
-                   "devices could not be read are named on stderr.\n",
+    .summary = CLI_TEXT("list the devices of a kind"),
+    .description = CLI_TEXT("Lists the devices of a kind as the device manager shows them. Computers whose\n"
+                   "devices could not be read are named on stderr.\n"),
     .options = {KindOption(), ConfigOption(), JsonOption()},
     .run = RunList,
 });
 
 const CommandRegistrar kShow({
     .name = "show",
-    .summary = "show one device and its communication settings",
+    .summary = CLI_TEXT("show one device and its communication settings"),
     .operands = {"QUEUE"},
-    .description = "Shows one device: its record and its communication settings.\n",
+    .description = CLI_TEXT("Shows one device: its record and its communication settings.\n"),
     .options = {ComputerOption(), KindOption(), ConfigOption(), JsonOption()},
     .run = RunShow,
 });
 
 const CommandRegistrar kDefault({
     .name = "default",
-    .summary = "make a device the default of its kind",
+    .summary = CLI_TEXT("make a device the default of its kind"),
     .operands = {"QUEUE"},
-    .description = "Makes a device the default of its kind and records it as the last used queue.\n",
+    .description = CLI_TEXT("Makes a device the default of its kind and records it as the last used queue.\n"),
     .options = {ComputerOption(), KindOption(), ConfigOption(), JsonOption()},
     .run = RunDefault,
 });
 
 const CommandRegistrar kRemove({
     .name = "remove",
-    .summary = "delete a device (and its share)",
+    .summary = CLI_TEXT("delete a device (and its share)"),
     .operands = {"QUEUE"},
-    .description = "Deletes a device as the device manager does: after the confirmation, its network\n"
+    .description = CLI_TEXT("Deletes a device as the device manager does: after the confirmation, its network\n"
                    "share (for a shared device of this computer) and its entries in the spooler\n"
-                   "configuration file. Its queue folder stays.\n",
+                   "configuration file. Its queue folder stays.\n"),
     .options = {ComputerOption(), KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
     .run = RunRemove,
 });
 
 const CommandRegistrar kSettings({
     .name = "settings",
-    .summary = "change a device's communication settings",
+    .summary = CLI_TEXT("change a device's communication settings"),
     .operands = {"QUEUE", "KEY=VALUE..."},
-    .description = "Changes the communication settings of a device of this computer, as its properties\n"
+    .description = CLI_TEXT("Changes the communication settings of a device of this computer, as its properties\n"
                    "page does, by the page's rules. KEY is one of:\n"
                    "  Line=PORT  CDriver=DRIVER  Baud=9600|14400|19200|38400|57600|115200\n"
                    "  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2\n"
@@ -456,16 +457,16 @@ const CommandRegistrar kSettings({
                    "  TCPIPAddress=ADDRESS  TCPIPPort=1..65535\n"
                    "PORT: one of 'outrig ports', COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.\n"
                    "DRIVER: HPGL-LIN, Gerber, Lectra, VantJet or one of 'outrig printers'.\n"
-                   "A changed CDriver also changes the device's server program.\n",
+                   "A changed CDriver also changes the device's server program.\n"),
     .options = {ComputerOption(), KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
     .run = RunSettings,
 });
 
 const CommandRegistrar kForget({
     .name = "forget-unreachable",
-    .summary = "offer to remove computers that did not answer",
-    .description = "Offers to remove each computer whose devices could not be read, as the device manager\n"
-                   "does when it opens. The file is backed up to Zeq.bak first.\n",
+    .summary = CLI_TEXT("offer to remove computers that did not answer"),
+    .description = CLI_TEXT("Offers to remove each computer whose devices could not be read, as the device manager\n"
+                   "does when it opens. The file is backed up to Zeq.bak first.\n"),
     .options = {KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
     .run = RunForgetUnreachable,
 });

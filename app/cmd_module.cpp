@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/console_language.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "registry/device_registry.h"
@@ -143,10 +144,10 @@ int RunProperties(const ParsedCommand& c) {
 
 const CommandRegistrar g_properties({
     .name = "properties",
-    .summary = "open the properties wizard of one device",
+    .summary = CLI_TEXT("open the properties wizard of one device"),
     .operands = {"COMPUTER", "QUEUE"},
-    .description = "Opens the communication settings of the device QUEUE on COMPUTER (\"\" for this computer).\n"
-                   "Needs a desktop session. Exit status 1 when the wizard is cancelled.\n",
+    .description = CLI_TEXT("Opens the communication settings of the device QUEUE on COMPUTER (\"\" for this computer).\n"
+                   "Needs a desktop session. Exit status 1 when the wizard is cancelled.\n"),
     .run = &RunProperties,
 });
 
@@ -238,15 +239,15 @@ int RunWatch(const ParsedCommand& c) {
 
 const CommandRegistrar g_watch({
     .name = "watch",
-    .summary = "print the spooler's change notices as they come",
-    .description = "Owns the spooler's bus name org.outrig.OutputSpoolboard and prints each change notice:\n"
+    .summary = CLI_TEXT("print the spooler's change notices as they come"),
+    .description = CLI_TEXT("Owns the spooler's bus name org.outrig.OutputSpoolboard and prints each change notice:\n"
                    "  notice message=1025 first=LEVEL second=0\n"
                    "It ends after N notices (--count), when MS milliseconds have passed (--timeout-ms),\n"
                    "or on Ctrl-C. Exit status 0 when the notices asked for came (with --timeout-ms\n"
                    "alone: when at least one came), 1 when the time ran out first or the name is\n"
-                   "owned by another program, 130 after Ctrl-C.\n",
-    .options = {NumberOption("count", "N", 1, 1000000, "end after N notices"),
-                NumberOption("timeout-ms", "MS", 1, 86400000, "end after MS milliseconds"), JsonOption()},
+                   "owned by another program, 130 after Ctrl-C.\n"),
+    .options = {NumberOption("count", "N", 1, 1000000, CLI_TEXT("end after N notices")),
+                NumberOption("timeout-ms", "MS", 1, 86400000, CLI_TEXT("end after MS milliseconds")), JsonOption()},
     .interruptible = true,
     .run = &RunWatch,
 });

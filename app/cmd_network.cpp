@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/console_language.h"
 #include "manager/device_operations.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
@@ -203,14 +204,14 @@ int RunConnect(const ParsedCommand& c) {
 
 const CommandRegistrar kBrowse({
     .name = "browse",
-    .summary = "list the servers of the network",
-    .description = "Walks the network and prints every computer it finds, one a line, as it finds it:\n"
+    .summary = CLI_TEXT("list the servers of the network"),
+    .description = CLI_TEXT("Walks the network and prints every computer it finds, one a line, as it finds it:\n"
                    "those of the SMB browse lists, of WS-Discovery and of DNS-SD (_smb._tcp), each once.\n"
                    "--json also gives each computer's workgroup or domain, the sources that found it\n"
                    "and its addresses.\n"
                    "Ctrl-C stops the walk; the servers found so far stay printed.\n"
                    "A branch that cannot be read asks whether to go on (--yes: go on, --no: stop).\n"
-                   "Exit status 1 when the network itself cannot be read, 130 after Ctrl-C.\n",
+                   "Exit status 1 when the network itself cannot be read, 130 after Ctrl-C.\n"),
     .options = {YesOption(), NoOption(), JsonOption()},
     .interruptible = true,
     .run = RunBrowse,
@@ -218,20 +219,20 @@ const CommandRegistrar kBrowse({
 
 const CommandRegistrar kRemote({
     .name = "remote",
-    .summary = "list the shared queues of another computer",
+    .summary = CLI_TEXT("list the shared queues of another computer"),
     .operands = {"NAME"},
-    .description = "Lists the shared queues of the computer NAME (read from its ZEQ share) that the\n"
-                   "network page would offer for the kind.\n",
+    .description = CLI_TEXT("Lists the shared queues of the computer NAME (read from its ZEQ share) that the\n"
+                   "network page would offer for the kind.\n"),
     .options = {KindOption(), JsonOption()},
     .run = RunRemote,
 });
 
 const CommandRegistrar kConnect({
     .name = "connect",
-    .summary = "add a shared queue of another computer as a device",
+    .summary = CLI_TEXT("add a shared queue of another computer as a device"),
     .operands = {"NAME", "QUEUE"},
-    .description = "Adds the shared queue QUEUE of the computer NAME as a remote device of this\n"
-                   "computer, with its definition copied from NAME's spooler configuration file.\n",
+    .description = CLI_TEXT("Adds the shared queue QUEUE of the computer NAME as a remote device of this\n"
+                   "computer, with its definition copied from NAME's spooler configuration file.\n"),
     .options = {KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
     .run = RunConnect,
 });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/console_language.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "config/folders.h"
@@ -37,12 +38,12 @@ int Run(const ParsedCommand& c) {
 
 const CommandRegistrar kRegistrar({
     .name = "paths",
-    .summary = "show the user-configuration and spooler folders and files",
-    .description = "Prints, one per line and in this order:\n"
+    .summary = CLI_TEXT("show the user-configuration and spooler folders and files"),
+    .description = CLI_TEXT("Prints, one per line and in this order:\n"
                    "  the user-configuration folder (created when missing)\n"
                    "  the spooler folder\n"
                    "  the spooler configuration file\n"
-                   "  the driver folder (driver files of plotters and printers)\n",
+                   "  the driver folder (driver files of plotters and printers)\n"),
     .options = {JsonOption()},
     .run = &Run,
 });

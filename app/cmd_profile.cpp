@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/console_language.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "config/ini/ini_document.h"
@@ -196,7 +197,7 @@ int RunDeleteSection(const ParsedCommand& c) {
 }
 
 Option RawOption() {
-  return Switch("raw", "words and output are the file's own bytes (any byte 0x01-0xFF), not converted");
+  return Switch("raw", CLI_TEXT("words and output are the file's own bytes (any byte 0x01-0xFF), not converted"));
 }
 
 CommandSpec Action(std::string name, std::string summary, std::vector<std::string> operands, bool prints,
@@ -210,9 +211,9 @@ CommandSpec Action(std::string name, std::string summary, std::vector<std::strin
 
 const CommandRegistrar kRegistrar({
     .name = "profile",
-    .summary = "read and change INI values (get, keys, sections, set, delete-...)",
+    .summary = CLI_TEXT("read and change INI values (get, keys, sections, set, delete-...)"),
     .description =
-        "Reads or changes a value of an INI file with the rules of the whole system:\n"
+        CLI_TEXT("Reads or changes a value of an INI file with the rules of the whole system:\n"
         "section and key names match without regard to case, a missing file, section\n"
         "or key reads as DEFAULT (empty when not given), and writes keep every other\n"
         "line of the file. FILE is a path, or a bare file name in the user-configuration\n"
@@ -226,7 +227,7 @@ const CommandRegistrar kRegistrar({
         "\n"
         "--raw, before or after the action, takes SECTION, KEY, VALUE and DEFAULT as the\n"
         "file's own bytes and prints the file's bytes unconverted, so that scripts can\n"
-        "handle any byte 0x01-0xFF.\n",
+        "handle any byte 0x01-0xFF.\n"),
     .options = {RawOption()},
     .actions = {Action("get", "print a value", {"FILE", "SECTION", "KEY", "[DEFAULT]"}, true, RunGet),
                 Action("keys", "print the keys of a section", {"FILE", "SECTION"}, true, RunKeys),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/console_language.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "app/write_obstacle.h"
@@ -108,29 +109,29 @@ int RunImport(const ParsedCommand& c) {
 
 const CommandRegistrar g_export({
     .name = "export",
-    .summary = "write the devices as a JSON document",
-    .description = "Writes the devices of the spooler configuration file as a JSON document: each\n"
+    .summary = CLI_TEXT("write the devices as a JSON document"),
+    .description = CLI_TEXT("Writes the devices of the spooler configuration file as a JSON document: each\n"
                    "device with its section (entry, definition, communication settings), its RIP\n"
-                   "queue, the computers they belong to and the default devices.\n",
-    .options = {ChoiceOption("kind", {"Plot", "Print", "Engrave"}, "only the devices of that kind (all when not given)"),
-                TextOption("config", "FILE", "read FILE instead of your own spooler configuration file"),
-                TextOption("output", "FILE", "write the document to FILE (standard output when not given)")},
+                   "queue, the computers they belong to and the default devices.\n"),
+    .options = {ChoiceOption("kind", {"Plot", "Print", "Engrave"}, CLI_TEXT("only the devices of that kind (all when not given)")),
+                TextOption("config", "FILE", CLI_TEXT("read FILE instead of your own spooler configuration file")),
+                TextOption("output", "FILE", CLI_TEXT("write the document to FILE (standard output when not given)"))},
     .run = &RunExport,
 });
 
 const CommandRegistrar g_import({
     .name = "import",
-    .summary = "add the devices of an exported document",
+    .summary = CLI_TEXT("add the devices of an exported document"),
     .operands = {"FILE"},
-    .description = "Adds the devices of a document made by 'outrig export' to the spooler\n"
+    .description = CLI_TEXT("Adds the devices of a document made by 'outrig export' to the spooler\n"
                    "configuration file. Every name and value is checked first, as adding and\n"
                    "connecting a device check them; then everything is written at once, or\n"
                    "nothing when something is refused. FILE '-' reads standard input.\n"
-                   "Without --skip-existing or --replace, a device already in the file refuses the import.\n",
-    .options = {TextOption("config", "FILE", "write into FILE instead of your own spooler configuration file"),
-                Switch("dry-run", "check and say what would be imported; write nothing"),
-                Switch("skip-existing", "leave devices that are already in the file as they are", 2),
-                Switch("replace", "replace devices that are already in the file", 2), JsonOption()},
+                   "Without --skip-existing or --replace, a device already in the file refuses the import.\n"),
+    .options = {TextOption("config", "FILE", CLI_TEXT("write into FILE instead of your own spooler configuration file")),
+                Switch("dry-run", CLI_TEXT("check and say what would be imported; write nothing")),
+                Switch("skip-existing", CLI_TEXT("leave devices that are already in the file as they are"), 2),
+                Switch("replace", CLI_TEXT("replace devices that are already in the file"), 2), JsonOption()},
     .run = &RunImport,
 });
 

@@ -56,20 +56,22 @@ std::string ProgramHelp() {
       "usage: outrig [COMMAND [ARGS...]]\n"
       "       outrig help COMMAND\n"
       "       outrig --version\n"
-      "\n"
-      "Without a command, outrig opens the device manager on your spooler configuration.\n"
-      "\n"
-      "Commands:\n";
+      "\n";
+  out += Tr(CLI_TEXT("Without a command, outrig opens the device manager on your spooler configuration.\n"));
+  out += "\n";
+  out += Tr(CLI_TEXT("Commands:\n"));
   for (const CommandSpec& c : Table()) {
     char line[256];
-    std::snprintf(line, sizeof line, "  %-18s %s\n", c.name.c_str(), c.summary.c_str());
+    std::snprintf(line, sizeof line, "  %-18s %s\n", c.name.c_str(), Tr(c.summary.c_str()));
     out += line;
   }
-  out += "\nRun 'outrig COMMAND --help' (or 'outrig help COMMAND') for the options of a command.\n";
-  out += "\nExit status:\n";
+  out += "\n";
+  out += Tr(CLI_TEXT("Run 'outrig COMMAND --help' (or 'outrig help COMMAND') for the options of a command.\n"));
+  out += "\n";
+  out += Tr(CLI_TEXT("Exit status:\n"));
   for (const ExitCode& e : kExitCodes) {
     char line[128];
-    std::snprintf(line, sizeof line, "  %-4d %s\n", e.code, e.meaning);
+    std::snprintf(line, sizeof line, "  %-4d %s\n", e.code, Tr(e.meaning));
     out += line;
   }
   return out;

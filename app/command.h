@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/console_language.h"
 #include "app/options.h"
 
 namespace outrig::app {
@@ -30,10 +31,10 @@ struct ExitCode {
   const char* meaning;
 };
 inline constexpr ExitCode kExitCodes[] = {
-    {kExitOk, "done"},
-    {kExitFailed, "failed or refused"},
-    {kExitUsage, "bad usage"},
-    {kExitInterrupted, "interrupted (Ctrl-C)"},
+    {kExitOk, CLI_TEXT("done")},
+    {kExitFailed, CLI_TEXT("failed or refused")},
+    {kExitUsage, CLI_TEXT("bad usage")},
+    {kExitInterrupted, CLI_TEXT("interrupted (Ctrl-C)")},
 };
 
 // What `outrig` does without arguments: set by the module launcher once it

@@ -3,10 +3,21 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/console_language.h"
 #include "outrig_version.h"
+
+namespace outrig::app {
+namespace {
+
+const char* const kUnknownCommand = CLI_TEXT("outrig: unknown command '%s'\n\n%s");
+const char* const kNoHelpOn = CLI_TEXT("outrig help: no help on '%s %s'\n");
+
+}  // namespace
+}  // namespace outrig::app
 
 int main(int argc, char** argv) {
   using namespace outrig::app;
+  UseConsoleLanguage();
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     WarnAboutRefusedSettings();
@@ -28,14 +39,14 @@ int main(int argc, char** argv) {
   const std::string& commandName = helpOf ? args[1] : name;
   const CommandSpec* command = FindCommand(commandName);
   if (command == nullptr) {
-    std::fprintf(stderr, "outrig: unknown command '%s'\n\n%s", commandName.c_str(), ProgramHelp().c_str());
+    std::fprintf(stderr, Tr(kUnknownCommand), commandName.c_str(), ProgramHelp().c_str());
     return kExitUsage;
   }
   std::vector<std::string> rest(args.begin() + (helpOf ? 2 : 1), args.end());
   if (!helpOf) WarnAboutRefusedSettings();
   if (helpOf) {
     if (rest.size() > 1 || (rest.size() == 1 && FindAction(*command, rest[0]) == nullptr)) {
-      std::fprintf(stderr, "outrig help: no help on '%s %s'\n", commandName.c_str(), rest[0].c_str());
+      std::fprintf(stderr, Tr(kNoHelpOn), commandName.c_str(), rest[0].c_str());
       return kExitUsage;
     }
     rest.push_back("--help");

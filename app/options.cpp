@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/command.h"
+#include "app/console_language.h"
 
 namespace outrig::app {
 namespace {
@@ -134,18 +135,18 @@ Option ChoiceOption(std::string name, std::vector<std::string> choices, std::str
 // The group of --yes and --no.
 constexpr int kAnswerGroup = 1;
 
-Option JsonOption() { return Switch("json", "print JSON (the schema is in the README)"); }
+Option JsonOption() { return Switch("json", CLI_TEXT("print JSON (the schema is in the README)")); }
 Option KindOption() {
-  return ChoiceOption("kind", {"Plot", "Print", "Engrave"}, "the kind of devices (Plot when not given)");
+  return ChoiceOption("kind", {"Plot", "Print", "Engrave"}, CLI_TEXT("the kind of devices (Plot when not given)"));
 }
 Option ConfigOption() {
-  return TextOption("config", "FILE", "work on FILE instead of your own spooler configuration file");
+  return TextOption("config", "FILE", CLI_TEXT("work on FILE instead of your own spooler configuration file"));
 }
 Option ComputerOption() {
-  return TextOption("computer", "NAME", "the device's computer, when queues of several share the name");
+  return TextOption("computer", "NAME", CLI_TEXT("the device's computer, when queues of several share the name"));
 }
-Option YesOption() { return Switch("yes", "answer yes to every question", kAnswerGroup); }
-Option NoOption() { return Switch("no", "answer no to every question", kAnswerGroup); }
+Option YesOption() { return Switch("yes", CLI_TEXT("answer yes to every question"), kAnswerGroup); }
+Option NoOption() { return Switch("no", CLI_TEXT("answer no to every question"), kAnswerGroup); }
 
 bool ParsedCommand::Has(const std::string& option) const {
   for (const auto& g : given_) {
@@ -264,6 +265,17 @@ ParseResult ParseArguments(const CommandSpec& spec, const std::vector<std::strin
   return r;
 }
 
+namespace {
+
+// A help sentence with its one %s filled.
+std::string FormatHelp(std::string pattern, const std::string& word) {
+  const std::size_t at = pattern.find("%s");
+  if (at != std::string::npos) pattern.replace(at, 2, word);
+  return pattern;
+}
+
+}  // namespace
+
 std::string UsageLines(const CommandSpec& spec) {
   if (!spec.actions.empty()) {
     std::string out;
@@ -286,36 +298,39 @@ std::string UsageLines(const CommandSpec& spec) {
 std::string HelpText(const CommandSpec& spec) {
   std::string out = UsageLines(spec) + "\n";
   if (spec.description.empty() && !spec.summary.empty()) {
-    std::string summary = spec.summary;
+    std::string summary = Tr(spec.summary);
     summary[0] = static_cast<char>(summary[0] >= 'a' && summary[0] <= 'z' ? summary[0] - 'a' + 'A' : summary[0]);
     out += summary + ".\n";
   }
-  if (!spec.description.empty()) out += spec.description;
+  if (!spec.description.empty()) out += Tr(spec.description);
   if (!spec.actions.empty()) {
-    out += "\nActions:\n";
+    out += "\n";
+    out += Tr(CLI_TEXT("Actions:\n"));
     for (const CommandSpec& a : spec.actions) {
       char line[256];
       std::snprintf(line, sizeof line, "  %-16s %s\n", a.name.substr(a.name.rfind(' ') + 1).c_str(),
-                    a.summary.c_str());
+                    Tr(a.summary.c_str()));
       out += line;
     }
-    out += "\nRun 'outrig " + spec.name + " ACTION --help' for the options of an action.\n";
+    out += "\n" + FormatHelp(Tr(CLI_TEXT("Run 'outrig %s ACTION --help' for the options of an action.\n")), spec.name);
   }
   // One option a line, the form first, so that the help can be read back by
   // the tools that document the commands.
   std::vector<std::pair<std::string, std::string>> rows;
-  for (const Option& o : spec.options) rows.emplace_back(OptionForm(o), o.help);
-  rows.emplace_back("-h, --help", "show this help and exit");
+  for (const Option& o : spec.options) rows.emplace_back(OptionForm(o), Tr(o.help));
+  rows.emplace_back("-h, --help", Tr(CLI_TEXT("show this help and exit")));
   // Long forms (a choice of many words) are not padded to.
   constexpr std::size_t kWidest = 28;
   std::size_t width = 0;
   for (const auto& row : rows) width = std::max(width, std::min(row.first.size(), kWidest));
-  out += "\nOptions:\n";
+  out += "\n";
+  out += Tr(CLI_TEXT("Options:\n"));
   for (const auto& [form, help] : rows) out += "  " + form + std::string(form.size() < width ? width - form.size() + 2 : 2, ' ') + help + "\n";
-  out += "\nExit status:";
+  out += "\n";
+  out += Tr(CLI_TEXT("Exit status:"));
   for (const ExitCode& e : kExitCodes) {
     if (e.code == kExitInterrupted && !spec.interruptible) continue;
-    out += " " + std::to_string(e.code) + " " + e.meaning + ",";
+    out += " " + std::to_string(e.code) + " " + Tr(e.meaning) + ",";
   }
   out.back() = '.';
   return out + "\n";

@@ -76,6 +76,13 @@ bool ReadCommSettings(CommSettings& record, const std::string& section, const st
   ReadSwitch(section, "Rts", Apply::Always, record.Rts);
   ReadSwitch(section, "CtsRts", Apply::Always, record.CtsRts);
   ReadSwitch(section, "XonXoff", Apply::Always, record.XonXoff);
+  // A nesting job's folders, marker type, algorithm and time: every write of
+  // the settings writes them back.
+  ReadText(section, "OUTPUT", Apply::Always, record.OUTPUT);
+  ReadText(section, "NESTINGOUTPUT", Apply::Always, record.NESTINGOUTPUT);
+  ReadText(section, "EXE", Apply::Always, record.EXE);
+  ReadText(section, "ALGO", Apply::Always, record.ALGO);
+  ReadText(section, "TIME", Apply::Always, record.TIME);
   return true;
 }
 

@@ -48,6 +48,11 @@ std::string DataFolderOf(const std::string& file, std::string_view installDir) {
   return root ? *root + "/" + install::kDataDir + "/outrig" : std::string();
 }
 
+std::string LocaleFolderOf(const std::string& file, std::string_view installDir) {
+  const std::optional<std::string> root = LayoutRootOf(file, installDir);
+  return root ? *root + "/" + install::kLocaleDir : std::string();
+}
+
 std::string ShareFolderOfModule(const std::string& module) {
   const std::optional<std::string> root = LayoutRootOf(module, install::kLibDir);
   return root ? *root + "/" + install::kDataDir : std::string();

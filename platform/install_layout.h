@@ -23,6 +23,10 @@ std::string ModuleFileForProgram(const std::string& program);
 // lying in `installDir` when installed.
 std::string DataFolderOf(const std::string& file, std::string_view installDir);
 
+// The message catalogues' folder (<root>/<localedir>, share/locale) of the
+// program or module `file` lying in `installDir` when installed.
+std::string LocaleFolderOf(const std::string& file, std::string_view installDir);
+
 // <root>/<datadir> of the module `module`: the machine-wide folder whose
 // Vantrel/ holds the default copies of profiles.
 std::string ShareFolderOfModule(const std::string& module);

@@ -13,7 +13,7 @@ packages=(
   # DNS-SD through the desktop's multicast DNS service (Avahi's client)
   libexpat1-dev libcurl4-openssl-dev libavahi-client-dev
   # translations, icons, manual page and completion, the Debian package and its checks
-  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools librsvg2-bin man-db
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n gettext librsvg2-bin man-db
   dpkg-dev lintian desktop-file-utils appstream
   # real components for the tests
   samba smbclient libnss-wrapper libuid-wrapper dbus-daemon dbus-bin

@@ -1,5 +1,6 @@
 #include "ui/CAddPlot.h"
 
+#include <QCoreApplication>
 #include <QWizard>
 
 #include "ui/module_resources.h"
@@ -28,7 +29,7 @@ CAddPlot::CAddPlot(QWidget* parent) : SheetPage(kPageLocation, parent), ui_(std:
   setTitle(windowTitle());
   // Alt+N belongs to "&Network Computer" here; Next keeps a mnemonic of its
   // own instead of sharing N, which would leave both keys doing nothing.
-  setButtonText(QWizard::NextButton, QStringLiteral("Ne&xt >"));
+  setButtonText(QWizard::NextButton, QCoreApplication::translate("CAddPlot", "Ne&xt >"));
   connect(ui_->IDC_1006, &QAbstractButton::clicked, this, [this] { ChooseLocal(true); });
   connect(ui_->IDC_1014, &QAbstractButton::clicked, this, [this] { ChooseLocal(false); });
 }

@@ -1,5 +1,6 @@
 #include "ui/CCommunicate.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -57,7 +58,7 @@ const PageRegistrar kRegistrar(kPageCommunicate, &MakeCommunicate);
 
 CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
     : SheetPage(kPageCommunicate, parent), mode_(mode), services_(*this) {
-  setTitle(QStringLiteral("Communication Setting"));
+  setTitle(QCoreApplication::translate("CCommunicate", "Communication Setting"));
   auto* layout = new QVBoxLayout(this);
 
   auto* top = new QGridLayout();
@@ -65,7 +66,7 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
   baud_ = MakeList(1107, this);
   parity_ = MakeList(1109, this);
   printer_ = MakeList(1102, this);
-  refresh_ = new QPushButton(QStringLiteral("R&efresh"), this);
+  refresh_ = new QPushButton(QCoreApplication::translate("CCommunicate", "R&efresh"), this);
   refresh_->setObjectName(QStringLiteral("refreshPorts"));
   const std::pair<const char*, QComboBox*> rows[] = {
       {"&Port:", port_}, {"&Baud Rate:", baud_}, {"P&arity:", parity_}, {"Pr&inter Name:", printer_}};
@@ -91,13 +92,13 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
   setTabOrder(refresh_, baud_);
 
   auto* middle = new QHBoxLayout();
-  auto* dataBox = new QGroupBox(QStringLiteral("Data Bits"), this);
+  auto* dataBox = new QGroupBox(QCoreApplication::translate("CCommunicate", "Data Bits"), this);
   auto* dataLayout = new QHBoxLayout(dataBox);
   data7_ = Make<QRadioButton>(1020, QStringLiteral("&7"), dataBox);
   data8_ = Make<QRadioButton>(1023, QStringLiteral("&8"), dataBox);
   dataLayout->addWidget(data7_);
   dataLayout->addWidget(data8_);
-  auto* stopBox = new QGroupBox(QStringLiteral("Stop Bits"), this);
+  auto* stopBox = new QGroupBox(QCoreApplication::translate("CCommunicate", "Stop Bits"), this);
   auto* stopLayout = new QHBoxLayout(stopBox);
   stop1_ = Make<QRadioButton>(1120, QStringLiteral("&1"), stopBox);
   stop2_ = Make<QRadioButton>(1016, QStringLiteral("&2"), stopBox);
@@ -107,19 +108,19 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
   middle->addWidget(stopBox);
   layout->addLayout(middle);
 
-  auto* params = new QGroupBox(QStringLiteral("Communication Parameters"), this);
+  auto* params = new QGroupBox(QCoreApplication::translate("CCommunicate", "Communication Parameters"), this);
   auto* paramLayout = new QGridLayout(params);
   ctsRts_ = Make<QCheckBox>(1121, QStringLiteral("&CTS/RTS"), params);
   xonXoff_ = Make<QCheckBox>(1123, QStringLiteral("&XON/XOFF"), params);
-  dtr_ = Make<QCheckBox>(1105, QStringLiteral("DTR &Signal"), params);
-  rts_ = Make<QCheckBox>(1111, QStringLiteral("&RTS Signal"), params);
+  dtr_ = Make<QCheckBox>(1105, QCoreApplication::translate("CCommunicate", "DTR &Signal"), params);
+  rts_ = Make<QCheckBox>(1111, QCoreApplication::translate("CCommunicate", "&RTS Signal"), params);
   paramLayout->addWidget(ctsRts_, 0, 0);
   paramLayout->addWidget(xonXoff_, 0, 1);
   paramLayout->addWidget(dtr_, 1, 0);
   paramLayout->addWidget(rts_, 1, 1);
   layout->addWidget(params);
 
-  auto* protocols = new QGroupBox(QStringLiteral("Communication Protocol"), this);
+  auto* protocols = new QGroupBox(QCoreApplication::translate("CCommunicate", "Communication Protocol"), this);
   auto* protocolLayout = new QVBoxLayout(protocols);
   constexpr int kProtocolIds[wizard::kProtocolCount] = {1009, 1010, 1013, 1018, 1019};
   const char* kProtocolTexts[wizard::kProtocolCount] = {"Standard Protocol", "Gerber Protocol", "Lectra Protocol",
@@ -131,7 +132,7 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
     protocolLayout->addWidget(protocol_[i]);
   }
   layout->addWidget(protocols);
-  nesting_ = Make<QCheckBox>(167, QStringLiteral("Nesting Job"), this);
+  nesting_ = Make<QCheckBox>(167, QCoreApplication::translate("CCommunicate", "Nesting Job"), this);
   layout->addWidget(nesting_);
   layout->addStretch();
 
@@ -285,7 +286,7 @@ void CCommunicate::Render() {
   for (QRadioButton* r : protocol_) r->setEnabled(c.protocolEnabled && c.pageEnabled);
   port_->setEnabled(c.port.enabled && c.pageEnabled);
   printer_->setEnabled(c.printer.enabled && c.pageEnabled);
-  nesting_->setEnabled(c.pageEnabled);
+  nesting_->setEnabled(c.nestingEnabled && c.pageEnabled);
   refresh_->setEnabled((c.port.enabled || c.printer.enabled) && c.pageEnabled);
   noPrinters_->setVisible(state_->NoPrinters() && c.protocol == wizard::kLanPrinter);
 }

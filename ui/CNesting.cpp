@@ -1,5 +1,6 @@
 #include "ui/CNesting.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ const PageRegistrar kRegistrar(kPageNesting, &MakeNesting);
 }  // namespace
 
 CNesting::CNesting(QWidget* parent) : SheetPage(kPageNesting, parent), services_(*this) {
-  setTitle(QStringLiteral("Nesting Job Properties"));
+  setTitle(QCoreApplication::translate("CNesting", "Nesting Job Properties"));
   auto* layout = new QVBoxLayout(this);
   auto folderBox = [this, layout](const char* caption, int editId, int buttonId, QLineEdit*& edit,
                                   const char* title, std::string wizard::NestingPageState::*value) {
@@ -53,9 +54,9 @@ CNesting::CNesting(QWidget* parent) : SheetPage(kPageNesting, parent), services_
   time_->setObjectName(Id(173));
   markerType_ = new QComboBox(this);
   markerType_->setObjectName(Id(177));
-  form->addRow(QStringLiteral("Nesting &Algorithm:"), algorithm_);
-  form->addRow(QStringLiteral("Nesting &Time:"), time_);
-  form->addRow(QStringLiteral("&Marker File Type:"), markerType_);
+  form->addRow(QCoreApplication::translate("CNesting", "Nesting &Algorithm:"), algorithm_);
+  form->addRow(QCoreApplication::translate("CNesting", "Nesting &Time:"), time_);
+  form->addRow(QCoreApplication::translate("CNesting", "&Marker File Type:"), markerType_);
   layout->addLayout(form);
   layout->addStretch();
 }

@@ -1,5 +1,6 @@
 #include "ui/CNetConnect.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -53,23 +54,23 @@ const PageRegistrar kRegistrar(kPageNetConnect, &MakeNetConnect);
 }  // namespace
 
 CNetConnect::CNetConnect(QWidget* parent) : SheetPage(kPageNetConnect, parent) {
-  setTitle(QStringLiteral("Net Work Plotter"));
+  setTitle(QCoreApplication::translate("CNetConnect", "Net Work Plotter"));
   auto* layout = new QVBoxLayout(this);
-  prompt_ = new QLabel(QStringLiteral("Select the network plotter you wish to connect to:"), this);
+  prompt_ = new QLabel(QCoreApplication::translate("CNetConnect", "Select the network plotter you wish to connect to:"), this);
   prompt_->setObjectName(Id(1150));
   layout->addWidget(prompt_);
   auto* row = new QGridLayout();
-  auto* typed = new QLabel(QStringLiteral("&Enter the remote computer name:"), this);
+  auto* typed = new QLabel(QCoreApplication::translate("CNetConnect", "&Enter the remote computer name:"), this);
   computer_ = new QLineEdit(this);
   computer_->setObjectName(Id(1208));
   typed->setBuddy(computer_);
-  connect_ = new QPushButton(QStringLiteral("Connect"), this);
+  connect_ = new QPushButton(QCoreApplication::translate("CNetConnect", "Connect"), this);
   connect_->setObjectName(Id(1209));
   row->addWidget(typed, 0, 0);
   row->addWidget(computer_, 0, 1);
   row->addWidget(connect_, 0, 2);
   layout->addLayout(row);
-  label_ = new QLabel(QStringLiteral("&Network Plotter:"), this);
+  label_ = new QLabel(QCoreApplication::translate("CNetConnect", "&Network Plotter:"), this);
   label_->setObjectName(Id(1201));
   layout->addWidget(label_);
   tree_ = new QTreeWidget(this);
@@ -92,7 +93,7 @@ CNetConnect::CNetConnect(QWidget* parent) : SheetPage(kPageNetConnect, parent) {
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("status"));
   status_->setWordWrap(true);
-  stopButton_ = new QPushButton(QStringLiteral("Stop"), this);
+  stopButton_ = new QPushButton(QCoreApplication::translate("CNetConnect", "Stop"), this);
   stopButton_->setObjectName(Id(1210));
   stopButton_->setEnabled(false);
   // The rest of the page shows that it is busy; Stop does not.
@@ -101,8 +102,8 @@ CNetConnect::CNetConnect(QWidget* parent) : SheetPage(kPageNetConnect, parent) {
   waitRow->addWidget(status_, 1);
   waitRow->addWidget(stopButton_, 0, Qt::AlignRight | Qt::AlignTop);
   layout->addLayout(waitRow);
-  layout->addWidget(new QLabel(QStringLiteral("Description:"), this));
-  layout->addWidget(new QLabel(QStringLiteral("Port:"), this));
+  layout->addWidget(new QLabel(QCoreApplication::translate("CNetConnect", "Description:"), this));
+  layout->addWidget(new QLabel(QCoreApplication::translate("CNetConnect", "Port:"), this));
   task_ = std::make_unique<NetworkTask>();
 
   tree_->installEventFilter(this);

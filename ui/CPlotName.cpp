@@ -1,5 +1,6 @@
 #include "ui/CPlotName.h"
 
+#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -36,7 +37,7 @@ constexpr int kIllegalCharacterText = 163;
 void CPlotName::SetShareAccessMaker(ShareAccessMaker maker) { Maker() = std::move(maker); }
 
 CPlotName::CPlotName(QWidget* parent) : SheetPage(kPageName, parent), services_(*this) {
-  setTitle(QStringLiteral("Local Plotter Setting"));
+  setTitle(QCoreApplication::translate("CPlotName", "Local Plotter Setting"));
   shares_ = Maker() ? Maker()() : std::make_unique<wizard::NetShareAccess>();
 
   auto* layout = new QVBoxLayout(this);
@@ -57,9 +58,9 @@ CPlotName::CPlotName(QWidget* parent) : SheetPage(kPageName, parent), services_(
   shareName_ = new QLineEdit(this);
   shareName_->setObjectName(Id(1127));
   shareName_->setVisible(false);
-  shared_ = new QCheckBox(QStringLiteral("&Shared Plotter"), this);
+  shared_ = new QCheckBox(QCoreApplication::translate("CPlotName", "&Shared Plotter"), this);
   shared_->setObjectName(Id(1126));
-  auto* browse = new QPushButton(QStringLiteral("&Browse..."), this);
+  auto* browse = new QPushButton(QCoreApplication::translate("CPlotName", "&Browse..."), this);
   browse->setObjectName(Id(1002));
   nameLabel_->setBuddy(name_);
   folderLabel_->setBuddy(folder_);

@@ -19,6 +19,7 @@
 #include "ui/dbus/spooler_bus.h"
 #include "ui/module_resources.h"
 #include "ui/outrig_module.h"
+#include "ui/translations.h"
 
 namespace outrig::ui {
 namespace {
@@ -44,27 +45,29 @@ bool OnMainThread() { return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getp
 // The host's QApplication when it has one; otherwise one made for the call.
 class AppScope {
  public:
+  // The application, in the user's language.
   AppScope() {
-    if (QCoreApplication* core = QCoreApplication::instance()) {
-      if (QThread::currentThread() != core->thread()) state_ = OUTRIG_WRONG_THREAD;
-      else state_ = qobject_cast<QApplication*>(core) ? 1 : kResultNoDialog;
-      return;
-    }
-    if (!OnMainThread()) {
-      state_ = OUTRIG_WRONG_THREAD;
-      return;
-    }
-    // QApplication keeps references to argc and argv.
-    static int argc = 1;
-    static char arg0[] = "outrig";
-    static char* argv[] = {arg0, nullptr};
-    owned_ = std::make_unique<QApplication>(argc, argv);
-    state_ = 1;
+    state_ = Open();
+    if (state_ > 0) UseLanguage(QLocale::system());
   }
   bool Usable() const { return state_ > 0; }
   int Refusal() const { return state_; }
 
  private:
+  int Open() {
+    if (QCoreApplication* core = QCoreApplication::instance()) {
+      if (QThread::currentThread() != core->thread()) return OUTRIG_WRONG_THREAD;
+      return qobject_cast<QApplication*>(core) ? 1 : kResultNoDialog;
+    }
+    if (!OnMainThread()) return OUTRIG_WRONG_THREAD;
+    // QApplication keeps references to argc and argv.
+    static int argc = 1;
+    static char arg0[] = "outrig";
+    static char* argv[] = {arg0, nullptr};
+    owned_ = std::make_unique<QApplication>(argc, argv);
+    return 1;
+  }
+
   std::unique_ptr<QApplication> owned_;
   int state_ = 0;
 };

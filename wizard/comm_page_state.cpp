@@ -50,6 +50,10 @@ std::string FileNameOf(const std::string& path) {
 // only on a serial line: a COM port. No port chosen yet leaves them on.
 bool IsSerialOrUnchosen(const std::string& port) { return port.empty() || StartsWithNoCase(port, "COM"); }
 
+// The line of a nesting job device: its computer's name, as far as the line
+// can hold it.
+std::string NestingLine() { return platform::ThisMachine().ComputerName().substr(0, 15); }
+
 }  // namespace
 
 const ProtocolRow& ProtocolInfo(int choice) { return kProtocols[choice]; }
@@ -165,7 +169,8 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
     if (controls.port.Items().empty() || values.port.empty()) controls.port.ClearSelection();
     if (record->Baud == 0) controls.baud.Select(0);
     if (values.parity.empty()) controls.parity.Select(0);
-    if (StartsWithNoCase(values.port, "LPT")) ApplyPortRule();
+    // Serial controls only for a serial line (or no port yet).
+    ApplyPortRule();
 
     static constexpr int kFixedDrivers[] = {kStandard, kGerber, kLectra, kVantJet};
     int choice = kLanPrinter;
@@ -177,6 +182,14 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
     if (choice == kLanPrinter) {
       values.printer = record->CDriver;
       ApplyPrinterRule();
+    }
+    // The properties sheet has no nesting page: the switch shows what the
+    // device is and cannot be changed here.
+    controls.nestingEnabled = false;
+    values.nesting = EqualsNoCase(record->Line, NestingLine());
+    if (values.nesting) {
+      Push();
+      ApplyNestingRule();
     }
   }
   if (values.protocol != kLanPrinter) controls.printer.enabled = false;
@@ -328,7 +341,7 @@ CommPageState::NextPage CommPageState::Next() {
   CommSettings copy = *record;
   std::string line = values.port;
   if (values.nesting) {
-    line = platform::ThisMachine().ComputerName().substr(0, 15);
+    line = NestingLine();
     if (DeviceEntry* entry = sheet_->CurrentEntry()) {
       entry->UseCustomServer = 1;
       entry->CustomServer = FileNameOf(platform::RunningProgramPath());
@@ -352,7 +365,21 @@ void CommPageState::StoreEdited() {
   if (record == nullptr) return;
 
   CommSettings copy = *record;
-  FillRecord(copy, values.port, values.protocol == kLanPrinter ? values.printer : values.driver);
+  // A nesting job's line names its computer, which no port list holds.
+  FillRecord(copy, values.nesting ? record->Line : values.port,
+             values.protocol == kLanPrinter ? values.printer : values.driver);
+  // Serial controls that are off (no serial line, a LAN printer, a nesting
+  // job) show defaults, not the device: what it stores is kept.
+  if (!controls.serialEnabled) {
+    copy.Baud = record->Baud;
+    copy.Parity = record->Parity;
+    copy.DataBits = record->DataBits;
+    copy.StopBits = record->StopBits;
+    copy.Dtr = record->Dtr;
+    copy.CtsRts = record->CtsRts;
+    copy.XonXoff = record->XonXoff;
+    copy.Rts = record->Rts;
+  }
   if (copy == *record) return;
   sheet_->SaveSettings(copy);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/profile.h"
+#include "tests/support/device_kinds.h"
 #include "tests/support/profile_sandbox.h"
 
 extern char** environ;
@@ -239,6 +240,37 @@ TEST_F(DevicesCliTest, SettingsChangeTheFieldsAsThePropertiesPageDoes) {
     r = RunOn({"settings", "Cutter", c.word});
     EXPECT_EQ(r.code, 2) << c.word;
     EXPECT_EQ(Text(), before) << c.word;
+  }
+}
+
+TEST_F(DevicesCliTest, SettingsWithoutChangeLeaveEveryKindOfDeviceByteForByte) {
+  for (const test::DeviceOfKind& c : test::DevicesOfEveryKind()) {
+    const std::string file = c.File();
+    WriteWholeFile(File(), file);
+    // The device's own driver given again (a LAN printer, whose printer no
+    // print server lists here: its stored DTR): the command changes nothing.
+    const std::size_t at = c.section.find("CDriver=");
+    ASSERT_NE(at, std::string::npos) << c.what;
+    const std::string same = c.printer ? "Dtr=off" : c.section.substr(at, c.section.find('\r', at) - at);
+    const Result r = RunOn({"settings", "D", same, "--kind", c.kind});
+    EXPECT_EQ(r.code, 0) << c.what << ": " << r.err;
+    EXPECT_NE(r.out.find("No change"), std::string::npos) << c.what << ": " << r.out;
+    EXPECT_EQ(Text(), file) << c.what;
+  }
+}
+
+TEST_F(DevicesCliTest, SettingsOfANestingJobKeepItsNestingValues) {
+  for (const test::DeviceOfKind& c : test::DevicesOfEveryKind()) {
+    if (!c.nesting) continue;
+    WriteWholeFile(File(), c.File());
+    const Result r = RunOn({"settings", "D", "Baud=9600"});
+    EXPECT_EQ(r.code, 0) << c.what << ": " << r.err;
+    EXPECT_EQ(Value("\\\\TESTPC\\D", "Baud"), "9600") << c.what;
+    const std::pair<const char*, const char*> kept[] = {{"Line", "TESTPC"},         {"Server", "outrig"},
+                                                        {"OUTPUT", "/jobs/in/"},    {"NESTINGOUTPUT", "/jobs/out/"},
+                                                        {"EXE", "*.mrk"},           {"ALGO", "TesselPro"},
+                                                        {"TIME", "5"}};
+    for (const auto& [key, value] : kept) EXPECT_EQ(Value("\\\\TESTPC\\D", key), value) << c.what << " " << key;
   }
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package from this build tree, unpacks it into a scratch
-# root and runs the unpacked program there: --version, paths, add and list,
+# root and runs the unpacked program there: --version, --help in German, paths, add and list,
 # and the device manager offscreen (its picture is saved for the AppStream
 # screenshot). Nothing of the build or source folder is on any path, and no
 # file of the package names either folder.
@@ -35,6 +35,10 @@ run() {
 
 out="$(run outrig --version)" || fail "outrig --version exited $?"
 [ "$out" = "outrig $version" ] || fail "outrig --version printed '$out'"
+
+# The installed catalogue: the command line speaks the user's language.
+out="$(run env LANG=de_DE.UTF-8 outrig --help)" || fail "outrig --help in German exited $?"
+grep -q "^Befehle:" <<<"$out" || fail "outrig --help in a German locale printed: $out"
 
 out="$(run outrig paths)" || fail "outrig paths exited $?"
 [ "$(sed -n 3p <<<"$out")" = "$home/Public/Vantrel/Zeq/Zeq.ini" ] || fail "outrig paths printed: $out"

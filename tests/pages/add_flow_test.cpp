@@ -10,6 +10,7 @@
 #include "platform/program_path.h"
 #include "tests/pages/pages_fixture.h"
 #include "tests/wizard/private_cupsd.h"
+#include "ui/translations.h"
 
 namespace outrig::test {
 namespace {
@@ -109,6 +110,44 @@ TEST_F(AddFlowTest, SerialDeviceThroughTheWizardAndTheCommandLine) {
                                "--data-bits", "7", "--stop-bits", "2", "--dtr", "--name", "Cutter 2", "--yes"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(SpoolerText(), text);
+}
+
+// The file is the spooler's and the other computers' to read: a user whose
+// desktop speaks German writes exactly the bytes an English one writes, while
+// every question is asked in German.
+TEST_F(AddFlowTest, AGermanSessionWritesTheSameFileAsAnEnglishOne) {
+  struct EnglishAgain {
+    ~EnglishAgain() { ui::UseLanguage(QLocale(QLocale::English)); }
+  } english;
+  auto addSerialCutter = [this](const char* language) {
+    SCOPED_TRACE(language);
+    prompter_.Then(Answer::Yes);  // create the missing queue root
+    RunWizard([](ModalDriver& driver) {
+      driver.On<CPlotterWizard>("communication page", [](CPlotterWizard* w) {
+        Control<QRadioButton>(w, 1010)->click();  // Gerber
+        Pick(Control<QComboBox>(w, 1101), "COM1:");
+        Pick(Control<QComboBox>(w, 1107), "19200");
+        Pick(Control<QComboBox>(w, 1109), "Even");
+        Control<QCheckBox>(w, 1105)->click();
+        w->next();
+      }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+      NamePage(driver, "Cutter 2", /*share=*/false);
+    });
+    const std::string question = prompter_.asked().empty() ? std::string() : prompter_.asked().front().text;
+    const std::string bytes = SpoolerText();
+    Forget();
+    return std::make_pair(question, bytes);
+  };
+  ui::UseLanguage(QLocale(QLocale::German, QLocale::Germany));
+  const auto [germanQuestion, german] = addSerialCutter("German");
+  ui::UseLanguage(QLocale(QLocale::English));
+  const auto [englishQuestion, englishBytes] = addSerialCutter("English");
+
+  EXPECT_NE(germanQuestion.find("Der Ordner ist nicht vorhanden"), std::string::npos) << germanQuestion;
+  EXPECT_NE(englishQuestion.find("Folder doesn't exist"), std::string::npos) << englishQuestion;
+  EXPECT_NE(german.find("Cutter 2=Cutter 2 on COM1:\r\n"), std::string::npos) << german;
+  EXPECT_NE(german.find("Parity=Even\r\n"), std::string::npos) << german;
+  EXPECT_EQ(german, englishBytes);
 }
 
 TEST_F(AddFlowTest, LanPrinterThroughTheWizardAndTheCommandLine) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "tests/pages/pages_fixture.h"
+#include "tests/support/device_kinds.h"
 #include "tests/ui/ui_fixture.h"
 #include "tests/wizard/private_cupsd.h"
 #include "ui/dbus/spooler_bus.h"
@@ -98,11 +99,12 @@ class PropertiesTest : public PagesTest {
   }
   // Opens the properties of Cutter, runs `act` on the page and presses OK
   // (or Cancel); returns what the page showed when it opened.
-  Shown Properties(const std::function<void(CPlotterWizard*)>& act, bool ok = true) {
-    DeviceRegistry registry("Plot");
+  Shown Properties(const std::function<void(CPlotterWizard*)>& act, bool ok = true, const std::string& queue = "Cutter",
+                   const std::string& kind = "Plot") {
+    DeviceRegistry registry(kind);
     Load(registry);
     const std::string computer = "TESTPC";
-    EXPECT_GE(registry.FindAndSelect("Cutter", &computer), 0);
+    EXPECT_GE(registry.FindAndSelect(queue, &computer), 0) << queue;
     CPlotterWizard wizard(&registry, CPlotterWizard::PropertiesMode{});
     wizard.SetPrompter(&prompter_);
     Shown opened;
@@ -159,6 +161,26 @@ TEST_F(PropertiesTest, OkWithoutChangesWritesNothingAndCancelStoresNothing) {
   Properties([](CPlotterWizard* w) { Control<QRadioButton>(w, 1013)->click(); }, false);
   EXPECT_EQ(SpoolerText(), kOneDevice);
   EXPECT_EQ(notifier.posts, 1) << "Cancel sends no notice";
+}
+
+TEST_F(PropertiesTest, OkWithoutChangesLeavesEveryKindOfDeviceByteForByte) {
+  PrivateCupsd cupsd(false);
+  const bool printers = access("/usr/sbin/cupsd", X_OK) == 0 && cupsd.Start() && cupsd.AddQueue("Office");
+  for (const DeviceOfKind& c : DevicesOfEveryKind()) {
+    if (c.printer && !printers) continue;
+    const std::string file = c.File();
+    WriteWholeFile(SpoolerFile(), file);
+    bool nestingShown = !c.nesting;
+    const Shown opened = Properties([&](CPlotterWizard* w) { nestingShown = Control<QCheckBox>(w, 167)->isChecked(); },
+                                    true, "D", c.kind);
+    EXPECT_EQ(nestingShown, c.nesting) << c.what;
+    EXPECT_EQ(opened.protocol, c.protocol) << c.what;
+    // A nesting job's line names its computer; a LAN printer's port is off.
+    if (!c.nesting && !c.printer) {
+      EXPECT_EQ(opened.port, c.line) << c.what;
+    }
+    EXPECT_EQ(SpoolerText(), file) << c.what;
+  }
 }
 
 TEST_F(PropertiesTest, EveryFieldComesBackUnchanged) {

@@ -14,6 +14,7 @@
 #include "tests/ui/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CTarnwickDlg.h"
+#include "ui/translations.h"
 
 namespace outrig::test {
 namespace {
@@ -81,6 +82,41 @@ TEST_F(ScreenshotTest, TheDialogsAsTheUserSeesThem) {
   dialog.RunModal();
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
   EXPECT_EQ(saved_.size(), 8) << saved_.join(", ").toStdString();
+}
+
+// The device manager and the wizard's first page in German, as a user whose
+// locale is German sees them: the dialogs' own texts, the string table's and
+// Qt's buttons all in German.
+TEST_F(ScreenshotTest, TheDeviceManagerAndAWizardPageInGerman) {
+  struct EnglishAgain {
+    ~EnglishAgain() { ui::UseLanguage(QLocale(QLocale::English)); }
+  } english;
+  ui::UseLanguage(QLocale(QLocale::German, QLocale::Germany));
+  QString listLabel, closeText, intro, cancelText;
+  ModalDriver driver;
+  driver.On<CTarnwickDlg>("manager", [&](CTarnwickDlg* d) {
+    Save(d, "german-device-manager");
+    listLabel = d->findChild<QLabel*>(QStringLiteral("IDC_1211"))->text();
+    closeText = Control<QAbstractButton>(d, 1)->text();
+    Control<QAbstractButton>(d, 1003)->click();
+  }, QStringLiteral("IDD_102"));
+  driver.On<CPlotterWizard>("wizard", [&](CPlotterWizard* w) {
+    QTest::qWait(20);  // the posted button request
+    Save(w, "german-wizard-129-location");
+    intro = w->currentPage()->findChild<QLabel*>(QStringLiteral("IDC_1140"))->text();
+    cancelText = w->button(QWizard::CancelButton)->text();
+    static_cast<QDialog*>(w)->done(QDialog::Rejected);
+  });
+  driver.On<CTarnwickDlg>("close", [](CTarnwickDlg* d) { d->reject(); }, QStringLiteral("IDD_102"));
+  CTarnwickDlg dialog;
+  driver.Start();
+  dialog.RunModal();
+  EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+  EXPECT_EQ(listLabel.toStdString(), "&Installierte Plotter:");
+  EXPECT_EQ(closeText.toStdString(), "&Schlie\u00dfen");
+  EXPECT_TRUE(intro.startsWith("Dieser Assistent")) << intro.toStdString();
+  EXPECT_EQ(cancelText.toStdString(), "Abbrechen") << "Qt's own buttons in German too";
+  EXPECT_EQ(saved_.size(), 2) << saved_.join(", ").toStdString();
 }
 
 }  // namespace

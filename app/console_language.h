@@ -1,0 +1,32 @@
+#pragma once
+// The command line's messages in the user's language. The catalogue,
+// <prefix>/share/locale/<lang>/LC_MESSAGES/outrig.mo, is made by the build
+// from the same translations/outrig_<lang>.ts as the module's translations.
+// It is read here without Qt, on the first message asked for and only when
+// the locale is not English, so that commands that need no window load no
+// toolkit library. The language follows LANGUAGE, LC_ALL, LC_MESSAGES and
+// LANG as gettext reads them: a C or POSIX locale is English whatever
+// LANGUAGE says.
+
+#include <string>
+#include <vector>
+
+// Marks a command-line text for lupdate; the text itself is unchanged.
+#define CLI_TEXT(text) text
+
+namespace outrig::app {
+
+// `text` (UTF-8) in the user's language, or `text` itself.
+const char* Tr(const char* text);
+std::string Tr(const std::string& text);
+
+// Makes the string table's texts that the commands show (questions, refusals)
+// follow the same catalogue.
+void UseConsoleLanguage();
+
+// The catalogue's languages to try for the environment, best first ("de_DE",
+// "de"); empty for English. Exposed for its tests.
+std::vector<std::string> ConsoleLanguages(const char* language, const char* lcAll, const char* lcMessages,
+                                          const char* lang);
+
+}  // namespace outrig::app

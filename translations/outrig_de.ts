@@ -1,0 +1,1185 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>CAboutDialog</name>
+    <message>
+        <source>About Tovrin</source>
+        <translation>Über Tovrin</translation>
+    </message>
+    <message>
+        <source>Tovrin Version %1</source>
+        <translation>Tovrin Version %1</translation>
+    </message>
+    <message>
+        <source>Device setup of the output spooler</source>
+        <translation>Geräteeinrichtung des Ausgabe-Spoolers</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CAddPlot</name>
+    <message>
+        <source>Ne&amp;xt &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+</context>
+<context>
+    <name>CAddPlotPage</name>
+    <message>
+        <source>Add Plotter</source>
+        <translation>Plotter hinzufügen</translation>
+    </message>
+    <message>
+        <source>This wizard helps you install your plotter or connect to a network plotter. This plotter will be managed by:</source>
+        <translation>Dieser Assistent hilft Ihnen, Ihren Plotter einzurichten oder eine Verbindung zu einem Netzwerkplotter herzustellen. Dieser Plotter wird verwaltet von:</translation>
+    </message>
+    <message>
+        <source>&amp;My Computer</source>
+        <translation>&amp;Mein Computer</translation>
+    </message>
+    <message>
+        <source>The plotter is connected to a port in my computer. All communiction settings will be done from this computer only.</source>
+        <translation>Der Plotter ist an einen Anschluss meines Computers angeschlossen. Alle Kommunikationseinstellungen werden nur an diesem Computer vorgenommen.</translation>
+    </message>
+    <message>
+        <source>&amp;Network Computer</source>
+        <translation>&amp;Netzwerkcomputer</translation>
+    </message>
+    <message>
+        <source>Connect to a plotter which is attached to another computer. All communiction settings will be handled from the remote computer.</source>
+        <translation>Mit einem Plotter verbinden, der an einen anderen Computer angeschlossen ist. Alle Kommunikationseinstellungen werden am entfernten Computer vorgenommen.</translation>
+    </message>
+</context>
+<context>
+    <name>CCommunicate</name>
+    <message>
+        <source>Communication Setting</source>
+        <translation>Kommunikationseinstellung</translation>
+    </message>
+    <message>
+        <source>R&amp;efresh</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Data Bits</source>
+        <translation>Datenbits</translation>
+    </message>
+    <message>
+        <source>Stop Bits</source>
+        <translation>Stoppbits</translation>
+    </message>
+    <message>
+        <source>Communication Parameters</source>
+        <translation>Kommunikationsparameter</translation>
+    </message>
+    <message>
+        <source>DTR &amp;Signal</source>
+        <translation>DTR-&amp;Signal</translation>
+    </message>
+    <message>
+        <source>&amp;RTS Signal</source>
+        <translation>&amp;RTS-Signal</translation>
+    </message>
+    <message>
+        <source>Communication Protocol</source>
+        <translation>Kommunikationsprotokoll</translation>
+    </message>
+    <message>
+        <source>Nesting Job</source>
+        <translation>Nesting-Auftrag</translation>
+    </message>
+</context>
+<context>
+    <name>CNesting</name>
+    <message>
+        <source>Nesting Job Properties</source>
+        <translation>Eigenschaften des Nesting-Auftrags</translation>
+    </message>
+    <message>
+        <source>Nesting &amp;Algorithm:</source>
+        <translation>Nesting-&amp;Algorithmus:</translation>
+    </message>
+    <message>
+        <source>Nesting &amp;Time:</source>
+        <translation>Nesting-&amp;Zeit:</translation>
+    </message>
+    <message>
+        <source>&amp;Marker File Type:</source>
+        <translation>&amp;Markerdateityp:</translation>
+    </message>
+</context>
+<context>
+    <name>CNetConnect</name>
+    <message>
+        <source>Net Work Plotter</source>
+        <translation>Netzwerkplotter</translation>
+    </message>
+    <message>
+        <source>Select the network plotter you wish to connect to:</source>
+        <translation>Wählen Sie den Netzwerkplotter, mit dem Sie sich verbinden möchten:</translation>
+    </message>
+    <message>
+        <source>&amp;Enter the remote computer name:</source>
+        <translation>Namen des entfernten Computers &amp;eingeben:</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>&amp;Network Plotter:</source>
+        <translation>&amp;Netzwerkplotter:</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Beschreibung:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Anschluss:</translation>
+    </message>
+</context>
+<context>
+    <name>CPlotName</name>
+    <message>
+        <source>Local Plotter Setting</source>
+        <translation>Einstellung des lokalen Plotters</translation>
+    </message>
+    <message>
+        <source>&amp;Shared Plotter</source>
+        <translation>&amp;Freigegebener Plotter</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Durchsuchen...</translation>
+    </message>
+</context>
+<context>
+    <name>CTarnwickDialog</name>
+    <message>
+        <source>Tovrin Dialog Box</source>
+        <translation>Tovrin-Dialogfeld</translation>
+    </message>
+    <message>
+        <source>&amp;Installed Devices:</source>
+        <translation>&amp;Installierte Geräte:</translation>
+    </message>
+    <message>
+        <source>Queue</source>
+        <translation>Warteschlange</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>&amp;Add...</source>
+        <translation>&amp;Hinzufügen...</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Properties...</source>
+        <translation>&amp;Eigenschaften...</translation>
+    </message>
+    <message>
+        <source>&amp;Set Default...</source>
+        <translation>&amp;Als Standard...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Default Plotter:</source>
+        <translation>Standardplotter:</translation>
+    </message>
+    <message>
+        <source>My Queue</source>
+        <translation>Meine Warteschlange</translation>
+    </message>
+</context>
+<context>
+    <name>StringTable</name>
+    <message>
+        <source>Device named %s already exists. Please type another name.</source>
+        <translation>Ein Gerät namens %s ist bereits vorhanden. Bitte geben Sie einen anderen Namen ein.</translation>
+    </message>
+    <message>
+        <source>Queue Name</source>
+        <translation>Name der Warteschlange</translation>
+    </message>
+    <message>
+        <source>%s 
+Folder doesn&apos;t exist. Do you want to create it?</source>
+        <translation>%s 
+Der Ordner ist nicht vorhanden. Möchten Sie ihn anlegen?</translation>
+    </message>
+    <message>
+        <source>Queue Folder</source>
+        <translation>Warteschlangenordner</translation>
+    </message>
+    <message>
+        <source>Please define a queue folder.</source>
+        <translation>Bitte legen Sie einen Warteschlangenordner fest.</translation>
+    </message>
+    <message>
+        <source>Please define a share name.</source>
+        <translation>Bitte legen Sie einen Freigabenamen fest.</translation>
+    </message>
+    <message>
+        <source>Device already shared as %s.</source>
+        <translation>Das Gerät ist bereits als %s freigegeben.</translation>
+    </message>
+    <message>
+        <source>Choose Folder</source>
+        <translation>Ordner wählen</translation>
+    </message>
+    <message>
+        <source>The name %s  is already used. Please enter a defferent name</source>
+        <translation>Der Name %s wird bereits verwendet. Bitte geben Sie einen anderen Namen ein.</translation>
+    </message>
+    <message>
+        <source>Failed to create folder: %s.
+Check protection and free disk space.</source>
+        <translation>Der Ordner konnte nicht angelegt werden: %s.
+Prüfen Sie die Zugriffsrechte und den freien Speicherplatz.</translation>
+    </message>
+    <message>
+        <source>Default Printer:</source>
+        <translation>Standarddrucker:</translation>
+    </message>
+    <message>
+        <source>This wizard helps you install your plotter or connect to a network 
+plotter.This plotter will be managed by:</source>
+        <translation>Dieser Assistent hilft Ihnen, Ihren Plotter einzurichten oder eine Verbindung zu einem
+Netzwerkplotter herzustellen. Dieser Plotter wird verwaltet von:</translation>
+    </message>
+    <message>
+        <source>Queue</source>
+        <translation>Warteschlange</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>This wizard helps you install your printer or connect to a network
+printer.This printer will be managed by:</source>
+        <translation>Dieser Assistent hilft Ihnen, Ihren Drucker einzurichten oder eine Verbindung zu einem
+Netzwerkdrucker herzustellen. Dieser Drucker wird verwaltet von:</translation>
+    </message>
+    <message>
+        <source>The plotter is connected to a port in my computer. All 
+communiction settings will be done from this computer only.</source>
+        <translation>Der Plotter ist an einen Anschluss meines Computers angeschlossen. Alle
+Kommunikationseinstellungen werden nur an diesem Computer vorgenommen.</translation>
+    </message>
+    <message>
+        <source>The printer is connected to a port in my computer. All 
+communiction settings will be done from this computer only.</source>
+        <translation>Der Drucker ist an einen Anschluss meines Computers angeschlossen. Alle
+Kommunikationseinstellungen werden nur an diesem Computer vorgenommen.</translation>
+    </message>
+    <message>
+        <source>Connect to a plotter which is attached to another computer. All 
+communiction settings will be handled from the remote computer.</source>
+        <translation>Mit einem Plotter verbinden, der an einen anderen Computer angeschlossen ist. Alle
+Kommunikationseinstellungen werden am entfernten Computer vorgenommen.</translation>
+    </message>
+    <message>
+        <source>Connect to a printer which is attached to another computer. All 
+communiction settings will be handled from the remote computer.</source>
+        <translation>Mit einem Drucker verbinden, der an einen anderen Computer angeschlossen ist. Alle
+Kommunikationseinstellungen werden am entfernten Computer vorgenommen.</translation>
+    </message>
+    <message>
+        <source>
+Please assign a name to this plotter:</source>
+        <translation>
+Bitte geben Sie diesem Plotter einen Namen:</translation>
+    </message>
+    <message>
+        <source>Please assign a logical name to this printer. The logical
+name will appear in your setup dialog for printing.</source>
+        <translation>Bitte geben Sie diesem Drucker einen logischen Namen. Der logische
+Name erscheint in Ihrem Dialog zur Druckeinrichtung.</translation>
+    </message>
+    <message>
+        <source>&amp;Plotter Name:</source>
+        <translation>&amp;Plottername:</translation>
+    </message>
+    <message>
+        <source>&amp;Queue Name:</source>
+        <translation>Name der &amp;Warteschlange:</translation>
+    </message>
+    <message>
+        <source>Define the location of this plotter&apos;s queue. Plotting jobs will be 
+placed in this location.</source>
+        <translation>Legen Sie den Ort der Warteschlange dieses Plotters fest. Plotaufträge werden
+an diesem Ort abgelegt.</translation>
+    </message>
+    <message>
+        <source>Define the location of this printer&apos;s queue. Printing jobs will be 
+placed in this location.</source>
+        <translation>Legen Sie den Ort der Warteschlange dieses Druckers fest. Druckaufträge werden
+an diesem Ort abgelegt.</translation>
+    </message>
+    <message>
+        <source>Plotter&apos;s Queue &amp;Folder:</source>
+        <translation>Warteschlangen&amp;ordner des Plotters:</translation>
+    </message>
+    <message>
+        <source>Printer&apos;s Queue &amp;Folder:</source>
+        <translation>Warteschlangen&amp;ordner des Druckers:</translation>
+    </message>
+    <message>
+        <source>&amp;Shared Plotter</source>
+        <translation>&amp;Freigegebener Plotter</translation>
+    </message>
+    <message>
+        <source>&amp;Shared Printer</source>
+        <translation>&amp;Freigegebener Drucker</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete queue &apos;%s&apos;?</source>
+        <translation>Möchten Sie die Warteschlange &apos;%s&apos; wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Confirm Queue Delete</source>
+        <translation>Löschen der Warteschlange bestätigen</translation>
+    </message>
+    <message>
+        <source>ZEQ tovrin </source>
+        <translation>ZEQ tovrin </translation>
+    </message>
+    <message>
+        <source>A file cannot contain any of the following characters:
+          %s</source>
+        <translation>Ein Dateiname darf keines der folgenden Zeichen enthalten:
+          %s</translation>
+    </message>
+    <message>
+        <source>&amp;About Tarnwick...</source>
+        <translation>&amp;Über Tarnwick...</translation>
+    </message>
+    <message>
+        <source>Entire Network</source>
+        <translation>Gesamtes Netzwerk</translation>
+    </message>
+    <message>
+        <source>Failed to access network resource: %s.
+Do you want to continue?</source>
+        <translation>Auf die Netzwerkressource konnte nicht zugegriffen werden: %s.
+Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation>Netzwerkfehler</translation>
+    </message>
+    <message>
+        <source>Sharing Queue</source>
+        <translation>Warteschlange freigeben</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>No shared queue found in computer %s</source>
+        <translation>Auf dem Computer %s wurde keine freigegebene Warteschlange gefunden</translation>
+    </message>
+    <message>
+        <source>Failed to access a shared folder ZEQ on computer %s</source>
+        <translation>Auf den freigegebenen Ordner ZEQ des Computers %s konnte nicht zugegriffen werden</translation>
+    </message>
+    <message>
+        <source>&amp;Network Printer:</source>
+        <translation>&amp;Netzwerkdrucker:</translation>
+    </message>
+    <message>
+        <source>Select the network printer you wish to connect to:</source>
+        <translation>Wählen Sie den Netzwerkdrucker, mit dem Sie sich verbinden möchten:</translation>
+    </message>
+    <message>
+        <source>Select the network plotter you wish to connect to:</source>
+        <translation>Wählen Sie den Netzwerkplotter, mit dem Sie sich verbinden möchten:</translation>
+    </message>
+    <message>
+        <source>&amp;Network Plotter:</source>
+        <translation>&amp;Netzwerkplotter:</translation>
+    </message>
+    <message>
+        <source>Select the network engraver you wish to connect to:</source>
+        <translation>Wählen Sie die Netzwerk-Graviermaschine, mit der Sie sich verbinden möchten:</translation>
+    </message>
+    <message>
+        <source>&amp;Network Engraver:</source>
+        <translation>&amp;Netzwerk-Graviermaschine:</translation>
+    </message>
+    <message>
+        <source>Device %s already exists.</source>
+        <translation>Das Gerät %s ist bereits vorhanden.</translation>
+    </message>
+    <message>
+        <source>Failed to connect to remote server.</source>
+        <translation>Die Verbindung zum entfernten Server ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Share Folder</source>
+        <translation>Ordner freigeben</translation>
+    </message>
+    <message>
+        <source>Default Plot:</source>
+        <translation>Standardplotter:</translation>
+    </message>
+    <message>
+        <source>Install Plotters:</source>
+        <translation>Installierte Plotter:</translation>
+    </message>
+    <message>
+        <source>Install Printers:</source>
+        <translation>Installierte Drucker:</translation>
+    </message>
+    <message>
+        <source>Default Engrave:</source>
+        <translation>Standard-Graviermaschine:</translation>
+    </message>
+    <message>
+        <source>Install Engravers:</source>
+        <translation>Installierte Graviermaschinen:</translation>
+    </message>
+    <message>
+        <source>This wizard helps you install your Engrever or connect to a network 
+Engraver.This Engrever  will be managed by:</source>
+        <translation>Dieser Assistent hilft Ihnen, Ihre Graviermaschine einzurichten oder eine Verbindung zu einer
+Netzwerk-Graviermaschine herzustellen. Diese Graviermaschine wird verwaltet von:</translation>
+    </message>
+    <message>
+        <source>The Engraver is connected to a port in my computer. All 
+communiction settings will be done from this computer only.</source>
+        <translation>Die Graviermaschine ist an einen Anschluss meines Computers angeschlossen. Alle
+Kommunikationseinstellungen werden nur an diesem Computer vorgenommen.</translation>
+    </message>
+    <message>
+        <source>Connect to a Engraver which is attached to another computer. All 
+communiction settings will be handled from the remote computer.</source>
+        <translation>Mit einer Graviermaschine verbinden, die an einen anderen Computer angeschlossen ist. Alle
+Kommunikationseinstellungen werden am entfernten Computer vorgenommen.</translation>
+    </message>
+    <message>
+        <source>
+Please assign a name to this Engraver:</source>
+        <translation>
+Bitte geben Sie dieser Graviermaschine einen Namen:</translation>
+    </message>
+    <message>
+        <source>&amp;Engraver Name:</source>
+        <translation>Name der &amp;Graviermaschine:</translation>
+    </message>
+    <message>
+        <source>Define the location of this Engraver&apos;s queue. Engraving jobs will be 
+placed in this location.</source>
+        <translation>Legen Sie den Ort der Warteschlange dieser Graviermaschine fest. Gravieraufträge werden
+an diesem Ort abgelegt.</translation>
+    </message>
+    <message>
+        <source>Engraver&apos;s Queue &amp;Folder:</source>
+        <translation>Warteschlangen&amp;ordner der Graviermaschine:</translation>
+    </message>
+    <message>
+        <source>&amp;Shared Engraver</source>
+        <translation>&amp;Freigegebene Graviermaschine</translation>
+    </message>
+    <message>
+        <source>Illegal character.</source>
+        <translation>Unzulässiges Zeichen.</translation>
+    </message>
+    <message>
+        <source>You Can&apos;t change the setting, this is a network computer!</source>
+        <translation>Sie können die Einstellung nicht ändern, dies ist ein Netzwerkcomputer!</translation>
+    </message>
+    <message>
+        <source>You are deleting default computer, are you sure?</source>
+        <translation>Sie löschen das Standardgerät. Sind Sie sicher?</translation>
+    </message>
+    <message>
+        <source>This is a remote computer, you can&apos;t change communication
+ setting on remote computer!</source>
+        <translation>Dies ist ein entfernter Computer. Die Kommunikationseinstellungen
+ eines entfernten Computers können Sie nicht ändern!</translation>
+    </message>
+    <message>
+        <source>Device %s cannot be added: its name holds characters that the spooler configuration file cannot keep.</source>
+        <translation>Das Gerät %s kann nicht hinzugefügt werden: Sein Name enthält Zeichen, die die Spooler-Konfigurationsdatei nicht aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>The spooler configuration file %s could not be written.</source>
+        <translation>Die Spooler-Konfigurationsdatei %s konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>&amp;Check...</source>
+        <translation>&amp;Prüfen...</translation>
+    </message>
+    <message>
+        <source>Check Spooler Configuration</source>
+        <translation>Spooler-Konfiguration prüfen</translation>
+    </message>
+    <message>
+        <source>&amp;Fix</source>
+        <translation>&amp;Beheben</translation>
+    </message>
+    <message>
+        <source>Check &amp;Again</source>
+        <translation>&amp;Erneut prüfen</translation>
+    </message>
+    <message>
+        <source>Nothing found: the spooler configuration is whole.</source>
+        <translation>Nichts gefunden: Die Spooler-Konfiguration ist vollständig.</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Wird geprüft...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Only devices whose queue is shared are listed. Share the device on that computer (the Shared box when it is added there), then connect again.</source>
+        <translation>Es werden nur Geräte aufgeführt, deren Warteschlange freigegeben ist. Geben Sie das Gerät auf jenem Computer frei (das Feld „Freigegeben“ beim Hinzufügen dort) und verbinden Sie sich erneut.</translation>
+    </message>
+    <message>
+        <source>No computer answers to the name %s. Check the spelling, or open Entire Network and pick the computer from the list.</source>
+        <translation>Kein Computer antwortet auf den Namen %s. Prüfen Sie die Schreibweise oder öffnen Sie „Gesamtes Netzwerk“ und wählen Sie den Computer aus der Liste.</translation>
+    </message>
+    <message>
+        <source>The computer did not answer within %s seconds. Check that it is switched on and connected to the network, then try again. A slow network may need a longer wait: %s, in milliseconds.</source>
+        <translation>Der Computer hat nicht innerhalb von %s Sekunden geantwortet. Prüfen Sie, ob er eingeschaltet und mit dem Netzwerk verbunden ist, und versuchen Sie es erneut. Ein langsames Netzwerk braucht vielleicht eine längere Wartezeit: %s, in Millisekunden.</translation>
+    </message>
+    <message>
+        <source>The computer answered, but it has no ZEQ share, or no ZEQ.ini in it. Its spooler folder is shared as ZEQ when a device is added there with the Shared box ticked.</source>
+        <translation>Der Computer hat geantwortet, hat aber keine Freigabe ZEQ oder darin keine ZEQ.ini. Sein Spooler-Ordner wird als ZEQ freigegeben, wenn dort ein Gerät mit angekreuztem Feld „Freigegeben“ hinzugefügt wird.</translation>
+    </message>
+    <message>
+        <source>The computer refused access to its ZEQ share. Put a user name and password that it accepts into %s (lines username=, password= and domain=; readable by you alone: chmod 600), then try again.</source>
+        <translation>Der Computer hat den Zugriff auf seine Freigabe ZEQ verweigert. Tragen Sie einen Benutzernamen und ein Kennwort, die er annimmt, in %s ein (Zeilen username=, password= und domain=; nur für Sie lesbar: chmod 600) und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The computer could not be reached: the connection was refused or has no route. Check that it is switched on and shares files, then try again.</source>
+        <translation>Der Computer war nicht erreichbar: Die Verbindung wurde abgewiesen oder hat keinen Weg. Prüfen Sie, ob er eingeschaltet ist und Dateien freigibt, und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Its ZEQ.ini could not be read: the file is damaged or too large, or the connection broke. Try again; if it goes on, look at the file on that computer.</source>
+        <translation>Seine ZEQ.ini konnte nicht gelesen werden: Die Datei ist beschädigt oder zu groß, oder die Verbindung brach ab. Versuchen Sie es erneut; hält es an, sehen Sie sich die Datei auf jenem Computer an.</translation>
+    </message>
+    <message>
+        <source>Looking for computers on the network...</source>
+        <translation>Computer im Netzwerk werden gesucht...</translation>
+    </message>
+    <message>
+        <source>Connecting to %s...</source>
+        <translation>Verbindung zu %s wird hergestellt...</translation>
+    </message>
+    <message>
+        <source>No computers were found on the network. Type the computer&apos;s name above and press Connect.</source>
+        <translation>Im Netzwerk wurden keine Computer gefunden. Geben Sie oben den Namen des Computers ein und drücken Sie „Verbinden“.</translation>
+    </message>
+    <message>
+        <source>Stopped. The computers found so far are listed.</source>
+        <translation>Angehalten. Die bisher gefundenen Computer sind aufgeführt.</translation>
+    </message>
+    <message>
+        <source>Computers found: %s.</source>
+        <translation>Gefundene Computer: %s.</translation>
+    </message>
+    <message>
+        <source>Stopped. Nothing was added.</source>
+        <translation>Angehalten. Es wurde nichts hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>No printers are set up on this computer. Add one in the desktop&apos;s printer settings (or with lpadmin), then press Refresh.</source>
+        <translation>Auf diesem Computer sind keine Drucker eingerichtet. Fügen Sie einen in den Druckereinstellungen des Desktops (oder mit lpadmin) hinzu und drücken Sie „Aktualisieren“.</translation>
+    </message>
+    <message>
+        <source>Please choose the port the device is connected to.</source>
+        <translation>Bitte wählen Sie den Anschluss, an den das Gerät angeschlossen ist.</translation>
+    </message>
+    <message>
+        <source>Please choose the folder of the marker files to nest.</source>
+        <translation>Bitte wählen Sie den Ordner der zu verschachtelnden Markerdateien.</translation>
+    </message>
+    <message>
+        <source>Please choose the folder for the nested files.</source>
+        <translation>Bitte wählen Sie den Ordner für die verschachtelten Dateien.</translation>
+    </message>
+    <message>
+        <source>The nesting time must be a whole number from 1 to 9999.</source>
+        <translation>Die Nesting-Zeit muss eine ganze Zahl von 1 bis 9999 sein.</translation>
+    </message>
+    <message>
+        <source>The queue folder made for this device: %s</source>
+        <translation>Der für dieses Gerät angelegte Warteschlangenordner: %s</translation>
+    </message>
+</context>
+<context>
+    <name>outrig::app</name>
+    <message>
+        <source>the device&apos;s protocol, as on the communication page</source>
+        <translation>das Protokoll des Geräts, wie auf der Kommunikationsseite</translation>
+    </message>
+    <message>
+        <source>the port: one of &apos;outrig ports&apos;, or TCP/IP, Ethernet to Parallel, SCSI</source>
+        <translation>der Anschluss: einer aus &apos;outrig ports&apos;, oder TCP/IP, Ethernet to Parallel, SCSI</translation>
+    </message>
+    <message>
+        <source>the baud rate, one of the page&apos;s list</source>
+        <translation>die Baudrate, eine aus der Liste der Seite</translation>
+    </message>
+    <message>
+        <source>the parity</source>
+        <translation>die Parität</translation>
+    </message>
+    <message>
+        <source>the data bits</source>
+        <translation>die Datenbits</translation>
+    </message>
+    <message>
+        <source>the stop bits</source>
+        <translation>die Stoppbits</translation>
+    </message>
+    <message>
+        <source>the printer of a LAN printer device, one of &apos;outrig printers&apos;</source>
+        <translation>der Drucker eines LAN-Druckers, einer aus &apos;outrig printers&apos;</translation>
+    </message>
+    <message>
+        <source>the TCP/IP address (with --tcpip-port)</source>
+        <translation>die TCP/IP-Adresse (mit --tcpip-port)</translation>
+    </message>
+    <message>
+        <source>the TCP/IP port (with --tcpip-address)</source>
+        <translation>der TCP/IP-Port (mit --tcpip-address)</translation>
+    </message>
+    <message>
+        <source>the device nests jobs: the nesting page&apos;s options follow</source>
+        <translation>das Gerät verschachtelt Aufträge: die Optionen der Nesting-Seite folgen</translation>
+    </message>
+    <message>
+        <source>the nesting input folder</source>
+        <translation>der Eingangsordner des Nestings</translation>
+    </message>
+    <message>
+        <source>the nesting output folder</source>
+        <translation>der Ausgangsordner des Nestings</translation>
+    </message>
+    <message>
+        <source>the nesting algorithm, one of the page&apos;s list</source>
+        <translation>der Nesting-Algorithmus, einer aus der Liste der Seite</translation>
+    </message>
+    <message>
+        <source>the nesting time</source>
+        <translation>die Nesting-Zeit</translation>
+    </message>
+    <message>
+        <source>the nesting marker type, one of the page&apos;s list</source>
+        <translation>der Markertyp des Nestings, einer aus der Liste der Seite</translation>
+    </message>
+    <message>
+        <source>the device&apos;s name</source>
+        <translation>der Name des Geräts</translation>
+    </message>
+    <message>
+        <source>the queue folder (the folder rules choose it when not given)</source>
+        <translation>der Warteschlangenordner (ohne Angabe wählen ihn die Ordnerregeln)</translation>
+    </message>
+    <message>
+        <source>share the queue folder with other computers</source>
+        <translation>den Warteschlangenordner für andere Computer freigeben</translation>
+    </message>
+    <message>
+        <source>add a device attached to this computer</source>
+        <translation>ein Gerät an diesem Computer hinzufügen</translation>
+    </message>
+    <message>
+        <source>Adds a device attached to this computer, with the checks, questions and messages of the
+add wizard. Questions are asked on the terminal; --yes or --no answers them.
+</source>
+        <translation>Fügt ein Gerät hinzu, das an diesen Computer angeschlossen ist, mit den Prüfungen, Fragen
+und Meldungen des Assistenten. Fragen werden im Terminal gestellt; --yes oder --no
+beantwortet sie.
+</translation>
+    </message>
+    <message>
+        <source>list the ports a device can be attached to</source>
+        <translation>die Anschlüsse auflisten, an die ein Gerät angeschlossen werden kann</translation>
+    </message>
+    <message>
+        <source>The ports the communication page offers, with their devices.
+</source>
+        <translation>Die Anschlüsse, die die Kommunikationsseite anbietet, mit ihren Gerätedateien.
+</translation>
+    </message>
+    <message>
+        <source>list the printers a LAN printer can print on</source>
+        <translation>die Drucker auflisten, auf denen ein LAN-Drucker drucken kann</translation>
+    </message>
+    <message>
+        <source>The printers a LAN printer device can print on.
+</source>
+        <translation>Die Drucker, auf denen ein LAN-Drucker drucken kann.
+</translation>
+    </message>
+    <message>
+        <source>check the spooler configuration and offer repairs</source>
+        <translation>die Spooler-Konfiguration prüfen und Reparaturen anbieten</translation>
+    </message>
+    <message>
+        <source>Checks the spooler configuration file and what it names: every device whole,
+computers and queues listed both ways, RIP queues, defaults and
+LastComputerQueue, names that differ only in case, queue folders, shares,
+driver files, the other computers&apos; queues (side by side, each within the
+network time-out) and the spooler on the session bus.
+With --fix it backs the file up (NAME-YYYYMMDD-HHMMSS.bak beside it), offers
+each repair, applies the accepted ones one by one and checks again.
+Exit status 1 also when something was found (after --fix: is still found).
+</source>
+        <translation>Prüft die Spooler-Konfigurationsdatei und was sie nennt: jedes Gerät vollständig,
+Computer und Warteschlangen in beiden Richtungen eingetragen, RIP-Warteschlangen,
+Standardgeräte und LastComputerQueue, Namen, die sich nur in der Schreibweise
+unterscheiden, Warteschlangenordner, Freigaben, Treiberdateien, die Warteschlangen
+der anderen Computer (gleichzeitig, jede innerhalb der Netzwerk-Wartezeit) und den
+Spooler auf dem Sitzungsbus.
+Mit --fix sichert es die Datei (NAME-JJJJMMTT-HHMMSS.bak daneben), bietet jede
+Reparatur an, führt die angenommenen nacheinander aus und prüft erneut.
+Exit-Status 1 auch, wenn etwas gefunden wurde (nach --fix: noch gefunden wird).
+</translation>
+    </message>
+    <message>
+        <source>check FILE instead of your own spooler configuration file</source>
+        <translation>FILE statt Ihrer eigenen Spooler-Konfigurationsdatei prüfen</translation>
+    </message>
+    <message>
+        <source>only the checks of this computer: no network, no bus</source>
+        <translation>nur die Prüfungen dieses Computers: kein Netzwerk, kein Bus</translation>
+    </message>
+    <message>
+        <source>back the file up and offer each repair</source>
+        <translation>die Datei sichern und jede Reparatur anbieten</translation>
+    </message>
+    <message>
+        <source>list the devices of a kind</source>
+        <translation>die Geräte einer Art auflisten</translation>
+    </message>
+    <message>
+        <source>Lists the devices of a kind as the device manager shows them. Computers whose
+devices could not be read are named on stderr.
+</source>
+        <translation>Listet die Geräte einer Art so auf, wie der Gerätemanager sie zeigt. Computer, deren
+Geräte nicht gelesen werden konnten, werden auf stderr genannt.
+</translation>
+    </message>
+    <message>
+        <source>show one device and its communication settings</source>
+        <translation>ein Gerät und seine Kommunikationseinstellungen zeigen</translation>
+    </message>
+    <message>
+        <source>Shows one device: its record and its communication settings.
+</source>
+        <translation>Zeigt ein Gerät: seinen Eintrag und seine Kommunikationseinstellungen.
+</translation>
+    </message>
+    <message>
+        <source>make a device the default of its kind</source>
+        <translation>ein Gerät zum Standard seiner Art machen</translation>
+    </message>
+    <message>
+        <source>Makes a device the default of its kind and records it as the last used queue.
+</source>
+        <translation>Macht ein Gerät zum Standard seiner Art und vermerkt es als zuletzt benutzte Warteschlange.
+</translation>
+    </message>
+    <message>
+        <source>delete a device (and its share)</source>
+        <translation>ein Gerät löschen (und seine Freigabe)</translation>
+    </message>
+    <message>
+        <source>Deletes a device as the device manager does: after the confirmation, its network
+share (for a shared device of this computer) and its entries in the spooler
+configuration file. Its queue folder stays.
+</source>
+        <translation>Löscht ein Gerät wie der Gerätemanager: nach der Bestätigung seine Netzwerkfreigabe
+(bei einem freigegebenen Gerät dieses Computers) und seine Einträge in der
+Spooler-Konfigurationsdatei. Sein Warteschlangenordner bleibt.
+</translation>
+    </message>
+    <message>
+        <source>change a device&apos;s communication settings</source>
+        <translation>die Kommunikationseinstellungen eines Geräts ändern</translation>
+    </message>
+    <message>
+        <source>offer to remove computers that did not answer</source>
+        <translation>anbieten, Computer zu entfernen, die nicht geantwortet haben</translation>
+    </message>
+    <message>
+        <source>Offers to remove each computer whose devices could not be read, as the device manager
+does when it opens. The file is backed up to Zeq.bak first.
+</source>
+        <translation>Bietet an, jeden Computer zu entfernen, dessen Geräte nicht gelesen werden konnten, wie
+der Gerätemanager beim Öffnen. Die Datei wird zuvor in Zeq.bak gesichert.
+</translation>
+    </message>
+    <message>
+        <source>open the properties wizard of one device</source>
+        <translation>den Eigenschaften-Assistenten eines Geräts öffnen</translation>
+    </message>
+    <message>
+        <source>Opens the communication settings of the device QUEUE on COMPUTER (&quot;&quot; for this computer).
+Needs a desktop session. Exit status 1 when the wizard is cancelled.
+</source>
+        <translation>Öffnet die Kommunikationseinstellungen des Geräts QUEUE auf COMPUTER (&quot;&quot; für diesen Computer).
+Braucht eine Desktop-Sitzung. Exit-Status 1, wenn der Assistent abgebrochen wird.
+</translation>
+    </message>
+    <message>
+        <source>print the spooler&apos;s change notices as they come</source>
+        <translation>die Änderungsmeldungen an den Spooler ausgeben, sobald sie kommen</translation>
+    </message>
+    <message>
+        <source>Owns the spooler&apos;s bus name org.outrig.OutputSpoolboard and prints each change notice:
+  notice message=1025 first=LEVEL second=0
+It ends after N notices (--count), when MS milliseconds have passed (--timeout-ms),
+or on Ctrl-C. Exit status 0 when the notices asked for came (with --timeout-ms
+alone: when at least one came), 1 when the time ran out first or the name is
+owned by another program, 130 after Ctrl-C.
+</source>
+        <translation>Belegt den Busnamen des Spoolers org.outrig.OutputSpoolboard und gibt jede
+Änderungsmeldung aus:
+  notice message=1025 first=LEVEL second=0
+Es endet nach N Meldungen (--count), nach MS Millisekunden (--timeout-ms) oder mit
+Strg-C. Exit-Status 0, wenn die verlangten Meldungen kamen (mit --timeout-ms allein:
+wenn mindestens eine kam), 1, wenn zuerst die Zeit ablief oder ein anderes Programm
+den Namen belegt, 130 nach Strg-C.
+</translation>
+    </message>
+    <message>
+        <source>end after N notices</source>
+        <translation>nach N Meldungen enden</translation>
+    </message>
+    <message>
+        <source>end after MS milliseconds</source>
+        <translation>nach MS Millisekunden enden</translation>
+    </message>
+    <message>
+        <source>list the servers of the network</source>
+        <translation>die Server des Netzwerks auflisten</translation>
+    </message>
+    <message>
+        <source>Walks the network and prints every computer it finds, one a line, as it finds it:
+those of the SMB browse lists, of WS-Discovery and of DNS-SD (_smb._tcp), each once.
+--json also gives each computer&apos;s workgroup or domain, the sources that found it
+and its addresses.
+Ctrl-C stops the walk; the servers found so far stay printed.
+A branch that cannot be read asks whether to go on (--yes: go on, --no: stop).
+Exit status 1 when the network itself cannot be read, 130 after Ctrl-C.
+</source>
+        <translation>Durchläuft das Netzwerk und gibt jeden gefundenen Computer aus, einen je Zeile, sobald
+er gefunden ist: die der SMB-Suchlisten, von WS-Discovery und von DNS-SD (_smb._tcp),
+jeden einmal. --json nennt auch die Arbeitsgruppe oder Domäne jedes Computers, die
+Quellen, die ihn fanden, und seine Adressen.
+Strg-C hält den Durchlauf an; die bis dahin gefundenen Server bleiben ausgegeben.
+Ein Zweig, der nicht gelesen werden kann, fragt, ob es weitergehen soll (--yes: weiter,
+--no: anhalten). Exit-Status 1, wenn das Netzwerk selbst nicht gelesen werden kann,
+130 nach Strg-C.
+</translation>
+    </message>
+    <message>
+        <source>list the shared queues of another computer</source>
+        <translation>die freigegebenen Warteschlangen eines anderen Computers auflisten</translation>
+    </message>
+    <message>
+        <source>Lists the shared queues of the computer NAME (read from its ZEQ share) that the
+network page would offer for the kind.
+</source>
+        <translation>Listet die freigegebenen Warteschlangen des Computers NAME (aus seiner Freigabe ZEQ
+gelesen) auf, die die Netzwerkseite für die Art anbieten würde.
+</translation>
+    </message>
+    <message>
+        <source>add a shared queue of another computer as a device</source>
+        <translation>eine freigegebene Warteschlange eines anderen Computers als Gerät hinzufügen</translation>
+    </message>
+    <message>
+        <source>Adds the shared queue QUEUE of the computer NAME as a remote device of this
+computer, with its definition copied from NAME&apos;s spooler configuration file.
+</source>
+        <translation>Fügt die freigegebene Warteschlange QUEUE des Computers NAME als entferntes Gerät
+dieses Computers hinzu; ihre Definition wird aus der Spooler-Konfigurationsdatei
+von NAME kopiert.
+</translation>
+    </message>
+    <message>
+        <source>show the user-configuration and spooler folders and files</source>
+        <translation>die Ordner und Dateien der Benutzerkonfiguration und des Spoolers zeigen</translation>
+    </message>
+    <message>
+        <source>Prints, one per line and in this order:
+  the user-configuration folder (created when missing)
+  the spooler folder
+  the spooler configuration file
+  the driver folder (driver files of plotters and printers)
+</source>
+        <translation>Gibt aus, einen je Zeile und in dieser Reihenfolge:
+  den Ordner der Benutzerkonfiguration (wird angelegt, wenn er fehlt)
+  den Spooler-Ordner
+  die Spooler-Konfigurationsdatei
+  den Treiberordner (Treiberdateien der Plotter und Drucker)
+</translation>
+    </message>
+    <message>
+        <source>words and output are the file&apos;s own bytes (any byte 0x01-0xFF), not converted</source>
+        <translation>Wörter und Ausgabe sind die eigenen Bytes der Datei (jedes Byte 0x01-0xFF), nicht umgewandelt</translation>
+    </message>
+    <message>
+        <source>read and change INI values (get, keys, sections, set, delete-...)</source>
+        <translation>INI-Werte lesen und ändern (get, keys, sections, set, delete-...)</translation>
+    </message>
+    <message>
+        <source>Reads or changes a value of an INI file with the rules of the whole system:
+section and key names match without regard to case, a missing file, section
+or key reads as DEFAULT (empty when not given), and writes keep every other
+line of the file. FILE is a path, or a bare file name in the user-configuration
+folder (see &apos;outrig paths&apos;). Reading creates nothing; a change creates the
+file&apos;s folder when missing.
+
+get prints the value, keys and sections print one name per line. Words are
+read as UTF-8 and stored as Windows-1252; a character Windows-1252 cannot hold
+is refused. A refused or failed change exits with status 1. A word that
+begins with &apos;-&apos; follows &apos;--&apos;.
+
+--raw, before or after the action, takes SECTION, KEY, VALUE and DEFAULT as the
+file&apos;s own bytes and prints the file&apos;s bytes unconverted, so that scripts can
+handle any byte 0x01-0xFF.
+</source>
+        <translation>Liest oder ändert einen Wert einer INI-Datei nach den Regeln des ganzen Systems:
+Abschnitts- und Schlüsselnamen passen ohne Rücksicht auf Groß- und Kleinschreibung,
+eine fehlende Datei, ein fehlender Abschnitt oder Schlüssel liest sich als DEFAULT
+(leer ohne Angabe), und Schreiben erhält jede andere Zeile der Datei. FILE ist ein
+Pfad oder ein bloßer Dateiname im Ordner der Benutzerkonfiguration (siehe
+&apos;outrig paths&apos;). Lesen legt nichts an; eine Änderung legt den Ordner der Datei an,
+wenn er fehlt.
+
+get gibt den Wert aus, keys und sections geben einen Namen je Zeile aus. Wörter
+werden als UTF-8 gelesen und als Windows-1252 gespeichert; ein Zeichen, das
+Windows-1252 nicht fassen kann, wird abgelehnt. Eine abgelehnte oder gescheiterte
+Änderung endet mit Status 1. Ein Wort, das mit &apos;-&apos; beginnt, folgt auf &apos;--&apos;.
+
+--raw, vor oder nach der Aktion, nimmt SECTION, KEY, VALUE und DEFAULT als die
+eigenen Bytes der Datei und gibt die Bytes der Datei unverändert aus, damit Skripte
+jedes Byte 0x01-0xFF verarbeiten können.
+</translation>
+    </message>
+    <message>
+        <source>write the devices as a JSON document</source>
+        <translation>die Geräte als JSON-Dokument schreiben</translation>
+    </message>
+    <message>
+        <source>Writes the devices of the spooler configuration file as a JSON document: each
+device with its section (entry, definition, communication settings), its RIP
+queue, the computers they belong to and the default devices.
+</source>
+        <translation>Schreibt die Geräte der Spooler-Konfigurationsdatei als JSON-Dokument: jedes Gerät
+mit seinem Abschnitt (Eintrag, Definition, Kommunikationseinstellungen), seiner
+RIP-Warteschlange, den Computern, zu denen sie gehören, und den Standardgeräten.
+</translation>
+    </message>
+    <message>
+        <source>only the devices of that kind (all when not given)</source>
+        <translation>nur die Geräte dieser Art (ohne Angabe alle)</translation>
+    </message>
+    <message>
+        <source>read FILE instead of your own spooler configuration file</source>
+        <translation>FILE statt Ihrer eigenen Spooler-Konfigurationsdatei lesen</translation>
+    </message>
+    <message>
+        <source>write the document to FILE (standard output when not given)</source>
+        <translation>das Dokument nach FILE schreiben (ohne Angabe auf die Standardausgabe)</translation>
+    </message>
+    <message>
+        <source>add the devices of an exported document</source>
+        <translation>die Geräte eines exportierten Dokuments hinzufügen</translation>
+    </message>
+    <message>
+        <source>Adds the devices of a document made by &apos;outrig export&apos; to the spooler
+configuration file. Every name and value is checked first, as adding and
+connecting a device check them; then everything is written at once, or
+nothing when something is refused. FILE &apos;-&apos; reads standard input.
+Without --skip-existing or --replace, a device already in the file refuses the import.
+</source>
+        <translation>Fügt die Geräte eines mit &apos;outrig export&apos; erstellten Dokuments der
+Spooler-Konfigurationsdatei hinzu. Jeder Name und Wert wird zuerst geprüft, wie beim
+Hinzufügen und Verbinden eines Geräts; dann wird alles auf einmal geschrieben, oder
+nichts, wenn etwas abgelehnt wird. FILE &apos;-&apos; liest die Standardeingabe.
+Ohne --skip-existing oder --replace lehnt ein schon vorhandenes Gerät den Import ab.
+</translation>
+    </message>
+    <message>
+        <source>write into FILE instead of your own spooler configuration file</source>
+        <translation>in FILE statt in Ihre eigene Spooler-Konfigurationsdatei schreiben</translation>
+    </message>
+    <message>
+        <source>check and say what would be imported; write nothing</source>
+        <translation>prüfen und sagen, was importiert würde; nichts schreiben</translation>
+    </message>
+    <message>
+        <source>leave devices that are already in the file as they are</source>
+        <translation>Geräte, die schon in der Datei sind, lassen, wie sie sind</translation>
+    </message>
+    <message>
+        <source>replace devices that are already in the file</source>
+        <translation>Geräte ersetzen, die schon in der Datei sind</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>erledigt</translation>
+    </message>
+    <message>
+        <source>failed or refused</source>
+        <translation>gescheitert oder abgelehnt</translation>
+    </message>
+    <message>
+        <source>bad usage</source>
+        <translation>falscher Aufruf</translation>
+    </message>
+    <message>
+        <source>interrupted (Ctrl-C)</source>
+        <translation>unterbrochen (Strg-C)</translation>
+    </message>
+    <message>
+        <source>print JSON (the schema is in the README)</source>
+        <translation>JSON ausgeben (das Schema steht im README)</translation>
+    </message>
+    <message>
+        <source>the kind of devices (Plot when not given)</source>
+        <translation>die Art der Geräte (ohne Angabe Plot)</translation>
+    </message>
+    <message>
+        <source>work on FILE instead of your own spooler configuration file</source>
+        <translation>mit FILE statt mit Ihrer eigenen Spooler-Konfigurationsdatei arbeiten</translation>
+    </message>
+    <message>
+        <source>the device&apos;s computer, when queues of several share the name</source>
+        <translation>der Computer des Geräts, wenn Warteschlangen mehrerer Computer den Namen teilen</translation>
+    </message>
+    <message>
+        <source>answer yes to every question</source>
+        <translation>jede Frage mit Ja beantworten</translation>
+    </message>
+    <message>
+        <source>answer no to every question</source>
+        <translation>jede Frage mit Nein beantworten</translation>
+    </message>
+    <message>
+        <source>outrig: unknown command &apos;%s&apos;
+
+%s</source>
+        <translation>outrig: unbekannter Befehl &apos;%s&apos;
+
+%s</translation>
+    </message>
+    <message>
+        <source>outrig help: no help on &apos;%s %s&apos;
+</source>
+        <translation>outrig help: keine Hilfe zu &apos;%s %s&apos;
+</translation>
+    </message>
+    <message>
+        <source>the kind of device (Print for --protocol lan-printer, else Plot, when not given)</source>
+        <translation>die Art des Geräts (ohne Angabe Print bei --protocol lan-printer, sonst Plot)</translation>
+    </message>
+    <message>
+        <source>Changes the communication settings of a device of this computer, as its properties
+page does, by the page&apos;s rules. KEY is one of:
+  Line=PORT  CDriver=DRIVER  Baud=9600|14400|19200|38400|57600|115200
+  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
+  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
+  TCPIPAddress=ADDRESS  TCPIPPort=1..65535
+PORT: one of &apos;outrig ports&apos;, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.
+DRIVER: HPGL-LIN, Gerber, Lectra, VantJet or one of &apos;outrig printers&apos;.
+A changed CDriver also changes the device&apos;s server program.
+</source>
+        <translation>Ändert die Kommunikationseinstellungen eines Geräts dieses Computers wie seine
+Eigenschaftsseite, nach deren Regeln. KEY ist eines von:
+  Line=PORT  CDriver=DRIVER  Baud=9600|14400|19200|38400|57600|115200
+  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
+  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
+  TCPIPAddress=ADDRESS  TCPIPPort=1..65535
+PORT: einer aus &apos;outrig ports&apos;, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.
+DRIVER: HPGL-LIN, Gerber, Lectra, VantJet oder einer aus &apos;outrig printers&apos;.
+Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
+</translation>
+    </message>
+</context>
+<context>
+    <name>std</name>
+    <message>
+        <source>Without a command, outrig opens the device manager on your spooler configuration.
+</source>
+        <translation>Ohne Befehl öffnet outrig den Gerätemanager mit Ihrer Spooler-Konfiguration.
+</translation>
+    </message>
+    <message>
+        <source>Commands:
+</source>
+        <translation>Befehle:
+</translation>
+    </message>
+    <message>
+        <source>Run &apos;outrig COMMAND --help&apos; (or &apos;outrig help COMMAND&apos;) for the options of a command.
+</source>
+        <translation>&apos;outrig COMMAND --help&apos; (oder &apos;outrig help COMMAND&apos;) zeigt die Optionen eines Befehls.
+</translation>
+    </message>
+    <message>
+        <source>Exit status:
+</source>
+        <translation>Exit-Status:
+</translation>
+    </message>
+    <message>
+        <source>Actions:
+</source>
+        <translation>Aktionen:
+</translation>
+    </message>
+    <message>
+        <source>Run &apos;outrig %s ACTION --help&apos; for the options of an action.
+</source>
+        <translation>&apos;outrig %s ACTION --help&apos; zeigt die Optionen einer Aktion.
+</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>diese Hilfe zeigen und enden</translation>
+    </message>
+    <message>
+        <source>Options:
+</source>
+        <translation>Optionen:
+</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>Exit-Status:</translation>
+    </message>
+</context>
+</TS>
