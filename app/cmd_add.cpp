@@ -286,7 +286,7 @@ std::string NameRefusal(const std::string& name, int at) {
 // A value the pages do not take is a usage error too.
 int Usage(const ParsedCommand& c, const std::string& problem) {
   std::fprintf(stderr, "outrig add: %s\n\n%sRun 'outrig add --help' for more.\n", problem.c_str(),
-               UsageLines(*c.spec).c_str());
+               UsageLines(*c.syntax).c_str());
   return kExitUsage;
 }
 

@@ -94,7 +94,7 @@ int RunCheck(const ParsedCommand& c) {
   if (!DeviceOptionsFrom(c, options, problem)) return Fail("check", problem, kExitFailed);
   if (!fix && options.prompt != PromptMode::Ask) {
     std::fprintf(stderr, "outrig check: --yes and --no answer the questions of --fix\n\n%s",
-                 UsageLines(*c.spec).c_str());
+                 UsageLines(*c.syntax).c_str());
     return kExitUsage;
   }
 

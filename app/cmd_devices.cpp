@@ -132,7 +132,7 @@ struct Parsed {
 Parsed Parse(const ParsedCommand& command) {
   Parsed p;
   std::string problem;
-  if (!DeviceOptionsFrom(command, p.options, problem)) p.exit = Fail(command.spec->name.c_str(), problem, kExitFailed);
+  if (!DeviceOptionsFrom(command, p.options, problem)) p.exit = Fail(command.syntax->name.c_str(), problem, kExitFailed);
   return p;
 }
 
@@ -312,7 +312,7 @@ int RunSettings(const ParsedCommand& command) {
     }
     if (key == nullptr) {
       std::fprintf(stderr, "outrig settings: '%s' is not KEY=VALUE with a known KEY\n\n%s", ToConsole(word).c_str(),
-                   UsageLines(*command.spec).c_str());
+                   UsageLines(*command.syntax).c_str());
       return kExitUsage;
     }
     changes.emplace_back(*key, word.substr(eq + 1));

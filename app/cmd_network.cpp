@@ -32,7 +32,7 @@ namespace {
 bool Take(const ParsedCommand& c, DeviceOptions& o, int& rc) {
   std::string problem;
   if (DeviceOptionsFrom(c, o, problem)) return true;
-  rc = Fail(c.spec->name.c_str(), problem, kExitFailed);
+  rc = Fail(c.syntax->name.c_str(), problem, kExitFailed);
   return false;
 }
 

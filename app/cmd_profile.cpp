@@ -96,7 +96,7 @@ void PrintLines(const std::vector<std::string>& lines) {
 // FILE itself is a path: `file` gets it in the system's Windows-1252 form.
 std::optional<std::vector<std::string>> Words(const ParsedCommand& c, const std::vector<const char*>& roles,
                                               int& rc, std::string& file) {
-  const std::string action = c.spec->name.substr(c.spec->name.rfind(' ') + 1);
+  const std::string action = c.syntax->name.substr(c.syntax->name.rfind(' ') + 1);
   g_raw = c.Has("raw");
   if (c.words[0].empty()) {
     std::fprintf(stderr, "outrig profile %s: FILE is empty\n", action.c_str());
@@ -202,11 +202,11 @@ Option RawOption() {
 
 CommandSpec Action(std::string name, std::string summary, std::vector<std::string> operands, bool prints,
                    RunFn run) {
-  CommandSpec spec{.name = "profile " + std::move(name), .summary = std::move(summary),
+  CommandSpec syntax{.name = "profile " + std::move(name), .summary = std::move(summary),
                    .operands = std::move(operands), .run = run};
-  if (prints) spec.options.push_back(JsonOption());
-  spec.options.push_back(RawOption());
-  return spec;
+  if (prints) syntax.options.push_back(JsonOption());
+  syntax.options.push_back(RawOption());
+  return syntax;
 }
 
 const CommandRegistrar kRegistrar({

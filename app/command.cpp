@@ -21,11 +21,11 @@ DefaultAction& DefaultSlot() {
 
 }  // namespace
 
-void RegisterCommand(CommandSpec spec) {
+void RegisterCommand(CommandSpec syntax) {
   auto& table = Table();
-  auto at = std::lower_bound(table.begin(), table.end(), spec.name,
+  auto at = std::lower_bound(table.begin(), table.end(), syntax.name,
                              [](const CommandSpec& c, const std::string& name) { return c.name < name; });
-  table.insert(at, std::move(spec));
+  table.insert(at, std::move(syntax));
 }
 
 const std::vector<CommandSpec>& Commands() { return Table(); }

@@ -10,13 +10,13 @@
 
 namespace outrig::app {
 
-void RegisterCommand(CommandSpec spec);
+void RegisterCommand(CommandSpec syntax);
 const std::vector<CommandSpec>& Commands();
 // The command named `name`, or null.
 const CommandSpec* FindCommand(const std::string& name);
 
 struct CommandRegistrar {
-  explicit CommandRegistrar(CommandSpec spec) { RegisterCommand(std::move(spec)); }
+  explicit CommandRegistrar(CommandSpec syntax) { RegisterCommand(std::move(syntax)); }
 };
 
 // Exit codes shared by every command; kExitCodes is the table that the help

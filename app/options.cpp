@@ -18,8 +18,8 @@ bool SameWordNoCase(const std::string& a, const std::string& b) {
          });
 }
 
-const Option* FindOption(const CommandSpec& spec, const std::string& name) {
-  for (const Option& o : spec.options) {
+const Option* FindOption(const CommandSpec& syntax, const std::string& name) {
+  for (const Option& o : syntax.options) {
     if (o.name == name) return &o;
   }
   return nullptr;
@@ -173,22 +173,22 @@ std::optional<std::int64_t> ParsedCommand::Number(const std::string& option) con
 
 void ParsedCommand::Set(const std::string& option, std::string value) { given_.emplace_back(option, std::move(value)); }
 
-std::size_t MinOperands(const CommandSpec& spec) {
+std::size_t MinOperands(const CommandSpec& syntax) {
   std::size_t n = 0;
-  for (const std::string& o : spec.operands) n += IsOptional(o) ? 0 : 1;
+  for (const std::string& o : syntax.operands) n += IsOptional(o) ? 0 : 1;
   return n;
 }
 
-std::size_t MaxOperands(const CommandSpec& spec) {
-  for (const std::string& o : spec.operands) {
+std::size_t MaxOperands(const CommandSpec& syntax) {
+  for (const std::string& o : syntax.operands) {
     if (IsRepeated(o) || IsRepeated(o.substr(0, o.size() - (IsOptional(o) ? 1 : 0)))) return SIZE_MAX;
   }
-  return spec.operands.size();
+  return syntax.operands.size();
 }
 
-ParseResult ParseArguments(const CommandSpec& spec, const std::vector<std::string>& args) {
+ParseResult ParseArguments(const CommandSpec& syntax, const std::vector<std::string>& args) {
   ParseResult r;
-  r.command.spec = &spec;
+  r.command.syntax = &syntax;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -211,7 +211,7 @@ ParseResult ParseArguments(const CommandSpec& spec, const std::vector<std::strin
     }
     const std::size_t eq = arg.find('=');
     const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-    const Option* o = FindOption(spec, name);
+    const Option* o = FindOption(syntax, name);
     if (o == nullptr) {
       r.problem = "unknown option '" + (eq == std::string::npos ? arg : arg.substr(0, eq)) + "'";
       return r;
@@ -238,29 +238,29 @@ ParseResult ParseArguments(const CommandSpec& spec, const std::vector<std::strin
   }
 
   // Options of one group exclude each other.
-  for (const Option& a : spec.options) {
-    for (const Option& b : spec.options) {
+  for (const Option& a : syntax.options) {
+    for (const Option& b : syntax.options) {
       if (&a < &b && a.group != 0 && a.group == b.group && r.command.Has(a.name) && r.command.Has(b.name)) {
         r.problem = "--" + a.name + " and --" + b.name + " cannot both be given";
         return r;
       }
     }
   }
-  for (const Option& o : spec.options) {
+  for (const Option& o : syntax.options) {
     if (o.required && !r.command.Has(o.name)) {
       r.problem = "--" + o.name + " is required";
       return r;
     }
   }
   const std::size_t n = r.command.words.size();
-  if (n < MinOperands(spec)) {
+  if (n < MinOperands(syntax)) {
     std::string missing;
-    for (std::size_t k = n; k < spec.operands.size(); ++k) {
-      if (!IsOptional(spec.operands[k])) missing += (missing.empty() ? "" : " ") + spec.operands[k];
+    for (std::size_t k = n; k < syntax.operands.size(); ++k) {
+      if (!IsOptional(syntax.operands[k])) missing += (missing.empty() ? "" : " ") + syntax.operands[k];
     }
     r.problem = "missing " + missing;
-  } else if (n > MaxOperands(spec)) {
-    r.problem = "unexpected argument '" + r.command.words[MaxOperands(spec)] + "'";
+  } else if (n > MaxOperands(syntax)) {
+    r.problem = "unexpected argument '" + r.command.words[MaxOperands(syntax)] + "'";
   }
   return r;
 }
@@ -276,48 +276,48 @@ std::string FormatHelp(std::string pattern, const std::string& word) {
 
 }  // namespace
 
-std::string UsageLines(const CommandSpec& spec) {
-  if (!spec.actions.empty()) {
+std::string UsageLines(const CommandSpec& syntax) {
+  if (!syntax.actions.empty()) {
     std::string out;
-    for (std::size_t i = 0; i < spec.actions.size(); ++i) {
-      out += (i == 0 ? "usage: " : "       ") + UsageLines(spec.actions[i]).substr(7);
+    for (std::size_t i = 0; i < syntax.actions.size(); ++i) {
+      out += (i == 0 ? "usage: " : "       ") + UsageLines(syntax.actions[i]).substr(7);
     }
     return out;
   }
-  std::string line = "usage: outrig " + spec.name;
-  for (const Option& o : spec.options) {
+  std::string line = "usage: outrig " + syntax.name;
+  for (const Option& o : syntax.options) {
     if (o.required) line += " " + OptionForm(o);
   }
   bool optional = false;
-  for (const Option& o : spec.options) optional = optional || !o.required;
+  for (const Option& o : syntax.options) optional = optional || !o.required;
   if (optional) line += " [OPTIONS]";
-  for (const std::string& operand : spec.operands) line += " " + operand;
+  for (const std::string& operand : syntax.operands) line += " " + operand;
   return line + "\n";
 }
 
-std::string HelpText(const CommandSpec& spec) {
-  std::string out = UsageLines(spec) + "\n";
-  if (spec.description.empty() && !spec.summary.empty()) {
-    std::string summary = Tr(spec.summary);
+std::string HelpText(const CommandSpec& syntax) {
+  std::string out = UsageLines(syntax) + "\n";
+  if (syntax.description.empty() && !syntax.summary.empty()) {
+    std::string summary = Tr(syntax.summary);
     summary[0] = static_cast<char>(summary[0] >= 'a' && summary[0] <= 'z' ? summary[0] - 'a' + 'A' : summary[0]);
     out += summary + ".\n";
   }
-  if (!spec.description.empty()) out += Tr(spec.description);
-  if (!spec.actions.empty()) {
+  if (!syntax.description.empty()) out += Tr(syntax.description);
+  if (!syntax.actions.empty()) {
     out += "\n";
     out += Tr(CLI_TEXT("Actions:\n"));
-    for (const CommandSpec& a : spec.actions) {
+    for (const CommandSpec& a : syntax.actions) {
       char line[256];
       std::snprintf(line, sizeof line, "  %-16s %s\n", a.name.substr(a.name.rfind(' ') + 1).c_str(),
                     Tr(a.summary.c_str()));
       out += line;
     }
-    out += "\n" + FormatHelp(Tr(CLI_TEXT("Run 'outrig %s ACTION --help' for the options of an action.\n")), spec.name);
+    out += "\n" + FormatHelp(Tr(CLI_TEXT("Run 'outrig %s ACTION --help' for the options of an action.\n")), syntax.name);
   }
   // One option a line, the form first, so that the help can be read back by
   // the tools that document the commands.
   std::vector<std::pair<std::string, std::string>> rows;
-  for (const Option& o : spec.options) rows.emplace_back(OptionForm(o), Tr(o.help));
+  for (const Option& o : syntax.options) rows.emplace_back(OptionForm(o), Tr(o.help));
   rows.emplace_back("-h, --help", Tr(CLI_TEXT("show this help and exit")));
   // Long forms (a choice of many words) are not padded to.
   constexpr std::size_t kWidest = 28;
@@ -329,27 +329,27 @@ std::string HelpText(const CommandSpec& spec) {
   out += "\n";
   out += Tr(CLI_TEXT("Exit status:"));
   for (const ExitCode& e : kExitCodes) {
-    if (e.code == kExitInterrupted && !spec.interruptible) continue;
+    if (e.code == kExitInterrupted && !syntax.interruptible) continue;
     out += " " + std::to_string(e.code) + " " + Tr(e.meaning) + ",";
   }
   out.back() = '.';
   return out + "\n";
 }
 
-const CommandSpec* FindAction(const CommandSpec& spec, const std::string& name) {
-  for (const CommandSpec& a : spec.actions) {
+const CommandSpec* FindAction(const CommandSpec& syntax, const std::string& name) {
+  for (const CommandSpec& a : syntax.actions) {
     if (a.name.substr(a.name.rfind(' ') + 1) == name) return &a;
   }
   return nullptr;
 }
 
-int RunCommand(const CommandSpec& spec, const std::vector<std::string>& given) {
-  if (!spec.actions.empty()) {
+int RunCommand(const CommandSpec& syntax, const std::vector<std::string>& given) {
+  if (!syntax.actions.empty()) {
     // Switches of the command itself may stand before the action's name
     // ("profile --raw get ..."); they are handed on to the action.
     std::vector<std::string> args = given;
     std::size_t leading = 0;
-    while (leading < args.size() && std::any_of(spec.options.begin(), spec.options.end(), [&](const Option& o) {
+    while (leading < args.size() && std::any_of(syntax.options.begin(), syntax.options.end(), [&](const Option& o) {
              return o.type == ValueType::None && args[leading] == "--" + o.name;
            })) {
       ++leading;
@@ -357,29 +357,29 @@ int RunCommand(const CommandSpec& spec, const std::vector<std::string>& given) {
     if (leading > 0 && leading < args.size()) std::rotate(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(leading),
                                                           args.begin() + static_cast<std::ptrdiff_t>(leading) + 1);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-      std::fputs(HelpText(spec).c_str(), args.empty() ? stderr : stdout);
+      std::fputs(HelpText(syntax).c_str(), args.empty() ? stderr : stdout);
       return args.empty() ? kExitUsage : kExitOk;
     }
-    const CommandSpec* action = FindAction(spec, args[0]);
+    const CommandSpec* action = FindAction(syntax, args[0]);
     if (action == nullptr) {
-      std::fprintf(stderr, "outrig %s: unknown action '%s'\n\n%s", spec.name.c_str(), args[0].c_str(),
-                   UsageLines(spec).c_str());
+      std::fprintf(stderr, "outrig %s: unknown action '%s'\n\n%s", syntax.name.c_str(), args[0].c_str(),
+                   UsageLines(syntax).c_str());
       return kExitUsage;
     }
     return RunCommand(*action, std::vector<std::string>(args.begin() + 1, args.end()));
   }
   const std::vector<std::string>& args = given;
-  ParseResult r = ParseArguments(spec, args);
+  ParseResult r = ParseArguments(syntax, args);
   if (!r.problem.empty()) {
-    std::fprintf(stderr, "outrig %s: %s\n\n%sRun 'outrig %s --help' for more.\n", spec.name.c_str(),
-                 r.problem.c_str(), UsageLines(spec).c_str(), spec.name.c_str());
+    std::fprintf(stderr, "outrig %s: %s\n\n%sRun 'outrig %s --help' for more.\n", syntax.name.c_str(),
+                 r.problem.c_str(), UsageLines(syntax).c_str(), syntax.name.c_str());
     return kExitUsage;
   }
   if (r.command.help) {
-    std::fputs(HelpText(spec).c_str(), stdout);
+    std::fputs(HelpText(syntax).c_str(), stdout);
     return kExitOk;
   }
-  return spec.run(r.command);
+  return syntax.run(r.command);
 }
 
 }  // namespace outrig::app

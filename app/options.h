@@ -67,7 +67,7 @@ struct CommandSpec {
 // What the parser made of the words.
 class ParsedCommand {
  public:
-  const CommandSpec* spec = nullptr;
+  const CommandSpec* syntax = nullptr;
   std::vector<std::string> words;  // the operands, as typed
   bool help = false;
 
@@ -91,22 +91,22 @@ struct ParseResult {
 
 // Parses the words after the command's name (after the action's name for an
 // action).
-ParseResult ParseArguments(const CommandSpec& spec, const std::vector<std::string>& args);
+ParseResult ParseArguments(const CommandSpec& syntax, const std::vector<std::string>& args);
 
 // The usage line(s) and the whole --help text of a command.
-std::string UsageLines(const CommandSpec& spec);
-std::string HelpText(const CommandSpec& spec);
+std::string UsageLines(const CommandSpec& syntax);
+std::string HelpText(const CommandSpec& syntax);
 
-// The operand counts the spec allows; max is SIZE_MAX when unbounded.
-std::size_t MinOperands(const CommandSpec& spec);
-std::size_t MaxOperands(const CommandSpec& spec);
+// The operand counts the syntax allows; max is SIZE_MAX when unbounded.
+std::size_t MinOperands(const CommandSpec& syntax);
+std::size_t MaxOperands(const CommandSpec& syntax);
 
 // Parses and runs a command: a usage error prints the problem and the usage
 // on stderr and gives 2, --help prints the help on stdout and gives 0. A
 // command of actions picks the action by the first word.
-int RunCommand(const CommandSpec& spec, const std::vector<std::string>& args);
+int RunCommand(const CommandSpec& syntax, const std::vector<std::string>& args);
 
-// The action of `spec` named `name`, or null.
-const CommandSpec* FindAction(const CommandSpec& spec, const std::string& name);
+// The action of `syntax` named `name`, or null.
+const CommandSpec* FindAction(const CommandSpec& syntax, const std::string& name);
 
 }  // namespace outrig::app

@@ -29,9 +29,9 @@ std::vector<const CommandSpec*> AllSpecs() {
   return out;
 }
 
-std::set<std::string> OptionNames(const CommandSpec& spec) {
+std::set<std::string> OptionNames(const CommandSpec& syntax) {
   std::set<std::string> out;
-  for (const Option& o : spec.options) out.insert(o.name);
+  for (const Option& o : syntax.options) out.insert(o.name);
   return out;
 }
 
@@ -92,16 +92,16 @@ TEST(CommandDocs, TheReadmeListsEveryCommandWithTheOptionsItTakes) {
   std::map<std::string, std::string> options = TableAfter(readme, "### Options");
   std::map<std::string, std::string> json = TableAfter(readme, "### JSON output");
   ASSERT_FALSE(options.empty()) << "no table under ### Options";
-  for (const CommandSpec* spec : AllSpecs()) {
-    auto row = options.find(spec->name);
+  for (const CommandSpec* syntax : AllSpecs()) {
+    auto row = options.find(syntax->name);
     if (row == options.end()) {
-      ADD_FAILURE() << spec->name << ": no row in the README's option table";
+      ADD_FAILURE() << syntax->name << ": no row in the README's option table";
       continue;
     }
-    EXPECT_EQ(Listed(DashedWords(row->second)), Listed(OptionNames(*spec))) << spec->name;
+    EXPECT_EQ(Listed(DashedWords(row->second)), Listed(OptionNames(*syntax))) << syntax->name;
     options.erase(row);
-    const bool prints = OptionNames(*spec).count("json") > 0;
-    EXPECT_EQ(json.count(spec->name) > 0, prints) << spec->name << ": a JSON schema in the README "
+    const bool prints = OptionNames(*syntax).count("json") > 0;
+    EXPECT_EQ(json.count(syntax->name) > 0, prints) << syntax->name << ": a JSON schema in the README "
                                                   << (prints ? "is missing" : "for a command without --json");
   }
   for (const auto& [name, cell] : options) ADD_FAILURE() << "the README lists '" << name << "', which is no command";
@@ -139,28 +139,28 @@ TEST(CommandDocs, TheProgramsHelpShowsTheTablesItParsesWith) {
   for (const CommandSpec& c : Commands()) registered.insert(c.name);
   EXPECT_EQ(Listed(listed), Listed(registered));
 
-  for (const CommandSpec* spec : AllSpecs()) {
+  for (const CommandSpec* syntax : AllSpecs()) {
     std::vector<std::string> words;
-    std::istringstream name(spec->name);
+    std::istringstream name(syntax->name);
     for (std::string w; name >> w;) words.push_back(w);
     std::vector<std::string> asked = words;
     asked.push_back("--help");
     const test::ProgramResult help = test::RunOutrig(asked);
-    EXPECT_EQ(help.exitCode, 0) << spec->name << " --help: " << help.err;
-    EXPECT_EQ(help.out, HelpText(*spec)) << spec->name;
+    EXPECT_EQ(help.exitCode, 0) << syntax->name << " --help: " << help.err;
+    EXPECT_EQ(help.out, HelpText(*syntax)) << syntax->name;
     std::set<std::string> shown;
     static const std::regex optionLine("\n  --([a-z-]+)");
     for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), optionLine); it != std::sregex_iterator();
          ++it) {
       shown.insert((*it)[1]);
     }
-    EXPECT_EQ(Listed(shown), Listed(OptionNames(*spec))) << spec->name;
+    EXPECT_EQ(Listed(shown), Listed(OptionNames(*syntax))) << syntax->name;
 
     std::vector<std::string> helpOf = {"help"};
     helpOf.insert(helpOf.end(), words.begin(), words.end());
     const test::ProgramResult same = test::RunOutrig(helpOf);
-    EXPECT_EQ(same.exitCode, 0) << "help " << spec->name;
-    EXPECT_EQ(same.out, help.out) << "help " << spec->name;
+    EXPECT_EQ(same.exitCode, 0) << "help " << syntax->name;
+    EXPECT_EQ(same.out, help.out) << "help " << syntax->name;
   }
 }
 

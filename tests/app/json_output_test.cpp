@@ -151,14 +151,14 @@ TEST(JsonOutput, EveryCommandThatTakesJsonPrintsOneDocumentOfItsShape) {
   EXPECT_EQ(value["value"], "v\xC3\xA4rde") << "Windows-1252 in the file, UTF-8 in the JSON";
 
   for (const app::CommandSpec& c : app::Commands()) {
-    std::vector<const app::CommandSpec*> specs;
-    if (c.actions.empty()) specs.push_back(&c);
-    for (const auto& a : c.actions) specs.push_back(&a);
-    for (const app::CommandSpec* spec : specs) {
+    std::vector<const app::CommandSpec*> syntaxes;
+    if (c.actions.empty()) syntaxes.push_back(&c);
+    for (const auto& a : c.actions) syntaxes.push_back(&a);
+    for (const app::CommandSpec* syntax : syntaxes) {
       bool takesJson = false;
-      for (const auto& o : spec->options) takesJson = takesJson || o.name == "json";
+      for (const auto& o : syntax->options) takesJson = takesJson || o.name == "json";
       if (takesJson) {
-        EXPECT_TRUE(covered.count(spec->name)) << spec->name << " takes --json but has no case here";
+        EXPECT_TRUE(covered.count(syntax->name)) << syntax->name << " takes --json but has no case here";
       }
     }
   }

@@ -40,12 +40,12 @@ std::pair<std::string, std::string> GoodValue(const Option& o) {
 
 // The words a command needs besides the option under test: its required
 // options and as many operands as it must have.
-std::vector<std::string> Needed(const CommandSpec& spec, const std::string& except) {
+std::vector<std::string> Needed(const CommandSpec& syntax, const std::string& except) {
   std::vector<std::string> out;
-  for (const Option& o : spec.options) {
+  for (const Option& o : syntax.options) {
     if (o.required && o.name != except) out.push_back("--" + o.name + "=" + GoodValue(o).first);
   }
-  for (std::size_t i = 0; i < MinOperands(spec); ++i) out.push_back("operand" + std::to_string(i));
+  for (std::size_t i = 0; i < MinOperands(syntax); ++i) out.push_back("operand" + std::to_string(i));
   return out;
 }
 
@@ -101,28 +101,28 @@ void FormsOf(const Option& o, std::vector<Form>& good, std::vector<BadForm>& bad
 
 TEST(OptionParser, TakesEveryOptionOfEveryCommandInBothFormsAndRefusesItsBadForms) {
   ASSERT_FALSE(Commands().empty());
-  for (const CommandSpec* spec : AllSpecs()) {
-    for (const Option& o : spec->options) {
+  for (const CommandSpec* syntax : AllSpecs()) {
+    for (const Option& o : syntax->options) {
       std::vector<Form> good;
       std::vector<BadForm> bad;
       FormsOf(o, good, bad);
       for (const Form& f : good) {
         std::vector<std::string> args = f.words;
-        for (const auto& n : Needed(*spec, o.name)) args.push_back(n);
-        const std::string label = Joined(spec->name, args) + " (" + f.label + ")";
-        ParseResult r = ParseArguments(*spec, args);
+        for (const auto& n : Needed(*syntax, o.name)) args.push_back(n);
+        const std::string label = Joined(syntax->name, args) + " (" + f.label + ")";
+        ParseResult r = ParseArguments(*syntax, args);
         EXPECT_EQ(r.problem, "") << label;
         EXPECT_TRUE(r.command.Has(o.name)) << label;
         if (o.type != ValueType::None) {
           EXPECT_EQ(r.command.Text(o.name).value_or("<none>"), f.stored) << label;
         }
-        EXPECT_EQ(r.command.words.size(), MinOperands(*spec)) << label;
+        EXPECT_EQ(r.command.words.size(), MinOperands(*syntax)) << label;
       }
       for (const BadForm& f : bad) {
-        std::vector<std::string> args = Needed(*spec, o.name);
+        std::vector<std::string> args = Needed(*syntax, o.name);
         for (const auto& w : f.words) args.push_back(w);
-        const std::string label = Joined(spec->name, args) + " (" + f.label + ")";
-        ParseResult r = ParseArguments(*spec, args);
+        const std::string label = Joined(syntax->name, args) + " (" + f.label + ")";
+        ParseResult r = ParseArguments(*syntax, args);
         EXPECT_NE(r.problem.find(f.problem), std::string::npos) << label << ": " << r.problem;
       }
     }
@@ -130,8 +130,8 @@ TEST(OptionParser, TakesEveryOptionOfEveryCommandInBothFormsAndRefusesItsBadForm
 }
 
 TEST(OptionParser, RefusesWhatNoCommandTakes) {
-  for (const CommandSpec* spec : AllSpecs()) {
-    const std::vector<std::string> needed = Needed(*spec, "");
+  for (const CommandSpec* syntax : AllSpecs()) {
+    const std::vector<std::string> needed = Needed(*syntax, "");
     struct Case {
       std::string label;
       std::vector<std::string> args;
@@ -143,53 +143,53 @@ TEST(OptionParser, RefusesWhatNoCommandTakes) {
         {"unknown short option", {"-x"}, "unknown option '-x'"},
         {"a bare double dash word", {"---"}, "unknown option '---'"},
     };
-    if (MaxOperands(*spec) != SIZE_MAX) {
-      std::vector<std::string> more(MaxOperands(*spec) - MinOperands(*spec), "optional");
+    if (MaxOperands(*syntax) != SIZE_MAX) {
+      std::vector<std::string> more(MaxOperands(*syntax) - MinOperands(*syntax), "optional");
       more.push_back("extra");
       cases.push_back({"one operand too many", more, "unexpected argument 'extra'"});
     }
     for (const Case& c : cases) {
       std::vector<std::string> args = needed;
       args.insert(args.end(), c.args.begin(), c.args.end());
-      ParseResult r = ParseArguments(*spec, args);
+      ParseResult r = ParseArguments(*syntax, args);
       EXPECT_NE(r.problem.find(c.problem), std::string::npos)
-          << Joined(spec->name, args) << " (" << c.label << "): " << r.problem;
+          << Joined(syntax->name, args) << " (" << c.label << "): " << r.problem;
     }
     // Without its operands or a required option.
-    if (MinOperands(*spec) > 0) {
+    if (MinOperands(*syntax) > 0) {
       std::vector<std::string> args = needed;
       args.pop_back();
-      ParseResult r = ParseArguments(*spec, args);
-      EXPECT_EQ(r.problem.rfind("missing ", 0), 0u) << Joined(spec->name, args) << ": " << r.problem;
+      ParseResult r = ParseArguments(*syntax, args);
+      EXPECT_EQ(r.problem.rfind("missing ", 0), 0u) << Joined(syntax->name, args) << ": " << r.problem;
     }
-    for (const Option& o : spec->options) {
+    for (const Option& o : syntax->options) {
       if (!o.required) continue;
-      ParseResult r = ParseArguments(*spec, Needed(*spec, o.name));
-      EXPECT_EQ(r.problem, "--" + o.name + " is required") << spec->name;
+      ParseResult r = ParseArguments(*syntax, Needed(*syntax, o.name));
+      EXPECT_EQ(r.problem, "--" + o.name + " is required") << syntax->name;
     }
     // Options of one group exclude each other.
-    for (const Option& a : spec->options) {
-      for (const Option& b : spec->options) {
+    for (const Option& a : syntax->options) {
+      for (const Option& b : syntax->options) {
         if (&a == &b || a.group == 0 || a.group != b.group) continue;
         std::vector<std::string> args = needed;
         args.push_back("--" + a.name);
         args.push_back("--" + b.name);
-        ParseResult r = ParseArguments(*spec, args);
-        EXPECT_NE(r.problem.find("cannot both be given"), std::string::npos) << Joined(spec->name, args);
+        ParseResult r = ParseArguments(*syntax, args);
+        EXPECT_NE(r.problem.find("cannot both be given"), std::string::npos) << Joined(syntax->name, args);
       }
     }
     // Help is help, whatever else is there or missing.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"-h"}, {"--help", "--no-such-option"}, {"extra", "-h", "extra"}}) {
-      ParseResult r = ParseArguments(*spec, args);
-      EXPECT_TRUE(r.command.help) << Joined(spec->name, args);
+      ParseResult r = ParseArguments(*syntax, args);
+      EXPECT_TRUE(r.command.help) << Joined(syntax->name, args);
     }
   }
 }
 
 // The rules of the form, on a small table of its own.
 TEST(OptionParser, FollowsTheUsualRulesOfTheForm) {
-  CommandSpec spec{.name = "demo",
+  CommandSpec syntax{.name = "demo",
                    .operands = {"NAME", "[MORE...]"},
                    .options = {Switch("json", "j"), NumberOption("count", "N", 1, 5, "c"),
                                TextOption("config", "FILE", "f"), Switch("yes", "y", 1), Switch("no", "n", 1)}};
@@ -217,28 +217,28 @@ TEST(OptionParser, FollowsTheUsualRulesOfTheForm) {
       {"nothing at all misses NAME", {}, "missing NAME", {}},
   };
   for (const Case& c : cases) {
-    ParseResult r = ParseArguments(spec, c.args);
+    ParseResult r = ParseArguments(syntax, c.args);
     EXPECT_EQ(r.problem, c.problem) << c.label;
     if (!c.problem.empty()) continue;
     EXPECT_EQ(r.command.words, c.words) << c.label;
     EXPECT_EQ(r.command.Text("config").value_or("<none>"), c.config) << c.label;
   }
-  ParseResult counted = ParseArguments(spec, {"a", "--count=5"});
+  ParseResult counted = ParseArguments(syntax, {"a", "--count=5"});
   EXPECT_EQ(counted.command.Number("count").value_or(0), 5);
 }
 
 TEST(OptionParser, HelpListsEveryOptionOnALineOfItsOwn) {
-  for (const CommandSpec* spec : AllSpecs()) {
-    const std::string help = HelpText(*spec);
-    EXPECT_EQ(help.rfind("usage: outrig " + spec->name, 0), 0u) << spec->name;
-    for (const Option& o : spec->options) {
+  for (const CommandSpec* syntax : AllSpecs()) {
+    const std::string help = HelpText(*syntax);
+    EXPECT_EQ(help.rfind("usage: outrig " + syntax->name, 0), 0u) << syntax->name;
+    for (const Option& o : syntax->options) {
       EXPECT_NE(help.find("\n  --" + o.name + (o.type == ValueType::None ? "  " : " ")), std::string::npos)
-          << spec->name << " --" << o.name << "\n"
+          << syntax->name << " --" << o.name << "\n"
           << help;
     }
-    EXPECT_NE(help.find("\n  -h, --help  "), std::string::npos) << spec->name;
-    EXPECT_NE(help.find("Exit status: 0 done, 1 failed or refused, 2 bad usage"), std::string::npos) << spec->name;
-    EXPECT_EQ(help.find("130") != std::string::npos, spec->interruptible) << spec->name;
+    EXPECT_NE(help.find("\n  -h, --help  "), std::string::npos) << syntax->name;
+    EXPECT_NE(help.find("Exit status: 0 done, 1 failed or refused, 2 bad usage"), std::string::npos) << syntax->name;
+    EXPECT_EQ(help.find("130") != std::string::npos, syntax->interruptible) << syntax->name;
   }
 }
 
