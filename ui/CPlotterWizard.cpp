@@ -180,7 +180,7 @@ bool CPlotterWizard::NameInUse(const std::string& name) const {
 }
 
 void CPlotterWizard::SetWizardButtons(int flags) {
-  // Posted, as the request is on the original platform: the buttons change
+  // Posted, as a Windows property sheet posts the request: the buttons change
   // after the current event has been handled.
   QMetaObject::invokeMethod(
       this,

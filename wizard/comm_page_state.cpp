@@ -32,7 +32,7 @@ constexpr int kRemoteLockedText = 1243;
 constexpr int kRemoteWarningText = 1241;
 constexpr int kZeqCaption = 98;
 
-// Decimal text read as far as it parses, as the original's atoi did.
+// Decimal text read as far as it parses, as C's atoi reads it (what Windows peers' values assume).
 std::int32_t LeadingInt(const std::string& text) {
   errno = 0;
   const long long v = std::strtoll(text.c_str(), nullptr, 10);
