@@ -100,6 +100,21 @@ bool FileHasDevice(const std::string& computer, const std::string& queue) {
   return !ReadProfileKeys(zeq::DeviceSection(computer, queue)).empty();
 }
 
+// The start of an operation's one update of the file: the update began, and
+// the file, read again under its lock, holds the device (`present`) or does
+// not. Anything else ends the update unwritten and says why.
+Result StartUpdate(const DeviceRegistry& registry, ProfileUpdate& update, const DeviceEntry& entry, bool present) {
+  if (!update.Sound()) {
+    (void)update.Commit();
+    return NotWritten(registry.SpoolerFile, update);
+  }
+  if (FileHasDevice(entry.Computer, entry.Queue) != present) {
+    update.Abandon();
+    return present ? Refused(Outcome::NoSuchDevice, entry.DisplayName()) : Refused(Outcome::AlreadyExists, entry.Queue);
+  }
+  return {};
+}
+
 bool IsUnder(const std::string& path, const std::string& folder) {
   return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
                             path[folder.size()] == '/');
@@ -209,14 +224,7 @@ Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry) {
 
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
-  if (!update.Sound()) {
-    (void)update.Commit();
-    return NotWritten(registry.SpoolerFile, update);
-  }
-  if (FileHasDevice(entry.Computer, entry.Queue)) {
-    update.Abandon();
-    return Refused(Outcome::AlreadyExists, entry.Queue);
-  }
+  if (Result started = StartUpdate(registry, update, entry, false); !started.Ok()) return started;
   if (!WriteDefinition(definition) || !WriteDevice(registry, entry)) {
     update.Abandon();
     return Refused(Outcome::WriteFailed, registry.SpoolerFile);
@@ -243,14 +251,7 @@ Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platfor
   ListSnapshot list(registry);
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
-  if (!update.Sound()) {
-    (void)update.Commit();
-    return NotWritten(registry.SpoolerFile, update);
-  }
-  if (!FileHasDevice(entry.Computer, entry.Queue)) {
-    update.Abandon();
-    return Refused(Outcome::NoSuchDevice, entry.DisplayName());
-  }
+  if (Result started = StartUpdate(registry, update, entry, true); !started.Ok()) return started;
   // The file's default may name the device though the list read earlier
   // did not mark it (another process made it the default meanwhile).
   DeviceEntry removed = entry;
@@ -300,15 +301,8 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
   ListSnapshot list(registry);
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
-  if (!update.Sound()) {
-    (void)update.Commit();
-    return NotWritten(registry.SpoolerFile, update);
-  }
   // A default naming a device removed meanwhile would name nothing.
-  if (!FileHasDevice(entry.Computer, entry.Queue)) {
-    update.Abandon();
-    return Refused(Outcome::NoSuchDevice, entry.DisplayName());
-  }
+  if (Result started = StartUpdate(registry, update, entry, true); !started.Ok()) return started;
   bool sound = SetDefault(registry, entry) != kSetDefaultFailed;
   if (sound && recordLastQueue) {
     SelectSecondProfile(registry.SpoolerFile);
@@ -338,15 +332,8 @@ Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSet
 
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
-  if (!update.Sound()) {
-    (void)update.Commit();
-    return NotWritten(registry.SpoolerFile, update);
-  }
   // Settings of a device removed meanwhile would bring half of it back.
-  if (!FileHasDevice(changed.Computer, changed.Queue)) {
-    update.Abandon();
-    return Refused(Outcome::NoSuchDevice, changed.DisplayName());
-  }
+  if (Result started = StartUpdate(registry, update, changed, true); !started.Ok()) return started;
   const bool sound = (!driverChanged || WriteDevice(registry, changed)) &&
                      WriteDeviceCommSettings(registry, edited, changed.Computer, changed.Queue);
   if (!sound) {
