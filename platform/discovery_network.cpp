@@ -35,28 +35,6 @@ bool HoldsNoSeparator(const std::string& text) {
 // separator, no control character.
 bool IsGroupName(const std::string& group) { return group.size() <= 255 && HoldsNoSeparator(group); }
 
-// Serves a fixed list in batches.
-class ListEnumeration final : public NetworkEnumeration {
- public:
-  explicit ListEnumeration(std::vector<NetworkResource> entries) : entries_(std::move(entries)) {}
-  EnumStatus Next(std::vector<NetworkResource>& batch, std::size_t maxEntries, const CancelToken& cancel) override {
-    batch.clear();
-    if (cancel.IsCancelled()) return EnumStatus::Cancelled;
-    if (next_ >= entries_.size()) return EnumStatus::NoMoreItems;
-    const std::size_t count = std::min(std::max<std::size_t>(maxEntries, 1), entries_.size() - next_);
-    batch.assign(entries_.begin() + static_cast<std::ptrdiff_t>(next_),
-                 entries_.begin() + static_cast<std::ptrdiff_t>(next_ + count));
-    next_ += count;
-    return EnumStatus::Ok;
-  }
-  bool Close() override { return std::exchange(open_, false); }
-
- private:
-  std::vector<NetworkResource> entries_;
-  std::size_t next_ = 0;
-  bool open_ = true;
-};
-
 // The SMB browse lists as a source: the workgroups of smb://, then the
 // servers of each.
 class SmbBrowseFinder final : public ComputerFinder {
@@ -428,7 +406,7 @@ EnumStatus DiscoveryNetwork::Open(const NetworkResource* container, const Cancel
   std::vector<NetworkResource> servers;
   const EnumStatus status = search->TakeGroup(*container, servers);
   if (status != EnumStatus::Ok) return status;
-  out = std::make_unique<ListEnumeration>(std::move(servers));
+  out = ListedEnumeration(std::move(servers));
   return EnumStatus::Ok;
 }
 

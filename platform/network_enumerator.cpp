@@ -1,5 +1,9 @@
 #include "platform/network_enumerator.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
 namespace outrig::platform {
 namespace {
 
@@ -12,9 +16,34 @@ class NoNetwork final : public NetworkEnumerator {
   }
 };
 
+class ListEnumeration final : public NetworkEnumeration {
+ public:
+  explicit ListEnumeration(std::vector<NetworkResource> entries) : entries_(std::move(entries)) {}
+  EnumStatus Next(std::vector<NetworkResource>& batch, std::size_t maxEntries, const CancelToken& cancel) override {
+    batch.clear();
+    if (cancel.IsCancelled()) return EnumStatus::Cancelled;
+    if (next_ >= entries_.size()) return EnumStatus::NoMoreItems;
+    const std::size_t count = std::min(std::max<std::size_t>(maxEntries, 1), entries_.size() - next_);
+    batch.assign(entries_.begin() + static_cast<std::ptrdiff_t>(next_),
+                 entries_.begin() + static_cast<std::ptrdiff_t>(next_ + count));
+    next_ += count;
+    return EnumStatus::Ok;
+  }
+  bool Close() override { return std::exchange(open_, false); }
+
+ private:
+  std::vector<NetworkResource> entries_;
+  std::size_t next_ = 0;
+  bool open_ = true;
+};
+
 NetworkEnumerator* g_network = nullptr;
 
 }  // namespace
+
+std::unique_ptr<NetworkEnumeration> ListedEnumeration(std::vector<NetworkResource> entries) {
+  return std::make_unique<ListEnumeration>(std::move(entries));
+}
 
 NetworkEnumerator& Network() {
   static NoNetwork none;

@@ -58,6 +58,9 @@ class NetworkEnumeration {
   virtual bool Close() = 0;
 };
 
+// An enumeration that serves entries already read, in batches.
+std::unique_ptr<NetworkEnumeration> ListedEnumeration(std::vector<NetworkResource> entries);
+
 class NetworkEnumerator {
  public:
   virtual ~NetworkEnumerator() = default;

@@ -107,32 +107,6 @@ std::optional<Listing> Decode(const std::string& bytes) {
   return listing;
 }
 
-class Enumeration final : public NetworkEnumeration {
- public:
-  explicit Enumeration(std::vector<NetworkResource> entries) : entries_(std::move(entries)) {}
-
-  EnumStatus Next(std::vector<NetworkResource>& batch, std::size_t maxEntries, const CancelToken& cancel) override {
-    batch.clear();
-    if (cancel.IsCancelled()) return EnumStatus::Cancelled;
-    if (next_ >= entries_.size()) return EnumStatus::NoMoreItems;
-    const std::size_t count = std::min(std::max<std::size_t>(maxEntries, 1), entries_.size() - next_);
-    batch.assign(entries_.begin() + static_cast<std::ptrdiff_t>(next_),
-                 entries_.begin() + static_cast<std::ptrdiff_t>(next_ + count));
-    next_ += count;
-    return EnumStatus::Ok;
-  }
-  bool Close() override {
-    const bool wasOpen = open_;
-    open_ = false;
-    return wasOpen;
-  }
-
- private:
-  std::vector<NetworkResource> entries_;
-  std::size_t next_ = 0;
-  bool open_ = true;
-};
-
 // The URL of a container and the server its shares belong to.
 struct Target {
   std::string url;
@@ -178,7 +152,7 @@ EnumStatus SmbNetworkEnumerator::Open(const NetworkResource* container, const Ca
   std::optional<Listing> listing = Decode(child.answer);
   if (!listing) return EnumStatus::Failed;
   if (listing->status != EnumStatus::Ok) return listing->status;
-  out = std::make_unique<Enumeration>(std::move(listing->entries));
+  out = ListedEnumeration(std::move(listing->entries));
   return EnumStatus::Ok;
 }
 

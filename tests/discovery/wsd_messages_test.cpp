@@ -86,7 +86,9 @@ TEST(XmlReader, RefusesWhatCouldMakeItUnbounded) {
   for (const auto& c : cases) {
     XmlElement root;
     EXPECT_EQ(ParseXml(c.text, root), c.want) << c.name;
-    if (c.want != XmlError::None) EXPECT_TRUE(root.name.empty() && root.children.empty()) << c.name;
+    if (c.want != XmlError::None) {
+      EXPECT_TRUE(root.name.empty() && root.children.empty()) << c.name;
+    }
   }
   XmlElement root;
   ASSERT_EQ(ParseXml("<a>&lt;&amp;&gt;&#65;</a>", root), XmlError::None);

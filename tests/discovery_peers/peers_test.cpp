@@ -75,7 +75,9 @@ TEST_F(PeersTest, OutrigBrowseListsTheThreeComputersMerged) {
     ASSERT_FALSE(object.empty()) << w.name << " missing: " << r.out << r.err;
     EXPECT_NE(object.find(w.group), std::string::npos) << object;
     EXPECT_NE(object.find(w.source), std::string::npos) << object;
-    if (w.address) EXPECT_NE(object.find(w.address), std::string::npos) << object;
+    if (w.address) {
+      EXPECT_NE(object.find(w.address), std::string::npos) << object;
+    }
     EXPECT_EQ(Count(r.out, "{\"name\": \"" + std::string(w.name) + "\""), 1u) << r.out;
   }
   EXPECT_NE(r.out.find("\"stopped\": false"), std::string::npos) << r.out;
