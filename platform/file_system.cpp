@@ -161,6 +161,7 @@ const char* FileErrorText(FileError error) {
     case FileError::NoSuchComputer: return "no computer answers to that name";
     case FileError::Cancelled: return "stopped";
     case FileError::TooLarge: return "the file is too large (a local file may have 64 MiB, another computer's 4 MiB)";
+    case FileError::Unavailable: return "other computers' files cannot be read: the network support is not installed";
   }
   return "unknown error";
 }
