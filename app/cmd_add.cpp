@@ -70,7 +70,7 @@ struct AddOptions {
 bool ToCp1252(const std::string& option, std::string& value, std::string& problem) {
   auto converted = FromConsole(value);
   if (!converted) {
-    problem = RefusedWordMessage(option, value);
+    problem = RefusedWordMessage(Tr(CLI_TEXT("the %1"), {option}), value);
     return false;
   }
   value = *converted;
@@ -284,11 +284,7 @@ std::string NameRefusal(const std::string& name, int at) {
 }
 
 // A value the pages do not take is a usage error too.
-int Usage(const ParsedCommand& c, const std::string& problem) {
-  std::fprintf(stderr, "outrig add: %s\n\n%sRun 'outrig add --help' for more.\n", problem.c_str(),
-               UsageLines(*c.syntax).c_str());
-  return kExitUsage;
-}
+int Usage(const ParsedCommand& c, const std::string& problem) { return UsageError(*c.syntax, problem); }
 
 int RunAdd(const ParsedCommand& c) {
   AddOptions o;

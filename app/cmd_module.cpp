@@ -118,7 +118,7 @@ int RunProperties(const ParsedCommand& c) {
   const std::optional<std::string> computer = FromConsole(c.words[0]);
   const std::optional<std::string> queue = FromConsole(c.words[1]);
   if (!computer || !queue) {
-    return Fail("properties", RefusedWordMessage("argument", computer ? c.words[1] : c.words[0]), kExitFailed);
+    return Fail("properties", RefusedWordMessage(Tr(CLI_TEXT("the argument")), computer ? c.words[1] : c.words[0]), kExitFailed);
   }
   if (!CanOpenWindows("properties")) return kExitFailed;
   Module module;

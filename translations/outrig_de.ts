@@ -633,6 +633,67 @@ an diesem Ort abgelegt.</translation>
     </message>
 </context>
 <context>
+    <name>TerminalPrompter</name>
+    <message>
+        <source>  -&gt; yes (--yes)
+</source>
+        <translation>  -&gt; ja (--yes)
+</translation>
+    </message>
+    <message>
+        <source>  -&gt; no (--no)
+</source>
+        <translation>  -&gt; nein (--no)
+</translation>
+    </message>
+    <message>
+        <source>[Y/n]</source>
+        <translation>[J/n]</translation>
+    </message>
+    <message>
+        <source>[y/N]</source>
+        <translation>[j/N]</translation>
+    </message>
+    <message>
+        <source>y</source>
+        <translation>j</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation>n</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>  please answer yes or no
+</source>
+        <translation>  bitte mit ja oder nein antworten
+</translation>
+    </message>
+    <message>
+        <source>
+  -&gt; yes (no answer)
+</source>
+        <translation>
+  -&gt; ja (keine Antwort)
+</translation>
+    </message>
+    <message>
+        <source>
+  -&gt; no (no answer)
+</source>
+        <translation>
+  -&gt; nein (keine Antwort)
+</translation>
+    </message>
+</context>
+<context>
     <name>outrig::app</name>
     <message>
         <source>the device&apos;s protocol, as on the communication page</source>
@@ -1089,20 +1150,6 @@ Ohne --skip-existing oder --replace lehnt ein schon vorhandenes Gerät den Impor
         <translation>jede Frage mit Nein beantworten</translation>
     </message>
     <message>
-        <source>outrig: unknown command &apos;%s&apos;
-
-%s</source>
-        <translation>outrig: unbekannter Befehl &apos;%s&apos;
-
-%s</translation>
-    </message>
-    <message>
-        <source>outrig help: no help on &apos;%s %s&apos;
-</source>
-        <translation>outrig help: keine Hilfe zu &apos;%s %s&apos;
-</translation>
-    </message>
-    <message>
         <source>the kind of device (Print for --protocol lan-printer, else Plot, when not given)</source>
         <translation>die Art des Geräts (ohne Angabe Print bei --protocol lan-printer, sonst Plot)</translation>
     </message>
@@ -1127,6 +1174,160 @@ PORT: einer aus &apos;outrig ports&apos;, COMn:, LPTn:, TCP/IP, Ethernet to Para
 DRIVER: HPGL-LIN, Gerber, Lectra, VantJet oder einer aus &apos;outrig printers&apos;.
 Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
 </translation>
+    </message>
+    <message>
+        <source>outrig: %1=%2 is refused: it must be a whole number of milliseconds from 100 to 60000; %3 is used instead
+</source>
+        <translation>outrig: %1=%2 wird abgelehnt: Der Wert muss eine ganze Zahl von Millisekunden von 100 bis 60000 sein; stattdessen gilt %3
+</translation>
+    </message>
+    <message>
+        <source>--config needs a file name</source>
+        <translation>--config braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>the --config path</source>
+        <translation>der Pfad von --config</translation>
+    </message>
+    <message>
+        <source>the computer name</source>
+        <translation>der Computername</translation>
+    </message>
+    <message>
+        <source>the argument</source>
+        <translation>das Argument</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>outrig: unknown command &apos;%1&apos;
+
+%2</source>
+        <translation>outrig: unbekannter Befehl &apos;%1&apos;
+
+%2</translation>
+    </message>
+    <message>
+        <source>outrig help: no help on &apos;%1 %2&apos;
+</source>
+        <translation>outrig help: keine Hilfe zu &apos;%1 %2&apos;
+</translation>
+    </message>
+    <message>
+        <source>%1 takes no value</source>
+        <translation>%1 nimmt keinen Wert</translation>
+    </message>
+    <message>
+        <source>%1: a whole number from %2 to %3, not &apos;%4&apos;</source>
+        <translation>%1: eine ganze Zahl von %2 bis %3, nicht &apos;%4&apos;</translation>
+    </message>
+    <message>
+        <source>%1: %2, not &apos;%3&apos;</source>
+        <translation>%1: %2, nicht &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>unbekannte Option &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1 needs a value (%2)</source>
+        <translation>%1 braucht einen Wert (%2)</translation>
+    </message>
+    <message>
+        <source>%1 and %2 cannot both be given</source>
+        <translation>%1 und %2 können nicht zusammen angegeben werden</translation>
+    </message>
+    <message>
+        <source>%1 is required</source>
+        <translation>%1 ist erforderlich</translation>
+    </message>
+    <message>
+        <source>missing %1</source>
+        <translation>%1 fehlt</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>unerwartetes Argument &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>outrig %1: %2
+
+%3Run &apos;outrig %1 --help&apos; for more.
+</source>
+        <translation>outrig %1: %2
+
+%3&apos;outrig %1 --help&apos; zeigt mehr.
+</translation>
+    </message>
+    <message>
+        <source>outrig %1: unknown action &apos;%2&apos;
+
+%3</source>
+        <translation>outrig %1: unbekannte Aktion &apos;%2&apos;
+
+%3</translation>
+    </message>
+    <message>
+        <source>the %1</source>
+        <translation>der Wert von %1</translation>
+    </message>
+    <message>
+        <source>the word</source>
+        <translation>das Wort</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>FILE is empty</source>
+        <translation>FILE ist leer</translation>
+    </message>
+    <message>
+        <source>the file name</source>
+        <translation>der Dateiname</translation>
+    </message>
+    <message>
+        <source>the section</source>
+        <translation>der Abschnitt</translation>
+    </message>
+    <message>
+        <source>the key</source>
+        <translation>der Schlüssel</translation>
+    </message>
+    <message>
+        <source>the default</source>
+        <translation>der Vorgabewert</translation>
+    </message>
+    <message>
+        <source>the value</source>
+        <translation>der Wert</translation>
+    </message>
+    <message>
+        <source>print a value</source>
+        <translation>einen Wert ausgeben</translation>
+    </message>
+    <message>
+        <source>print the keys of a section</source>
+        <translation>die Schlüssel eines Abschnitts ausgeben</translation>
+    </message>
+    <message>
+        <source>print the sections of a file</source>
+        <translation>die Abschnitte einer Datei ausgeben</translation>
+    </message>
+    <message>
+        <source>set a value</source>
+        <translation>einen Wert setzen</translation>
+    </message>
+    <message>
+        <source>delete a key</source>
+        <translation>einen Schlüssel löschen</translation>
+    </message>
+    <message>
+        <source>delete a section</source>
+        <translation>einen Abschnitt löschen</translation>
     </message>
 </context>
 <context>
@@ -1162,12 +1363,6 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
 </translation>
     </message>
     <message>
-        <source>Run &apos;outrig %s ACTION --help&apos; for the options of an action.
-</source>
-        <translation>&apos;outrig %s ACTION --help&apos; zeigt die Optionen einer Aktion.
-</translation>
-    </message>
-    <message>
         <source>show this help and exit</source>
         <translation>diese Hilfe zeigen und enden</translation>
     </message>
@@ -1180,6 +1375,92 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
     <message>
         <source>Exit status:</source>
         <translation>Exit-Status:</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; holds a character that Windows-1252 cannot hold (or is not UTF-8 text); the file is left unchanged</source>
+        <translation>%1 &quot;%2&quot; enthält ein Zeichen, das Windows-1252 nicht darstellen kann (oder ist kein UTF-8-Text); die Datei bleibt unverändert</translation>
+    </message>
+    <message>
+        <source>no %1 device &apos;%2&apos; on computer &apos;%3&apos; in %4 (&apos;outrig list&apos; shows the devices)</source>
+        <translation>kein Gerät der Art %1 namens &apos;%2&apos; auf dem Computer &apos;%3&apos; in %4 (&apos;outrig list&apos; zeigt die Geräte)</translation>
+    </message>
+    <message>
+        <source>no %1 device &apos;%2&apos; in %3 (&apos;outrig list&apos; shows the devices)</source>
+        <translation>kein Gerät der Art %1 namens &apos;%2&apos; in %3 (&apos;outrig list&apos; zeigt die Geräte)</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
+    </message>
+    <message>
+        <source>Run &apos;outrig %1 ACTION --help&apos; for the options of an action.
+</source>
+        <translation>&apos;outrig %1 ACTION --help&apos; zeigt die Optionen einer Aktion.
+</translation>
+    </message>
+    <message>
+        <source>%1 (%2 to %3)</source>
+        <translation>%1 (%2 bis %3)</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>it is read-only for you (%1)</source>
+        <translation>die Datei ist für Sie schreibgeschützt (%1)</translation>
+    </message>
+    <message>
+        <source>cannot reach %1 (%2)</source>
+        <translation>%1 ist nicht erreichbar (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 ist eine Datei, kein Ordner</translation>
+    </message>
+    <message>
+        <source>you may not write in %1 (%2)</source>
+        <translation>Sie dürfen nicht in %1 schreiben (%2)</translation>
+    </message>
+    <message>
+        <source>its folder %1 does not exist</source>
+        <translation>der Ordner %1 ist nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>a section name must not be empty, hold a line break or &apos;]&apos;, or begin or end with a blank</source>
+        <translation>ein Abschnittsname darf nicht leer sein, keinen Zeilenumbruch und kein &apos;]&apos; enthalten und nicht mit einem Leerzeichen beginnen oder enden</translation>
+    </message>
+    <message>
+        <source>a key must not be empty, hold a line break or &apos;=&apos;, begin with &apos;;&apos; or &apos;[&apos;, or begin or end with a blank</source>
+        <translation>ein Schlüssel darf nicht leer sein, keinen Zeilenumbruch und kein &apos;=&apos; enthalten, nicht mit &apos;;&apos; oder &apos;[&apos; beginnen und nicht mit einem Leerzeichen beginnen oder enden</translation>
+    </message>
+    <message>
+        <source>a value must not hold a line break</source>
+        <translation>ein Wert darf keinen Zeilenumbruch enthalten</translation>
+    </message>
+    <message>
+        <source>no file is selected (the path is too long or the folder is unknown)</source>
+        <translation>keine Datei ist gewählt (der Pfad ist zu lang oder der Ordner unbekannt)</translation>
+    </message>
+    <message>
+        <source>the file on the other computer cannot be written</source>
+        <translation>die Datei auf dem anderen Computer kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the file is read-only (the owner has no write permission)</source>
+        <translation>die Datei ist schreibgeschützt (der Eigentümer hat kein Schreibrecht)</translation>
+    </message>
+    <message>
+        <source>its folder %1 does not exist and could not be created</source>
+        <translation>der Ordner %1 ist nicht vorhanden und konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>its folder %1 is not writable</source>
+        <translation>in den Ordner %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>die Datei konnte nicht geschrieben werden</translation>
     </message>
 </context>
 </TS>
