@@ -1329,6 +1329,238 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
         <source>delete a section</source>
         <translation>einen Abschnitt löschen</translation>
     </message>
+    <message>
+        <source>Queue</source>
+        <translation>Warteschlange</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation>Treiber</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Queue folder</source>
+        <translation>Warteschlangenordner</translation>
+    </message>
+    <message>
+        <source>Network folder</source>
+        <translation>Netzwerkordner</translation>
+    </message>
+    <message>
+        <source>Model path</source>
+        <translation>Modellpfad</translation>
+    </message>
+    <message>
+        <source>RIP queue</source>
+        <translation>RIP-Warteschlange</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Anschluss</translation>
+    </message>
+    <message>
+        <source>Communication driver</source>
+        <translation>Kommunikationstreiber</translation>
+    </message>
+    <message>
+        <source>Baud rate</source>
+        <translation>Baudrate</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>Parität</translation>
+    </message>
+    <message>
+        <source>Data bits</source>
+        <translation>Datenbits</translation>
+    </message>
+    <message>
+        <source>Stop bits</source>
+        <translation>Stoppbits</translation>
+    </message>
+    <message>
+        <source>DTR signal</source>
+        <translation>DTR-Signal</translation>
+    </message>
+    <message>
+        <source>RTS signal</source>
+        <translation>RTS-Signal</translation>
+    </message>
+    <message>
+        <source>CTS/RTS</source>
+        <translation>CTS/RTS</translation>
+    </message>
+    <message>
+        <source>XON/XOFF</source>
+        <translation>XON/XOFF</translation>
+    </message>
+    <message>
+        <source>TCP/IP address</source>
+        <translation>TCP/IP-Adresse</translation>
+    </message>
+    <message>
+        <source>TCP/IP port</source>
+        <translation>TCP/IP-Port</translation>
+    </message>
+    <message>
+        <source>SCSI auto scan</source>
+        <translation>SCSI-Suchlauf</translation>
+    </message>
+    <message>
+        <source>SCSI adapter</source>
+        <translation>SCSI-Adapter</translation>
+    </message>
+    <message>
+        <source>SCSI printer id</source>
+        <translation>SCSI-Drucker-ID</translation>
+    </message>
+    <message>
+        <source>File target</source>
+        <translation>Dateiziel</translation>
+    </message>
+    <message>
+        <source>%1:</source>
+        <translation>%1:</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keine)</translation>
+    </message>
+    <message>
+        <source>the devices of computer %1 could not be read from its shared folder ZEQ; &apos;outrig forget-unreachable&apos; offers to remove it</source>
+        <translation>die Geräte des Computers %1 konnten nicht aus seinem freigegebenen Ordner ZEQ gelesen werden; &apos;outrig forget-unreachable&apos; bietet an, ihn zu entfernen</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>Entfernt</translation>
+    </message>
+    <message>
+        <source>Communication settings:
+</source>
+        <translation>Kommunikationseinstellungen:
+</translation>
+    </message>
+    <message>
+        <source>  (cannot be read from %1)
+</source>
+        <translation>  (können nicht aus %1 gelesen werden)
+</translation>
+    </message>
+    <message>
+        <source>Default %1 device: %2
+</source>
+        <translation>Standardgerät der Art %1: %2
+</translation>
+    </message>
+    <message>
+        <source>the generic driver entry cannot be deleted</source>
+        <translation>der Eintrag des generischen Treibers kann nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <source>nothing was deleted: %1 is not writable%2</source>
+        <translation>nichts wurde gelöscht: %1 ist nicht beschreibbar%2</translation>
+    </message>
+    <message>
+        <source>nothing was deleted</source>
+        <translation>nichts wurde gelöscht</translation>
+    </message>
+    <message>
+        <source>the device was not deleted: %1</source>
+        <translation>das Gerät wurde nicht gelöscht: %1</translation>
+    </message>
+    <message>
+        <source>Deleted %1.
+</source>
+        <translation>%1 gelöscht.
+</translation>
+    </message>
+    <message>
+        <source>There is no default %1 device now (&apos;outrig default QUEUE&apos; sets one).
+</source>
+        <translation>Es gibt jetzt kein Standardgerät der Art %1 (&apos;outrig default QUEUE&apos; legt eines fest).
+</translation>
+    </message>
+    <message>
+        <source>outrig settings: &apos;%1&apos; is not KEY=VALUE with a known KEY
+
+%2</source>
+        <translation>outrig settings: &apos;%1&apos; ist nicht KEY=VALUE mit einem bekannten KEY
+
+%2</translation>
+    </message>
+    <message>
+        <source>the generic driver entry has no communication settings to change</source>
+        <translation>der Eintrag des generischen Treibers hat keine Kommunikationseinstellungen, die sich ändern ließen</translation>
+    </message>
+    <message>
+        <source>the settings of %1 cannot be read from %2</source>
+        <translation>die Einstellungen von %1 können nicht aus %2 gelesen werden</translation>
+    </message>
+    <message>
+        <source>nothing was changed: %1 is not writable%2</source>
+        <translation>nichts wurde geändert: %1 ist nicht beschreibbar%2</translation>
+    </message>
+    <message>
+        <source>the settings of %1 were not saved: %2</source>
+        <translation>die Einstellungen von %1 wurden nicht gespeichert: %2</translation>
+    </message>
+    <message>
+        <source>Changed the settings of %1.
+</source>
+        <translation>Die Einstellungen von %1 wurden geändert.
+</translation>
+    </message>
+    <message>
+        <source>No change to the settings of %1.
+</source>
+        <translation>Die Einstellungen von %1 bleiben unverändert.
+</translation>
+    </message>
+    <message>
+        <source>Every computer answered; nothing to remove.
+</source>
+        <translation>Jeder Computer hat geantwortet; nichts zu entfernen.
+</translation>
+    </message>
+    <message>
+        <source>%1: removed
+</source>
+        <translation>%1: entfernt
+</translation>
+    </message>
+    <message>
+        <source>%1: kept
+</source>
+        <translation>%1: behalten
+</translation>
+    </message>
+    <message>
+        <source>a removal could not be written to %1%2</source>
+        <translation>eine Entfernung konnte nicht in %1 geschrieben werden%2</translation>
+    </message>
 </context>
 <context>
     <name>std</name>
