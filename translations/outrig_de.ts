@@ -1561,6 +1561,112 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
         <source>a removal could not be written to %1%2</source>
         <translation>eine Entfernung konnte nicht in %1 geschrieben werden%2</translation>
     </message>
+    <message>
+        <source>Added %1 (%2, %3) on the printer %4 (port %5); queue folder %6
+</source>
+        <translation>%1 hinzugefügt (%2, %3) am Drucker %4 (Anschluss %5); Warteschlangenordner %6
+</translation>
+    </message>
+    <message>
+        <source>Added %1 (%2, %3) on the printer %4; queue folder %5
+</source>
+        <translation>%1 hinzugefügt (%2, %3) am Drucker %4; Warteschlangenordner %5
+</translation>
+    </message>
+    <message>
+        <source>Added %1 (%2, %3) on %4; queue folder %5
+</source>
+        <translation>%1 hinzugefügt (%2, %3) an %4; Warteschlangenordner %5
+</translation>
+    </message>
+    <message>
+        <source>Added %1 (%2, %3); queue folder %4
+</source>
+        <translation>%1 hinzugefügt (%2, %3); Warteschlangenordner %4
+</translation>
+    </message>
+    <message>
+        <source>Shared as %1
+</source>
+        <translation>Freigegeben als %1
+</translation>
+    </message>
+    <message>
+        <source>--protocol lan-printer makes a Print device: --kind %1 does not take it</source>
+        <translation>--protocol lan-printer ergibt ein Gerät der Art Print: --kind %1 passt nicht dazu</translation>
+    </message>
+    <message>
+        <source>a Print device is a LAN printer: --kind Print needs --protocol lan-printer</source>
+        <translation>ein Gerät der Art Print ist ein LAN-Drucker: --kind Print braucht --protocol lan-printer</translation>
+    </message>
+    <message>
+        <source>--share: this computer cannot share folders</source>
+        <translation>--share: dieser Computer kann keine Ordner freigeben</translation>
+    </message>
+    <message>
+        <source>the spooler configuration file %1 cannot be changed</source>
+        <translation>die Spooler-Konfigurationsdatei %1 kann nicht geändert werden</translation>
+    </message>
+    <message>
+        <source>the spooler configuration file %1 cannot be changed: %2</source>
+        <translation>die Spooler-Konfigurationsdatei %1 kann nicht geändert werden: %2</translation>
+    </message>
+    <message>
+        <source>the queue folder %1 cannot be made: %2</source>
+        <translation>der Warteschlangenordner %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>the device was added, but its queue folder was not shared</source>
+        <translation>das Gerät wurde hinzugefügt, aber sein Warteschlangenordner wurde nicht freigegeben</translation>
+    </message>
+    <message>
+        <source>%1; is cupsd running (or CUPS_SERVER set to the right server)?</source>
+        <translation>%1; läuft cupsd (oder ist CUPS_SERVER auf den richtigen Server gesetzt)?</translation>
+    </message>
+    <message>
+        <source>left out %1 printer whose name Windows-1252 cannot hold: %2</source>
+        <translation>%1 Drucker ausgelassen, dessen Namen Windows-1252 nicht darstellen kann: %2</translation>
+    </message>
+    <message>
+        <source>left out %1 printers whose name Windows-1252 cannot hold: %2</source>
+        <translation>%1 Drucker ausgelassen, deren Namen Windows-1252 nicht darstellen kann: %2</translation>
+    </message>
+    <message>
+        <source>the print system knows no printer (lpadmin or the printer settings add one)</source>
+        <translation>das Drucksystem kennt keinen Drucker (lpadmin oder die Druckereinstellungen fügen einen hinzu)</translation>
+    </message>
+    <message>
+        <source>the DTR signal on</source>
+        <translation>das DTR-Signal ein</translation>
+    </message>
+    <message>
+        <source>the DTR signal off</source>
+        <translation>das DTR-Signal aus</translation>
+    </message>
+    <message>
+        <source>the RTS signal on</source>
+        <translation>das RTS-Signal ein</translation>
+    </message>
+    <message>
+        <source>the RTS signal off</source>
+        <translation>das RTS-Signal aus</translation>
+    </message>
+    <message>
+        <source>CTS/RTS handshake on</source>
+        <translation>CTS/RTS-Handshake ein</translation>
+    </message>
+    <message>
+        <source>CTS/RTS handshake off</source>
+        <translation>CTS/RTS-Handshake aus</translation>
+    </message>
+    <message>
+        <source>XON/XOFF handshake on</source>
+        <translation>XON/XOFF-Handshake ein</translation>
+    </message>
+    <message>
+        <source>XON/XOFF handshake off</source>
+        <translation>XON/XOFF-Handshake aus</translation>
+    </message>
 </context>
 <context>
     <name>std</name>
@@ -1693,6 +1799,78 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
     <message>
         <source>the file could not be written</source>
         <translation>die Datei konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1 is required</source>
+        <translation>%1 ist erforderlich</translation>
+    </message>
+    <message>
+        <source>%1 must not be empty</source>
+        <translation>%1 darf nicht leer sein</translation>
+    </message>
+    <message>
+        <source>--input, --output, --algorithm, --time and --marker-type need --nesting</source>
+        <translation>--input, --output, --algorithm, --time und --marker-type brauchen --nesting</translation>
+    </message>
+    <message>
+        <source>--printer needs --protocol lan-printer</source>
+        <translation>--printer braucht --protocol lan-printer</translation>
+    </message>
+    <message>
+        <source>--tcpip-address and --tcpip-port go together</source>
+        <translation>--tcpip-address und --tcpip-port gehören zusammen</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keine)</translation>
+    </message>
+    <message>
+        <source>%1: one of %2</source>
+        <translation>%1: einer von %2</translation>
+    </message>
+    <message>
+        <source>--port: the port cannot be chosen for this protocol</source>
+        <translation>--port: für dieses Protokoll kann kein Anschluss gewählt werden</translation>
+    </message>
+    <message>
+        <source>--port: &apos;%1&apos; is not a port of this computer (ports: %2)</source>
+        <translation>--port: &apos;%1&apos; ist kein Anschluss dieses Computers (Anschlüsse: %2)</translation>
+    </message>
+    <message>
+        <source>the serial settings do not apply to this port and protocol</source>
+        <translation>die seriellen Einstellungen gelten nicht für diesen Anschluss und dieses Protokoll</translation>
+    </message>
+    <message>
+        <source>--printer: &apos;%1&apos; is not a printer of this computer (printers: %2)</source>
+        <translation>--printer: &apos;%1&apos; ist kein Drucker dieses Computers (Drucker: %2)</translation>
+    </message>
+    <message>
+        <source>--protocol lan-printer: this computer has no printer to print on</source>
+        <translation>--protocol lan-printer: dieser Computer hat keinen Drucker, auf dem gedruckt werden könnte</translation>
+    </message>
+    <message>
+        <source>the name &apos;%1&apos; is refused</source>
+        <translation>der Name &apos;%1&apos; wird abgelehnt</translation>
+    </message>
+    <message>
+        <source>a name cannot begin or end with a blank</source>
+        <translation>ein Name kann nicht mit einem Leerzeichen beginnen oder enden</translation>
+    </message>
+    <message>
+        <source>a name cannot begin with &apos;;&apos; (the file would read it as a comment)</source>
+        <translation>ein Name kann nicht mit &apos;;&apos; beginnen (die Datei läse ihn als Kommentar)</translation>
+    </message>
+    <message>
+        <source>a name cannot hold a line break</source>
+        <translation>ein Name kann keinen Zeilenumbruch enthalten</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot be in a name: the spooler configuration file cannot store [, ] or = in one</source>
+        <translation>&apos;%1&apos; kann nicht in einem Namen stehen: die Spooler-Konfigurationsdatei kann [, ] und = darin nicht speichern</translation>
+    </message>
+    <message>
+        <source>--name &apos;%1&apos;: %2 (character %3)</source>
+        <translation>--name &apos;%1&apos;: %2 (Zeichen %3)</translation>
     </message>
 </context>
 </TS>
