@@ -26,7 +26,7 @@ bool DeviceOptionsFrom(const ParsedCommand& command, DeviceOptions& out, std::st
   if (auto kind = command.Text("kind")) out.kind = *kind;
   if (auto config = command.Text("config")) {
     if (config->empty()) {
-      problem = Tr(CLI_TEXT("--config needs a file name"));
+      problem = Tr(CLI_TEXT("%1 needs a file name"), {"--config"});
       return false;
     }
     if (!FromConsole(*config)) {

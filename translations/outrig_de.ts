@@ -1182,10 +1182,6 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
 </translation>
     </message>
     <message>
-        <source>--config needs a file name</source>
-        <translation>--config braucht einen Dateinamen</translation>
-    </message>
-    <message>
         <source>the --config path</source>
         <translation>der Pfad von --config</translation>
     </message>
@@ -1666,6 +1662,207 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
     <message>
         <source>XON/XOFF handshake off</source>
         <translation>XON/XOFF-Handshake aus</translation>
+    </message>
+    <message>
+        <source>  fix: %1
+</source>
+        <translation>  Reparatur: %1
+</translation>
+    </message>
+    <message>
+        <source>no problems found in %1
+</source>
+        <translation>keine Probleme in %1 gefunden
+</translation>
+    </message>
+    <message>
+        <source>%1 problem found in %2
+</source>
+        <translation>%1 Problem in %2 gefunden
+</translation>
+    </message>
+    <message>
+        <source>%1 problems found in %2
+</source>
+        <translation>%1 Probleme in %2 gefunden
+</translation>
+    </message>
+    <message>
+        <source>%1 problem found in %2 (%3 with a repair: outrig check --fix)
+</source>
+        <translation>%1 Problem in %2 gefunden (%3 mit einer Reparatur: outrig check --fix)
+</translation>
+    </message>
+    <message>
+        <source>%1 problems found in %2 (%3 with a repair: outrig check --fix)
+</source>
+        <translation>%1 Probleme in %2 gefunden (%3 mit einer Reparatur: outrig check --fix)
+</translation>
+    </message>
+    <message>
+        <source>outrig check: --yes and --no answer the questions of --fix
+
+%1</source>
+        <translation>outrig check: --yes und --no beantworten die Fragen von --fix
+
+%1</translation>
+    </message>
+    <message>
+        <source>no backup of %1 could be made (%2); nothing was changed</source>
+        <translation>von %1 konnte keine Sicherung angelegt werden (%2); nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>backup written to %1</source>
+        <translation>Sicherung nach %1 geschrieben</translation>
+    </message>
+    <message>
+        <source>%1
+Repair: %2?</source>
+        <translation>%1
+Reparieren: %2?</translation>
+    </message>
+    <message>
+        <source>
+after the repairs:
+</source>
+        <translation>
+nach den Reparaturen:
+</translation>
+    </message>
+    <message>
+        <source>%1: the device manager needs a desktop session (an X11 or Wayland display), and neither DISPLAY nor WAYLAND_DISPLAY is set; &apos;outrig --help&apos; lists the commands that work without one
+</source>
+        <translation>%1: der Gerätemanager braucht eine Desktop-Sitzung (eine X11- oder Wayland-Anzeige), und weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt; &apos;outrig --help&apos; nennt die Befehle, die ohne sie auskommen
+</translation>
+    </message>
+    <message>
+        <source>no %1 device &apos;%2&apos; on computer &apos;%3&apos; in %4 (&apos;outrig list&apos; shows the devices)</source>
+        <translation>kein Gerät der Art %1 namens &apos;%2&apos; auf dem Computer &apos;%3&apos; in %4 (&apos;outrig list&apos; zeigt die Geräte)</translation>
+    </message>
+    <message>
+        <source>cannot watch for Ctrl-C: %1</source>
+        <translation>Strg-C kann nicht überwacht werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 notices came within %3 ms</source>
+        <translation>%1 von %2 Meldungen kamen innerhalb von %3 ms</translation>
+    </message>
+    <message>
+        <source>no notice came within %1 ms</source>
+        <translation>innerhalb von %1 ms kam keine Meldung</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>the network could not be read</source>
+        <translation>das Netzwerk konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a computer name</source>
+        <translation>&apos;%1&apos; ist kein Computername</translation>
+    </message>
+    <message>
+        <source>%1 is this computer: a device of this computer is added with &apos;outrig add&apos;</source>
+        <translation>%1 ist dieser Computer: ein Gerät dieses Computers wird mit &apos;outrig add&apos; hinzugefügt</translation>
+    </message>
+    <message>
+        <source>computer %1 shares no %2 queue &apos;%3&apos; (&apos;outrig remote %1&apos; lists its queues)</source>
+        <translation>der Computer %1 gibt keine Warteschlange der Art %2 namens &apos;%3&apos; frei (&apos;outrig remote %1&apos; nennt seine Warteschlangen)</translation>
+    </message>
+    <message>
+        <source>connected %1
+</source>
+        <translation>%1 verbunden
+</translation>
+    </message>
+    <message>
+        <source>the user-configuration folder is unknown (is HOME set?)</source>
+        <translation>der Benutzerkonfigurationsordner ist unbekannt (ist HOME gesetzt?)</translation>
+    </message>
+    <message>
+        <source>%1 needs a file name</source>
+        <translation>%1 braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>%1 device written to %2</source>
+        <translation>%1 Gerät nach %2 geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 devices written to %2</source>
+        <translation>%1 Geräte nach %2 geschrieben</translation>
+    </message>
+    <message>
+        <source>the document to import is missing</source>
+        <translation>das zu importierende Dokument fehlt</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>there is no such file</source>
+        <translation>diese Datei gibt es nicht</translation>
+    </message>
+    <message>
+        <source>%1 is %2 bytes; at most %3 are read; nothing was written</source>
+        <translation>%1 ist %2 Bytes groß; höchstens %3 werden gelesen; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 is refused: %2; nothing was written</source>
+        <translation>%1 wird abgelehnt: %2; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>would import %1
+</source>
+        <translation>würde %1 importieren
+</translation>
+    </message>
+    <message>
+        <source>imported %1
+</source>
+        <translation>%1 importiert
+</translation>
+    </message>
+    <message>
+        <source>skipped %1 (already there)
+</source>
+        <translation>%1 übersprungen (schon vorhanden)
+</translation>
+    </message>
+</context>
+<context>
+    <name>outrig::app::Module</name>
+    <message>
+        <source>outrig: OUTRIG_MODULE=%1 cannot be read: %2 (unset it to use the %3 of this installation)
+</source>
+        <translation>outrig: OUTRIG_MODULE=%1 kann nicht gelesen werden: %2 (ohne die Variable gilt die %3 dieser Installation)
+</translation>
+    </message>
+    <message>
+        <source>outrig: %1 not found (the program&apos;s own path is unknown); set OUTRIG_MODULE to its path
+</source>
+        <translation>outrig: %1 nicht gefunden (der eigene Pfad des Programms ist unbekannt); setzen Sie OUTRIG_MODULE auf ihren Pfad
+</translation>
+    </message>
+    <message>
+        <source>outrig: %1 not found (looked for %2); set OUTRIG_MODULE to its path
+</source>
+        <translation>outrig: %1 nicht gefunden (gesucht wurde %2); setzen Sie OUTRIG_MODULE auf ihren Pfad
+</translation>
+    </message>
+    <message>
+        <source>outrig: the module has no %1
+</source>
+        <translation>outrig: das Modul hat kein %1
+</translation>
+    </message>
+    <message>
+        <source>outrig: cannot load %1: %2
+</source>
+        <translation>outrig: %1 kann nicht geladen werden: %2
+</translation>
     </message>
 </context>
 <context>
