@@ -134,6 +134,8 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
       {"profile with a word Windows-1252 cannot hold", {"profile", "set", "f.ini", "S", "K", "\xD0\x96"}, 1,
        "der Wert \"\xD0\x96\" enthält ein Zeichen, das Windows-1252 nicht darstellen kann",
        "the value \"\xD0\x96\" holds a character that Windows-1252 cannot hold"},
+      {"a file system's reason", {"list", "--config", "/"}, 1, "outrig list: / kann nicht gelesen werden: es ist ein Ordner, keine Datei",
+       "outrig list: cannot read /: it is a folder, not a file"},
       {"an unknown command", {"frobnicate"}, 2, "outrig: unbekannter Befehl 'frobnicate'",
        "outrig: unknown command 'frobnicate'"},
   };
