@@ -10,6 +10,7 @@
 #include "platform/network_timeout.h"
 #include "platform/remote_fetch_scope.h"
 #include "text/cp1252.h"
+#include "text/shown_text.h"
 
 namespace outrig::platform {
 namespace {
@@ -142,11 +143,6 @@ std::vector<FetchedFile> FileSystem::ReadFilesTogether(const std::vector<std::st
   return out;
 }
 
-// The reasons are read by people: lupdate collects them (translations/) and
-// the command line shows them in the user's language. The texts themselves
-// are returned unchanged.
-#define SHOWN_TEXT(text) text
-
 const char* FileErrorText(FileError error) {
   switch (error) {
     case FileError::None: return "no error";
@@ -171,8 +167,6 @@ const char* FileErrorText(FileError error) {
   }
   return SHOWN_TEXT("unknown error");
 }
-
-#undef SHOWN_TEXT
 
 bool IsNetworkPath(const std::string& path) {
   // Only the backslash form: "//x" is an ordinary local path on Linux.

@@ -2128,5 +2128,33 @@ nach den Reparaturen:
         <source>--name &apos;%1&apos;: %2 (character %3)</source>
         <translation>--name &apos;%1&apos;: %2 (Zeichen %3)</translation>
     </message>
+    <message>
+        <source>one of this machine&apos;s ports, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI or FILE:</source>
+        <translation>einer der Anschlüsse dieses Rechners, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI oder FILE:</translation>
+    </message>
+    <message>
+        <source>HPGL-LIN, Gerber, Lectra, VantJet or one of the printers &apos;outrig printers&apos; lists</source>
+        <translation>HPGL-LIN, Gerber, Lectra, VantJet oder einer der Drucker, die &apos;outrig printers&apos; nennt</translation>
+    </message>
+    <message>
+        <source>7 or 8</source>
+        <translation>7 oder 8</translation>
+    </message>
+    <message>
+        <source>1 or 2</source>
+        <translation>1 oder 2</translation>
+    </message>
+    <message>
+        <source>on or off</source>
+        <translation>on oder off</translation>
+    </message>
+    <message>
+        <source>an IPv4 or IPv6 address or a host name</source>
+        <translation>eine IPv4- oder IPv6-Adresse oder ein Hostname</translation>
+    </message>
+    <message>
+        <source>a port number from 1 to 65535</source>
+        <translation>eine Portnummer von 1 bis 65535</translation>
+    </message>
 </context>
 </TS>

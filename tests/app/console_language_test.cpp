@@ -108,6 +108,8 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
        "outrig add: --protocol needs a value"},
       {"settings with a bad value", {"settings", "Cutter 2", "Baud=12345"}, 2, "115200, nicht '12345'",
        "115200, not '12345'"},
+      {"settings with a value the rules explain", {"settings", "Cutter 2", "DataBits=9"}, 2,
+       "outrig settings: DataBits: 7 oder 8, nicht '9'", "outrig settings: DataBits: 7 or 8, not '9'"},
       {"settings with an unknown key", {"settings", "Cutter 2", "Speed=1"}, 2,
        "'Speed=1' ist nicht KEY=VALUE mit einem bekannten KEY", "'Speed=1' is not KEY=VALUE with a known KEY"},
       {"default", {"default", "Plotter"}, 0, "Standardgerät der Art Plot: \\\\TESTPC\\Plotter",
