@@ -17,7 +17,7 @@
 #include "app/write_obstacle.h"
 #include "config/profile.h"
 #include "config/spooler_file.h"
-#include "driver/comm_settings.h"
+#include "registry/device_comm.h"
 #include "net/net_api.h"
 #include "platform/ports.h"
 #include "platform/printers.h"
