@@ -58,6 +58,7 @@ enum class WatchEnd {
 struct WatchOutcome {
   WatchEnd end = WatchEnd::Failed;
   std::string problem;  // when Failed
+  int pipeError = 0;    // when Failed for want of the pipe that carries Ctrl-C: its errno
 };
 
 }  // namespace outrig::platform

@@ -254,7 +254,7 @@ platform::WatchOutcome WatchSpooler(const platform::SpoolerWatch& watch) {
   QString error;
   if (!listener.Register(&error)) return {WatchEnd::Failed, error.toStdString()};
   if (g_interruptPipe[0] < 0 && ::pipe2(g_interruptPipe, O_CLOEXEC) != 0) {
-    return {WatchEnd::Failed, std::string("cannot watch for Ctrl-C: ") + std::strerror(errno)};
+    return {WatchEnd::Failed, {}, errno};
   }
   WatchEnd end = WatchEnd::TimeUp;
   QEventLoop loop;
@@ -284,7 +284,7 @@ platform::WatchOutcome WatchSpooler(const platform::SpoolerWatch& watch) {
   if (watch.watching) watch.watching();
   loop.exec();
   ::sigaction(SIGINT, &previous, nullptr);
-  return {end, {}};
+  return {end, {}, 0};
 }
 
 }  // namespace outrig::ui
