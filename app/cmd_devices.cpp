@@ -335,7 +335,7 @@ int RunSettings(const ParsedCommand& command) {
   for (const auto& [key, value] : changes) {
     CommSettings probe;
     if (std::string accepted = wizard::ApplySetting(probe, key, value, choices); !accepted.empty()) {
-      return Fail("settings", Tr(CLI_TEXT("%1: %2, not '%3'"), {key, ToConsole(accepted), ToConsole(value)}), kExitUsage);
+      return Fail("settings", Tr(CLI_TEXT("%1: %2, not '%3'"), {key, Tr(ToConsole(accepted)), ToConsole(value)}), kExitUsage);
     }
   }
 
