@@ -34,8 +34,6 @@ namespace {
 
 using platform::Answer;
 
-constexpr int kRemoteSettingsText = 1243;
-
 // Tells a running output spooler that the configuration changed.
 void NotifySpoolerOfChange(int level) { platform::NotifySpooler(level); }
 
@@ -347,7 +345,7 @@ int RunSettings(const ParsedCommand& command) {
   DeviceEntry* found = FindDevice(*registry, p.options);
   if (found == nullptr) return Fail("settings", NoSuchDevice(*registry, p.options), kExitFailed);
   DeviceEntry device = *found;
-  if (device.IsRemote) return Fail("settings", ToConsole(ShownText(kRemoteSettingsText)), kExitFailed);
+  if (device.IsRemote) return Fail("settings", ToConsole(ShownText(text_id::kRemoteSettingsLocked)), kExitFailed);
   if (IsGenericDriver(device)) {
     return Fail("settings", Tr(CLI_TEXT("the generic driver entry has no communication settings to change")), kExitFailed);
   }

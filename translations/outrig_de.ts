@@ -998,12 +998,14 @@ von NAME kopiert.
   the spooler folder
   the spooler configuration file
   the driver folder (driver files of plotters and printers)
+  the driver folder of engravers (the one of the module the program loads)
 </source>
         <translation>Gibt aus, einen je Zeile und in dieser Reihenfolge:
   den Ordner der Benutzerkonfiguration (wird angelegt, wenn er fehlt)
   den Spooler-Ordner
   die Spooler-Konfigurationsdatei
   den Treiberordner (Treiberdateien der Plotter und Drucker)
+  den Treiberordner der Graviermaschinen (den des Moduls, das das Programm lädt)
 </translation>
     </message>
     <message>

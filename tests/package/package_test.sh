@@ -42,6 +42,8 @@ grep -q "^Befehle:" <<<"$out" || fail "outrig --help in a German locale printed:
 
 out="$(run outrig paths)" || fail "outrig paths exited $?"
 [ "$(sed -n 3p <<<"$out")" = "$home/Public/Vantrel/Zeq/Zeq.ini" ] || fail "outrig paths printed: $out"
+# The engraver drivers of the installed module, where the dialogs look too.
+[ "$(sed -n 5p <<<"$out")" = "$root/usr/share/outrig/Engrave/Drivers" ] || fail "outrig paths printed: $out"
 
 for name in "Plotter A3" "Cutter 1600"; do
   run outrig add --protocol standard --port FILE: --name "$name" --yes >/dev/null || fail "outrig add '$name' failed"
