@@ -20,7 +20,7 @@
 #include "registry/device_comm.h"
 #include "net/net_api.h"
 #include "platform/ports.h"
-#include "platform/printers.h"
+#include "platform/plugins.h"
 #include "platform/prompter.h"
 #include "platform/spooler_notifier.h"
 #include "registry/device_registry.h"
@@ -297,7 +297,7 @@ int RunRemove(const ParsedCommand& command) {
 wizard::CommChoices SettingChoices(bool withPrinters) {
   std::vector<std::string> printers;
   if (withPrinters) {
-    for (const auto& name : platform::ListPrinters()) {
+    for (const auto& name : platform::PrintDestinationsOnFirstUse().names) {
       if (auto bytes = FromConsole(name)) printers.push_back(*bytes);
     }
   }

@@ -2240,6 +2240,10 @@ nach den Reparaturen:
         <translation>die Datei ist zu groß (eine lokale Datei darf 64 MiB haben, die eines anderen Computers 4 MiB)</translation>
     </message>
     <message>
+        <source>other computers&apos; files cannot be read: the network support is not installed</source>
+        <translation>Dateien anderer Computer können nicht gelesen werden: die Netzwerkunterstützung ist nicht installiert</translation>
+    </message>
+    <message>
         <source>unknown error</source>
         <translation>unbekannter Fehler</translation>
     </message>
