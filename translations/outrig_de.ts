@@ -774,10 +774,11 @@ an diesem Ort abgelegt.</translation>
     <message>
         <source>Adds a device attached to this computer, with the checks, questions and messages of the
 add wizard. Questions are asked on the terminal; --yes or --no answers them.
+A missing spooler configuration file is made first, in the same run.
 </source>
         <translation>Fügt ein Gerät hinzu, das an diesen Computer angeschlossen ist, mit den Prüfungen, Fragen
 und Meldungen des Assistenten. Fragen werden im Terminal gestellt; --yes oder --no
-beantwortet sie.
+beantwortet sie. Fehlt die Spooler-Konfigurationsdatei, wird sie im selben Lauf zuerst angelegt.
 </translation>
     </message>
     <message>
@@ -876,11 +877,12 @@ Geräte nicht gelesen werden konnten, werden auf stderr genannt.
     <message>
         <source>Deletes a device as the device manager does: after the confirmation, its network
 share (for a shared device of this computer) and its entries in the spooler
-configuration file. Its queue folder stays.
+configuration file. Its queue folder stays. The question&apos;s default answer is No.
 </source>
         <translation>Löscht ein Gerät wie der Gerätemanager: nach der Bestätigung seine Netzwerkfreigabe
 (bei einem freigegebenen Gerät dieses Computers) und seine Einträge in der
-Spooler-Konfigurationsdatei. Sein Warteschlangenordner bleibt.
+Spooler-Konfigurationsdatei. Sein Warteschlangenordner bleibt. Die Frage ist mit Nein
+vorbelegt.
 </translation>
     </message>
     <message>
@@ -905,10 +907,12 @@ der Gerätemanager beim Öffnen. Die Datei wird zuvor in Zeq.bak gesichert.
     </message>
     <message>
         <source>Opens the communication settings of the device QUEUE on COMPUTER (&quot;&quot; for this computer).
-Needs a desktop session. Exit status 1 when the wizard is cancelled.
+Needs a desktop session. Exit status 1 when the wizard is cancelled
+or there is no such device.
 </source>
         <translation>Öffnet die Kommunikationseinstellungen des Geräts QUEUE auf COMPUTER (&quot;&quot; für diesen Computer).
-Braucht eine Desktop-Sitzung. Exit-Status 1, wenn der Assistent abgebrochen wird.
+Braucht eine Desktop-Sitzung. Exit-Status 1, wenn der Assistent abgebrochen wird
+oder es das Gerät nicht gibt.
 </translation>
     </message>
     <message>
@@ -982,10 +986,12 @@ gelesen) auf, die die Netzwerkseite für die Art anbieten würde.
     <message>
         <source>Adds the shared queue QUEUE of the computer NAME as a remote device of this
 computer, with its definition copied from NAME&apos;s spooler configuration file.
+A missing spooler configuration file is made first, in the same run.
 </source>
         <translation>Fügt die freigegebene Warteschlange QUEUE des Computers NAME als entferntes Gerät
 dieses Computers hinzu; ihre Definition wird aus der Spooler-Konfigurationsdatei
-von NAME kopiert.
+von NAME kopiert. Fehlt die Spooler-Konfigurationsdatei, wird sie im selben Lauf
+zuerst angelegt.
 </translation>
     </message>
     <message>
