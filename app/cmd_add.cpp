@@ -266,19 +266,31 @@ std::string AbsoluteFolder(const std::string& folder) {
   return error ? folder : absolute.lexically_normal().string();
 }
 
-// Which character of a name the file cannot store, and why.
-std::string NameRefusal(const std::string& name, int at) {
-  if (at < 0 || static_cast<std::size_t>(at) >= name.size()) return "the name '" + Utf8(name) + "' is refused";
+// Which character of a name the file cannot store, and why; the page
+// refuses by the same rule (registry/names).
+std::string NameRefusal(const std::string& name) {
+  const int at = UnstorableQueueNameAt(name);
+  if (at < 0 || static_cast<std::size_t>(at) >= name.size()) {
+    return "--name '" + Utf8(name) + "': the name holds no character a queue folder can be named with (" +
+           wizard::kIllegalCharacters + " are left out)";
+  }
   const char c = name[static_cast<std::size_t>(at)];
+  const auto byte = static_cast<unsigned char>(c);
   std::string why;
-  if (c == ' ' || c == '\t') {
+  if (name == "." || name == "..") {
+    why = "a name cannot be '.' or '..'";
+  } else if (c == ' ' || c == '\t') {
     why = "a name cannot begin or end with a blank";
   } else if (at == 0 && c == ';') {
     why = "a name cannot begin with ';' (the file would read it as a comment)";
+  } else if (at == 0 && c == '[') {
+    why = "a name cannot begin with '[' (the file would read it as a section)";
   } else if (c == '\r' || c == '\n') {
     why = "a name cannot hold a line break";
+  } else if (byte < 0x20 || byte == 0x7F) {
+    why = "a name cannot hold a control character";
   } else {
-    why = std::string("'") + c + "' cannot be in a name: the spooler configuration file cannot store [, ] or = in one";
+    why = std::string("'") + c + "' cannot be in a name: the spooler configuration file cannot store \\, ] or = in one";
   }
   return "--name '" + Utf8(name) + "': " + why + " (character " + std::to_string(at + 1) + ")";
 }
@@ -341,7 +353,7 @@ int RunAdd(const ParsedCommand& c) {
     page.sharedCheck = true;
   }
   if (const NamePageState::Outcome left = page.NameLeft(false); !left.accepted) {
-    return Fail("add", NameRefusal(o.name, left.selectFrom), kExitFailed);
+    return Fail("add", NameRefusal(o.name), kExitFailed);
   }
 
   if (!session.GuardPasses()) {
@@ -351,7 +363,7 @@ int RunAdd(const ParsedCommand& c) {
                 kExitFailed);
   }
   if (const NamePageState::Outcome finished = page.Finish(); !finished.accepted) {
-    if (finished.selectFrom >= 0) return Fail("add", NameRefusal(o.name, finished.selectFrom), kExitFailed);
+    if (finished.selectFrom >= 0) return Fail("add", NameRefusal(o.name), kExitFailed);
     if (finished.focus == NamePageState::Focus::QueueFolder && !platform::Files().IsFolder(page.FullFolder())) {
       const std::string why = WriteObstacle(page.FullFolder());
       if (!why.empty()) return Fail("add", "the queue folder " + Utf8(page.FullFolder()) + " cannot be made: " + why,

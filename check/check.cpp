@@ -70,7 +70,7 @@ RemoteFacts GatherRemote(const View& view) {
       continue;
     }
     for (const auto& q : view.Queues()) {
-      if (q.computer != c.name || q.isRipKey || !IsStorableDeviceName(q.name)) continue;
+      if (q.computer != c.name || q.isRipKey || !IsStorableQueueName(q.name)) continue;
       DeviceEntry entry(c.name, q.name, false, true, std::string());
       bool refused = false;
       if (!LoadRemoteDevice(registry, entry, &refused) && !refused) {
@@ -314,7 +314,7 @@ class Checker {
     for (const Queue* q : LocalDevices()) {
       if (!EqualsNoCase(q->type, zeq::kPrint)) continue;
       const std::string rip = view_.Value(q->section, "RipQueue");
-      if (rip.empty() || !IsStorableDeviceName(rip)) continue;  // device-incomplete says so
+      if (rip.empty() || !IsStorableQueueName(rip)) continue;  // device-incomplete says so
       const std::string computerSection = zeq::ComputerSection(q->computer);
       const std::string ripSection = zeq::DeviceSection(q->computer, rip);
       std::vector<Edit> edits;
@@ -387,7 +387,7 @@ class Checker {
       f.section = section;
       f.key = "Queue";
       Name(f, {section});
-      if (near.size() == 1 && IsStorableDeviceName(computer) && IsStorableDeviceName(queue)) {
+      if (near.size() == 1 && IsStorableDeviceName(computer) && IsStorableQueueName(queue)) {
         f.fix = Fix{"make " + Display(*near[0]) + " the default as spelled in the file",
                     {{Op::SetValue, section, "Computer", near[0]->computer, ""},
                      {Op::SetValue, section, "Queue", near[0]->name, ""}}};
