@@ -70,7 +70,7 @@ struct AddOptions {
 bool ToCp1252(const std::string& option, std::string& value, std::string& problem) {
   auto converted = FromConsole(value);
   if (!converted) {
-    problem = RefusedWordMessage(option, value);
+    problem = RefusedWordMessage(Tr(CLI_TEXT("the %1"), {option}), value);
     return false;
   }
   value = *converted;
@@ -110,12 +110,12 @@ std::string TakeAddOptions(const ParsedCommand& c, AddOptions& o) {
   o.nesting = c.Has("nesting");
   o.share = c.Has("share");
 
-  if (o.port.empty() && !o.nesting && o.protocol != wizard::kLanPrinter) return "--port is required";
-  if (o.name.empty()) return "--name must not be empty";
+  if (o.port.empty() && !o.nesting && o.protocol != wizard::kLanPrinter) return Tr(CLI_TEXT("%1 is required"), {"--port"});
+  if (o.name.empty()) return Tr(CLI_TEXT("%1 must not be empty"), {"--name"});
   const bool nestingOption = o.input || o.output || o.algorithm || o.time || o.markerType;
-  if (nestingOption && !o.nesting) return "--input, --output, --algorithm, --time and --marker-type need --nesting";
-  if (o.printer && o.protocol != wizard::kLanPrinter) return "--printer needs --protocol lan-printer";
-  if (o.tcpipPort.has_value() != o.tcpipAddress.has_value()) return "--tcpip-address and --tcpip-port go together";
+  if (nestingOption && !o.nesting) return Tr(CLI_TEXT("--input, --output, --algorithm, --time and --marker-type need --nesting"));
+  if (o.printer && o.protocol != wizard::kLanPrinter) return Tr(CLI_TEXT("--printer needs --protocol lan-printer"));
+  if (o.tcpipPort.has_value() != o.tcpipAddress.has_value()) return Tr(CLI_TEXT("--tcpip-address and --tcpip-port go together"));
   return {};
 }
 
@@ -146,7 +146,12 @@ bool Choose(wizard::ListControl& list, const std::string& wanted) {
 std::string Joined(const std::vector<std::string>& items) {
   std::string out;
   for (const auto& i : items) out += (out.empty() ? "" : ", ") + Utf8(i);
-  return out.empty() ? "(none)" : out;
+  return out.empty() ? Tr(CLI_TEXT("(none)")) : out;
+}
+
+// The refusal of a value that is not in the page's list.
+std::string OneOf(const char* option, const wizard::ListControl& list) {
+  return Tr(CLI_TEXT("%1: one of %2"), {option, Joined(list.Items())});
 }
 
 // The communication page: the protocol first (it sets the handshakes and,
@@ -154,9 +159,9 @@ std::string Joined(const std::vector<std::string>& items) {
 std::string ChoosePort(CommPageState& comm, const std::string& port) {
   auto& c = comm.controls;
   if (port.empty()) return {};
-  if (!c.port.enabled) return "--port: the port cannot be chosen for this protocol";
+  if (!c.port.enabled) return Tr(CLI_TEXT("--port: the port cannot be chosen for this protocol"));
   if (!Choose(c.port, port)) {
-    return "--port: '" + Utf8(port) + "' is not a port of this computer (ports: " + Joined(c.port.Items()) + ")";
+    return Tr(CLI_TEXT("--port: '%1' is not a port of this computer (ports: %2)"), {Utf8(port), Joined(c.port.Items())});
   }
   comm.ApplyPortRule();
   return {};
@@ -174,9 +179,9 @@ std::string FillCommunicationPage(CommPageState& comm, const AddOptions& o) {
     if (std::string problem = ChoosePort(comm, o.port); !problem.empty()) return problem;
   }
   const bool serialGiven = o.baud || o.parity || o.dataBits || o.stopBits || o.dtr || o.rts || o.ctsRts || o.xonXoff;
-  if (serialGiven && !c.serialEnabled) return "the serial settings do not apply to this port and protocol";
-  if (o.baud && !Choose(c.baud, *o.baud)) return "--baud: one of " + Joined(c.baud.Items());
-  if (o.parity && !Choose(c.parity, *o.parity)) return "--parity: one of " + Joined(c.parity.Items());
+  if (serialGiven && !c.serialEnabled) return Tr(CLI_TEXT("the serial settings do not apply to this port and protocol"));
+  if (o.baud && !Choose(c.baud, *o.baud)) return OneOf("--baud", c.baud);
+  if (o.parity && !Choose(c.parity, *o.parity)) return OneOf("--parity", c.parity);
   if (o.dataBits) c.dataBits = *o.dataBits == 8 ? 1 : 0;
   if (o.stopBits) c.stopBits = *o.stopBits == 2 ? 1 : 0;
   if (o.dtr) c.dtr = *o.dtr;
@@ -185,11 +190,11 @@ std::string FillCommunicationPage(CommPageState& comm, const AddOptions& o) {
   if (o.xonXoff) c.xonXoff = *o.xonXoff;
   if (o.printer) {
     if (!Choose(c.printer, *o.printer)) {
-      return "--printer: '" + Utf8(*o.printer) + "' is not a printer of this computer (printers: " +
-             Joined(c.printer.Items()) + ")";
+      return Tr(CLI_TEXT("--printer: '%1' is not a printer of this computer (printers: %2)"),
+                {Utf8(*o.printer), Joined(c.printer.Items())});
     }
   } else if (o.protocol == wizard::kLanPrinter && c.printer.Selected() < 0) {
-    return "--protocol lan-printer: this computer has no printer to print on";
+    return Tr(CLI_TEXT("--protocol lan-printer: this computer has no printer to print on"));
   }
   if (o.nesting) {
     c.nesting = true;
@@ -203,10 +208,8 @@ std::string FillNestingPage(NestingPageState& nest, const AddOptions& o) {
   if (o.input) nest.inputEdit = *o.input;
   if (o.output) nest.outputEdit = *o.output;
   if (o.time) nest.timeEdit = *o.time;
-  if (o.algorithm && !Choose(nest.algorithm, *o.algorithm)) return "--algorithm: one of " + Joined(nest.algorithm.Items());
-  if (o.markerType && !Choose(nest.markerType, *o.markerType)) {
-    return "--marker-type: one of " + Joined(nest.markerType.Items());
-  }
+  if (o.algorithm && !Choose(nest.algorithm, *o.algorithm)) return OneOf("--algorithm", nest.algorithm);
+  if (o.markerType && !Choose(nest.markerType, *o.markerType)) return OneOf("--marker-type", nest.markerType);
   return {};
 }
 
@@ -221,15 +224,21 @@ void PrintAdded(const DeviceEntry& e, const CommSettings& s, bool shared, bool j
     return;
   }
   // A LAN printer prints on its printer; its port, when it has one, follows.
-  std::string where;
-  if (lanPrinter && !s.CDriver.empty()) {
-    where = " on the printer " + Utf8(s.CDriver) + (s.Line.empty() ? "" : " (port " + Utf8(s.Line) + ")");
+  const std::string name = Utf8(e.DisplayName()), type = Utf8(e.Type), model = Utf8(e.MachineModel),
+                    folder = Utf8(e.DBFolder);
+  std::string added;
+  if (lanPrinter && !s.CDriver.empty() && !s.Line.empty()) {
+    added = Tr(CLI_TEXT("Added %1 (%2, %3) on the printer %4 (port %5); queue folder %6\n"),
+               {name, type, model, Utf8(s.CDriver), Utf8(s.Line), folder});
+  } else if (lanPrinter && !s.CDriver.empty()) {
+    added = Tr(CLI_TEXT("Added %1 (%2, %3) on the printer %4; queue folder %5\n"), {name, type, model, Utf8(s.CDriver), folder});
   } else if (!s.Line.empty()) {
-    where = " on " + Utf8(s.Line);
+    added = Tr(CLI_TEXT("Added %1 (%2, %3) on %4; queue folder %5\n"), {name, type, model, Utf8(s.Line), folder});
+  } else {
+    added = Tr(CLI_TEXT("Added %1 (%2, %3); queue folder %4\n"), {name, type, model, folder});
   }
-  std::printf("Added %s (%s, %s)%s; queue folder %s\n", Utf8(e.DisplayName()).c_str(), Utf8(e.Type).c_str(),
-              Utf8(e.MachineModel).c_str(), where.c_str(), Utf8(e.DBFolder).c_str());
-  if (shared) std::printf("Shared as %s\n", Utf8(e.DBFolderRemote).c_str());
+  std::fputs(added.c_str(), stdout);
+  if (shared) std::fputs(Tr(CLI_TEXT("Shared as %1\n"), {Utf8(e.DBFolderRemote)}).c_str(), stdout);
 }
 
 // The printers in Windows-1252, as the file names them; a printer whose name
@@ -271,36 +280,33 @@ std::string AbsoluteFolder(const std::string& folder) {
 std::string NameRefusal(const std::string& name) {
   const int at = UnstorableQueueNameAt(name);
   if (at < 0 || static_cast<std::size_t>(at) >= name.size()) {
-    return "--name '" + Utf8(name) + "': the name holds no character a queue folder can be named with (" +
-           wizard::kIllegalCharacters + " are left out)";
+    return Tr(CLI_TEXT("--name '%1': the name holds no character a queue folder can be named with (%2 are left out)"),
+              {Utf8(name), std::string(wizard::kIllegalCharacters)});
   }
   const char c = name[static_cast<std::size_t>(at)];
   const auto byte = static_cast<unsigned char>(c);
   std::string why;
   if (name == "." || name == "..") {
-    why = "a name cannot be '.' or '..'";
+    why = Tr(CLI_TEXT("a name cannot be '.' or '..'"));
   } else if (c == ' ' || c == '\t') {
-    why = "a name cannot begin or end with a blank";
+    why = Tr(CLI_TEXT("a name cannot begin or end with a blank"));
   } else if (at == 0 && c == ';') {
-    why = "a name cannot begin with ';' (the file would read it as a comment)";
+    why = Tr(CLI_TEXT("a name cannot begin with ';' (the file would read it as a comment)"));
   } else if (at == 0 && c == '[') {
-    why = "a name cannot begin with '[' (the file would read it as a section)";
+    why = Tr(CLI_TEXT("a name cannot begin with '[' (the file would read it as a section)"));
   } else if (c == '\r' || c == '\n') {
-    why = "a name cannot hold a line break";
+    why = Tr(CLI_TEXT("a name cannot hold a line break"));
   } else if (byte < 0x20 || byte == 0x7F) {
-    why = "a name cannot hold a control character";
+    why = Tr(CLI_TEXT("a name cannot hold a control character"));
   } else {
-    why = std::string("'") + c + "' cannot be in a name: the spooler configuration file cannot store \\, ] or = in one";
+    why = Tr(CLI_TEXT("'%1' cannot be in a name: the spooler configuration file cannot store \\, ] or = in one"),
+             {std::string(1, c)});
   }
-  return "--name '" + Utf8(name) + "': " + why + " (character " + std::to_string(at + 1) + ")";
+  return Tr(CLI_TEXT("--name '%1': %2 (character %3)"), {Utf8(name), why, at + 1});
 }
 
 // A value the pages do not take is a usage error too.
-int Usage(const ParsedCommand& c, const std::string& problem) {
-  std::fprintf(stderr, "outrig add: %s\n\n%sRun 'outrig add --help' for more.\n", problem.c_str(),
-               UsageLines(*c.syntax).c_str());
-  return kExitUsage;
-}
+int Usage(const ParsedCommand& c, const std::string& problem) { return UsageError(*c.syntax, problem); }
 
 int RunAdd(const ParsedCommand& c) {
   AddOptions o;
@@ -314,8 +320,8 @@ int RunAdd(const ParsedCommand& c) {
   const bool lanPrinter = o.protocol == wizard::kLanPrinter;
   if (!c.Text("kind")) where.kind = lanPrinter ? zeq::kPrint : zeq::kPlot;
   if (lanPrinter != (where.kind == zeq::kPrint)) {
-    return Usage(c, lanPrinter ? "--protocol lan-printer makes a Print device: --kind " + where.kind + " does not take it"
-                               : "a Print device is a LAN printer: --kind Print needs --protocol lan-printer");
+    return Usage(c, lanPrinter ? Tr(CLI_TEXT("--protocol lan-printer makes a Print device: --kind %1 does not take it"), {where.kind})
+                               : Tr(CLI_TEXT("a Print device is a LAN printer: --kind Print needs --protocol lan-printer")));
   }
   TerminalPrompter prompter(o.prompt);
   std::unique_ptr<DeviceRegistry> opened = OpenRegistry(where);
@@ -348,7 +354,7 @@ int RunAdd(const ParsedCommand& c) {
   if (o.queueFolder) page.folderEdit = AbsoluteFolder(*o.queueFolder);
   if (o.share) {
     if (!page.shareOffered) {
-      return Fail("add", "--share: this computer cannot share folders", kExitFailed);
+      return Fail("add", Tr(CLI_TEXT("--share: this computer cannot share folders")), kExitFailed);
     }
     page.sharedCheck = true;
   }
@@ -358,16 +364,20 @@ int RunAdd(const ParsedCommand& c) {
 
   if (!session.GuardPasses()) {
     const std::string why = WriteObstacle(registry.SpoolerFile);
-    return Fail("add", "the spooler configuration file " + Utf8(registry.SpoolerFile) + " cannot be changed" +
-                           (why.empty() ? "" : ": " + why),
+    return Fail("add",
+                why.empty() ? Tr(CLI_TEXT("the spooler configuration file %1 cannot be changed"), {Utf8(registry.SpoolerFile)})
+                            : Tr(CLI_TEXT("the spooler configuration file %1 cannot be changed: %2"),
+                                 {Utf8(registry.SpoolerFile), why}),
                 kExitFailed);
   }
   if (const NamePageState::Outcome finished = page.Finish(); !finished.accepted) {
     if (finished.selectFrom >= 0) return Fail("add", NameRefusal(o.name), kExitFailed);
     if (finished.focus == NamePageState::Focus::QueueFolder && !platform::Files().IsFolder(page.FullFolder())) {
       const std::string why = WriteObstacle(page.FullFolder());
-      if (!why.empty()) return Fail("add", "the queue folder " + Utf8(page.FullFolder()) + " cannot be made: " + why,
-                                    kExitFailed);
+      if (!why.empty()) {
+        return Fail("add", Tr(CLI_TEXT("the queue folder %1 cannot be made: %2"), {Utf8(page.FullFolder()), why}),
+                    kExitFailed);
+      }
     }
     return kExitFailed;
   }
@@ -380,7 +390,7 @@ int RunAdd(const ParsedCommand& c) {
   PrintAdded(*session.CurrentEntry(), *session.Settings(), page.shared, o.json, o.protocol == wizard::kLanPrinter);
   // The share the user asked for was refused (and said why): not a success.
   if (o.share && !page.shared) {
-    return Fail("add", "the device was added, but its queue folder was not shared", kExitFailed);
+    return Fail("add", Tr(CLI_TEXT("the device was added, but its queue folder was not shared")), kExitFailed);
   }
   return kExitOk;
 }
@@ -409,7 +419,7 @@ int RunPorts(const ParsedCommand& c) {
 int RunPrinters(const ParsedCommand& c) {
   const platform::PrinterList all = platform::ListPrintDestinations();
   if (!all.problem.empty()) {
-    return Fail("printers", all.problem + "; is cupsd running (or CUPS_SERVER set to the right server)?",
+    return Fail("printers", Tr(CLI_TEXT("%1; is cupsd running (or CUPS_SERVER set to the right server)?"), {all.problem}),
                 kExitFailed);
   }
   std::vector<std::string> left;
@@ -428,10 +438,13 @@ int RunPrinters(const ParsedCommand& c) {
   if (!left.empty()) {
     std::string list;
     for (const auto& n : left) list += (list.empty() ? "" : ", ") + n;
-    std::fprintf(stderr, "outrig printers: left out %zu printer%s whose name Windows-1252 cannot hold: %s\n",
-                 left.size(), left.size() == 1 ? "" : "s", list.c_str());
+    Fail("printers",
+         Tr(left.size() == 1 ? CLI_TEXT("left out %1 printer whose name Windows-1252 cannot hold: %2")
+                             : CLI_TEXT("left out %1 printers whose name Windows-1252 cannot hold: %2"),
+            {left.size(), list}),
+         kExitOk);
   } else if (names.empty()) {
-    std::fprintf(stderr, "outrig printers: the print system knows no printer (lpadmin or the printer settings add one)\n");
+    Fail("printers", Tr(CLI_TEXT("the print system knows no printer (lpadmin or the printer settings add one)")), kExitOk);
   }
   return kExitOk;
 }
@@ -449,13 +462,16 @@ std::vector<Option> AddOptionTable() {
       NumberOption("stop-bits", "N", 1, 2, CLI_TEXT("the stop bits")),
   };
   int group = 10;
-  const std::pair<const char*, const char*> signals[] = {
-      {"dtr", "the DTR signal"}, {"rts", "the RTS signal"}, {"cts-rts", "CTS/RTS handshake"},
-      {"xon-xoff", "XON/XOFF handshake"}};
-  for (const auto& [name, what] : signals) {
+  const struct {
+    const char *name, *on, *off;
+  } signals[] = {{"dtr", CLI_TEXT("the DTR signal on"), CLI_TEXT("the DTR signal off")},
+                 {"rts", CLI_TEXT("the RTS signal on"), CLI_TEXT("the RTS signal off")},
+                 {"cts-rts", CLI_TEXT("CTS/RTS handshake on"), CLI_TEXT("CTS/RTS handshake off")},
+                 {"xon-xoff", CLI_TEXT("XON/XOFF handshake on"), CLI_TEXT("XON/XOFF handshake off")}};
+  for (const auto& s : signals) {
     ++group;
-    t.push_back(Switch(name, std::string(what) + " on", group));
-    t.push_back(Switch(std::string("no-") + name, std::string(what) + " off", group));
+    t.push_back(Switch(s.name, s.on, group));
+    t.push_back(Switch(std::string("no-") + s.name, s.off, group));
   }
   for (Option o : {
            TextOption("printer", "NAME", CLI_TEXT("the printer of a LAN printer device, one of 'outrig printers'")),

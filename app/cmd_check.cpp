@@ -18,6 +18,7 @@
 #include "platform/spooler_notifier.h"
 #include "platform/smb_file_system.h"
 #include "registry/device_registry.h"
+#include "text/cp1252.h"
 
 #ifdef OUTRIG_WITH_UI
 #include "ui/dbus/spooler_bus.h"
@@ -58,7 +59,7 @@ json FindingJson(const check::Finding& f) {
 
 void PrintFinding(const check::Finding& f) {
   std::printf("%s %s: %s\n", check::SeverityWord(f.severity), f.id.c_str(), Shown(f.message).c_str());
-  if (f.fix) std::printf("  fix: %s\n", Shown(f.fix->summary).c_str());
+  if (f.fix) std::fputs(Tr(CLI_TEXT("  fix: %1\n"), {Shown(f.fix->summary)}).c_str(), stdout);
 }
 
 void PrintSummary(const check::Report& report) {
@@ -69,13 +70,18 @@ void PrintSummary(const check::Report& report) {
     ++problems;
     if (f.fix) ++fixable;
   }
+  std::string line;
   if (problems == 0) {
-    std::printf("no problems found in %s\n", report.spoolerFile.c_str());
+    line = Tr(CLI_TEXT("no problems found in %1\n"), {report.spoolerFile});
+  } else if (fixable == 0) {
+    line = Tr(problems == 1 ? CLI_TEXT("%1 problem found in %2\n") : CLI_TEXT("%1 problems found in %2\n"),
+              {problems, report.spoolerFile});
   } else {
-    std::printf("%d problem%s found in %s", problems, problems == 1 ? "" : "s", report.spoolerFile.c_str());
-    if (fixable > 0) std::printf(" (%d with a repair: outrig check --fix)", fixable);
-    std::printf("\n");
+    line = Tr(problems == 1 ? CLI_TEXT("%1 problem found in %2 (%3 with a repair: outrig check --fix)\n")
+                            : CLI_TEXT("%1 problems found in %2 (%3 with a repair: outrig check --fix)\n"),
+              {problems, report.spoolerFile, fixable});
   }
+  std::fputs(line.c_str(), stdout);
 }
 
 int SpoolerListeningProbe() {
@@ -93,8 +99,8 @@ int RunCheck(const ParsedCommand& c) {
   std::string problem;
   if (!DeviceOptionsFrom(c, options, problem)) return Fail("check", problem, kExitFailed);
   if (!fix && options.prompt != PromptMode::Ask) {
-    std::fprintf(stderr, "outrig check: --yes and --no answer the questions of --fix\n\n%s",
-                 UsageLines(*c.syntax).c_str());
+    std::fputs(Tr(CLI_TEXT("outrig check: --yes and --no answer the questions of --fix\n\n%1"), {UsageLines(*c.syntax)}).c_str(),
+               stderr);
     return kExitUsage;
   }
 
@@ -122,16 +128,18 @@ int RunCheck(const ParsedCommand& c) {
     std::string reason;
     backup = check::MakeDatedBackup(checks.spoolerFile, &reason);
     if (backup.empty()) {
-      return Fail("check", "no backup of " + checks.spoolerFile + " could be made (" + reason +
-                               "); nothing was changed", kExitFailed);
+      return Fail("check", Tr(CLI_TEXT("no backup of %1 could be made (%2); nothing was changed"), {checks.spoolerFile, reason}),
+                  kExitFailed);
     }
-    std::fprintf(stderr, "outrig check: backup written to %s\n", backup.c_str());
+    Fail("check", Tr(CLI_TEXT("backup written to %1"), {backup}), kExitOk);
     TerminalPrompter prompter(options.prompt);
     bool repaired = false;
     for (const auto& f : report.findings) {
       if (!f.fix) continue;
       platform::Question q;
-      q.text = Safe(f.message) + "\nRepair: " + Safe(f.fix->summary) + "?";
+      // The question is Windows-1252, as the texts it holds.
+      const std::string pattern = Tr(CLI_TEXT("%1\nRepair: %2?"));
+      q.text = Fill(text::Utf8ToCp1252(pattern).value_or("%1\nRepair: %2?"), {Safe(f.message), Safe(f.fix->summary)});
       q.caption = "outrig check";
       q.buttons = platform::Buttons::YesNo;
       q.icon = platform::Icon::Question;
@@ -150,7 +158,7 @@ int RunCheck(const ParsedCommand& c) {
     // A running spooler reads the repaired file again.
     if (repaired) platform::NotifySpooler(4);
     report = check::RunChecks(checks);
-    if (!options.json) std::printf("\nafter the repairs:\n");
+    if (!options.json) std::fputs(Tr(CLI_TEXT("\nafter the repairs:\n")), stdout);
   }
 
   if (options.json) {

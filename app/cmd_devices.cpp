@@ -56,15 +56,15 @@ struct Field {
 };
 
 std::vector<Field> DeviceFields(const DeviceEntry& d) {
-  return {{"Queue", "queue", d.Queue},
-          {"Computer", "computer", d.Computer},
-          {"Type", "type", d.Type},
-          {"Driver", "driver", d.DriverName},
-          {"Model", "model", d.MachineModel},
-          {"Queue folder", "queueFolder", d.DBFolder},
-          {"Network folder", "networkFolder", d.DBFolderRemote},
-          {"Model path", "modelPath", d.ModelPath},
-          {"RIP queue", "ripQueue", d.RipQueue}};
+  return {{CLI_TEXT("Queue"), "queue", d.Queue},
+          {CLI_TEXT("Computer"), "computer", d.Computer},
+          {CLI_TEXT("Type"), "type", d.Type},
+          {CLI_TEXT("Driver"), "driver", d.DriverName},
+          {CLI_TEXT("Model"), "model", d.MachineModel},
+          {CLI_TEXT("Queue folder"), "queueFolder", d.DBFolder},
+          {CLI_TEXT("Network folder"), "networkFolder", d.DBFolderRemote},
+          {CLI_TEXT("Model path"), "modelPath", d.ModelPath},
+          {CLI_TEXT("RIP queue"), "ripQueue", d.RipQueue}};
 }
 
 std::string DeviceJson(const DeviceEntry& d) {
@@ -76,22 +76,22 @@ std::string DeviceJson(const DeviceEntry& d) {
 
 std::vector<Field> SettingsFields(const CommSettings& s) {
   auto onOff = [](bool on) { return std::string(on ? zeq::kTrue : zeq::kFalse); };
-  return {{"Port", "Line", s.Line},
-          {"Communication driver", "CDriver", s.CDriver},
-          {"Baud rate", "Baud", std::to_string(s.Baud)},
-          {"Parity", "Parity", s.Parity},
-          {"Data bits", "DataBits", std::to_string(s.NormalisedDataBits())},
-          {"Stop bits", "StopBits", std::to_string(s.NormalisedStopBits())},
-          {"DTR signal", "Dtr", onOff(s.Dtr)},
-          {"RTS signal", "Rts", onOff(s.Rts)},
-          {"CTS/RTS", "CtsRts", onOff(s.CtsRts)},
-          {"XON/XOFF", "XonXoff", onOff(s.XonXoff)},
-          {"TCP/IP address", "TCPIPAddress", s.TCPIPAddress},
-          {"TCP/IP port", "TCPIPPort", std::to_string(s.TCPIPPort)},
-          {"SCSI auto scan", "SCSIAutoScan", onOff(s.SCSIAutoScan)},
-          {"SCSI adapter", "SCSIAdapterNum", std::to_string(s.SCSIAdapterNum)},
-          {"SCSI printer id", "SCSIPrinterID", std::to_string(s.SCSIPrinterID)},
-          {"File target", "TargetDescription", s.TargetDescription}};
+  return {{CLI_TEXT("Port"), "Line", s.Line},
+          {CLI_TEXT("Communication driver"), "CDriver", s.CDriver},
+          {CLI_TEXT("Baud rate"), "Baud", std::to_string(s.Baud)},
+          {CLI_TEXT("Parity"), "Parity", s.Parity},
+          {CLI_TEXT("Data bits"), "DataBits", std::to_string(s.NormalisedDataBits())},
+          {CLI_TEXT("Stop bits"), "StopBits", std::to_string(s.NormalisedStopBits())},
+          {CLI_TEXT("DTR signal"), "Dtr", onOff(s.Dtr)},
+          {CLI_TEXT("RTS signal"), "Rts", onOff(s.Rts)},
+          {CLI_TEXT("CTS/RTS"), "CtsRts", onOff(s.CtsRts)},
+          {CLI_TEXT("XON/XOFF"), "XonXoff", onOff(s.XonXoff)},
+          {CLI_TEXT("TCP/IP address"), "TCPIPAddress", s.TCPIPAddress},
+          {CLI_TEXT("TCP/IP port"), "TCPIPPort", std::to_string(s.TCPIPPort)},
+          {CLI_TEXT("SCSI auto scan"), "SCSIAutoScan", onOff(s.SCSIAutoScan)},
+          {CLI_TEXT("SCSI adapter"), "SCSIAdapterNum", std::to_string(s.SCSIAdapterNum)},
+          {CLI_TEXT("SCSI printer id"), "SCSIPrinterID", std::to_string(s.SCSIPrinterID)},
+          {CLI_TEXT("File target"), "TargetDescription", s.TargetDescription}};
 }
 
 std::string SettingsJson(const CommSettings* s) {
@@ -102,12 +102,17 @@ std::string SettingsJson(const CommSettings* s) {
   return out;
 }
 
+// "Label:" padded to the column of the values, counted in characters (a
+// translated label may hold letters of two bytes).
+void PrintLabelled(const char* indent, const std::string& label, const std::string& value) {
+  const std::string shown = Tr(CLI_TEXT("%1:"), {label});
+  const std::size_t width = DisplayWidth(shown);
+  std::printf("%s%s%s %s\n", indent, shown.c_str(), std::string(width < 22 ? 22 - width : 0, ' ').c_str(), value.c_str());
+}
+
 // An empty field says so rather than look like a value left out.
 void PrintFields(const std::vector<Field>& fields, const char* indent) {
-  for (const auto& f : fields) {
-    std::printf("%s%-22s %s\n", indent, (std::string(f.label) + ":").c_str(),
-                f.value.empty() ? "(none)" : ToConsole(f.value).c_str());
-  }
+  for (const auto& f : fields) PrintLabelled(indent, Tr(f.label), f.value.empty() ? Tr(CLI_TEXT("(none)")) : ToConsole(f.value));
 }
 
 std::vector<std::string> DistinctNames(const std::vector<std::string>& names) {
@@ -182,10 +187,11 @@ int RunList(const ParsedCommand& command) {
     std::printf("Default: %s\n", def ? ToConsole(def->DisplayName()).c_str() : "(none)");
   }
   for (const auto& name : unreachable) {
-    std::fprintf(stderr,
-                 "outrig list: the devices of computer %s could not be read from its shared folder ZEQ; "
-                 "'outrig forget-unreachable' offers to remove it\n",
-                 ToConsole(name).c_str());
+    Fail("list",
+         Tr(CLI_TEXT("the devices of computer %1 could not be read from its shared folder ZEQ; "
+                     "'outrig forget-unreachable' offers to remove it"),
+            {ToConsole(name)}),
+         kExitOk);
   }
   return kExitOk;
 }
@@ -208,12 +214,14 @@ int RunShow(const ParsedCommand& command) {
     return kExitOk;
   }
   PrintFields(DeviceFields(*device), "");
-  std::printf("%-22s %s\n", "Default:", device->IsDefault ? "yes" : "no");
-  std::printf("%-22s %s\n", "Remote:", device->IsRemote ? "yes" : "no");
-  std::printf("Communication settings:\n");
+  PrintLabelled("", Tr(CLI_TEXT("Default")), device->IsDefault ? Tr(CLI_TEXT("yes")) : Tr(CLI_TEXT("no")));
+  PrintLabelled("", Tr(CLI_TEXT("Remote")), device->IsRemote ? Tr(CLI_TEXT("yes")) : Tr(CLI_TEXT("no")));
+  std::fputs(Tr(CLI_TEXT("Communication settings:\n")), stdout);
   if (settings == nullptr) {
-    std::printf("  (cannot be read from %s)\n",
-                ToConsole(device->IsRemote ? RemoteSpoolerFilePath(*device) : registry->SpoolerFile).c_str());
+    std::fputs(Tr(CLI_TEXT("  (cannot be read from %1)\n"),
+                  {ToConsole(device->IsRemote ? RemoteSpoolerFilePath(*device) : registry->SpoolerFile)})
+                   .c_str(),
+               stdout);
   } else {
     PrintFields(SettingsFields(*settings), "  ");
   }
@@ -240,7 +248,7 @@ int RunDefault(const ParsedCommand& command) {
     std::printf("{\"default\":%s,\"lastComputerQueue\":%s}\n", JsonText(chosen.DisplayName()).c_str(),
                 JsonText(lastQueue).c_str());
   } else {
-    std::printf("Default %s device: %s\n", registry->Kind.c_str(), ToConsole(chosen.DisplayName()).c_str());
+    std::fputs(Tr(CLI_TEXT("Default %1 device: %2\n"), {registry->Kind, ToConsole(chosen.DisplayName())}).c_str(), stdout);
   }
   return kExitOk;
 }
@@ -256,25 +264,30 @@ int RunRemove(const ParsedCommand& command) {
   DeviceEntry* found = FindDevice(*registry, p.options);
   if (found == nullptr) return Fail("remove", NoSuchDevice(*registry, p.options), kExitFailed);
   const DeviceEntry device = *found;
-  if (IsGenericDriver(device)) return Fail("remove", "the generic driver entry cannot be deleted", kExitFailed);
+  if (IsGenericDriver(device)) return Fail("remove", Tr(CLI_TEXT("the generic driver entry cannot be deleted")), kExitFailed);
   if (!manager::PrepareFile(*registry, &prompter).Ok()) {
-    return Fail("remove", "nothing was deleted: " + ToConsole(registry->SpoolerFile) + " is not writable" + Because(registry->SpoolerFile),
+    return Fail("remove",
+                Tr(CLI_TEXT("nothing was deleted: %1 is not writable%2"),
+                   {ToConsole(registry->SpoolerFile), Because(registry->SpoolerFile)}),
                 kExitFailed);
   }
   if (prompter.Ask(manager::DeleteQuestion(device)) != Answer::Yes) {
-    return Fail("remove", "nothing was deleted", kExitFailed);
+    return Fail("remove", Tr(CLI_TEXT("nothing was deleted")), kExitFailed);
   }
   if (const manager::Result deleted = manager::DeleteDevice(*registry, device, &prompter); !deleted.Ok()) {
-    return Fail("remove", "the device was not deleted: " + ToConsole(manager::MessageOf(deleted)), kExitFailed);
+    return Fail("remove", Tr(CLI_TEXT("the device was not deleted: %1"), {ToConsole(manager::MessageOf(deleted))}),
+                kExitFailed);
   }
   manager::CloseManager(*registry);
   if (p.options.json) {
     std::printf("{\"removed\":%s,\"wasDefault\":%s}\n", JsonText(device.DisplayName()).c_str(),
                 JsonBool(device.IsDefault));
   } else {
-    std::printf("Deleted %s.\n", ToConsole(device.DisplayName()).c_str());
-    if (device.IsDefault) std::printf("There is no default %s device now ('outrig default QUEUE' sets one).\n",
-                                      registry->Kind.c_str());
+    std::fputs(Tr(CLI_TEXT("Deleted %1.\n"), {ToConsole(device.DisplayName())}).c_str(), stdout);
+    if (device.IsDefault) {
+      std::fputs(Tr(CLI_TEXT("There is no default %1 device now ('outrig default QUEUE' sets one).\n"), {registry->Kind}).c_str(),
+                 stdout);
+    }
   }
   return kExitOk;
 }
@@ -311,8 +324,10 @@ int RunSettings(const ParsedCommand& command) {
       }
     }
     if (key == nullptr) {
-      std::fprintf(stderr, "outrig settings: '%s' is not KEY=VALUE with a known KEY\n\n%s", ToConsole(word).c_str(),
-                   UsageLines(*command.syntax).c_str());
+      std::fputs(Tr(CLI_TEXT("outrig settings: '%1' is not KEY=VALUE with a known KEY\n\n%2"),
+                    {ToConsole(word), UsageLines(*command.syntax)})
+                     .c_str(),
+                 stderr);
       return kExitUsage;
     }
     changes.emplace_back(*key, word.substr(eq + 1));
@@ -322,7 +337,7 @@ int RunSettings(const ParsedCommand& command) {
   for (const auto& [key, value] : changes) {
     CommSettings probe;
     if (std::string accepted = wizard::ApplySetting(probe, key, value, choices); !accepted.empty()) {
-      return Fail("settings", key + ": " + ToConsole(accepted) + ", not '" + ToConsole(value) + "'", kExitUsage);
+      return Fail("settings", Tr(CLI_TEXT("%1: %2, not '%3'"), {key, ToConsole(accepted), ToConsole(value)}), kExitUsage);
     }
   }
 
@@ -334,16 +349,19 @@ int RunSettings(const ParsedCommand& command) {
   DeviceEntry device = *found;
   if (device.IsRemote) return Fail("settings", ToConsole(ShownText(kRemoteSettingsText)), kExitFailed);
   if (IsGenericDriver(device)) {
-    return Fail("settings", "the generic driver entry has no communication settings to change", kExitFailed);
+    return Fail("settings", Tr(CLI_TEXT("the generic driver entry has no communication settings to change")), kExitFailed);
   }
   CommSettings* record = GetDeviceCommSettings(*registry, &device);
   if (record == nullptr) {
-    return Fail("settings", "the settings of " + ToConsole(device.DisplayName()) + " cannot be read from " +
-                                ToConsole(registry->SpoolerFile),
+    return Fail("settings",
+                Tr(CLI_TEXT("the settings of %1 cannot be read from %2"),
+                   {ToConsole(device.DisplayName()), ToConsole(registry->SpoolerFile)}),
                 kExitFailed);
   }
   if (!manager::PrepareFile(*registry, &prompter).Ok()) {
-    return Fail("settings", "nothing was changed: " + ToConsole(registry->SpoolerFile) + " is not writable" + Because(registry->SpoolerFile),
+    return Fail("settings",
+                Tr(CLI_TEXT("nothing was changed: %1 is not writable%2"),
+                   {ToConsole(registry->SpoolerFile), Because(registry->SpoolerFile)}),
                 kExitFailed);
   }
 
@@ -352,8 +370,8 @@ int RunSettings(const ParsedCommand& command) {
   const bool changed = !(edited == *record);
   if (const manager::Result saved = manager::SaveDeviceSettings(*registry, device, *record, edited); !saved.Ok()) {
     return Fail("settings",
-                "the settings of " + ToConsole(device.DisplayName()) + " were not saved: " +
-                    ToConsole(manager::MessageOf(saved)),
+                Tr(CLI_TEXT("the settings of %1 were not saved: %2"),
+                   {ToConsole(device.DisplayName()), ToConsole(manager::MessageOf(saved))}),
                 kExitFailed);
   }
   // The properties page tells the spooler whether or not anything changed.
@@ -363,8 +381,10 @@ int RunSettings(const ParsedCommand& command) {
     std::printf("{\"device\":%s,\"changed\":%s,\"settings\":%s}\n", JsonText(device.DisplayName()).c_str(),
                 JsonBool(changed), SettingsJson(record).c_str());
   } else {
-    std::printf("%s %s.\n", changed ? "Changed the settings of" : "No change to the settings of",
-                ToConsole(device.DisplayName()).c_str());
+    std::fputs(Tr(changed ? CLI_TEXT("Changed the settings of %1.\n") : CLI_TEXT("No change to the settings of %1.\n"),
+                  {ToConsole(device.DisplayName())})
+                   .c_str(),
+               stdout);
     PrintFields(SettingsFields(*record), "  ");
   }
   return kExitOk;
@@ -392,16 +412,17 @@ int RunForgetUnreachable(const ParsedCommand& command) {
   if (p.options.json) {
     std::printf("{\"unreachable\":%s,\"removed\":%s}\n", JsonList(unreachable).c_str(), JsonList(removed).c_str());
   } else if (unreachable.empty()) {
-    std::printf("Every computer answered; nothing to remove.\n");
+    std::fputs(Tr(CLI_TEXT("Every computer answered; nothing to remove.\n")), stdout);
   } else {
     for (const auto& name : unreachable) {
       bool gone = false;
       for (const auto& r : removed) gone = gone || r == name;
-      std::printf("%s: %s\n", ToConsole(name).c_str(), gone ? "removed" : "kept");
+      std::fputs(Tr(gone ? CLI_TEXT("%1: removed\n") : CLI_TEXT("%1: kept\n"), {ToConsole(name)}).c_str(), stdout);
     }
   }
   if (!written) {
-    return Fail("forget-unreachable", "a removal could not be written to " + ToConsole(registry->SpoolerFile) + WhyNotWritten(),
+    return Fail("forget-unreachable",
+                Tr(CLI_TEXT("a removal could not be written to %1%2"), {ToConsole(registry->SpoolerFile), WhyNotWritten()}),
                 kExitFailed);
   }
   return kExitOk;

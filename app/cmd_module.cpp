@@ -47,8 +47,10 @@ class Module {
   Module() {
     if (const char* own = std::getenv("OUTRIG_MODULE"); own && *own) {
       if (::access(own, R_OK) != 0) {
-        std::fprintf(stderr, "outrig: OUTRIG_MODULE=%s cannot be read: %s (unset it to use the %s of this installation)\n",
-                     own, std::strerror(errno), kModuleFile);
+        std::fputs(Tr(CLI_TEXT("outrig: OUTRIG_MODULE=%1 cannot be read: %2 (unset it to use the %3 of this installation)\n"),
+                      {own, std::strerror(errno), kModuleFile})
+                       .c_str(),
+                   stderr);
         return;
       }
       Load(own);
@@ -59,8 +61,13 @@ class Module {
       Load(path);
       return;
     }
-    std::fprintf(stderr, "outrig: %s not found (looked for %s); set OUTRIG_MODULE to its path\n", kModuleFile,
-                 path.empty() ? "nothing: the program's own path is unknown" : path.c_str());
+    std::fputs((path.empty() ? Tr(CLI_TEXT("outrig: %1 not found (the program's own path is unknown); set OUTRIG_MODULE to its "
+                                           "path\n"),
+                                  {kModuleFile})
+                             : Tr(CLI_TEXT("outrig: %1 not found (looked for %2); set OUTRIG_MODULE to its path\n"),
+                                  {kModuleFile, path}))
+                   .c_str(),
+               stderr);
   }
   ~Module() {
     if (handle_) ::dlclose(handle_);
@@ -71,14 +78,14 @@ class Module {
   void* Find(const char* name) const {
     if (!handle_) return nullptr;
     void* symbol = ::dlsym(handle_, name);
-    if (!symbol) std::fprintf(stderr, "outrig: the module has no %s\n", name);
+    if (!symbol) std::fputs(Tr(CLI_TEXT("outrig: the module has no %1\n"), {name}).c_str(), stderr);
     return symbol;
   }
 
  private:
   void Load(const std::string& path) {
     handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) std::fprintf(stderr, "outrig: cannot load %s: %s\n", path.c_str(), ::dlerror());
+    if (!handle_) std::fputs(Tr(CLI_TEXT("outrig: cannot load %1: %2\n"), {path, ::dlerror()}).c_str(), stderr);
   }
 
   void* handle_ = nullptr;
@@ -97,10 +104,11 @@ bool CanOpenWindows(const char* command) {
                              std::strncmp(platformName, "xcb", 3) != 0 &&
                              std::strncmp(platformName, "wayland", 7) != 0;
   if (namedPlatform || set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
-  std::fprintf(stderr,
-               "outrig%s%s: the device manager needs a desktop session (an X11 or Wayland display), and neither "
-               "DISPLAY nor WAYLAND_DISPLAY is set; 'outrig --help' lists the commands that work without one\n",
-               *command ? " " : "", command);
+  std::fputs(Tr(CLI_TEXT("%1: the device manager needs a desktop session (an X11 or Wayland display), and neither "
+                         "DISPLAY nor WAYLAND_DISPLAY is set; 'outrig --help' lists the commands that work without one\n"),
+                {*command ? std::string("outrig ") + command : std::string("outrig")})
+                 .c_str(),
+             stderr);
   return false;
 }
 
@@ -118,7 +126,7 @@ int RunProperties(const ParsedCommand& c) {
   const std::optional<std::string> computer = FromConsole(c.words[0]);
   const std::optional<std::string> queue = FromConsole(c.words[1]);
   if (!computer || !queue) {
-    return Fail("properties", RefusedWordMessage("argument", computer ? c.words[1] : c.words[0]), kExitFailed);
+    return Fail("properties", RefusedWordMessage(Tr(CLI_TEXT("the argument")), computer ? c.words[1] : c.words[0]), kExitFailed);
   }
   if (!CanOpenWindows("properties")) return kExitFailed;
   Module module;
@@ -133,8 +141,8 @@ int RunProperties(const ParsedCommand& c) {
     if (int exit = LoadOrFail("properties", registry); exit >= 0) return exit;
     if (registry.FindAndSelect(*queue, &*computer) < 0) {
       return Fail("properties",
-                  "no Plot device '" + c.words[1] + "' on computer '" + c.words[0] + "' in " +
-                      ToConsole(registry.SpoolerFile) + " ('outrig list' shows the devices)",
+                  Tr(CLI_TEXT("no %1 device '%2' on computer '%3' in %4 ('outrig list' shows the devices)"),
+                     {registry.Kind, c.words[1], c.words[0], ToConsole(registry.SpoolerFile)}),
                   kExitFailed);
     }
   }
@@ -192,8 +200,7 @@ int RunWatch(const ParsedCommand& c) {
     return kExitFailed;
   }
   if (::pipe(g_interruptPipe) != 0) {
-    std::fprintf(stderr, "outrig watch: cannot watch for Ctrl-C: %s\n", std::strerror(errno));
-    return kExitFailed;
+    return Fail("watch", Tr(CLI_TEXT("cannot watch for Ctrl-C: %1"), {std::strerror(errno)}), kExitFailed);
   }
   QSocketNotifier interrupt(g_interruptPipe[0], QSocketNotifier::Read);
   QObject::connect(&interrupt, &QSocketNotifier::activated, &app, [] { QCoreApplication::exit(kExitInterrupted); });
@@ -218,10 +225,9 @@ int RunWatch(const ParsedCommand& c) {
         return;
       }
       if (count > 0) {
-        std::fprintf(stderr, "outrig watch: %lld of %lld notices came within %lld ms\n", static_cast<long long>(seen),
-                     static_cast<long long>(count), static_cast<long long>(timeoutMs));
+        Fail("watch", Tr(CLI_TEXT("%1 of %2 notices came within %3 ms"), {seen, count, timeoutMs}), kExitFailed);
       } else {
-        std::fprintf(stderr, "outrig watch: no notice came within %lld ms\n", static_cast<long long>(timeoutMs));
+        Fail("watch", Tr(CLI_TEXT("no notice came within %1 ms"), {timeoutMs}), kExitFailed);
       }
       QCoreApplication::exit(kExitFailed);
     });

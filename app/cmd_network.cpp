@@ -99,7 +99,7 @@ int RunBrowse(const ParsedCommand& c) {
     std::fprintf(stderr, "outrig browse: %s\n", ToConsole(note).c_str());
   if (o.json) PrintBrowseJson(servers, platform::Discovery().Computers(), stop.IsCancelled());
   if (interrupted) {
-    std::fprintf(stderr, "outrig browse: stopped\n");
+    Fail("browse", Tr(CLI_TEXT("stopped")), kExitInterrupted);
     return kExitInterrupted;
   }
   // Not stopped and nothing found, with no browse list to be had either: the
@@ -107,8 +107,7 @@ int RunBrowse(const ParsedCommand& c) {
   // none was found).
   const bool noBrowseList = platform::Discovery().Unreadable() & static_cast<unsigned>(platform::DiscoverySource::SmbBrowse);
   if ((!walked || (servers.empty() && noBrowseList)) && !stop.IsCancelled()) {
-    std::fprintf(stderr, "outrig browse: the network could not be read\n");
-    return kExitFailed;
+    return Fail("browse", Tr(CLI_TEXT("the network could not be read")), kExitFailed);
   }
   return kExitOk;
 }
@@ -120,7 +119,7 @@ int RunBrowse(const ParsedCommand& c) {
 bool ComputerArgument(const DeviceOptions& o, const char* command, std::string& name, int& rc) {
   name = TypedComputerName(o.words[0]);
   if (name.empty() || name.find('\\') != std::string::npos || name.find('/') != std::string::npos) {
-    rc = Fail(command, "'" + ToConsole(o.words[0]) + "' is not a computer name", kExitUsage);
+    rc = Fail(command, Tr(CLI_TEXT("'%1' is not a computer name"), {ToConsole(o.words[0])}), kExitUsage);
     return false;
   }
   return true;
@@ -158,7 +157,7 @@ int RunConnect(const ParsedCommand& c) {
   if (!ComputerArgument(o, "connect", name, rc)) return rc;
   const std::string& queue = o.words[1];
   if (!IsOtherComputer(name)) {
-    return Fail("connect", name + " is this computer: a device of this computer is added with 'outrig add'",
+    return Fail("connect", Tr(CLI_TEXT("%1 is this computer: a device of this computer is added with 'outrig add'"), {name}),
                 kExitFailed);
   }
 
@@ -171,8 +170,8 @@ int RunConnect(const ParsedCommand& c) {
   for (const auto& item : items) listed = listed || item.text == queue;
   if (!listed) {
     return Fail("connect",
-                "computer " + ToConsole(name) + " shares no " + o.kind + " queue '" + ToConsole(queue) +
-                    "' ('outrig remote " + ToConsole(name) + "' lists its queues)",
+                Tr(CLI_TEXT("computer %1 shares no %2 queue '%3' ('outrig remote %1' lists its queues)"),
+                   {ToConsole(name), o.kind, ToConsole(queue)}),
                 kExitFailed);
   }
 
@@ -180,7 +179,8 @@ int RunConnect(const ParsedCommand& c) {
   if (int exit = LoadOrFail("connect", *registry); exit >= 0) return exit;
   wizard::WizardSession session(registry.get(), &prompter);
   if (!session.GuardPasses()) {
-    return Fail("connect", "the spooler configuration file " + ToConsole(registry->SpoolerFile) + " cannot be changed",
+    return Fail("connect",
+                Tr(CLI_TEXT("the spooler configuration file %1 cannot be changed"), {ToConsole(registry->SpoolerFile)}),
                 kExitFailed);
   }
   session.MarkDeviceReady();
@@ -197,7 +197,7 @@ int RunConnect(const ParsedCommand& c) {
     std::printf("{\"computer\": %s, \"queue\": %s, \"type\": %s, \"file\": %s}\n", JsonText(added.Computer).c_str(),
                 JsonText(added.Queue).c_str(), JsonText(added.Type).c_str(), JsonText(registry->SpoolerFile).c_str());
   } else {
-    std::printf("connected %s\n", ToConsole(added.DisplayName()).c_str());
+    std::fputs(Tr(CLI_TEXT("connected %1\n"), {ToConsole(added.DisplayName())}).c_str(), stdout);
   }
   return kExitOk;
 }

@@ -18,8 +18,7 @@ namespace {
 int Run(const ParsedCommand& c) {
   const std::string userFolder = UserConfigFolder();
   if (userFolder.empty()) {
-    std::fprintf(stderr, "outrig paths: the user-configuration folder is unknown (is HOME set?)\n");
-    return kExitFailed;
+    return Fail("paths", Tr(CLI_TEXT("the user-configuration folder is unknown (is HOME set?)")), kExitFailed);
   }
   // The system's Windows-1252 paths, shown as the UTF-8 names on disk.
   const std::pair<const char*, std::string> paths[] = {{"userConfigFolder", ToConsole(userFolder)},

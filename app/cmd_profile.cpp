@@ -44,7 +44,7 @@ std::optional<std::vector<std::string>> FileWords(const std::string& action, con
     std::optional<std::string> text = g_raw ? std::optional<std::string>(words[i]) : FromConsole(words[i]);
     if (!text) {
       std::fprintf(stderr, "outrig profile %s: %s\n", action.c_str(),
-                   RefusedWordMessage(i - 1 < roles.size() ? roles[i - 1] : "word", words[i]).c_str());
+                   RefusedWordMessage(Tr(i - 1 < roles.size() ? roles[i - 1] : CLI_TEXT("the word")), words[i]).c_str());
       return std::nullopt;
     }
     out.push_back(std::move(*text));
@@ -62,20 +62,21 @@ std::string FolderOf(const std::string& path) {
 std::string WriteFailureReason(const std::string& file, const std::string& section, const std::string* key,
                                const std::string* value, platform::FileError why) {
   if (!ini::IsStorableSectionName(section))
-    return "a section name must not be empty, hold a line break or ']', or begin or end with a blank";
+    return Tr(CLI_TEXT("a section name must not be empty, hold a line break or ']', or begin or end with a blank"));
   if (key && !ini::IsStorableKeyName(*key))
-    return "a key must not be empty, hold a line break or '=', begin with ';' or '[', or begin or end with a blank";
-  if (value && !ini::IsStorableValue(*value)) return "a value must not hold a line break";
-  if (file.empty()) return "no file is selected (the path is too long or the folder is unknown)";
+    return Tr(CLI_TEXT("a key must not be empty, hold a line break or '=', begin with ';' or '[', or begin or end with a "
+                       "blank"));
+  if (value && !ini::IsStorableValue(*value)) return Tr(CLI_TEXT("a value must not hold a line break"));
+  if (file.empty()) return Tr(CLI_TEXT("no file is selected (the path is too long or the folder is unknown)"));
   platform::FileSystem& files = platform::Files();
-  if (platform::IsNetworkPath(file)) return "the file on the other computer cannot be written";
-  if (files.IsFolder(file)) return "it is a folder";
-  if (files.IsReadOnly(file)) return "the file is read-only (the owner has no write permission)";
+  if (platform::IsNetworkPath(file)) return Tr(CLI_TEXT("the file on the other computer cannot be written"));
+  if (files.IsFolder(file)) return Tr(CLI_TEXT("it is a folder"));
+  if (files.IsReadOnly(file)) return Tr(CLI_TEXT("the file is read-only (the owner has no write permission)"));
   if (why != platform::FileError::None && why != platform::FileError::NotFound) return platform::FileErrorText(why);
   const std::string folder = FolderOf(file);
-  if (!files.IsFolder(folder)) return "its folder " + ToConsole(folder) + " does not exist and could not be created";
-  if (::access(ToConsole(folder).c_str(), W_OK) != 0) return "its folder " + ToConsole(folder) + " is not writable";
-  return "the file could not be written";
+  if (!files.IsFolder(folder)) return Tr(CLI_TEXT("its folder %1 does not exist and could not be created"), {ToConsole(folder)});
+  if (::access(ToConsole(folder).c_str(), W_OK) != 0) return Tr(CLI_TEXT("its folder %1 is not writable"), {ToConsole(folder)});
+  return Tr(CLI_TEXT("the file could not be written"));
 }
 
 int Report(const std::string& action, bool ok, const std::string& section, const std::string* key,
@@ -83,8 +84,8 @@ int Report(const std::string& action, bool ok, const std::string& section, const
   if (ok) return kExitOk;
   const platform::FileError why = ini::LastWriteError();
   const std::string file = VantProfile::m_nameSecondPath;
-  return Fail(action, "cannot write " + ToConsole(file.empty() ? std::string(VantProfile::m_nameSecond) : file) + ": " +
-                          WriteFailureReason(file, section, key, value, why));
+  return Fail(action, Tr(CLI_TEXT("cannot write %1: %2"), {ToConsole(file.empty() ? std::string(VantProfile::m_nameSecond) : file),
+                                                            WriteFailureReason(file, section, key, value, why)}));
 }
 
 void PrintLines(const std::vector<std::string>& lines) {
@@ -99,13 +100,13 @@ std::optional<std::vector<std::string>> Words(const ParsedCommand& c, const std:
   const std::string action = c.syntax->name.substr(c.syntax->name.rfind(' ') + 1);
   g_raw = c.Has("raw");
   if (c.words[0].empty()) {
-    std::fprintf(stderr, "outrig profile %s: FILE is empty\n", action.c_str());
+    Fail(action, Tr(CLI_TEXT("FILE is empty")));
     rc = kExitUsage;
     return std::nullopt;
   }
   std::optional<std::string> path = FromConsole(c.words[0]);
   if (!path) {
-    std::fprintf(stderr, "outrig profile %s: %s\n", action.c_str(), RefusedWordMessage("file name", c.words[0]).c_str());
+    Fail(action, RefusedWordMessage(Tr(CLI_TEXT("the file name")), c.words[0]));
     rc = kExitFailed;
     return std::nullopt;
   }
@@ -119,7 +120,7 @@ std::optional<std::vector<std::string>> Words(const ParsedCommand& c, const std:
 int RunGet(const ParsedCommand& c) {
   int rc = kExitOk;
   std::string file;
-  auto w = Words(c, {"section", "key", "default"}, rc, file);
+  auto w = Words(c, {CLI_TEXT("the section"), CLI_TEXT("the key"), CLI_TEXT("the default")}, rc, file);
   if (!w) return rc;
   ReadProfilesOnly();
   SelectSecondProfile(file);
@@ -138,7 +139,7 @@ int RunGet(const ParsedCommand& c) {
 int RunKeys(const ParsedCommand& c) {
   int rc = kExitOk;
   std::string file;
-  auto w = Words(c, {"section"}, rc, file);
+  auto w = Words(c, {CLI_TEXT("the section")}, rc, file);
   if (!w) return rc;
   ReadProfilesOnly();
   SelectSecondProfile(file);
@@ -171,7 +172,7 @@ int RunSections(const ParsedCommand& c) {
 int RunSet(const ParsedCommand& c) {
   int rc = kExitOk;
   std::string file;
-  auto w = Words(c, {"section", "key", "value"}, rc, file);
+  auto w = Words(c, {CLI_TEXT("the section"), CLI_TEXT("the key"), CLI_TEXT("the value")}, rc, file);
   if (!w) return rc;
   SelectSecondProfile(file);
   const auto& [section, key, value] = std::tie((*w)[0], (*w)[1], (*w)[2]);
@@ -181,7 +182,7 @@ int RunSet(const ParsedCommand& c) {
 int RunDeleteKey(const ParsedCommand& c) {
   int rc = kExitOk;
   std::string file;
-  auto w = Words(c, {"section", "key"}, rc, file);
+  auto w = Words(c, {CLI_TEXT("the section"), CLI_TEXT("the key")}, rc, file);
   if (!w) return rc;
   SelectSecondProfile(file);
   return Report("delete-key", DeleteProfileKey((*w)[0], (*w)[1]), (*w)[0], &(*w)[1], nullptr);
@@ -190,7 +191,7 @@ int RunDeleteKey(const ParsedCommand& c) {
 int RunDeleteSection(const ParsedCommand& c) {
   int rc = kExitOk;
   std::string file;
-  auto w = Words(c, {"section"}, rc, file);
+  auto w = Words(c, {CLI_TEXT("the section")}, rc, file);
   if (!w) return rc;
   SelectSecondProfile(file);
   return Report("delete-section", DeleteProfileSection((*w)[0]), (*w)[0], nullptr, nullptr);
@@ -229,12 +230,12 @@ const CommandRegistrar kRegistrar({
         "file's own bytes and prints the file's bytes unconverted, so that scripts can\n"
         "handle any byte 0x01-0xFF.\n"),
     .options = {RawOption()},
-    .actions = {Action("get", "print a value", {"FILE", "SECTION", "KEY", "[DEFAULT]"}, true, RunGet),
-                Action("keys", "print the keys of a section", {"FILE", "SECTION"}, true, RunKeys),
-                Action("sections", "print the sections of a file", {"FILE"}, true, RunSections),
-                Action("set", "set a value", {"FILE", "SECTION", "KEY", "VALUE"}, false, RunSet),
-                Action("delete-key", "delete a key", {"FILE", "SECTION", "KEY"}, false, RunDeleteKey),
-                Action("delete-section", "delete a section", {"FILE", "SECTION"}, false, RunDeleteSection)},
+    .actions = {Action("get", CLI_TEXT("print a value"), {"FILE", "SECTION", "KEY", "[DEFAULT]"}, true, RunGet),
+                Action("keys", CLI_TEXT("print the keys of a section"), {"FILE", "SECTION"}, true, RunKeys),
+                Action("sections", CLI_TEXT("print the sections of a file"), {"FILE"}, true, RunSections),
+                Action("set", CLI_TEXT("set a value"), {"FILE", "SECTION", "KEY", "VALUE"}, false, RunSet),
+                Action("delete-key", CLI_TEXT("delete a key"), {"FILE", "SECTION", "KEY"}, false, RunDeleteKey),
+                Action("delete-section", CLI_TEXT("delete a section"), {"FILE", "SECTION"}, false, RunDeleteSection)},
 });
 
 

@@ -27,7 +27,7 @@ int RunExport(const ParsedCommand& c) {
   if (!DeviceOptionsFrom(c, options, problem)) return Fail("export", problem, kExitFailed);
   const bool kindGiven = c.Has("kind");
   const std::optional<std::string> output = c.Text("output");
-  if (output && output->empty()) return Fail("export", "--output needs a file name", kExitUsage);
+  if (output && output->empty()) return Fail("export", Tr(CLI_TEXT("%1 needs a file name"), {"--output"}), kExitUsage);
 
   const std::string file = OpenRegistry(options)->SpoolerFile;
   const transfer::ExportResult r =
@@ -39,11 +39,12 @@ int RunExport(const ParsedCommand& c) {
   }
   if (const platform::FileError e = platform::Files().ReplaceFile(*output, r.document); e != platform::FileError::None) {
     const std::string why = WriteObstacle(*output);
-    return Fail("export", "cannot write " + *output + ": " + (why.empty() ? platform::FileErrorText(e) : why),
+    return Fail("export", Tr(CLI_TEXT("cannot write %1: %2"), {*output, why.empty() ? platform::FileErrorText(e) : why}),
                 kExitFailed);
   }
-  std::fprintf(stderr, "outrig export: %d device%s written to %s\n", r.devices, r.devices == 1 ? "" : "s",
-               output->c_str());
+  Fail("export",
+       Tr(r.devices == 1 ? CLI_TEXT("%1 device written to %2") : CLI_TEXT("%1 devices written to %2"), {r.devices, *output}),
+       kExitOk);
   return kExitOk;
 }
 
@@ -58,7 +59,7 @@ int RunImport(const ParsedCommand& c) {
   ParsedCommand rest = c;
   rest.words.clear();
   if (!DeviceOptionsFrom(rest, options, problem)) return Fail("import", problem, kExitFailed);
-  if (documentPath.empty()) return Fail("import", "the document to import is missing", kExitUsage);
+  if (documentPath.empty()) return Fail("import", Tr(CLI_TEXT("the document to import is missing")), kExitUsage);
 
   std::string document;
   if (documentPath == "-") {
@@ -72,17 +73,20 @@ int RunImport(const ParsedCommand& c) {
   } else {
     const platform::FileStamp stamp = platform::Files().Stat(documentPath);
     if (!stamp.exists || stamp.isFolder) {
-      return Fail("import", "cannot read " + documentPath + ": " + (stamp.exists ? "it is a folder" : "there is no such file"),
+      return Fail("import",
+                  Tr(CLI_TEXT("cannot read %1: %2"),
+                     {documentPath, stamp.exists ? Tr(CLI_TEXT("it is a folder")) : Tr(CLI_TEXT("there is no such file"))}),
                   kExitFailed);
     }
     if (static_cast<std::size_t>(stamp.size) > transfer::kMaxDocumentBytes) {
-      return Fail("import", documentPath + " is " + std::to_string(stamp.size) + " bytes; at most " +
-                                std::to_string(transfer::kMaxDocumentBytes) + " are read; nothing was written",
+      return Fail("import",
+                  Tr(CLI_TEXT("%1 is %2 bytes; at most %3 are read; nothing was written"),
+                     {documentPath, stamp.size, transfer::kMaxDocumentBytes}),
                   kExitFailed);
     }
     if (const platform::FileError e = platform::Files().ReadFile(documentPath, document, nullptr);
         e != platform::FileError::None) {
-      return Fail("import", "cannot read " + documentPath + ": " + platform::FileErrorText(e), kExitFailed);
+      return Fail("import", Tr(CLI_TEXT("cannot read %1: %2"), {documentPath, platform::FileErrorText(e)}), kExitFailed);
     }
   }
 
@@ -93,15 +97,17 @@ int RunImport(const ParsedCommand& c) {
                             : skip ? transfer::Existing::Skip : transfer::Existing::Refuse;
   const transfer::ImportResult r = transfer::ImportDevices(document, import);
   if (r.status == transfer::ImportStatus::BadDocument) {
-    return Fail("import", documentPath + " is refused: " + r.problem + "; nothing was written", kExitFailed);
+    return Fail("import", Tr(CLI_TEXT("%1 is refused: %2; nothing was written"), {documentPath, r.problem}), kExitFailed);
   }
   if (r.status != transfer::ImportStatus::Imported) return Fail("import", r.problem, kExitFailed);
   if (c.Json()) {
     std::printf("{\"dryRun\":%s,\"imported\":%s,\"skipped\":%s}\n", JsonBool(dryRun), JsonList(r.imported).c_str(),
                 JsonList(r.skipped).c_str());
   } else {
-    for (const auto& d : r.imported) std::printf("%s %s\n", dryRun ? "would import" : "imported", ToConsole(d).c_str());
-    for (const auto& d : r.skipped) std::printf("skipped %s (already there)\n", ToConsole(d).c_str());
+    for (const auto& d : r.imported) {
+      std::fputs(Tr(dryRun ? CLI_TEXT("would import %1\n") : CLI_TEXT("imported %1\n"), {ToConsole(d)}).c_str(), stdout);
+    }
+    for (const auto& d : r.skipped) std::fputs(Tr(CLI_TEXT("skipped %1 (already there)\n"), {ToConsole(d)}).c_str(), stdout);
   }
   if (!dryRun && !r.imported.empty()) platform::NotifySpooler(4);
   return kExitOk;

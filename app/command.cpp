@@ -43,11 +43,11 @@ DefaultAction GetDefaultAction() { return DefaultSlot(); }
 void WarnAboutRefusedSettings() {
   const char* timeout = std::getenv(platform::kNetworkTimeoutVariable);
   if (timeout != nullptr && *timeout != '\0' && !platform::ParseNetworkTimeout(timeout)) {
-    std::fprintf(stderr,
-                 "outrig: %s=%s is refused: it must be a whole number of milliseconds from 100 to 60000; "
-                 "%lld is used instead\n",
-                 platform::kNetworkTimeoutVariable, timeout,
-                 static_cast<long long>(platform::kDefaultNetworkTimeout.count()));
+    std::fputs(Tr(CLI_TEXT("outrig: %1=%2 is refused: it must be a whole number of milliseconds from 100 to 60000; "
+                           "%3 is used instead\n"),
+                  {platform::kNetworkTimeoutVariable, timeout, static_cast<long long>(platform::kDefaultNetworkTimeout.count())})
+                   .c_str(),
+               stderr);
   }
 }
 

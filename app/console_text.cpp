@@ -1,5 +1,6 @@
 #include "app/console_text.h"
 
+#include "app/console_language.h"
 #include "text/cp1252.h"
 
 namespace outrig::app {
@@ -40,8 +41,9 @@ std::size_t DisplayWidth(const std::string& utf8) {
 }
 
 std::string RefusedWordMessage(const std::string& what, const std::string& word) {
-  return "the " + what + " \"" + word +
-         "\" holds a character that Windows-1252 cannot hold (or is not UTF-8 text); the file is left unchanged";
+  return Tr(CLI_TEXT("%1 \"%2\" holds a character that Windows-1252 cannot hold (or is not UTF-8 text); the file is left "
+                     "unchanged"),
+            {what, word});
 }
 
 }  // namespace outrig::app

@@ -18,7 +18,8 @@ std::string ToConsole(const std::string& fileText);
 // column wide, so a character is a column.
 std::size_t DisplayWidth(const std::string& utf8);
 
-// The message for a word FromConsole refused, naming what the word is.
+// The message for a word FromConsole refused, naming what the word is
+// ("the computer name", in the user's language).
 std::string RefusedWordMessage(const std::string& what, const std::string& word);
 
 }  // namespace outrig::app

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/command.h"
+#include "app/console_language.h"
 #include "app/console_text.h"
 #include "text/cp1252.h"
 #include "config/ini/ini_engine.h"
@@ -25,11 +26,11 @@ bool DeviceOptionsFrom(const ParsedCommand& command, DeviceOptions& out, std::st
   if (auto kind = command.Text("kind")) out.kind = *kind;
   if (auto config = command.Text("config")) {
     if (config->empty()) {
-      problem = "--config needs a file name";
+      problem = Tr(CLI_TEXT("%1 needs a file name"), {"--config"});
       return false;
     }
     if (!FromConsole(*config)) {
-      problem = RefusedWordMessage("--config path", *config);
+      problem = RefusedWordMessage(Tr(CLI_TEXT("the --config path")), *config);
       return false;
     }
     out.config = *config;
@@ -37,7 +38,7 @@ bool DeviceOptionsFrom(const ParsedCommand& command, DeviceOptions& out, std::st
   if (auto computer = command.Text("computer")) {
     auto name = FromConsole(*computer);
     if (!name) {
-      problem = RefusedWordMessage("computer name", *computer);
+      problem = RefusedWordMessage(Tr(CLI_TEXT("the computer name")), *computer);
       return false;
     }
     out.computer = *name;
@@ -45,7 +46,7 @@ bool DeviceOptionsFrom(const ParsedCommand& command, DeviceOptions& out, std::st
   for (const std::string& word : command.words) {
     auto converted = FromConsole(word);
     if (!converted) {
-      problem = RefusedWordMessage("argument", word);
+      problem = RefusedWordMessage(Tr(CLI_TEXT("the argument")), word);
       return false;
     }
     out.words.push_back(*converted);
@@ -75,9 +76,13 @@ DeviceEntry* FindDevice(DeviceRegistry& registry, const DeviceOptions& options) 
 }
 
 std::string NoSuchDevice(const DeviceRegistry& registry, const DeviceOptions& options) {
-  std::string text = "no " + registry.Kind + " device '" + ToConsole(options.words.empty() ? "" : options.words[0]) + "'";
-  if (options.computer) text += " on computer '" + ToConsole(*options.computer) + "'";
-  return text + " in " + ToConsole(registry.SpoolerFile) + " ('outrig list' shows the devices)";
+  const std::string queue = ToConsole(options.words.empty() ? "" : options.words[0]);
+  const std::string file = ToConsole(registry.SpoolerFile);
+  if (options.computer) {
+    return Tr(CLI_TEXT("no %1 device '%2' on computer '%3' in %4 ('outrig list' shows the devices)"),
+              {registry.Kind, queue, ToConsole(*options.computer), file});
+  }
+  return Tr(CLI_TEXT("no %1 device '%2' in %3 ('outrig list' shows the devices)"), {registry.Kind, queue, file});
 }
 
 namespace {
@@ -147,7 +152,7 @@ int LoadOrFail(const char* command, DeviceRegistry& registry) {
   Load(registry);
   if (registry.FileProblem == platform::FileError::None) return -1;
   return Fail(command,
-              "cannot read " + ToConsole(registry.SpoolerFile) + ": " + platform::FileErrorText(registry.FileProblem),
+              Tr(CLI_TEXT("cannot read %1: %2"), {ToConsole(registry.SpoolerFile), platform::FileErrorText(registry.FileProblem)}),
               kExitFailed);
 }
 

@@ -9,8 +9,8 @@
 namespace outrig::app {
 namespace {
 
-const char* const kUnknownCommand = CLI_TEXT("outrig: unknown command '%s'\n\n%s");
-const char* const kNoHelpOn = CLI_TEXT("outrig help: no help on '%s %s'\n");
+const char* const kUnknownCommand = CLI_TEXT("outrig: unknown command '%1'\n\n%2");
+const char* const kNoHelpOn = CLI_TEXT("outrig help: no help on '%1 %2'\n");
 
 }  // namespace
 }  // namespace outrig::app
@@ -39,14 +39,14 @@ int main(int argc, char** argv) {
   const std::string& commandName = helpOf ? args[1] : name;
   const CommandSpec* command = FindCommand(commandName);
   if (command == nullptr) {
-    std::fprintf(stderr, Tr(kUnknownCommand), commandName.c_str(), ProgramHelp().c_str());
+    std::fputs(Tr(kUnknownCommand, {commandName, ProgramHelp()}).c_str(), stderr);
     return kExitUsage;
   }
   std::vector<std::string> rest(args.begin() + (helpOf ? 2 : 1), args.end());
   if (!helpOf) WarnAboutRefusedSettings();
   if (helpOf) {
     if (rest.size() > 1 || (rest.size() == 1 && FindAction(*command, rest[0]) == nullptr)) {
-      std::fprintf(stderr, Tr(kNoHelpOn), commandName.c_str(), rest[0].c_str());
+      std::fputs(Tr(kNoHelpOn, {commandName, rest[0]}).c_str(), stderr);
       return kExitUsage;
     }
     rest.push_back("--help");

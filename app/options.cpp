@@ -26,12 +26,10 @@ const Option* FindOption(const CommandSpec& syntax, const std::string& name) {
 }
 
 std::string ChoiceList(const std::vector<std::string>& choices) {
-  std::string out;
-  for (std::size_t i = 0; i < choices.size(); ++i) {
-    if (i) out += i + 1 == choices.size() ? " or " : ", ";
-    out += choices[i];
-  }
-  return out;
+  if (choices.empty()) return {};
+  std::string out = choices[0];
+  for (std::size_t i = 1; i + 1 < choices.size(); ++i) out += ", " + choices[i];
+  return choices.size() == 1 ? out : Tr(CLI_TEXT("%1 or %2"), {out, choices.back()});
 }
 
 // Checks one value against its option; gives the value to store, or a
@@ -40,7 +38,7 @@ bool CheckValue(const Option& o, const std::string& value, std::string& stored, 
   const std::string what = "--" + o.name;
   switch (o.type) {
     case ValueType::None:
-      problem = what + " takes no value";
+      problem = Tr(CLI_TEXT("%1 takes no value"), {what});
       return false;
     case ValueType::Text:
       stored = value;
@@ -50,8 +48,7 @@ bool CheckValue(const Option& o, const std::string& value, std::string& stored, 
       const char* end = value.data() + value.size();
       auto [ptr, ec] = std::from_chars(value.data(), end, n);
       if (value.empty() || ec != std::errc() || ptr != end || n < o.min || n > o.max) {
-        problem = what + ": a whole number from " + std::to_string(o.min) + " to " + std::to_string(o.max) +
-                  ", not '" + value + "'";
+        problem = Tr(CLI_TEXT("%1: a whole number from %2 to %3, not '%4'"), {what, o.min, o.max, value});
         return false;
       }
       stored = std::to_string(n);
@@ -64,7 +61,7 @@ bool CheckValue(const Option& o, const std::string& value, std::string& stored, 
           return true;
         }
       }
-      problem = what + ": " + ChoiceList(o.choices) + ", not '" + value + "'";
+      problem = Tr(CLI_TEXT("%1: %2, not '%3'"), {what, ChoiceList(o.choices), value});
       return false;
   }
   return false;
@@ -114,7 +111,7 @@ Option NumberOption(std::string name, std::string value, std::int64_t min, std::
   Option o;
   o.name = std::move(name);
   o.value = std::move(value);
-  o.help = std::move(help) + " (" + std::to_string(min) + " to " + std::to_string(max) + ")";
+  o.help = std::move(help);
   o.type = ValueType::Number;
   o.min = min;
   o.max = max;
@@ -206,20 +203,20 @@ ParseResult ParseArguments(const CommandSpec& syntax, const std::vector<std::str
       return r;
     }
     if (arg.size() < 3 || arg[1] != '-') {
-      r.problem = "unknown option '" + arg + "'";
+      r.problem = Tr(CLI_TEXT("unknown option '%1'"), {arg});
       return r;
     }
     const std::size_t eq = arg.find('=');
     const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
     const Option* o = FindOption(syntax, name);
     if (o == nullptr) {
-      r.problem = "unknown option '" + (eq == std::string::npos ? arg : arg.substr(0, eq)) + "'";
+      r.problem = Tr(CLI_TEXT("unknown option '%1'"), {eq == std::string::npos ? arg : arg.substr(0, eq)});
       return r;
     }
     std::string stored;
     if (o->type == ValueType::None) {
       if (eq != std::string::npos) {
-        r.problem = "--" + name + " takes no value";
+        r.problem = Tr(CLI_TEXT("%1 takes no value"), {"--" + name});
         return r;
       }
     } else {
@@ -229,7 +226,7 @@ ParseResult ParseArguments(const CommandSpec& syntax, const std::vector<std::str
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        r.problem = "--" + name + " needs a value (" + Placeholder(*o) + ")";
+        r.problem = Tr(CLI_TEXT("%1 needs a value (%2)"), {"--" + name, Placeholder(*o)});
         return r;
       }
       if (!CheckValue(*o, value, stored, r.problem)) return r;
@@ -241,14 +238,14 @@ ParseResult ParseArguments(const CommandSpec& syntax, const std::vector<std::str
   for (const Option& a : syntax.options) {
     for (const Option& b : syntax.options) {
       if (&a < &b && a.group != 0 && a.group == b.group && r.command.Has(a.name) && r.command.Has(b.name)) {
-        r.problem = "--" + a.name + " and --" + b.name + " cannot both be given";
+        r.problem = Tr(CLI_TEXT("%1 and %2 cannot both be given"), {"--" + a.name, "--" + b.name});
         return r;
       }
     }
   }
   for (const Option& o : syntax.options) {
     if (o.required && !r.command.Has(o.name)) {
-      r.problem = "--" + o.name + " is required";
+      r.problem = Tr(CLI_TEXT("%1 is required"), {"--" + o.name});
       return r;
     }
   }
@@ -258,23 +255,12 @@ ParseResult ParseArguments(const CommandSpec& syntax, const std::vector<std::str
     for (std::size_t k = n; k < syntax.operands.size(); ++k) {
       if (!IsOptional(syntax.operands[k])) missing += (missing.empty() ? "" : " ") + syntax.operands[k];
     }
-    r.problem = "missing " + missing;
+    r.problem = Tr(CLI_TEXT("missing %1"), {missing});
   } else if (n > MaxOperands(syntax)) {
-    r.problem = "unexpected argument '" + r.command.words[MaxOperands(syntax)] + "'";
+    r.problem = Tr(CLI_TEXT("unexpected argument '%1'"), {r.command.words[MaxOperands(syntax)]});
   }
   return r;
 }
-
-namespace {
-
-// A help sentence with its one %s filled.
-std::string FormatHelp(std::string pattern, const std::string& word) {
-  const std::size_t at = pattern.find("%s");
-  if (at != std::string::npos) pattern.replace(at, 2, word);
-  return pattern;
-}
-
-}  // namespace
 
 std::string UsageLines(const CommandSpec& syntax) {
   if (!syntax.actions.empty()) {
@@ -312,12 +298,15 @@ std::string HelpText(const CommandSpec& syntax) {
                     Tr(a.summary.c_str()));
       out += line;
     }
-    out += "\n" + FormatHelp(Tr(CLI_TEXT("Run 'outrig %s ACTION --help' for the options of an action.\n")), syntax.name);
+    out += "\n" + Tr(CLI_TEXT("Run 'outrig %1 ACTION --help' for the options of an action.\n"), {syntax.name});
   }
   // One option a line, the form first, so that the help can be read back by
   // the tools that document the commands.
   std::vector<std::pair<std::string, std::string>> rows;
-  for (const Option& o : syntax.options) rows.emplace_back(OptionForm(o), Tr(o.help));
+  for (const Option& o : syntax.options) {
+    rows.emplace_back(OptionForm(o), o.type == ValueType::Number ? Tr(CLI_TEXT("%1 (%2 to %3)"), {Tr(o.help), o.min, o.max})
+                                                                 : Tr(o.help));
+  }
   rows.emplace_back("-h, --help", Tr(CLI_TEXT("show this help and exit")));
   // Long forms (a choice of many words) are not padded to.
   constexpr std::size_t kWidest = 28;
@@ -334,6 +323,13 @@ std::string HelpText(const CommandSpec& syntax) {
   }
   out.back() = '.';
   return out + "\n";
+}
+
+int UsageError(const CommandSpec& syntax, const std::string& problem) {
+  std::fputs(Tr(CLI_TEXT("outrig %1: %2\n\n%3Run 'outrig %1 --help' for more.\n"), {syntax.name, problem, UsageLines(syntax)})
+                 .c_str(),
+             stderr);
+  return kExitUsage;
 }
 
 const CommandSpec* FindAction(const CommandSpec& syntax, const std::string& name) {
@@ -362,8 +358,8 @@ int RunCommand(const CommandSpec& syntax, const std::vector<std::string>& given)
     }
     const CommandSpec* action = FindAction(syntax, args[0]);
     if (action == nullptr) {
-      std::fprintf(stderr, "outrig %s: unknown action '%s'\n\n%s", syntax.name.c_str(), args[0].c_str(),
-                   UsageLines(syntax).c_str());
+      std::fputs(Tr(CLI_TEXT("outrig %1: unknown action '%2'\n\n%3"), {syntax.name, args[0], UsageLines(syntax)}).c_str(),
+                 stderr);
       return kExitUsage;
     }
     return RunCommand(*action, std::vector<std::string>(args.begin() + 1, args.end()));
@@ -371,9 +367,7 @@ int RunCommand(const CommandSpec& syntax, const std::vector<std::string>& given)
   const std::vector<std::string>& args = given;
   ParseResult r = ParseArguments(syntax, args);
   if (!r.problem.empty()) {
-    std::fprintf(stderr, "outrig %s: %s\n\n%sRun 'outrig %s --help' for more.\n", syntax.name.c_str(),
-                 r.problem.c_str(), UsageLines(syntax).c_str(), syntax.name.c_str());
-    return kExitUsage;
+    return UsageError(syntax, r.problem);
   }
   if (r.command.help) {
     std::fputs(HelpText(syntax).c_str(), stdout);

@@ -106,6 +106,10 @@ std::size_t MaxOperands(const CommandSpec& syntax);
 // command of actions picks the action by the first word.
 int RunCommand(const CommandSpec& syntax, const std::vector<std::string>& args);
 
+// Prints "outrig COMMAND: PROBLEM", the usage and where the help is on
+// stderr; gives the exit status of bad usage.
+int UsageError(const CommandSpec& syntax, const std::string& problem);
+
 // The action of `syntax` named `name`, or null.
 const CommandSpec* FindAction(const CommandSpec& syntax, const std::string& name);
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "app/console_language.h"
 #include "app/console_text.h"
 #include "text/cp1252.h"
 
@@ -22,6 +23,11 @@ std::string Lowered(const char* line) {
     if (!std::isspace(c)) out += static_cast<char>(std::tolower(c));
   }
   return out;
+}
+
+// An answer in English or in the user's language ("j" and "ja" in German).
+bool IsAnswer(const std::string& reply, const char* letter, const char* word) {
+  return reply == letter || reply == word || reply == Lowered(Tr(letter)) || reply == Lowered(Tr(word));
 }
 
 }  // namespace
@@ -56,12 +62,12 @@ Answer TerminalPrompter::Ask(const platform::Question& question) {
   const Answer fallback = question.defaultAnswer == Answer::Yes ? Answer::Yes : Answer::No;
   if (mode_ != PromptMode::Ask) {
     const bool yes = mode_ == PromptMode::AlwaysYes;
-    std::fprintf(out_, "  -> %s (%s)\n", yes ? "yes" : "no", yes ? "--yes" : "--no");
+    std::fputs(yes ? Tr(CLI_TEXT("  -> yes (--yes)\n")) : Tr(CLI_TEXT("  -> no (--no)\n")), out_);
     std::fflush(out_);
     return yes ? Answer::Yes : Answer::No;
   }
   for (int attempt = 0; attempt < kTries && in_; ++attempt) {
-    std::fprintf(out_, "  %s ", fallback == Answer::Yes ? "[Y/n]" : "[y/N]");
+    std::fprintf(out_, "  %s ", fallback == Answer::Yes ? Tr(CLI_TEXT("[Y/n]")) : Tr(CLI_TEXT("[y/N]")));
     std::fflush(out_);
     char line[kLineSize];
     if (!std::fgets(line, sizeof line, in_)) break;
@@ -73,11 +79,12 @@ Answer TerminalPrompter::Ask(const platform::Question& question) {
     }
     const std::string reply = Lowered(line);
     if (reply.empty()) return fallback;
-    if (reply == "y" || reply == "yes") return Answer::Yes;
-    if (reply == "n" || reply == "no") return Answer::No;
-    std::fprintf(out_, "  please answer yes or no\n");
+    if (IsAnswer(reply, CLI_TEXT("y"), CLI_TEXT("yes"))) return Answer::Yes;
+    if (IsAnswer(reply, CLI_TEXT("n"), CLI_TEXT("no"))) return Answer::No;
+    std::fputs(Tr(CLI_TEXT("  please answer yes or no\n")), out_);
   }
-  std::fprintf(out_, "\n  -> %s (no answer)\n", fallback == Answer::Yes ? "yes" : "no");
+  std::fputs(fallback == Answer::Yes ? Tr(CLI_TEXT("\n  -> yes (no answer)\n")) : Tr(CLI_TEXT("\n  -> no (no answer)\n")),
+             out_);
   std::fflush(out_);
   return fallback;
 }

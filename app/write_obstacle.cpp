@@ -6,13 +6,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/console_language.h"
+
 namespace outrig::app {
 
 std::string WriteObstacle(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return "it is a folder";
-    if (::access(path.c_str(), W_OK) != 0) return "it is read-only for you (" + std::string(std::strerror(errno)) + ")";
+    if (S_ISDIR(st.st_mode)) return Tr(CLI_TEXT("it is a folder"));
+    if (::access(path.c_str(), W_OK) != 0) return Tr(CLI_TEXT("it is read-only for you (%1)"), {std::strerror(errno)});
   }
   // The nearest folder that exists is where the file or its folders would
   // be made.
@@ -23,15 +25,15 @@ std::string WriteObstacle(const std::string& path) {
     if (cut == std::string::npos) return {};
     folder = cut == 0 ? "/" : folder.substr(0, cut);
     if (::stat(folder.c_str(), &st) == 0) break;
-    if (errno != ENOENT) return "cannot reach " + folder + " (" + std::strerror(errno) + ")";
+    if (errno != ENOENT) return Tr(CLI_TEXT("cannot reach %1 (%2)"), {folder, std::strerror(errno)});
     if (missing.empty()) missing = folder;
     if (folder == "/") return {};
   }
-  if (!S_ISDIR(st.st_mode)) return folder + " is a file, not a folder";
+  if (!S_ISDIR(st.st_mode)) return Tr(CLI_TEXT("%1 is a file, not a folder"), {folder});
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    return "you may not write in " + folder + " (" + std::strerror(errno) + ")";
+    return Tr(CLI_TEXT("you may not write in %1 (%2)"), {folder, std::strerror(errno)});
   }
-  if (!missing.empty()) return "its folder " + missing + " does not exist";
+  if (!missing.empty()) return Tr(CLI_TEXT("its folder %1 does not exist"), {missing});
   return {};
 }
 

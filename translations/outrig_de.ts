@@ -633,6 +633,67 @@ an diesem Ort abgelegt.</translation>
     </message>
 </context>
 <context>
+    <name>TerminalPrompter</name>
+    <message>
+        <source>  -&gt; yes (--yes)
+</source>
+        <translation>  -&gt; ja (--yes)
+</translation>
+    </message>
+    <message>
+        <source>  -&gt; no (--no)
+</source>
+        <translation>  -&gt; nein (--no)
+</translation>
+    </message>
+    <message>
+        <source>[Y/n]</source>
+        <translation>[J/n]</translation>
+    </message>
+    <message>
+        <source>[y/N]</source>
+        <translation>[j/N]</translation>
+    </message>
+    <message>
+        <source>y</source>
+        <translation>j</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation>n</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>  please answer yes or no
+</source>
+        <translation>  bitte mit ja oder nein antworten
+</translation>
+    </message>
+    <message>
+        <source>
+  -&gt; yes (no answer)
+</source>
+        <translation>
+  -&gt; ja (keine Antwort)
+</translation>
+    </message>
+    <message>
+        <source>
+  -&gt; no (no answer)
+</source>
+        <translation>
+  -&gt; nein (keine Antwort)
+</translation>
+    </message>
+</context>
+<context>
     <name>outrig::app</name>
     <message>
         <source>the device&apos;s protocol, as on the communication page</source>
@@ -1089,20 +1150,6 @@ Ohne --skip-existing oder --replace lehnt ein schon vorhandenes Gerät den Impor
         <translation>jede Frage mit Nein beantworten</translation>
     </message>
     <message>
-        <source>outrig: unknown command &apos;%s&apos;
-
-%s</source>
-        <translation>outrig: unbekannter Befehl &apos;%s&apos;
-
-%s</translation>
-    </message>
-    <message>
-        <source>outrig help: no help on &apos;%s %s&apos;
-</source>
-        <translation>outrig help: keine Hilfe zu &apos;%s %s&apos;
-</translation>
-    </message>
-    <message>
         <source>the kind of device (Print for --protocol lan-printer, else Plot, when not given)</source>
         <translation>die Art des Geräts (ohne Angabe Print bei --protocol lan-printer, sonst Plot)</translation>
     </message>
@@ -1126,6 +1173,695 @@ Eigenschaftsseite, nach deren Regeln. KEY ist eines von:
 PORT: einer aus &apos;outrig ports&apos;, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.
 DRIVER: HPGL-LIN, Gerber, Lectra, VantJet oder einer aus &apos;outrig printers&apos;.
 Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
+</translation>
+    </message>
+    <message>
+        <source>outrig: %1=%2 is refused: it must be a whole number of milliseconds from 100 to 60000; %3 is used instead
+</source>
+        <translation>outrig: %1=%2 wird abgelehnt: Der Wert muss eine ganze Zahl von Millisekunden von 100 bis 60000 sein; stattdessen gilt %3
+</translation>
+    </message>
+    <message>
+        <source>the --config path</source>
+        <translation>der Pfad von --config</translation>
+    </message>
+    <message>
+        <source>the computer name</source>
+        <translation>der Computername</translation>
+    </message>
+    <message>
+        <source>the argument</source>
+        <translation>das Argument</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>outrig: unknown command &apos;%1&apos;
+
+%2</source>
+        <translation>outrig: unbekannter Befehl &apos;%1&apos;
+
+%2</translation>
+    </message>
+    <message>
+        <source>outrig help: no help on &apos;%1 %2&apos;
+</source>
+        <translation>outrig help: keine Hilfe zu &apos;%1 %2&apos;
+</translation>
+    </message>
+    <message>
+        <source>%1 takes no value</source>
+        <translation>%1 nimmt keinen Wert</translation>
+    </message>
+    <message>
+        <source>%1: a whole number from %2 to %3, not &apos;%4&apos;</source>
+        <translation>%1: eine ganze Zahl von %2 bis %3, nicht &apos;%4&apos;</translation>
+    </message>
+    <message>
+        <source>%1: %2, not &apos;%3&apos;</source>
+        <translation>%1: %2, nicht &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>unbekannte Option &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1 needs a value (%2)</source>
+        <translation>%1 braucht einen Wert (%2)</translation>
+    </message>
+    <message>
+        <source>%1 and %2 cannot both be given</source>
+        <translation>%1 und %2 können nicht zusammen angegeben werden</translation>
+    </message>
+    <message>
+        <source>%1 is required</source>
+        <translation>%1 ist erforderlich</translation>
+    </message>
+    <message>
+        <source>missing %1</source>
+        <translation>%1 fehlt</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>unerwartetes Argument &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>outrig %1: %2
+
+%3Run &apos;outrig %1 --help&apos; for more.
+</source>
+        <translation>outrig %1: %2
+
+%3&apos;outrig %1 --help&apos; zeigt mehr.
+</translation>
+    </message>
+    <message>
+        <source>outrig %1: unknown action &apos;%2&apos;
+
+%3</source>
+        <translation>outrig %1: unbekannte Aktion &apos;%2&apos;
+
+%3</translation>
+    </message>
+    <message>
+        <source>the %1</source>
+        <translation>der Wert von %1</translation>
+    </message>
+    <message>
+        <source>the word</source>
+        <translation>das Wort</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>FILE is empty</source>
+        <translation>FILE ist leer</translation>
+    </message>
+    <message>
+        <source>the file name</source>
+        <translation>der Dateiname</translation>
+    </message>
+    <message>
+        <source>the section</source>
+        <translation>der Abschnitt</translation>
+    </message>
+    <message>
+        <source>the key</source>
+        <translation>der Schlüssel</translation>
+    </message>
+    <message>
+        <source>the default</source>
+        <translation>der Vorgabewert</translation>
+    </message>
+    <message>
+        <source>the value</source>
+        <translation>der Wert</translation>
+    </message>
+    <message>
+        <source>print a value</source>
+        <translation>einen Wert ausgeben</translation>
+    </message>
+    <message>
+        <source>print the keys of a section</source>
+        <translation>die Schlüssel eines Abschnitts ausgeben</translation>
+    </message>
+    <message>
+        <source>print the sections of a file</source>
+        <translation>die Abschnitte einer Datei ausgeben</translation>
+    </message>
+    <message>
+        <source>set a value</source>
+        <translation>einen Wert setzen</translation>
+    </message>
+    <message>
+        <source>delete a key</source>
+        <translation>einen Schlüssel löschen</translation>
+    </message>
+    <message>
+        <source>delete a section</source>
+        <translation>einen Abschnitt löschen</translation>
+    </message>
+    <message>
+        <source>Queue</source>
+        <translation>Warteschlange</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation>Treiber</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Queue folder</source>
+        <translation>Warteschlangenordner</translation>
+    </message>
+    <message>
+        <source>Network folder</source>
+        <translation>Netzwerkordner</translation>
+    </message>
+    <message>
+        <source>Model path</source>
+        <translation>Modellpfad</translation>
+    </message>
+    <message>
+        <source>RIP queue</source>
+        <translation>RIP-Warteschlange</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Anschluss</translation>
+    </message>
+    <message>
+        <source>Communication driver</source>
+        <translation>Kommunikationstreiber</translation>
+    </message>
+    <message>
+        <source>Baud rate</source>
+        <translation>Baudrate</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>Parität</translation>
+    </message>
+    <message>
+        <source>Data bits</source>
+        <translation>Datenbits</translation>
+    </message>
+    <message>
+        <source>Stop bits</source>
+        <translation>Stoppbits</translation>
+    </message>
+    <message>
+        <source>DTR signal</source>
+        <translation>DTR-Signal</translation>
+    </message>
+    <message>
+        <source>RTS signal</source>
+        <translation>RTS-Signal</translation>
+    </message>
+    <message>
+        <source>CTS/RTS</source>
+        <translation>CTS/RTS</translation>
+    </message>
+    <message>
+        <source>XON/XOFF</source>
+        <translation>XON/XOFF</translation>
+    </message>
+    <message>
+        <source>TCP/IP address</source>
+        <translation>TCP/IP-Adresse</translation>
+    </message>
+    <message>
+        <source>TCP/IP port</source>
+        <translation>TCP/IP-Port</translation>
+    </message>
+    <message>
+        <source>SCSI auto scan</source>
+        <translation>SCSI-Suchlauf</translation>
+    </message>
+    <message>
+        <source>SCSI adapter</source>
+        <translation>SCSI-Adapter</translation>
+    </message>
+    <message>
+        <source>SCSI printer id</source>
+        <translation>SCSI-Drucker-ID</translation>
+    </message>
+    <message>
+        <source>File target</source>
+        <translation>Dateiziel</translation>
+    </message>
+    <message>
+        <source>%1:</source>
+        <translation>%1:</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keine)</translation>
+    </message>
+    <message>
+        <source>the devices of computer %1 could not be read from its shared folder ZEQ; &apos;outrig forget-unreachable&apos; offers to remove it</source>
+        <translation>die Geräte des Computers %1 konnten nicht aus seinem freigegebenen Ordner ZEQ gelesen werden; &apos;outrig forget-unreachable&apos; bietet an, ihn zu entfernen</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>Entfernt</translation>
+    </message>
+    <message>
+        <source>Communication settings:
+</source>
+        <translation>Kommunikationseinstellungen:
+</translation>
+    </message>
+    <message>
+        <source>  (cannot be read from %1)
+</source>
+        <translation>  (können nicht aus %1 gelesen werden)
+</translation>
+    </message>
+    <message>
+        <source>Default %1 device: %2
+</source>
+        <translation>Standardgerät der Art %1: %2
+</translation>
+    </message>
+    <message>
+        <source>the generic driver entry cannot be deleted</source>
+        <translation>der Eintrag des generischen Treibers kann nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <source>nothing was deleted: %1 is not writable%2</source>
+        <translation>nichts wurde gelöscht: %1 ist nicht beschreibbar%2</translation>
+    </message>
+    <message>
+        <source>nothing was deleted</source>
+        <translation>nichts wurde gelöscht</translation>
+    </message>
+    <message>
+        <source>the device was not deleted: %1</source>
+        <translation>das Gerät wurde nicht gelöscht: %1</translation>
+    </message>
+    <message>
+        <source>Deleted %1.
+</source>
+        <translation>%1 gelöscht.
+</translation>
+    </message>
+    <message>
+        <source>There is no default %1 device now (&apos;outrig default QUEUE&apos; sets one).
+</source>
+        <translation>Es gibt jetzt kein Standardgerät der Art %1 (&apos;outrig default QUEUE&apos; legt eines fest).
+</translation>
+    </message>
+    <message>
+        <source>outrig settings: &apos;%1&apos; is not KEY=VALUE with a known KEY
+
+%2</source>
+        <translation>outrig settings: &apos;%1&apos; ist nicht KEY=VALUE mit einem bekannten KEY
+
+%2</translation>
+    </message>
+    <message>
+        <source>the generic driver entry has no communication settings to change</source>
+        <translation>der Eintrag des generischen Treibers hat keine Kommunikationseinstellungen, die sich ändern ließen</translation>
+    </message>
+    <message>
+        <source>the settings of %1 cannot be read from %2</source>
+        <translation>die Einstellungen von %1 können nicht aus %2 gelesen werden</translation>
+    </message>
+    <message>
+        <source>nothing was changed: %1 is not writable%2</source>
+        <translation>nichts wurde geändert: %1 ist nicht beschreibbar%2</translation>
+    </message>
+    <message>
+        <source>the settings of %1 were not saved: %2</source>
+        <translation>die Einstellungen von %1 wurden nicht gespeichert: %2</translation>
+    </message>
+    <message>
+        <source>Changed the settings of %1.
+</source>
+        <translation>Die Einstellungen von %1 wurden geändert.
+</translation>
+    </message>
+    <message>
+        <source>No change to the settings of %1.
+</source>
+        <translation>Die Einstellungen von %1 bleiben unverändert.
+</translation>
+    </message>
+    <message>
+        <source>Every computer answered; nothing to remove.
+</source>
+        <translation>Jeder Computer hat geantwortet; nichts zu entfernen.
+</translation>
+    </message>
+    <message>
+        <source>%1: removed
+</source>
+        <translation>%1: entfernt
+</translation>
+    </message>
+    <message>
+        <source>%1: kept
+</source>
+        <translation>%1: behalten
+</translation>
+    </message>
+    <message>
+        <source>a removal could not be written to %1%2</source>
+        <translation>eine Entfernung konnte nicht in %1 geschrieben werden%2</translation>
+    </message>
+    <message>
+        <source>Added %1 (%2, %3) on the printer %4 (port %5); queue folder %6
+</source>
+        <translation>%1 hinzugefügt (%2, %3) am Drucker %4 (Anschluss %5); Warteschlangenordner %6
+</translation>
+    </message>
+    <message>
+        <source>Added %1 (%2, %3) on the printer %4; queue folder %5
+</source>
+        <translation>%1 hinzugefügt (%2, %3) am Drucker %4; Warteschlangenordner %5
+</translation>
+    </message>
+    <message>
+        <source>Added %1 (%2, %3) on %4; queue folder %5
+</source>
+        <translation>%1 hinzugefügt (%2, %3) an %4; Warteschlangenordner %5
+</translation>
+    </message>
+    <message>
+        <source>Added %1 (%2, %3); queue folder %4
+</source>
+        <translation>%1 hinzugefügt (%2, %3); Warteschlangenordner %4
+</translation>
+    </message>
+    <message>
+        <source>Shared as %1
+</source>
+        <translation>Freigegeben als %1
+</translation>
+    </message>
+    <message>
+        <source>--protocol lan-printer makes a Print device: --kind %1 does not take it</source>
+        <translation>--protocol lan-printer ergibt ein Gerät der Art Print: --kind %1 passt nicht dazu</translation>
+    </message>
+    <message>
+        <source>a Print device is a LAN printer: --kind Print needs --protocol lan-printer</source>
+        <translation>ein Gerät der Art Print ist ein LAN-Drucker: --kind Print braucht --protocol lan-printer</translation>
+    </message>
+    <message>
+        <source>--share: this computer cannot share folders</source>
+        <translation>--share: dieser Computer kann keine Ordner freigeben</translation>
+    </message>
+    <message>
+        <source>the spooler configuration file %1 cannot be changed</source>
+        <translation>die Spooler-Konfigurationsdatei %1 kann nicht geändert werden</translation>
+    </message>
+    <message>
+        <source>the spooler configuration file %1 cannot be changed: %2</source>
+        <translation>die Spooler-Konfigurationsdatei %1 kann nicht geändert werden: %2</translation>
+    </message>
+    <message>
+        <source>the queue folder %1 cannot be made: %2</source>
+        <translation>der Warteschlangenordner %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>the device was added, but its queue folder was not shared</source>
+        <translation>das Gerät wurde hinzugefügt, aber sein Warteschlangenordner wurde nicht freigegeben</translation>
+    </message>
+    <message>
+        <source>%1; is cupsd running (or CUPS_SERVER set to the right server)?</source>
+        <translation>%1; läuft cupsd (oder ist CUPS_SERVER auf den richtigen Server gesetzt)?</translation>
+    </message>
+    <message>
+        <source>left out %1 printer whose name Windows-1252 cannot hold: %2</source>
+        <translation>%1 Drucker ausgelassen, dessen Namen Windows-1252 nicht darstellen kann: %2</translation>
+    </message>
+    <message>
+        <source>left out %1 printers whose name Windows-1252 cannot hold: %2</source>
+        <translation>%1 Drucker ausgelassen, deren Namen Windows-1252 nicht darstellen kann: %2</translation>
+    </message>
+    <message>
+        <source>the print system knows no printer (lpadmin or the printer settings add one)</source>
+        <translation>das Drucksystem kennt keinen Drucker (lpadmin oder die Druckereinstellungen fügen einen hinzu)</translation>
+    </message>
+    <message>
+        <source>the DTR signal on</source>
+        <translation>das DTR-Signal ein</translation>
+    </message>
+    <message>
+        <source>the DTR signal off</source>
+        <translation>das DTR-Signal aus</translation>
+    </message>
+    <message>
+        <source>the RTS signal on</source>
+        <translation>das RTS-Signal ein</translation>
+    </message>
+    <message>
+        <source>the RTS signal off</source>
+        <translation>das RTS-Signal aus</translation>
+    </message>
+    <message>
+        <source>CTS/RTS handshake on</source>
+        <translation>CTS/RTS-Handshake ein</translation>
+    </message>
+    <message>
+        <source>CTS/RTS handshake off</source>
+        <translation>CTS/RTS-Handshake aus</translation>
+    </message>
+    <message>
+        <source>XON/XOFF handshake on</source>
+        <translation>XON/XOFF-Handshake ein</translation>
+    </message>
+    <message>
+        <source>XON/XOFF handshake off</source>
+        <translation>XON/XOFF-Handshake aus</translation>
+    </message>
+    <message>
+        <source>  fix: %1
+</source>
+        <translation>  Reparatur: %1
+</translation>
+    </message>
+    <message>
+        <source>no problems found in %1
+</source>
+        <translation>keine Probleme in %1 gefunden
+</translation>
+    </message>
+    <message>
+        <source>%1 problem found in %2
+</source>
+        <translation>%1 Problem in %2 gefunden
+</translation>
+    </message>
+    <message>
+        <source>%1 problems found in %2
+</source>
+        <translation>%1 Probleme in %2 gefunden
+</translation>
+    </message>
+    <message>
+        <source>%1 problem found in %2 (%3 with a repair: outrig check --fix)
+</source>
+        <translation>%1 Problem in %2 gefunden (%3 mit einer Reparatur: outrig check --fix)
+</translation>
+    </message>
+    <message>
+        <source>%1 problems found in %2 (%3 with a repair: outrig check --fix)
+</source>
+        <translation>%1 Probleme in %2 gefunden (%3 mit einer Reparatur: outrig check --fix)
+</translation>
+    </message>
+    <message>
+        <source>outrig check: --yes and --no answer the questions of --fix
+
+%1</source>
+        <translation>outrig check: --yes und --no beantworten die Fragen von --fix
+
+%1</translation>
+    </message>
+    <message>
+        <source>no backup of %1 could be made (%2); nothing was changed</source>
+        <translation>von %1 konnte keine Sicherung angelegt werden (%2); nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>backup written to %1</source>
+        <translation>Sicherung nach %1 geschrieben</translation>
+    </message>
+    <message>
+        <source>%1
+Repair: %2?</source>
+        <translation>%1
+Reparieren: %2?</translation>
+    </message>
+    <message>
+        <source>
+after the repairs:
+</source>
+        <translation>
+nach den Reparaturen:
+</translation>
+    </message>
+    <message>
+        <source>%1: the device manager needs a desktop session (an X11 or Wayland display), and neither DISPLAY nor WAYLAND_DISPLAY is set; &apos;outrig --help&apos; lists the commands that work without one
+</source>
+        <translation>%1: der Gerätemanager braucht eine Desktop-Sitzung (eine X11- oder Wayland-Anzeige), und weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt; &apos;outrig --help&apos; nennt die Befehle, die ohne sie auskommen
+</translation>
+    </message>
+    <message>
+        <source>no %1 device &apos;%2&apos; on computer &apos;%3&apos; in %4 (&apos;outrig list&apos; shows the devices)</source>
+        <translation>kein Gerät der Art %1 namens &apos;%2&apos; auf dem Computer &apos;%3&apos; in %4 (&apos;outrig list&apos; zeigt die Geräte)</translation>
+    </message>
+    <message>
+        <source>cannot watch for Ctrl-C: %1</source>
+        <translation>Strg-C kann nicht überwacht werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 notices came within %3 ms</source>
+        <translation>%1 von %2 Meldungen kamen innerhalb von %3 ms</translation>
+    </message>
+    <message>
+        <source>no notice came within %1 ms</source>
+        <translation>innerhalb von %1 ms kam keine Meldung</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>the network could not be read</source>
+        <translation>das Netzwerk konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a computer name</source>
+        <translation>&apos;%1&apos; ist kein Computername</translation>
+    </message>
+    <message>
+        <source>%1 is this computer: a device of this computer is added with &apos;outrig add&apos;</source>
+        <translation>%1 ist dieser Computer: ein Gerät dieses Computers wird mit &apos;outrig add&apos; hinzugefügt</translation>
+    </message>
+    <message>
+        <source>computer %1 shares no %2 queue &apos;%3&apos; (&apos;outrig remote %1&apos; lists its queues)</source>
+        <translation>der Computer %1 gibt keine Warteschlange der Art %2 namens &apos;%3&apos; frei (&apos;outrig remote %1&apos; nennt seine Warteschlangen)</translation>
+    </message>
+    <message>
+        <source>connected %1
+</source>
+        <translation>%1 verbunden
+</translation>
+    </message>
+    <message>
+        <source>the user-configuration folder is unknown (is HOME set?)</source>
+        <translation>der Benutzerkonfigurationsordner ist unbekannt (ist HOME gesetzt?)</translation>
+    </message>
+    <message>
+        <source>%1 needs a file name</source>
+        <translation>%1 braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>%1 device written to %2</source>
+        <translation>%1 Gerät nach %2 geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 devices written to %2</source>
+        <translation>%1 Geräte nach %2 geschrieben</translation>
+    </message>
+    <message>
+        <source>the document to import is missing</source>
+        <translation>das zu importierende Dokument fehlt</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>there is no such file</source>
+        <translation>diese Datei gibt es nicht</translation>
+    </message>
+    <message>
+        <source>%1 is %2 bytes; at most %3 are read; nothing was written</source>
+        <translation>%1 ist %2 Bytes groß; höchstens %3 werden gelesen; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 is refused: %2; nothing was written</source>
+        <translation>%1 wird abgelehnt: %2; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>would import %1
+</source>
+        <translation>würde %1 importieren
+</translation>
+    </message>
+    <message>
+        <source>imported %1
+</source>
+        <translation>%1 importiert
+</translation>
+    </message>
+    <message>
+        <source>skipped %1 (already there)
+</source>
+        <translation>%1 übersprungen (schon vorhanden)
+</translation>
+    </message>
+</context>
+<context>
+    <name>outrig::app::Module</name>
+    <message>
+        <source>outrig: OUTRIG_MODULE=%1 cannot be read: %2 (unset it to use the %3 of this installation)
+</source>
+        <translation>outrig: OUTRIG_MODULE=%1 kann nicht gelesen werden: %2 (ohne die Variable gilt die %3 dieser Installation)
+</translation>
+    </message>
+    <message>
+        <source>outrig: %1 not found (the program&apos;s own path is unknown); set OUTRIG_MODULE to its path
+</source>
+        <translation>outrig: %1 nicht gefunden (der eigene Pfad des Programms ist unbekannt); setzen Sie OUTRIG_MODULE auf ihren Pfad
+</translation>
+    </message>
+    <message>
+        <source>outrig: %1 not found (looked for %2); set OUTRIG_MODULE to its path
+</source>
+        <translation>outrig: %1 nicht gefunden (gesucht wurde %2); setzen Sie OUTRIG_MODULE auf ihren Pfad
+</translation>
+    </message>
+    <message>
+        <source>outrig: the module has no %1
+</source>
+        <translation>outrig: das Modul hat kein %1
+</translation>
+    </message>
+    <message>
+        <source>outrig: cannot load %1: %2
+</source>
+        <translation>outrig: %1 kann nicht geladen werden: %2
 </translation>
     </message>
 </context>
@@ -1162,12 +1898,6 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
 </translation>
     </message>
     <message>
-        <source>Run &apos;outrig %s ACTION --help&apos; for the options of an action.
-</source>
-        <translation>&apos;outrig %s ACTION --help&apos; zeigt die Optionen einer Aktion.
-</translation>
-    </message>
-    <message>
         <source>show this help and exit</source>
         <translation>diese Hilfe zeigen und enden</translation>
     </message>
@@ -1180,6 +1910,176 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
     <message>
         <source>Exit status:</source>
         <translation>Exit-Status:</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; holds a character that Windows-1252 cannot hold (or is not UTF-8 text); the file is left unchanged</source>
+        <translation>%1 &quot;%2&quot; enthält ein Zeichen, das Windows-1252 nicht darstellen kann (oder ist kein UTF-8-Text); die Datei bleibt unverändert</translation>
+    </message>
+    <message>
+        <source>no %1 device &apos;%2&apos; on computer &apos;%3&apos; in %4 (&apos;outrig list&apos; shows the devices)</source>
+        <translation>kein Gerät der Art %1 namens &apos;%2&apos; auf dem Computer &apos;%3&apos; in %4 (&apos;outrig list&apos; zeigt die Geräte)</translation>
+    </message>
+    <message>
+        <source>no %1 device &apos;%2&apos; in %3 (&apos;outrig list&apos; shows the devices)</source>
+        <translation>kein Gerät der Art %1 namens &apos;%2&apos; in %3 (&apos;outrig list&apos; zeigt die Geräte)</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
+    </message>
+    <message>
+        <source>Run &apos;outrig %1 ACTION --help&apos; for the options of an action.
+</source>
+        <translation>&apos;outrig %1 ACTION --help&apos; zeigt die Optionen einer Aktion.
+</translation>
+    </message>
+    <message>
+        <source>%1 (%2 to %3)</source>
+        <translation>%1 (%2 bis %3)</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>it is read-only for you (%1)</source>
+        <translation>die Datei ist für Sie schreibgeschützt (%1)</translation>
+    </message>
+    <message>
+        <source>cannot reach %1 (%2)</source>
+        <translation>%1 ist nicht erreichbar (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 ist eine Datei, kein Ordner</translation>
+    </message>
+    <message>
+        <source>you may not write in %1 (%2)</source>
+        <translation>Sie dürfen nicht in %1 schreiben (%2)</translation>
+    </message>
+    <message>
+        <source>its folder %1 does not exist</source>
+        <translation>der Ordner %1 ist nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>a section name must not be empty, hold a line break or &apos;]&apos;, or begin or end with a blank</source>
+        <translation>ein Abschnittsname darf nicht leer sein, keinen Zeilenumbruch und kein &apos;]&apos; enthalten und nicht mit einem Leerzeichen beginnen oder enden</translation>
+    </message>
+    <message>
+        <source>a key must not be empty, hold a line break or &apos;=&apos;, begin with &apos;;&apos; or &apos;[&apos;, or begin or end with a blank</source>
+        <translation>ein Schlüssel darf nicht leer sein, keinen Zeilenumbruch und kein &apos;=&apos; enthalten, nicht mit &apos;;&apos; oder &apos;[&apos; beginnen und nicht mit einem Leerzeichen beginnen oder enden</translation>
+    </message>
+    <message>
+        <source>a value must not hold a line break</source>
+        <translation>ein Wert darf keinen Zeilenumbruch enthalten</translation>
+    </message>
+    <message>
+        <source>no file is selected (the path is too long or the folder is unknown)</source>
+        <translation>keine Datei ist gewählt (der Pfad ist zu lang oder der Ordner unbekannt)</translation>
+    </message>
+    <message>
+        <source>the file on the other computer cannot be written</source>
+        <translation>die Datei auf dem anderen Computer kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the file is read-only (the owner has no write permission)</source>
+        <translation>die Datei ist schreibgeschützt (der Eigentümer hat kein Schreibrecht)</translation>
+    </message>
+    <message>
+        <source>its folder %1 does not exist and could not be created</source>
+        <translation>der Ordner %1 ist nicht vorhanden und konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>its folder %1 is not writable</source>
+        <translation>in den Ordner %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>die Datei konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1 is required</source>
+        <translation>%1 ist erforderlich</translation>
+    </message>
+    <message>
+        <source>%1 must not be empty</source>
+        <translation>%1 darf nicht leer sein</translation>
+    </message>
+    <message>
+        <source>--input, --output, --algorithm, --time and --marker-type need --nesting</source>
+        <translation>--input, --output, --algorithm, --time und --marker-type brauchen --nesting</translation>
+    </message>
+    <message>
+        <source>--printer needs --protocol lan-printer</source>
+        <translation>--printer braucht --protocol lan-printer</translation>
+    </message>
+    <message>
+        <source>--tcpip-address and --tcpip-port go together</source>
+        <translation>--tcpip-address und --tcpip-port gehören zusammen</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keine)</translation>
+    </message>
+    <message>
+        <source>%1: one of %2</source>
+        <translation>%1: einer von %2</translation>
+    </message>
+    <message>
+        <source>--port: the port cannot be chosen for this protocol</source>
+        <translation>--port: für dieses Protokoll kann kein Anschluss gewählt werden</translation>
+    </message>
+    <message>
+        <source>--port: &apos;%1&apos; is not a port of this computer (ports: %2)</source>
+        <translation>--port: &apos;%1&apos; ist kein Anschluss dieses Computers (Anschlüsse: %2)</translation>
+    </message>
+    <message>
+        <source>the serial settings do not apply to this port and protocol</source>
+        <translation>die seriellen Einstellungen gelten nicht für diesen Anschluss und dieses Protokoll</translation>
+    </message>
+    <message>
+        <source>--printer: &apos;%1&apos; is not a printer of this computer (printers: %2)</source>
+        <translation>--printer: &apos;%1&apos; ist kein Drucker dieses Computers (Drucker: %2)</translation>
+    </message>
+    <message>
+        <source>--protocol lan-printer: this computer has no printer to print on</source>
+        <translation>--protocol lan-printer: dieser Computer hat keinen Drucker, auf dem gedruckt werden könnte</translation>
+    </message>
+    <message>
+        <source>a name cannot begin or end with a blank</source>
+        <translation>ein Name kann nicht mit einem Leerzeichen beginnen oder enden</translation>
+    </message>
+    <message>
+        <source>a name cannot begin with &apos;;&apos; (the file would read it as a comment)</source>
+        <translation>ein Name kann nicht mit &apos;;&apos; beginnen (die Datei läse ihn als Kommentar)</translation>
+    </message>
+    <message>
+        <source>a name cannot hold a line break</source>
+        <translation>ein Name kann keinen Zeilenumbruch enthalten</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot be in a name: the spooler configuration file cannot store \, ] or = in one</source>
+        <translation>&apos;%1&apos; kann nicht in einem Namen stehen: die Spooler-Konfigurationsdatei kann \, ] und = darin nicht speichern</translation>
+    </message>
+    <message>
+        <source>a name cannot be &apos;.&apos; or &apos;..&apos;</source>
+        <translation>ein Name kann nicht &apos;.&apos; oder &apos;..&apos; sein</translation>
+    </message>
+    <message>
+        <source>a name cannot begin with &apos;[&apos; (the file would read it as a section)</source>
+        <translation>ein Name kann nicht mit &apos;[&apos; beginnen (die Datei läse ihn als Abschnitt)</translation>
+    </message>
+    <message>
+        <source>a name cannot hold a control character</source>
+        <translation>ein Name kann kein Steuerzeichen enthalten</translation>
+    </message>
+    <message>
+        <source>--name &apos;%1&apos;: the name holds no character a queue folder can be named with (%2 are left out)</source>
+        <translation>--name &apos;%1&apos;: der Name enthält kein Zeichen, mit dem ein Warteschlangenordner benannt werden kann (%2 werden weggelassen)</translation>
+    </message>
+    <message>
+        <source>--name &apos;%1&apos;: %2 (character %3)</source>
+        <translation>--name &apos;%1&apos;: %2 (Zeichen %3)</translation>
     </message>
 </context>
 </TS>

@@ -39,35 +39,124 @@ TEST(ConsoleLanguage, TheLocaleChoosesAsGettextDoes) {
   for (const Case& c : cases) EXPECT_EQ(ConsoleLanguages(c.language, c.lcAll, c.lcMessages, c.lang), c.expected) << c.name;
 }
 
+TEST(ConsoleLanguage, FillPutsTheValuesWhereThePatternNumbersThem) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    std::vector<std::string> values;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"in order", "no %1 device '%2'", {"Plot", "Q"}, "no Plot device 'Q'"},
+      {"reordered", "'%2' (%1)", {"Plot", "Q"}, "'Q' (Plot)"},
+      {"used twice", "outrig %1: run 'outrig %1 --help'", {"add"}, "outrig add: run 'outrig add --help'"},
+      {"a value holding a placeholder stays as it is", "%1 and %2", {"%2", "b"}, "%2 and b"},
+      {"a number beyond the values stays", "%1 %3", {"a", "b"}, "a %3"},
+      {"a percent sign not before a number stays", "100% %1%", {"x"}, "100% x%"},
+      {"%0 stays", "%0%1", {"x"}, "%0x"},
+      {"%10 is %1 then 0", "%10", {"x"}, "x0"},
+      {"a percent sign at the end stays", "%1%", {"x"}, "x%"},
+      {"no values", "just %1", {}, "just %1"},
+  };
+  for (const Case& c : cases) {
+    std::vector<app::TextArg> values(c.values.begin(), c.values.end());
+    std::string filled;
+    switch (values.size()) {
+      case 0: filled = app::Fill(c.pattern, {}); break;
+      case 1: filled = app::Fill(c.pattern, {values[0]}); break;
+      default: filled = app::Fill(c.pattern, {values[0], values[1]}); break;
+    }
+    EXPECT_EQ(filled, c.expected) << c.name;
+  }
+  EXPECT_EQ(app::Fill("%1 of %2", {3, std::size_t{10}}), "3 of 10") << "numbers";
+}
+
 struct Session {
   std::optional<std::string> lang, language;
 };
 
 // The command line's own texts and the string table's, in German when the
 // locale is German; the spooler file the same bytes whatever the language.
+// The commands run in order on one sandbox per session: each case names
+// what a German reader sees and what an English one sees instead.
 TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* german;
+    const char* english;
+    const char* germanInput = "";
+    const char* englishInput = "";
+  };
+  const Case cases[] = {
+      {"help", {"list", "--help"}, 0, "die Art der Geräte (ohne Angabe Plot)", "the kind of devices (Plot when"},
+      {"help's option range", {"watch", "--help"}, 0, "nach N Meldungen enden (1 bis 1000000)",
+       "end after N notices (1 to 1000000)"},
+      {"add: a question of the string table and the result",
+       {"add", "--protocol", "gerber", "--port", "FILE:", "--name", "Cutter 2", "--yes"}, 0,
+       "Der Ordner ist nicht vorhanden. Möchten Sie ihn anlegen?\n  -> ja (--yes)",
+       "Folder doesn't exist. Do you want to create it?\n  -> yes (--yes)"},
+      {"add's result", {"add", "--protocol", "gerber", "--port", "FILE:", "--name", "Plotter", "--yes"}, 0,
+       "\\\\TESTPC\\Plotter hinzugefügt (Plot, Gerber) an FILE:; Warteschlangenordner ",
+       "Added \\\\TESTPC\\Plotter (Plot, Gerber) on FILE:; queue folder "},
+      {"a refused add", {"add", "--protocol", "gerber", "--port", "FILE:", "--name", "a=b", "--yes"}, 1,
+       "outrig add: --name 'a=b': '=' kann nicht in einem Namen stehen", "outrig add: --name 'a=b': '=' cannot be in a name"},
+      {"an add of a name taken", {"add", "--protocol", "gerber", "--port", "FILE:", "--name", "Plotter", "--yes"}, 1,
+       "Ein Gerät namens Plotter ist bereits vorhanden.", "Device named Plotter already exists."},
+      {"an add without a protocol value", {"add", "--protocol"}, 2, "outrig add: --protocol braucht einen Wert",
+       "outrig add: --protocol needs a value"},
+      {"settings with a bad value", {"settings", "Cutter 2", "Baud=12345"}, 2, "115200, nicht '12345'",
+       "115200, not '12345'"},
+      {"settings with an unknown key", {"settings", "Cutter 2", "Speed=1"}, 2,
+       "'Speed=1' ist nicht KEY=VALUE mit einem bekannten KEY", "'Speed=1' is not KEY=VALUE with a known KEY"},
+      {"default", {"default", "Plotter"}, 0, "Standardgerät der Art Plot: \\\\TESTPC\\Plotter",
+       "Default Plot device: \\\\TESTPC\\Plotter"},
+      {"show", {"show", "Plotter"}, 0, "Warteschlangenordner:  ", "Queue folder:          "},
+      {"remove answered no", {"remove", "Plotter", "--no"}, 1, "  -> nein (--no)\noutrig remove: nichts wurde gelöscht",
+       "  -> no (--no)\noutrig remove: nothing was deleted"},
+      {"remove answered in the language", {"remove", "Plotter"}, 0,
+       "Sie löschen das Standardgerät. Sind Sie sicher?\n  [j/N] ", "You are deleting default computer, are you sure?\n  [y/N] ",
+       "ja\n", "yes\n"},
+      {"a device not there", {"remove", "Plotter", "--yes"}, 1, "kein Gerät der Art Plot namens 'Plotter' in ",
+       "no Plot device 'Plotter' in "},
+      {"a parser error", {"list", "--kind", "Bogus"}, 2,
+       "outrig list: --kind: Plot, Print oder Engrave, nicht 'Bogus'\n\nusage: outrig list [OPTIONS]\n"
+       "'outrig list --help' zeigt mehr.",
+       "outrig list: --kind: Plot, Print or Engrave, not 'Bogus'\n\nusage: outrig list [OPTIONS]\n"
+       "Run 'outrig list --help' for more."},
+      {"connect to a computer that does not answer", {"connect", "NOSUCHPC", "Q", "--yes"}, 1,
+       "outrig connect: der Computer NOSUCHPC gibt keine Warteschlange der Art Plot namens 'Q' frei",
+       "outrig connect: computer NOSUCHPC shares no Plot queue 'Q'"},
+      {"profile with a bad argument", {"profile", "set", "f.ini", "", "K", "V"}, 1,
+       "kann nicht geschrieben werden: ein Abschnittsname darf nicht leer sein",
+       "cannot write", },
+      {"profile with a word Windows-1252 cannot hold", {"profile", "set", "f.ini", "S", "K", "\xD0\x96"}, 1,
+       "der Wert \"\xD0\x96\" enthält ein Zeichen, das Windows-1252 nicht darstellen kann",
+       "the value \"\xD0\x96\" holds a character that Windows-1252 cannot hold"},
+      {"an unknown command", {"frobnicate"}, 2, "outrig: unbekannter Befehl 'frobnicate'",
+       "outrig: unknown command 'frobnicate'"},
+  };
   std::string files[2];
   const Session sessions[] = {{"de_DE.UTF-8", std::nullopt}, {"C", std::string("de")}};
   for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(i == 0 ? "German" : "English (LANGUAGE=de in the C locale)");
+    const bool german = i == 0;
+    SCOPED_TRACE(german ? "German" : "English (LANGUAGE=de in the C locale)");
     ProfileSandbox sandbox;
     ScopedEnv lcAll("LC_ALL", std::nullopt), lcMessages("LC_MESSAGES", std::nullopt);
     ScopedEnv lang("LANG", sessions[i].lang), language("LANGUAGE", sessions[i].language);
-    const bool german = i == 0;
-
-    const ProgramResult help = RunOutrig({"list", "--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.find("Optionen:\n") != std::string::npos, german) << help.out;
-    EXPECT_EQ(help.out.find("die Art der Geräte") != std::string::npos, german) << help.out;
-    EXPECT_EQ(help.out.find("usage: outrig list") , 0u) << help.out;
-
-    const ProgramResult added =
-        RunOutrig({"add", "--protocol", "gerber", "--port", "FILE:", "--name", "Cutter 2", "--yes"});
-    EXPECT_EQ(added.exitCode, 0) << added.err;
-    // A question of the string table, on the terminal.
-    const std::string asked = added.out + added.err;
-    EXPECT_EQ(asked.find("Der Ordner ist nicht vorhanden") != std::string::npos, german) << asked;
-    EXPECT_EQ(asked.find("Folder doesn't exist") != std::string::npos, !german) << asked;
+    ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", std::string("300"));
+    for (const Case& c : cases) {
+      const ProgramResult r = RunOutrig(c.args, german ? c.germanInput : c.englishInput);
+      const std::string shown = r.out + r.err;
+      EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << shown;
+      EXPECT_NE(shown.find(german ? c.german : c.english), std::string::npos) << c.name << "\n" << shown;
+      if (german) {
+        EXPECT_EQ(shown.find(c.english), std::string::npos) << c.name << ": English left\n" << shown;
+      }
+    }
+    // Whatever the language, the usage line is the command's syntax.
+    EXPECT_EQ(RunOutrig({"list", "--help"}).out.find("usage: outrig list"), 0u);
     const ProgramResult paths = RunOutrig({"paths"});
     const std::string userFolder = paths.out.substr(0, paths.out.find('\n'));
     files[i] = ReadWholeFile(userFolder + "Zeq/Zeq.ini");
