@@ -42,12 +42,13 @@ enum class Outcome {
   WriteFailed,       // the file could not be written; nothing changed
   GenericDriver,     // the generic driver entry is neither deleted nor changed
   RemoteDevice,      // another computer's device keeps its own settings
+  SettingRefused,    // a changed setting the communication page's rules refuse
 };
 
 struct [[nodiscard]] Result {
   Outcome outcome = Outcome::Done;
   std::string subject;  // what the outcome is about: a device or a file (Windows-1252)
-  std::string reason;   // the file layer's reason ("permission denied"); "" when none
+  std::string reason;   // the file layer's reason ("permission denied") or the refused setting; "" when none
 
   bool Ok() const { return outcome == Outcome::Done; }
 };

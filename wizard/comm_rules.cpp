@@ -7,6 +7,7 @@
 
 #include "driver/comm_settings.h"
 #include "platform/ports.h"
+#include "platform/printers.h"
 #include "registry/names.h"
 #include "text/cp1252.h"
 #include "resources/string_table.h"
@@ -193,6 +194,46 @@ std::string ApplySetting(CommSettings& record, const std::string& key, const std
   }
   if (!ok) return accepted;
   record = s;
+  return {};
+}
+
+CommChoices ChoicesForChange(const CommSettings& current, const CommSettings& edited) {
+  std::vector<std::string> printers;
+  bool fixed = false;
+  for (const char* d : kFixedDrivers) fixed = fixed || EqualsNoCase(edited.CDriver, d);
+  if (edited.CDriver != current.CDriver && !fixed) {
+    for (const auto& name : platform::ListPrinters()) {
+      if (auto bytes = text::Utf8ToCp1252(name)) printers.push_back(*bytes);
+    }
+  }
+  return OfferedChoices(platform::ListPorts(), printers);
+}
+
+std::string RefusedChange(const CommSettings& current, const CommSettings& edited, const CommChoices& choices) {
+  const auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
+  // Each key's value as the command line would give it.
+  const auto text = [&](const CommSettings& s, const std::string& key) -> std::string {
+    if (key == "Line") return s.Line;
+    if (key == "CDriver") return s.CDriver;
+    if (key == "Baud") return std::to_string(s.Baud);
+    if (key == "Parity") return s.Parity;
+    if (key == "DataBits") return std::to_string(s.DataBits);
+    if (key == "StopBits") return std::to_string(s.StopBits);
+    if (key == "Dtr") return onOff(s.Dtr);
+    if (key == "Rts") return onOff(s.Rts);
+    if (key == "CtsRts") return onOff(s.CtsRts);
+    if (key == "XonXoff") return onOff(s.XonXoff);
+    if (key == "TCPIPAddress") return s.TCPIPAddress;
+    return std::to_string(s.TCPIPPort);
+  };
+  for (const auto& key : SettingKeys()) {
+    const std::string value = text(edited, key);
+    if (value == text(current, key)) continue;
+    CommSettings probe;
+    if (std::string accepted = ApplySetting(probe, key, value, choices); !accepted.empty()) {
+      return key + ": " + accepted + ", not '" + value + "'";
+    }
+  }
   return {};
 }
 

@@ -36,4 +36,15 @@ const std::vector<std::string>& SettingKeys();
 std::string ApplySetting(CommSettings& record, const std::string& key, const std::string& value,
                          const CommChoices& choices);
 
+// The choices a change from `current` to `edited` is checked against: the
+// machine's ports, and its printers (Windows-1252 names, as the file keeps
+// them) only when the driver changed to one that is not a fixed driver.
+CommChoices ChoicesForChange(const CommSettings& current, const CommSettings& edited);
+
+// The values of `edited` that differ from `current`, each checked by
+// ApplySetting's rule for its key: "" when every one passes, else "KEY: what
+// is accepted, not 'VALUE'" for the first that does not. A value left as it
+// was is not checked again: a device keeps what it stores.
+std::string RefusedChange(const CommSettings& current, const CommSettings& edited, const CommChoices& choices);
+
 }  // namespace outrig::wizard
