@@ -17,7 +17,7 @@
 #include "app/write_obstacle.h"
 #include "config/profile.h"
 #include "config/spooler_file.h"
-#include "driver/comm_settings.h"
+#include "registry/device_comm.h"
 #include "net/net_api.h"
 #include "platform/ports.h"
 #include "platform/printers.h"
@@ -337,7 +337,7 @@ int RunSettings(const ParsedCommand& command) {
   for (const auto& [key, value] : changes) {
     CommSettings probe;
     if (std::string accepted = wizard::ApplySetting(probe, key, value, choices); !accepted.empty()) {
-      return Fail("settings", Tr(CLI_TEXT("%1: %2, not '%3'"), {key, ToConsole(accepted), ToConsole(value)}), kExitUsage);
+      return Fail("settings", Tr(CLI_TEXT("%1: %2, not '%3'"), {key, Tr(ToConsole(accepted)), ToConsole(value)}), kExitUsage);
     }
   }
 

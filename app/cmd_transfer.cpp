@@ -39,7 +39,7 @@ int RunExport(const ParsedCommand& c) {
   }
   if (const platform::FileError e = platform::Files().ReplaceFile(*output, r.document); e != platform::FileError::None) {
     const std::string why = WriteObstacle(*output);
-    return Fail("export", Tr(CLI_TEXT("cannot write %1: %2"), {*output, why.empty() ? platform::FileErrorText(e) : why}),
+    return Fail("export", Tr(CLI_TEXT("cannot write %1: %2"), {*output, why.empty() ? Tr(platform::FileErrorText(e)) : why}),
                 kExitFailed);
   }
   Fail("export",
@@ -86,7 +86,7 @@ int RunImport(const ParsedCommand& c) {
     }
     if (const platform::FileError e = platform::Files().ReadFile(documentPath, document, nullptr);
         e != platform::FileError::None) {
-      return Fail("import", Tr(CLI_TEXT("cannot read %1: %2"), {documentPath, platform::FileErrorText(e)}), kExitFailed);
+      return Fail("import", Tr(CLI_TEXT("cannot read %1: %2"), {documentPath, Tr(platform::FileErrorText(e))}), kExitFailed);
     }
   }
 

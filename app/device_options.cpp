@@ -152,13 +152,13 @@ int LoadOrFail(const char* command, DeviceRegistry& registry) {
   Load(registry);
   if (registry.FileProblem == platform::FileError::None) return -1;
   return Fail(command,
-              Tr(CLI_TEXT("cannot read %1: %2"), {ToConsole(registry.SpoolerFile), platform::FileErrorText(registry.FileProblem)}),
+              Tr(CLI_TEXT("cannot read %1: %2"), {ToConsole(registry.SpoolerFile), Tr(platform::FileErrorText(registry.FileProblem))}),
               kExitFailed);
 }
 
 std::string WhyNotWritten() {
   const platform::FileError why = ini::LastWriteError();
-  return why == platform::FileError::None ? std::string() : std::string(": ") + platform::FileErrorText(why);
+  return why == platform::FileError::None ? std::string() : std::string(": ") + Tr(platform::FileErrorText(why));
 }
 
 int Fail(const char* command, const std::string& message, int code) {

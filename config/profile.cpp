@@ -1,5 +1,7 @@
 #include "config/profile.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -106,9 +108,24 @@ const char* FileOf(int which) {
 
 }  // namespace
 
+std::optional<bool> MachinePrivateSetting() {
+  const std::optional<std::string> file = platform::ThisMachine().PrivateSettingFile();
+  if (!file) return std::nullopt;
+  // The first file found decides, even when it lacks the value.
+  char value[512] = "";
+  ini::GetString("Users Configuration", "Private", "", value, sizeof value, *file);
+  std::string_view text = value;
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const long number = std::strtol(text.data(), &end, 10);
+  if (end == text.data()) return std::nullopt;
+  return number != 0;
+}
+
 void InitializeProfiles() {
   VantProfile::m_privateUsing = false;
-  if (std::optional<bool> setting = platform::ThisMachine().PrivateSetting()) VantProfile::m_privateUsing = *setting;
+  if (std::optional<bool> setting = MachinePrivateSetting()) VantProfile::m_privateUsing = *setting;
 
   if (!VantProfile::m_oldPathUsing) {
     std::string use = KnownVantrelFolder(UserFolderKind());

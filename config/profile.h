@@ -4,6 +4,7 @@
 // file (the first profile) or the file last selected with SelectSecondProfile.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ void GetUserConfigFolder(char* buffer, int size);
 bool MakeDirectoryPath(const char* path);
 
 void InitializeProfiles();
+// The machine-wide "Private" setting: true private, false public, nullopt
+// when the machine has no settings file or the first one found holds no
+// number for it.
+std::optional<bool> MachinePrivateSetting();
 void EnsureProfileCopy(const char* folder, const char* fileName);
 void FlushProfiles();
 

@@ -4,9 +4,7 @@
 #include "config/profile.h"
 #include "driver/comm_settings.h"
 #include "platform/file_system.h"
-#include "registry/device_registry.h"
-#include "registry/names.h"
-#include "resources/string_table.h"
+#include "driver/switch_words.h"
 
 namespace outrig {
 namespace {
@@ -29,8 +27,8 @@ std::int32_t ParseLeadingInt(const std::string& text) {
   return static_cast<std::int32_t>(value);
 }
 
-bool IsSwitchOn(const std::string& text) { return text == zeq::kTrue; }
-const char* SwitchText(bool on) { return on ? zeq::kTrue : zeq::kFalse; }
+bool IsSwitchOn(const std::string& text) { return text == kSwitchOn; }
+const char* SwitchText(bool on) { return on ? kSwitchOn : kSwitchOff; }
 
 // How one communication key fills its field: the value as read, or
 // nothing when the key is applied only when non-empty and is empty.
@@ -86,37 +84,8 @@ bool ReadCommSettings(CommSettings& record, const std::string& section, const st
   return true;
 }
 
-bool ReadModelCommSettings(CommSettings& record, const std::string& driverName, const std::string& machineModel,
-                           const std::string& kind) {
-  return ReadCommSettings(record, machineModel + "\\Comm", DriverFilePath(kind, driverName));
-}
-
-bool ReadDeviceCommSettings(CommSettings& record, const DeviceEntry& device, const std::string& spoolerFile) {
-  // Only the generic driver entry itself, spelled exactly, reads the generic
-  // section; a device named alike in another case has its own.
-  const std::string section = device.Queue == LoadText(text_id::kGenericDriver)
-                                  ? std::string(zeq::kGenericDriver)
-                                  : zeq::DeviceSection(device.Computer, device.Queue);
-  const std::string file = device.IsRemote ? zeq::RemoteSpoolerFile(device.Computer) : spoolerFile;
-  return ReadCommSettings(record, section, file);
-}
-
-CommSettings* GetDeviceCommSettings(DeviceRegistry& registry, const DeviceEntry* device) {
-  if (device == nullptr) return nullptr;
-  if (!registry.Settings) registry.Settings = std::make_unique<CommSettings>();
-  if (!ReadDeviceCommSettings(*registry.Settings, *device, registry.SpoolerFile)) return nullptr;
-  return registry.Settings.get();
-}
-
-namespace {
-
-void WriteCommKeys(const DeviceRegistry& registry, const CommSettings& record, const std::string& computer,
-                   const std::string& queue) {
+void WriteCommSettings(const CommSettings& record, const std::string& section, bool serialKeys) {
   const std::string& line = record.Line;
-  const std::string computerSection = zeq::ComputerSection(computer);
-  WriteProfileText(computerSection, queue, FormatPattern(LoadText(text_id::kQueueOnPort), {queue, line}));
-
-  const std::string section = computerSection + "\\" + queue;
   for (const char* key : {"Baud", "Parity", "DataBits", "StopBits", "Dtr", "Rts", "CtsRts", "CDriver"}) {
     DeleteProfileKey(section, key);
   }
@@ -145,7 +114,7 @@ void WriteCommKeys(const DeviceRegistry& registry, const CommSettings& record, c
     case PortKind::Other:
       break;
   }
-  if (!EqualsNoCase(registry.Kind, zeq::kPlot) && !EqualsNoCase(registry.Kind, zeq::kEngrave)) return;
+  if (!serialKeys) return;
   WriteInt(section, "Baud", record.Baud);
   WriteProfileText(section, "Parity", record.Parity);
   WriteInt(section, "DataBits", record.NormalisedDataBits());
@@ -154,27 +123,6 @@ void WriteCommKeys(const DeviceRegistry& registry, const CommSettings& record, c
   WriteProfileText(section, "Rts", SwitchText(record.Rts));
   WriteProfileText(section, "CtsRts", SwitchText(record.CtsRts));
   WriteProfileText(section, "XonXoff", SwitchText(record.XonXoff));
-}
-
-}  // namespace
-
-bool WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& record, const std::string& computer,
-                             const std::string& queue) {
-  registry.RaiseChangeLevel(1);
-  if (!IsStorableDeviceName(computer) || !IsStorableQueueName(queue)) return false;
-  SelectSecondProfile(registry.SpoolerFile);
-  ProfileUpdate update;
-  WriteCommKeys(registry, record, computer, queue);
-  return update.Commit();
-}
-
-CommSettings* ReloadModelCommSettings(CommSettings* record, const DeviceEntry* current,
-                                      const DeviceRegistry* registry) {
-  if (record != nullptr && current != nullptr && !current->DriverName.empty() && !current->MachineModel.empty()) {
-    ReadModelCommSettings(*record, current->DriverName, current->MachineModel,
-                          registry != nullptr ? registry->Kind : std::string());
-  }
-  return record;
 }
 
 }  // namespace outrig

@@ -2,8 +2,6 @@
 
 #include <tuple>
 
-#include "registry/names.h"
-
 namespace outrig {
 
 std::int32_t CommSettings::NormalisedDataBits() const { return (DataBits == 7 || DataBits == 8) ? DataBits : 7; }
@@ -36,10 +34,6 @@ PortKind PortKindOf(const std::string& line) {
     if (line == row.line) return row.kind;
   }
   return PortKind::Other;
-}
-
-std::string DriverFilePath(const std::string& kind, const std::string& driverName) {
-  return DriverFolderOfKind(kind) + "/" + driverName + ".cnf";
 }
 
 }  // namespace outrig

@@ -1,14 +1,11 @@
 #pragma once
-// A device's communication settings: read from its model's driver file or
-// from its device section, written back into the spooler configuration file.
+// A device's communication settings and their keys, as a model's driver file
+// and a device section of the spooler configuration file hold them.
 
 #include <cstdint>
 #include <string>
 
 namespace outrig {
-
-class DeviceRegistry;
-struct DeviceEntry;
 
 struct CommSettings {
   std::string Line;
@@ -55,21 +52,11 @@ inline constexpr char kEthernetToParallelPort[] = "Ethernet to Parallel";
 inline constexpr char kScsiPort[] = "SCSI";
 inline constexpr char kFilePort[] = "FILE:";
 
-// The driver file of `driverName` for devices of `kind`.
-std::string DriverFilePath(const std::string& kind, const std::string& driverName);
-
+// Reads the keys of `section` of `file`; false when the file cannot be read.
 bool ReadCommSettings(CommSettings& record, const std::string& section, const std::string& file);
-bool ReadModelCommSettings(CommSettings& record, const std::string& driverName,
-                           const std::string& machineModel, const std::string& kind);
-bool ReadDeviceCommSettings(CommSettings& record, const DeviceEntry& device, const std::string& spoolerFile);
-CommSettings* GetDeviceCommSettings(DeviceRegistry& registry, const DeviceEntry* device);
-// All the keys of the device's settings in one replace of the file; false,
-// nothing written, when a name cannot be stored or the file cannot be written.
-bool WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& record,
-                             const std::string& computer, const std::string& queue);
-// The wizard's reload step: `record` refreshed from the model of `current`
-// (when both exist and it names a driver and a model); returns `record`.
-CommSettings* ReloadModelCommSettings(CommSettings* record, const DeviceEntry* current,
-                                      const DeviceRegistry* registry);
+// Writes the keys of `record` into `section` of the selected file, within the
+// caller's update. The serial line's keys are written only with `serialKeys`
+// and a port that has them.
+void WriteCommSettings(const CommSettings& record, const std::string& section, bool serialKeys);
 
 }  // namespace outrig

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "config/profile.h"
-#include "driver/comm_settings.h"
+#include "registry/device_comm.h"
 #include "platform/file_system.h"
 #include "platform/prompter.h"
 #include "platform/spooler_notifier.h"

@@ -10,6 +10,7 @@
 #include "platform/network_timeout.h"
 #include "platform/remote_fetch_scope.h"
 #include "text/cp1252.h"
+#include "text/shown_text.h"
 
 namespace outrig::platform {
 namespace {
@@ -145,24 +146,26 @@ std::vector<FetchedFile> FileSystem::ReadFilesTogether(const std::vector<std::st
 const char* FileErrorText(FileError error) {
   switch (error) {
     case FileError::None: return "no error";
-    case FileError::NotFound: return "no such file or folder";
-    case FileError::IsFolder: return "it is a folder, not a file";
-    case FileError::AccessDenied: return "permission denied";
-    case FileError::NameTooLong: return "the name is too long";
-    case FileError::Unreachable: return "the computer cannot be reached";
-    case FileError::TimedOut: return "the computer did not answer in time";
-    case FileError::Io: return "input/output error";
-    case FileError::NotRegular: return "it is not a regular file (a pipe, a device or a socket)";
+    case FileError::NotFound: return SHOWN_TEXT("no such file or folder");
+    case FileError::IsFolder: return SHOWN_TEXT("it is a folder, not a file");
+    case FileError::AccessDenied: return SHOWN_TEXT("permission denied");
+    case FileError::NameTooLong: return SHOWN_TEXT("the name is too long");
+    case FileError::Unreachable: return SHOWN_TEXT("the computer cannot be reached");
+    case FileError::TimedOut: return SHOWN_TEXT("the computer did not answer in time");
+    case FileError::Io: return SHOWN_TEXT("input/output error");
+    case FileError::NotRegular: return SHOWN_TEXT("it is not a regular file (a pipe, a device or a socket)");
     case FileError::UnsafeLink:
-      return "a symbolic link on the way belongs to another user and sits in a folder that others may write to; "
-             "it was not followed";
+      return SHOWN_TEXT(
+          "a symbolic link on the way belongs to another user and sits in a folder that others may write to; "
+          "it was not followed");
     case FileError::Locked:
-      return "another program held the file locked for the whole wait; try again when it is done";
-    case FileError::NoSuchComputer: return "no computer answers to that name";
-    case FileError::Cancelled: return "stopped";
-    case FileError::TooLarge: return "the file is too large (a local file may have 64 MiB, another computer's 4 MiB)";
+      return SHOWN_TEXT("another program held the file locked for the whole wait; try again when it is done");
+    case FileError::NoSuchComputer: return SHOWN_TEXT("no computer answers to that name");
+    case FileError::Cancelled: return SHOWN_TEXT("stopped");
+    case FileError::TooLarge:
+      return SHOWN_TEXT("the file is too large (a local file may have 64 MiB, another computer's 4 MiB)");
   }
-  return "unknown error";
+  return SHOWN_TEXT("unknown error");
 }
 
 bool IsNetworkPath(const std::string& path) {

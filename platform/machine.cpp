@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "config/ini/ini_engine.h"
 #include "platform/file_system.h"
 #include "platform/install_layout.h"
 #include "platform/module_path.h"
@@ -96,7 +95,7 @@ class LinuxMachine final : public Machine {
     return text::Utf8ToCp1252(StripTrailingSeparators(folder));
   }
 
-  std::optional<bool> PrivateSetting() override {
+  std::optional<std::string> PrivateSettingFile() override {
     std::string dirs = Env("XDG_CONFIG_DIRS");
     if (dirs.empty()) dirs = "/etc/xdg";
     std::size_t start = 0;
@@ -109,11 +108,7 @@ class LinuxMachine final : public Machine {
       const std::optional<std::string> named = text::Utf8ToCp1252(StripTrailingSeparators(dir));
       if (!named) continue;
       std::string file = *named + "/Vantrel/Users Configuration.ini";
-      if (!Files().Exists(file)) continue;
-      // The first file found decides, even when it lacks the value.
-      char value[512] = "";
-      ini::GetString("Users Configuration", "Private", "", value, sizeof value, file);
-      return ParseSwitch(value);
+      if (Files().Exists(file)) return file;
     }
     return std::nullopt;
   }
@@ -138,16 +133,6 @@ class LinuxMachine final : public Machine {
   std::string ModuleFilePath() override { return text::Utf8ToCp1252(ModulePathAtLoad()).value_or(std::string()); }
 
  private:
-  static std::optional<bool> ParseSwitch(std::string_view text) {
-    text = Trim(text);
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    std::string copy(text);
-    long number = std::strtol(copy.c_str(), &end, 10);
-    if (end == copy.c_str()) return std::nullopt;
-    return number != 0;
-  }
-
   static std::string PublicFolder() {
     std::string home = Home();
     std::string configHome = AbsoluteEnv("XDG_CONFIG_HOME");

@@ -13,9 +13,10 @@ class Machine {
   virtual ~Machine() = default;
   // The folder without a trailing separator; nullopt when it cannot be found.
   virtual std::optional<std::string> Folder(KnownFolder which) = 0;
-  // The machine-wide "Private" setting: true private, false public, nullopt
-  // when the setting or its file is missing.
-  virtual std::optional<bool> PrivateSetting() = 0;
+  // The machine-wide settings file that holds the "Private" setting: the
+  // first one found along the configuration folders; nullopt when there is
+  // none. Reading the setting is the configuration layer's work.
+  virtual std::optional<std::string> PrivateSettingFile() = 0;
   // This computer's name as Windows peers know it: at most 15 characters,
   // upper case; empty when it cannot be read.
   virtual std::string ComputerName() = 0;

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "driver/switch_words.h"
+
 namespace outrig::zeq {
 
 inline constexpr char kPlot[] = "Plot";
@@ -19,8 +21,8 @@ inline constexpr char kDefaultEngrave[] = "Default Engrave";
 inline constexpr char kGenericDriver[] = "Generic Driver";
 
 inline constexpr char kLocal[] = "Local";
-inline constexpr char kTrue[] = "TRUE";
-inline constexpr char kFalse[] = "FALSE";
+inline constexpr const auto& kTrue = kSwitchOn;
+inline constexpr const auto& kFalse = kSwitchOff;
 
 inline constexpr char kPrintDriversDir[] = "PrintDriversDir";
 inline constexpr char kPrintDir[] = "PrintDir";

@@ -1866,6 +1866,65 @@ nach den Reparaturen:
     </message>
 </context>
 <context>
+    <name>outrig::platform</name>
+    <message>
+        <source>no such file or folder</source>
+        <translation>keine solche Datei und kein solcher Ordner</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>der Name ist zu lang</translation>
+    </message>
+    <message>
+        <source>the computer cannot be reached</source>
+        <translation>der Computer ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>the computer did not answer in time</source>
+        <translation>der Computer hat nicht rechtzeitig geantwortet</translation>
+    </message>
+    <message>
+        <source>input/output error</source>
+        <translation>Ein-/Ausgabefehler</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (a pipe, a device or a socket)</source>
+        <translation>es ist keine gewöhnliche Datei (eine Pipe, ein Gerät oder ein Socket)</translation>
+    </message>
+    <message>
+        <source>a symbolic link on the way belongs to another user and sits in a folder that others may write to; it was not followed</source>
+        <translation>ein symbolischer Link auf dem Weg gehört einem anderen Benutzer und liegt in einem Ordner, in den andere schreiben dürfen; ihm wurde nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>another program held the file locked for the whole wait; try again when it is done</source>
+        <translation>ein anderes Programm hielt die Datei während der ganzen Wartezeit gesperrt; versuchen Sie es erneut, wenn es fertig ist</translation>
+    </message>
+    <message>
+        <source>no computer answers to that name</source>
+        <translation>kein Computer antwortet auf diesen Namen</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>the file is too large (a local file may have 64 MiB, another computer&apos;s 4 MiB)</source>
+        <translation>die Datei ist zu groß (eine lokale Datei darf 64 MiB haben, die eines anderen Computers 4 MiB)</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
+</context>
+<context>
     <name>std</name>
     <message>
         <source>Without a command, outrig opens the device manager on your spooler configuration.
@@ -2080,6 +2139,34 @@ nach den Reparaturen:
     <message>
         <source>--name &apos;%1&apos;: %2 (character %3)</source>
         <translation>--name &apos;%1&apos;: %2 (Zeichen %3)</translation>
+    </message>
+    <message>
+        <source>one of this machine&apos;s ports, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI or FILE:</source>
+        <translation>einer der Anschlüsse dieses Rechners, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI oder FILE:</translation>
+    </message>
+    <message>
+        <source>HPGL-LIN, Gerber, Lectra, VantJet or one of the printers &apos;outrig printers&apos; lists</source>
+        <translation>HPGL-LIN, Gerber, Lectra, VantJet oder einer der Drucker, die &apos;outrig printers&apos; nennt</translation>
+    </message>
+    <message>
+        <source>7 or 8</source>
+        <translation>7 oder 8</translation>
+    </message>
+    <message>
+        <source>1 or 2</source>
+        <translation>1 oder 2</translation>
+    </message>
+    <message>
+        <source>on or off</source>
+        <translation>on oder off</translation>
+    </message>
+    <message>
+        <source>an IPv4 or IPv6 address or a host name</source>
+        <translation>eine IPv4- oder IPv6-Adresse oder ein Hostname</translation>
+    </message>
+    <message>
+        <source>a port number from 1 to 65535</source>
+        <translation>eine Portnummer von 1 bis 65535</translation>
     </message>
 </context>
 </TS>

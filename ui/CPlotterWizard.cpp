@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "driver/comm_settings.h"
+#include "registry/device_comm.h"
 #include "platform/prompter.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"

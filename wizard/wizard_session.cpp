@@ -1,6 +1,7 @@
 #include "wizard/wizard_session.h"
 
 #include "platform/prompter.h"
+#include "registry/device_comm.h"
 #include "wizard/comm_page_state.h"
 
 namespace outrig::wizard {

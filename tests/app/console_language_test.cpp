@@ -108,6 +108,8 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
        "outrig add: --protocol needs a value"},
       {"settings with a bad value", {"settings", "Cutter 2", "Baud=12345"}, 2, "115200, nicht '12345'",
        "115200, not '12345'"},
+      {"settings with a value the rules explain", {"settings", "Cutter 2", "DataBits=9"}, 2,
+       "outrig settings: DataBits: 7 oder 8, nicht '9'", "outrig settings: DataBits: 7 or 8, not '9'"},
       {"settings with an unknown key", {"settings", "Cutter 2", "Speed=1"}, 2,
        "'Speed=1' ist nicht KEY=VALUE mit einem bekannten KEY", "'Speed=1' is not KEY=VALUE with a known KEY"},
       {"default", {"default", "Plotter"}, 0, "Standardgerät der Art Plot: \\\\TESTPC\\Plotter",
@@ -134,6 +136,8 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
       {"profile with a word Windows-1252 cannot hold", {"profile", "set", "f.ini", "S", "K", "\xD0\x96"}, 1,
        "der Wert \"\xD0\x96\" enthält ein Zeichen, das Windows-1252 nicht darstellen kann",
        "the value \"\xD0\x96\" holds a character that Windows-1252 cannot hold"},
+      {"a file system's reason", {"list", "--config", "/"}, 1, "outrig list: / kann nicht gelesen werden: es ist ein Ordner, keine Datei",
+       "outrig list: cannot read /: it is a folder, not a file"},
       {"an unknown command", {"frobnicate"}, 2, "outrig: unbekannter Befehl 'frobnicate'",
        "outrig: unknown command 'frobnicate'"},
   };

@@ -213,6 +213,39 @@ TEST(ProfileWrite, ConvenienceCallsCreateChangeAndDelete) {
   EXPECT_EQ(ReadWholeFile(file), "[A]\r\ntwo=2\r\nempty=\r\n");
 }
 
+TEST(ProfileInit, TheFirstMachineSettingsFileDecidesThePrivateSetting) {
+  ProfileSandbox sandbox;
+  auto writeAt = [&](const std::string& dir, const std::string& body) {
+    fs::create_directories(sandbox / (dir + "/Vantrel"));
+    WriteWholeFile(sandbox / (dir + "/Vantrel/Users Configuration.ini"), body);
+  };
+  writeAt("one", "[Users Configuration]\r\nPrivate=1\r\n");
+  writeAt("zero", "[Users Configuration]\r\nPrivate = 0\r\n");
+  writeAt("novalue", "[Users Configuration]\r\nOther=1\r\n");
+  writeAt("text", "[users configuration]\r\nprivate=yes\r\n");
+  writeAt("dword", "[Users Configuration]\r\nPrivate=2\r\n");
+  struct Case {
+    std::string dirs;
+    std::optional<bool> expected;
+  };
+  const Case cases[] = {
+      {sandbox / "one", true},
+      {sandbox / "zero", false},
+      {sandbox / "missing" + ":" + sandbox / "one", true},
+      {"relative:" + sandbox / "zero", false},
+      {sandbox / "zero" + ":" + sandbox / "one", false},
+      {sandbox / "novalue" + ":" + sandbox / "one", std::nullopt},
+      {sandbox / "text", std::nullopt},
+      {sandbox / "dword", true},
+      {sandbox / "missing", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("XDG_CONFIG_DIRS=" + c.dirs);
+    test::ScopedEnv dirs("XDG_CONFIG_DIRS", c.dirs);
+    EXPECT_EQ(MachinePrivateSetting(), c.expected);
+  }
+}
+
 TEST(ProfileInit, PrivateSettingChoosesTheKnownFolder) {
   struct Case {
     const char* name;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "driver/comm_settings.h"
+#include "registry/device_comm.h"
 #include "manager/device_operations.h"
 #include "registry/device_registry.h"
 #include "tests/app/run_program.h"

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "config/ini/ini_document.h"
-#include "driver/comm_settings.h"
+#include "registry/device_comm.h"
 #include "manager/device_operations.h"
 #include "registry/device_registry.h"
 #include "tests/manager/manager_fixture.h"

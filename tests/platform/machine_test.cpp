@@ -80,36 +80,29 @@ TEST(MachineFolders, ProgramDataIsOverriddenOrBesideTheModule) {
   EXPECT_EQ(ThisMachine().Folder(KnownFolder::ProgramData), (program.parent_path().parent_path() / "share").string());
 }
 
-TEST(MachinePrivateSetting, FirstSettingsFileAlongTheConfigDirsDecides) {
+TEST(MachinePrivateSetting, TheFirstSettingsFileAlongTheConfigDirsIsTheOne) {
   ProfileSandbox sandbox;
-  auto writeAt = [&](const std::string& dir, const std::string& body) {
-    fs::create_directories(sandbox / (dir + "/Vantrel"));
-    WriteWholeFile(sandbox / (dir + "/Vantrel/Users Configuration.ini"), body);
-  };
-  writeAt("one", "[Users Configuration]\r\nPrivate=1\r\n");
-  writeAt("zero", "[Users Configuration]\r\nPrivate = 0\r\n");
-  writeAt("novalue", "[Users Configuration]\r\nOther=1\r\n");
-  writeAt("text", "[users configuration]\r\nprivate=yes\r\n");
-  writeAt("dword", "[Users Configuration]\r\nPrivate=2\r\n");
+  auto fileIn = [&](const std::string& dir) { return sandbox / (dir + "/Vantrel/Users Configuration.ini"); };
+  for (const char* dir : {"one", "zero"}) {
+    fs::create_directories(sandbox / (std::string(dir) + "/Vantrel"));
+    WriteWholeFile(fileIn(dir), "[Users Configuration]\r\nPrivate=1\r\n");
+  }
   struct Case {
     std::string dirs;
-    std::optional<bool> expected;
+    std::optional<std::string> expected;
   };
   const Case cases[] = {
-      {sandbox / "one", true},
-      {sandbox / "zero", false},
-      {sandbox / "missing" + ":" + sandbox / "one", true},
-      {"relative:" + sandbox / "zero", false},
-      {sandbox / "zero" + ":" + sandbox / "one", false},
-      {sandbox / "novalue" + ":" + sandbox / "one", std::nullopt},
-      {sandbox / "text", std::nullopt},
-      {sandbox / "dword", true},
+      {sandbox / "one", fileIn("one")},
+      {sandbox / "one/", fileIn("one")},
+      {sandbox / "missing" + ":" + sandbox / "one", fileIn("one")},
+      {"relative:" + sandbox / "zero", fileIn("zero")},
+      {sandbox / "zero" + "::" + sandbox / "one", fileIn("zero")},
       {sandbox / "missing", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("XDG_CONFIG_DIRS=" + c.dirs);
     ScopedEnv dirs("XDG_CONFIG_DIRS", c.dirs);
-    EXPECT_EQ(ThisMachine().PrivateSetting(), c.expected);
+    EXPECT_EQ(ThisMachine().PrivateSettingFile(), c.expected);
   }
 }
 

@@ -18,7 +18,7 @@
 
 #include "config/ini/ini_document.h"
 #include "config/profile.h"
-#include "driver/comm_settings.h"
+#include "registry/device_comm.h"
 #include "registry/device_definition.h"
 #include "registry/device_registry.h"
 #include "tests/registry/registry_fixture.h"

@@ -13,7 +13,7 @@ namespace outrig::test {
 class FakeMachine final : public platform::Machine {
  public:
   std::map<platform::KnownFolder, std::string> folders;  // a missing entry: lookup fails
-  std::optional<bool> privateSetting;
+  std::optional<std::string> privateSettingFile;
   std::string computerName = "TESTPC";
   std::string modulePath;
 
@@ -22,7 +22,7 @@ class FakeMachine final : public platform::Machine {
     if (it == folders.end()) return std::nullopt;
     return it->second;
   }
-  std::optional<bool> PrivateSetting() override { return privateSetting; }
+  std::optional<std::string> PrivateSettingFile() override { return privateSettingFile; }
   std::string ComputerName() override { return computerName; }
   std::string ModuleFilePath() override { return modulePath; }
 

@@ -77,7 +77,7 @@ class FixedMachine final : public platform::Machine {
   }
   ~FixedMachine() override { platform::SetMachine(nullptr); }
   std::optional<std::string> Folder(platform::KnownFolder) override { return std::nullopt; }
-  std::optional<bool> PrivateSetting() override { return std::nullopt; }
+  std::optional<std::string> PrivateSettingFile() override { return std::nullopt; }
   std::string ComputerName() override { return name_; }
   std::string ModuleFilePath() override { return program_; }
 

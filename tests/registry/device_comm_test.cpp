@@ -4,7 +4,7 @@
 
 #include "config/folders.h"
 #include "config/profile.h"
-#include "driver/comm_settings.h"
+#include "registry/device_comm.h"
 #include "registry/device_registry.h"
 #include "tests/registry/registry_fixture.h"
 

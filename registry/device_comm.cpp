@@ -1,0 +1,61 @@
+#include "registry/device_comm.h"
+
+#include <memory>
+
+#include "config/profile.h"
+#include "registry/device_registry.h"
+#include "registry/names.h"
+#include "resources/string_table.h"
+
+namespace outrig {
+
+std::string DriverFilePath(const std::string& kind, const std::string& driverName) {
+  return DriverFolderOfKind(kind) + "/" + driverName + ".cnf";
+}
+
+bool ReadModelCommSettings(CommSettings& record, const std::string& driverName, const std::string& machineModel,
+                           const std::string& kind) {
+  return ReadCommSettings(record, machineModel + "\\Comm", DriverFilePath(kind, driverName));
+}
+
+bool ReadDeviceCommSettings(CommSettings& record, const DeviceEntry& device, const std::string& spoolerFile) {
+  // Only the generic driver entry itself, spelled exactly, reads the generic
+  // section; a device named alike in another case has its own.
+  const std::string section = device.Queue == LoadText(text_id::kGenericDriver)
+                                  ? std::string(zeq::kGenericDriver)
+                                  : zeq::DeviceSection(device.Computer, device.Queue);
+  const std::string file = device.IsRemote ? zeq::RemoteSpoolerFile(device.Computer) : spoolerFile;
+  return ReadCommSettings(record, section, file);
+}
+
+CommSettings* GetDeviceCommSettings(DeviceRegistry& registry, const DeviceEntry* device) {
+  if (device == nullptr) return nullptr;
+  if (!registry.Settings) registry.Settings = std::make_unique<CommSettings>();
+  if (!ReadDeviceCommSettings(*registry.Settings, *device, registry.SpoolerFile)) return nullptr;
+  return registry.Settings.get();
+}
+
+bool WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& record, const std::string& computer,
+                             const std::string& queue) {
+  registry.RaiseChangeLevel(1);
+  if (!IsStorableDeviceName(computer) || !IsStorableQueueName(queue)) return false;
+  SelectSecondProfile(registry.SpoolerFile);
+  ProfileUpdate update;
+  const std::string computerSection = zeq::ComputerSection(computer);
+  WriteProfileText(computerSection, queue, FormatPattern(LoadText(text_id::kQueueOnPort), {queue, record.Line}));
+  // Only plotters and engravers keep the serial line's keys.
+  const bool serialKeys = EqualsNoCase(registry.Kind, zeq::kPlot) || EqualsNoCase(registry.Kind, zeq::kEngrave);
+  WriteCommSettings(record, computerSection + "\\" + queue, serialKeys);
+  return update.Commit();
+}
+
+CommSettings* ReloadModelCommSettings(CommSettings* record, const DeviceEntry* current,
+                                      const DeviceRegistry* registry) {
+  if (record != nullptr && current != nullptr && !current->DriverName.empty() && !current->MachineModel.empty()) {
+    ReadModelCommSettings(*record, current->DriverName, current->MachineModel,
+                          registry != nullptr ? registry->Kind : std::string());
+  }
+  return record;
+}
+
+}  // namespace outrig
