@@ -21,7 +21,7 @@
 #include "driver/comm_settings.h"
 #include "platform/file_system.h"
 #include "platform/ports.h"
-#include "platform/printers.h"
+#include "platform/plugins.h"
 #include "platform/prompter.h"
 #include "platform/spooler_notifier.h"
 #include "registry/device_registry.h"
@@ -255,7 +255,7 @@ std::vector<std::string> OfferedPrinters(const platform::PrinterList& all, std::
   return printers;
 }
 
-std::vector<std::string> OfferedPrinters() { return OfferedPrinters(platform::ListPrintDestinations()); }
+std::vector<std::string> OfferedPrinters() { return OfferedPrinters(platform::PrintDestinationsOnFirstUse()); }
 
 // The share service, quiet about why folders cannot be shared when no share
 // is wanted.
@@ -330,7 +330,9 @@ int RunAdd(const ParsedCommand& c) {
   wizard::WizardSession session(&registry, &prompter);
 
   CommPageState comm(wizard::PageMode::Add, &session);
-  comm.Initialise(platform::ListPorts(), OfferedPrinters(), &prompter);
+  // Only a LAN printer names a printer; the other protocols spare the
+  // print system's question and its libraries.
+  comm.Initialise(platform::ListPorts(), lanPrinter ? OfferedPrinters() : std::vector<std::string>{}, &prompter);
   if (std::string problem = FillCommunicationPage(comm, o); !problem.empty()) return Usage(c, problem);
   if (comm.Next() == CommPageState::NextPage::Nesting) {
     NestingPageState nest(&session);
@@ -417,7 +419,7 @@ int RunPorts(const ParsedCommand& c) {
 }
 
 int RunPrinters(const ParsedCommand& c) {
-  const platform::PrinterList all = platform::ListPrintDestinations();
+  const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
   if (!all.problem.empty()) {
     return Fail("printers", Tr(CLI_TEXT("%1; is cupsd running (or CUPS_SERVER set to the right server)?"), {all.problem}),
                 kExitFailed);

@@ -14,15 +14,11 @@
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
 #include "check/check.h"
+#include "platform/plugins.h"
 #include "platform/prompter.h"
 #include "platform/spooler_notifier.h"
-#include "platform/smb_file_system.h"
 #include "registry/device_registry.h"
 #include "text/cp1252.h"
-
-#ifdef OUTRIG_WITH_UI
-#include "ui/dbus/spooler_bus.h"
-#endif
 
 namespace outrig::app {
 namespace {
@@ -84,13 +80,7 @@ void PrintSummary(const check::Report& report) {
   std::fputs(line.c_str(), stdout);
 }
 
-int SpoolerListeningProbe() {
-#ifdef OUTRIG_WITH_UI
-  return ui::SpoolerListening();
-#else
-  return -1;
-#endif
-}
+int SpoolerListeningProbe() { return platform::SpoolerListeningOnFirstUse(); }
 
 int RunCheck(const ParsedCommand& c) {
   const bool fix = c.Has("fix");
@@ -111,7 +101,7 @@ int RunCheck(const ParsedCommand& c) {
   checks.remote = !localOnly;
   checks.bus = !localOnly;
   if (!localOnly) {
-    platform::InstallSmbFiles();
+    platform::InstallSmbFilesOnFirstUse();
     checks.probes.spoolerListening = &SpoolerListeningProbe;
   }
 

@@ -20,7 +20,7 @@
 #include "registry/device_comm.h"
 #include "net/net_api.h"
 #include "platform/ports.h"
-#include "platform/printers.h"
+#include "platform/plugins.h"
 #include "platform/prompter.h"
 #include "platform/spooler_notifier.h"
 #include "registry/device_registry.h"
@@ -33,8 +33,6 @@ namespace outrig::app {
 namespace {
 
 using platform::Answer;
-
-constexpr int kRemoteSettingsText = 1243;
 
 // Tells a running output spooler that the configuration changed.
 void NotifySpoolerOfChange(int level) { platform::NotifySpooler(level); }
@@ -299,7 +297,7 @@ int RunRemove(const ParsedCommand& command) {
 wizard::CommChoices SettingChoices(bool withPrinters) {
   std::vector<std::string> printers;
   if (withPrinters) {
-    for (const auto& name : platform::ListPrinters()) {
+    for (const auto& name : platform::PrintDestinationsOnFirstUse().names) {
       if (auto bytes = FromConsole(name)) printers.push_back(*bytes);
     }
   }
@@ -347,7 +345,7 @@ int RunSettings(const ParsedCommand& command) {
   DeviceEntry* found = FindDevice(*registry, p.options);
   if (found == nullptr) return Fail("settings", NoSuchDevice(*registry, p.options), kExitFailed);
   DeviceEntry device = *found;
-  if (device.IsRemote) return Fail("settings", ToConsole(ShownText(kRemoteSettingsText)), kExitFailed);
+  if (device.IsRemote) return Fail("settings", ToConsole(ShownText(text_id::kRemoteSettingsLocked)), kExitFailed);
   if (IsGenericDriver(device)) {
     return Fail("settings", Tr(CLI_TEXT("the generic driver entry has no communication settings to change")), kExitFailed);
   }

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,15 +23,9 @@
 #include "app/device_options.h"
 #include "registry/device_registry.h"
 #include "platform/install_layout.h"
+#include "platform/plugins.h"
 #include "platform/program_path.h"
-
-#if OUTRIG_WITH_UI
-#include <QCoreApplication>
-#include <QSocketNotifier>
-#include <QTimer>
-
-#include "ui/dbus/spooler_bus.h"
-#endif
+#include "platform/spooler_notifier.h"
 
 namespace outrig::app {
 namespace {
@@ -159,20 +153,9 @@ const CommandRegistrar g_properties({
     .run = &RunProperties,
 });
 
-#if OUTRIG_WITH_UI
-
-// The program's own notices (for example `outrig settings`) go over D-Bus too.
-ui::DbusSpoolerNotifier g_notifier;
-const bool g_notifierSet = (platform::SetSpoolerNotifier(&g_notifier), true);
-
-// Ctrl-C reaches the event loop through a pipe: the handler only writes a
-// byte, the loop then ends the watch with the status of an interrupt.
-int g_interruptPipe[2] = {-1, -1};
-
-void OnInterrupt(int) {
-  const char byte = 1;
-  [[maybe_unused]] ssize_t n = ::write(g_interruptPipe[1], &byte, 1);
-}
+// The program's own notices (for example `outrig settings`) go over D-Bus
+// too, through the bus plugin once there is one to send.
+const bool g_notifierSet = (platform::InstallSpoolerNotifierOnFirstUse(), true);
 
 std::string NoticeLine(int message, int first, int second, bool json) {
   char line[160];
@@ -189,58 +172,40 @@ int RunWatch(const ParsedCommand& c) {
   const std::int64_t count = c.Number("count").value_or(0);
   const std::int64_t timeoutMs = c.Number("timeout-ms").value_or(0);
   const bool json = c.Json();
-  static int argc = 1;
-  static char arg0[] = "outrig";
-  static char* argv[] = {arg0, nullptr};
-  QCoreApplication app(argc, argv);
-  ui::SpoolerListener listener;
-  QString error;
-  if (!listener.Register(&error)) {
-    std::fprintf(stderr, "outrig watch: %s\n", qPrintable(error));
-    return kExitFailed;
-  }
-  if (::pipe(g_interruptPipe) != 0) {
-    return Fail("watch", Tr(CLI_TEXT("cannot watch for Ctrl-C: %1"), {std::strerror(errno)}), kExitFailed);
-  }
-  QSocketNotifier interrupt(g_interruptPipe[0], QSocketNotifier::Read);
-  QObject::connect(&interrupt, &QSocketNotifier::activated, &app, [] { QCoreApplication::exit(kExitInterrupted); });
-  struct sigaction action {};
-  action.sa_handler = &OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, nullptr);
-
   std::int64_t seen = 0;
-  QObject::connect(&listener, &ui::SpoolerListener::received, &app, [&](int message, int first, int second) {
+  platform::SpoolerWatch watch;
+  watch.timeout = std::chrono::milliseconds(timeoutMs);
+  watch.watching = [json] {
+    if (json) {
+      std::printf("{\"event\":\"watching\",\"name\":%s}\n", JsonUtf8(platform::kSpoolerBusName).c_str());
+    } else {
+      std::printf("watching %s\n", platform::kSpoolerBusName);
+    }
+    std::fflush(stdout);
+  };
+  watch.notice = [&](int message, int first, int second) {
     std::printf("%s\n", NoticeLine(message, first, second, json).c_str());
     std::fflush(stdout);
-    if (count > 0 && ++seen >= count) QCoreApplication::exit(kExitOk);
-    if (count == 0) ++seen;
-  });
+    ++seen;
+    return count == 0 || seen < count;
+  };
+  const platform::WatchOutcome outcome = platform::WatchSpoolerOnFirstUse(watch);
+  switch (outcome.end) {
+    case platform::WatchEnd::Ended: return kExitOk;
+    case platform::WatchEnd::Interrupted: return kExitInterrupted;
+    case platform::WatchEnd::Failed:
+      if (outcome.pipeError != 0) {
+        return Fail("watch", Tr(CLI_TEXT("cannot watch for Ctrl-C: %1"), {std::strerror(outcome.pipeError)}),
+                    kExitFailed);
+      }
+      return Fail("watch", outcome.problem, kExitFailed);
+    case platform::WatchEnd::TimeUp: break;
+  }
   // The time being up ends the watch well once a notice came, unless fewer
   // than --count did.
-  if (timeoutMs > 0) {
-    QTimer::singleShot(std::chrono::milliseconds(timeoutMs), &app, [&] {
-      if (seen > 0 && count == 0) {
-        QCoreApplication::exit(kExitOk);
-        return;
-      }
-      if (count > 0) {
-        Fail("watch", Tr(CLI_TEXT("%1 of %2 notices came within %3 ms"), {seen, count, timeoutMs}), kExitFailed);
-      } else {
-        Fail("watch", Tr(CLI_TEXT("no notice came within %1 ms"), {timeoutMs}), kExitFailed);
-      }
-      QCoreApplication::exit(kExitFailed);
-    });
-  }
-  if (json) {
-    std::printf("{\"event\":\"watching\",\"name\":%s}\n", JsonUtf8(ui::kSpoolerBusName).c_str());
-  } else {
-    std::printf("watching %s\n", ui::kSpoolerBusName);
-  }
-  std::fflush(stdout);
-  const int rc = app.exec();
-  std::signal(SIGINT, SIG_DFL);
-  return rc;
+  if (seen > 0 && count == 0) return kExitOk;
+  if (count > 0) return Fail("watch", Tr(CLI_TEXT("%1 of %2 notices came within %3 ms"), {seen, count, timeoutMs}), kExitFailed);
+  return Fail("watch", Tr(CLI_TEXT("no notice came within %1 ms"), {timeoutMs}), kExitFailed);
 }
 
 const CommandRegistrar g_watch({
@@ -257,8 +222,6 @@ const CommandRegistrar g_watch({
     .interruptible = true,
     .run = &RunWatch,
 });
-
-#endif
 
 }  // namespace
 }  // namespace outrig::app

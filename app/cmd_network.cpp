@@ -19,7 +19,7 @@
 #include "net/walk_interrupt.h"
 #include "platform/discovery_network.h"
 #include "platform/network_enumerator.h"
-#include "platform/smb_file_system.h"
+#include "platform/plugins.h"
 #include "platform/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "wizard/wizard_session.h"
@@ -75,7 +75,7 @@ int RunBrowse(const ParsedCommand& c) {
   DeviceOptions o;
   if (int rc = 0; !Take(c, o, rc)) return rc;
 
-  platform::InstallDiscoveryNetwork();
+  platform::InstallDiscoveryOnFirstUse();
   platform::CancelToken stop;
   TerminalPrompter prompter(o.prompt);
   NetworkWalk walk(platform::Network(), stop);
@@ -95,9 +95,9 @@ int RunBrowse(const ParsedCommand& c) {
     walked = EnumerateNetwork(walk, nullptr);
     interrupted = ctrlC.Interrupted();
   }
-  for (const std::string& note : platform::Discovery().Notes())
-    std::fprintf(stderr, "outrig browse: %s\n", ToConsole(note).c_str());
-  if (o.json) PrintBrowseJson(servers, platform::Discovery().Computers(), stop.IsCancelled());
+  const platform::DiscoveryResults search = platform::LastDiscoveryResults();
+  for (const std::string& note : search.notes) std::fprintf(stderr, "outrig browse: %s\n", ToConsole(note).c_str());
+  if (o.json) PrintBrowseJson(servers, search.computers, stop.IsCancelled());
   if (interrupted) {
     Fail("browse", Tr(CLI_TEXT("stopped")), kExitInterrupted);
     return kExitInterrupted;
@@ -105,7 +105,7 @@ int RunBrowse(const ParsedCommand& c) {
   // Not stopped and nothing found, with no browse list to be had either: the
   // network itself could not be read (no master browser answered in time, or
   // none was found).
-  const bool noBrowseList = platform::Discovery().Unreadable() & static_cast<unsigned>(platform::DiscoverySource::SmbBrowse);
+  const bool noBrowseList = search.unreadable & static_cast<unsigned>(platform::DiscoverySource::SmbBrowse);
   if ((!walked || (servers.empty() && noBrowseList)) && !stop.IsCancelled()) {
     return Fail("browse", Tr(CLI_TEXT("the network could not be read")), kExitFailed);
   }
@@ -132,7 +132,7 @@ int RunRemote(const ParsedCommand& c) {
   std::string name;
   if (!ComputerArgument(o, "remote", name, rc)) return rc;
 
-  platform::InstallSmbFiles();
+  platform::InstallSmbFilesOnFirstUse();
   TerminalPrompter prompter;
   std::vector<QueueItem> items;
   const bool found = ConnectToComputer(o.kind, NetworkComputerName(name), &prompter, items);
@@ -161,7 +161,7 @@ int RunConnect(const ParsedCommand& c) {
                 kExitFailed);
   }
 
-  platform::InstallSmbFiles();
+  platform::InstallSmbFilesOnFirstUse();
   TerminalPrompter prompter(o.prompt);
   // Finish is only offered on a queue the computer's item lists.
   std::vector<QueueItem> items;

@@ -24,7 +24,8 @@ int Run(const ParsedCommand& c) {
   const std::pair<const char*, std::string> paths[] = {{"userConfigFolder", ToConsole(userFolder)},
                                                        {"spoolerFolder", ToConsole(SpoolerFolder())},
                                                        {"spoolerFile", ToConsole(LocalSpoolerFilePath())},
-                                                       {"driverFolder", ToConsole(CommDriversFolder())}};
+                                                       {"driverFolder", ToConsole(CommDriversFolder())},
+                                                       {"engraveDriverFolder", ToConsole(EngraveDriversFolder())}};
   if (c.Json()) {
     std::string out;
     for (const auto& [key, path] : paths) out += (out.empty() ? "{" : ",") + JsonUtf8(key) + ":" + JsonUtf8(path);
@@ -42,7 +43,8 @@ const CommandRegistrar kRegistrar({
                    "  the user-configuration folder (created when missing)\n"
                    "  the spooler folder\n"
                    "  the spooler configuration file\n"
-                   "  the driver folder (driver files of plotters and printers)\n"),
+                   "  the driver folder (driver files of plotters and printers)\n"
+                   "  the driver folder of engravers (the one of the module the program loads)\n"),
     .options = {JsonOption()},
     .run = &Run,
 });

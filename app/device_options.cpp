@@ -8,7 +8,7 @@
 #include "app/console_text.h"
 #include "text/cp1252.h"
 #include "config/ini/ini_engine.h"
-#include "platform/smb_file_system.h"
+#include "platform/plugins.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 
@@ -56,7 +56,7 @@ bool DeviceOptionsFrom(const ParsedCommand& command, DeviceOptions& out, std::st
 
 std::unique_ptr<DeviceRegistry> OpenRegistry(const DeviceOptions& options) {
   // Other computers' devices are read from their shares.
-  platform::InstallSmbFiles();
+  platform::InstallSmbFilesOnFirstUse();
   if (!options.config) return std::make_unique<DeviceRegistry>(options.kind);
   // A registry built for the file's folder, then pointed at the file itself,
   // so that a file named otherwise than Zeq.ini works too.

@@ -5,6 +5,8 @@
 #include "app/command.h"
 #include "app/console_language.h"
 #include "outrig_version.h"
+#include "platform/machine.h"
+#include "platform/program_path.h"
 
 namespace outrig::app {
 namespace {
@@ -17,6 +19,9 @@ const char* const kNoHelpOn = CLI_TEXT("outrig help: no help on '%1 %2'\n");
 
 int main(int argc, char** argv) {
   using namespace outrig::app;
+  // The command line works on the folders of the module the program loads,
+  // as the dialogs do.
+  outrig::platform::UseModuleFile(outrig::platform::ModuleOfRunningProgram());
   UseConsoleLanguage();
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {

@@ -1,5 +1,5 @@
 // The INI engine on a spooler configuration file of 1,000 device sections of
-// 20 keys each:
+// 20 keys each, about 617 KB (bench/ini_bench_file.h):
 //   ParseFile            one parse of the file's bytes (the unit of comparison);
 //   LoadFile             the file read from disk and parsed: a first read;
 //   ReadEveryKey         every key read once, one at a time, through the
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ini_bench_file.h"
 #include "config/ini/ini_document.h"
 #include "config/ini/ini_engine.h"
 #include "config/profile.h"
@@ -33,20 +34,12 @@ namespace {
 
 using namespace outrig;
 
-constexpr int kSections = 1000;
-constexpr int kKeys = 20;
+using bench::KeyName;
+using bench::kKeys;
+using bench::kSections;
+using bench::SectionName;
 
-std::string SectionName(int s) { return "\\\\PC" + std::to_string(s % 7) + "\\Queue" + std::to_string(s); }
-std::string KeyName(int k) { return "Key" + std::to_string(k); }
-
-std::string LargeFile() {
-  std::string text = "[General]\r\nLastComputerQueue=\r\n";
-  for (int s = 0; s < kSections; ++s) {
-    text += "[" + SectionName(s) + "]\r\n";
-    for (int k = 0; k < kKeys; ++k) text += KeyName(k) + "=value " + std::to_string(s * kKeys + k) + "\r\n";
-  }
-  return text;
-}
+std::string LargeFile() { return bench::SpoolerFile(); }
 
 void MakeOld(const std::string& path) {
   struct timespec times[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
@@ -148,7 +141,7 @@ void WriteOneKey(benchmark::State& state) {
   long i = 0;
   for (auto _ : state) {
     std::string value = std::to_string(i++);
-    if (WriteProfileString(SectionName(500).c_str(), "Key7", value.c_str(), kSecondProfile) == 0) {
+    if (WriteProfileString(SectionName(500).c_str(), "Baud", value.c_str(), kSecondProfile) == 0) {
       state.SkipWithError("the write failed");
     }
   }
@@ -172,7 +165,7 @@ void SelectUnchanged(benchmark::State& state) {
   setup.files.reads = 0;
   for (auto _ : state) {
     SelectSecondProfile(setup.path.c_str());
-    ReadProfileString(SectionName(999).c_str(), "Key19", "", buffer, sizeof buffer, kSecondProfile);
+    ReadProfileString(SectionName(999).c_str(), "OUTPUT", "", buffer, sizeof buffer, kSecondProfile);
     benchmark::DoNotOptimize(buffer);
   }
   state.counters["file_reads"] =

@@ -1,11 +1,19 @@
 // The INI engine near the machine's limits, on the spooler configuration
-// file of 1,000 device sections of 20 keys each (the file of ini_bench):
+// file of 1,000 device sections of 20 keys each (bench/ini_bench_file.h, the
+// file of ini_bench):
 //   CachedCopyMemory     the heap the engine holds for the cached file, per
 //                        byte of the file (counter bytes_per_file_byte,
 //                        counted by this program's operator new);
 //   BatchOfEdits/N       N edits in one write batch: every third a changed
 //                        value, the rest new keys spread over the sections,
 //                        then the one replace of the file;
+//   KeysAddedToOneSection/N  N new keys added to one section in one write
+//                        batch, then the one replace of the file;
+//   StatEachSection      the check a select makes, alone: 1,000 status
+//                        calls on the file through the process's file layer,
+//                        the floor of ReadEveryKeySelectEach beyond one load;
+//   SelectEachSection    1,000 selects of the file, already cached, with
+//                        nothing read: what the selects add to the stats;
 //   ReadEveryKeySelectEach  every key read one at a time with the engine's
 //                        select before each section, from an empty cache;
 //                        compare with ini_bench's LoadFile (one read and
@@ -22,7 +30,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/ini_bench_file.h"
 #include "config/ini/ini_engine.h"
+#include "platform/file_system.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -49,20 +59,12 @@ namespace {
 
 using namespace outrig;
 
-constexpr int kSections = 1000;
-constexpr int kKeys = 20;
+using bench::KeyName;
+using bench::kKeys;
+using bench::kSections;
+using bench::SectionName;
 
-std::string SectionName(int s) { return "\\\\PC" + std::to_string(s % 7) + "\\Queue" + std::to_string(s); }
-std::string KeyName(int k) { return "Key" + std::to_string(k); }
-
-std::string LargeFile() {
-  std::string text = "[General]\r\nLastComputerQueue=\r\n";
-  for (int s = 0; s < kSections; ++s) {
-    text += "[" + SectionName(s) + "]\r\n";
-    for (int k = 0; k < kKeys; ++k) text += KeyName(k) + "=value " + std::to_string(s * kKeys + k) + "\r\n";
-  }
-  return text;
-}
+std::string LargeFile() { return bench::SpoolerFile(); }
 
 void MakeOld(const std::string& path) {
   struct timespec times[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
@@ -115,6 +117,55 @@ void BatchOfEdits(benchmark::State& state) {
   }
 }
 BENCHMARK(BatchOfEdits)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void KeysAddedToOneSection(benchmark::State& state) {
+  test::TempFolder folder;
+  const std::string path = folder / "Zeq.ini";
+  const std::string original = LargeFile();
+  const std::string section = SectionName(kSections / 2);
+  const int added = static_cast<int>(state.range(0));
+  std::vector<std::string> keys, values;
+  for (int i = 0; i < added; ++i) {
+    keys.push_back("Job" + std::to_string(i));
+    values.push_back("/home/operator/jobs/part " + std::to_string(i) + ".plt");
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    test::WriteWholeFile(path, original);
+    MakeOld(path);
+    ini::WriteString(nullptr, nullptr, nullptr, path);
+    state.ResumeTiming();
+    ini::WriteBatch batch(path);
+    for (int i = 0; i < added; ++i) {
+      ini::WriteString(section.c_str(), keys[static_cast<std::size_t>(i)].c_str(),
+                       values[static_cast<std::size_t>(i)].c_str(), path);
+    }
+    if (!batch.Commit()) state.SkipWithError("the batch failed");
+  }
+}
+BENCHMARK(KeysAddedToOneSection)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void StatEachSection(benchmark::State& state) {
+  test::TempFolder folder;
+  const std::string path = folder / "Zeq.ini";
+  test::WriteWholeFile(path, LargeFile());
+  for (auto _ : state) {
+    for (int s = 0; s < kSections; ++s) benchmark::DoNotOptimize(platform::Files().Stat(path));
+  }
+}
+BENCHMARK(StatEachSection)->Unit(benchmark::kMillisecond);
+
+void SelectEachSection(benchmark::State& state) {
+  test::TempFolder folder;
+  const std::string path = folder / "Zeq.ini";
+  test::WriteWholeFile(path, LargeFile());
+  MakeOld(path);
+  ini::SelectFile(path);
+  for (auto _ : state) {
+    for (int s = 0; s < kSections; ++s) ini::SelectFile(path);
+  }
+}
+BENCHMARK(SelectEachSection)->Unit(benchmark::kMillisecond);
 
 void ReadEveryKeySelectEach(benchmark::State& state) {
   test::TempFolder folder;

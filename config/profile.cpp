@@ -72,26 +72,66 @@ void SplitPath(const std::string& path, std::string& folder, std::string& fileNa
   fileName = path.substr(cut + 1);
 }
 
-// Steps 2 and 3 of selecting: the full path of `name` and its copy.
-void DeriveSecondPath(const char* name) {
-  std::string path = name;
+// Whether EnsureProfileCopy(folder, fileName) looks at files at all:
+// folders on another computer are never created from here, nor seeded.
+bool SeedsCopies(const std::string& folder, const std::string& fileName) {
+  return !g_readOnly && !VantProfile::m_oldPathUsing && fileName.find(kSeparator) == std::string::npos &&
+         !platform::IsNetworkPath(folder);
+}
+
+// EnsureProfileCopy, told whether the caller has just seen something at
+// folder + fileName. With something there the copy is never made and the
+// folder exists, so all that can change is m_retMakeDirectory, set to true
+// when there is no default copy: once it is true, nothing is left to look at.
+void EnsureCopy(const std::string& folder, const std::string& fileName, bool targetSeen) {
+  const bool settled = targetSeen && !folder.empty() && VantProfile::m_retMakeDirectory == 1;
+  if (SeedsCopies(folder, fileName) && !settled) {
+    platform::FileSystem& files = platform::Files();
+    const std::string target = folder + fileName;
+    const std::string defaults = VantProfile::m_defaultPath;
+    const std::string source = defaults + fileName;
+    const bool haveSource =
+        !defaults.empty() && !fileName.empty() && files.Exists(source) && !files.IsFolder(source);
+    if (!haveSource) {
+      VantProfile::m_retMakeDirectory = MakeDirectoryPath(folder.c_str());
+    } else if (!targetSeen && !files.Exists(target)) {
+      MakeDirectoryPath(folder.c_str());
+      files.CopyFile(source, target, false);
+    }
+  }
+  VantProfile::VantRegCopyTree();
+}
+
+// Steps 2 and 3 of selecting: the full path of `name` and its copy. With
+// `select`, also the engine's check of the file for the reads that follow
+// (ini::SelectFile); where the copy step looks at files, the check comes
+// first and what it saw at the path spares the copy step its own looks,
+// so selecting an existing file costs one status call.
+void DeriveSecondPath(const char* name, bool select) {
+  const std::string path = name;
+  std::string folder, fileName;
+  bool copies = false;
   if (path.empty()) {
     // Nothing selected: reads give their defaults, writes fail.
     ClearGlobal(VantProfile::m_nameSecondPath);
-    return;
-  }
-  if (HasFolderPart(path)) {
+  } else if (HasFolderPart(path)) {
     SetGlobal(VantProfile::m_nameSecondPath, path);
-    std::string folder, fileName;
     SplitPath(path, folder, fileName);
-    EnsureProfileCopy(folder.c_str(), fileName.c_str());
-    return;
-  }
-  if (!SetGlobal(VantProfile::m_nameSecondPath, std::string(VantProfile::m_usePath) + path)) {
+    copies = true;
+  } else if (SetGlobal(VantProfile::m_nameSecondPath, std::string(VantProfile::m_usePath) + path)) {
+    folder = VantProfile::m_usePath;
+    fileName = path;
+    copies = true;
+  } else {
     ClearGlobal(VantProfile::m_nameSecondPath);
-    return;
   }
-  EnsureProfileCopy(VantProfile::m_usePath, path.c_str());
+  bool seen = false;
+  if (copies) {
+    if (select && SeedsCopies(folder, fileName)) seen = ini::SelectFile(VantProfile::m_nameSecondPath);
+    EnsureCopy(folder, fileName, seen);
+  }
+  // A file the copy step may just have made is checked after it.
+  if (select && !seen) ini::SelectFile(VantProfile::m_nameSecondPath);
 }
 
 const char* FileOf(int which) {
@@ -138,7 +178,7 @@ void InitializeProfiles() {
     ClearGlobal(VantProfile::m_namePath);
   EnsureProfileCopy(VantProfile::m_usePath, VantProfile::m_name);
 
-  DeriveSecondPath(VantProfile::m_nameSecond);
+  DeriveSecondPath(VantProfile::m_nameSecond, false);
 
   VantProfile::m_initialized = true;
   FlushProfiles();
@@ -154,12 +194,11 @@ void SelectSecondProfile(const char* path) {
     return;
   }
   SetGlobal(VantProfile::m_nameSecond, path);
-  DeriveSecondPath(path);
-  // The batch of reads that follows relies on this one check of the file.
-  // Before the layer is initialized the first read initializes it, and the
-  // flush of that drops every cached copy: checking (and parsing) the file
-  // now would only be done twice.
-  if (VantProfile::m_initialized) ini::SelectFile(VantProfile::m_nameSecondPath);
+  // The batch of reads that follows relies on the select's one check of the
+  // file. Before the layer is initialized the first read initializes it, and
+  // the flush of that drops every cached copy: checking (and parsing) the
+  // file now would only be done twice.
+  DeriveSecondPath(path, VantProfile::m_initialized);
 }
 
 void SelectSecondProfile(const std::string& path) { SelectSecondProfile(path.c_str()); }
@@ -167,23 +206,7 @@ void SelectSecondProfile(const std::string& path) { SelectSecondProfile(path.c_s
 void ReadProfilesOnly() { g_readOnly = true; }
 
 void EnsureProfileCopy(const char* folder, const char* fileName) {
-  const std::string dir = folder ? folder : "";
-  const std::string name = fileName ? fileName : "";
-  // Folders on another computer are never created from here, nor seeded.
-  if (!g_readOnly && !VantProfile::m_oldPathUsing && name.find(kSeparator) == std::string::npos && !platform::IsNetworkPath(dir)) {
-    platform::FileSystem& files = platform::Files();
-    const std::string target = dir + name;
-    const std::string defaults = VantProfile::m_defaultPath;
-    const std::string source = defaults + name;
-    const bool haveSource = !defaults.empty() && !name.empty() && files.Exists(source) && !files.IsFolder(source);
-    if (!haveSource) {
-      VantProfile::m_retMakeDirectory = MakeDirectoryPath(dir.c_str());
-    } else if (!files.Exists(target)) {
-      MakeDirectoryPath(dir.c_str());
-      files.CopyFile(source, target, false);
-    }
-  }
-  VantProfile::VantRegCopyTree();
+  EnsureCopy(folder ? folder : "", fileName ? fileName : "", false);
 }
 
 bool MakeDirectoryPath(const char* path) {

@@ -22,20 +22,14 @@
 namespace outrig::manager {
 namespace {
 
-constexpr int kAlreadyExistsText = 126;
-constexpr int kRemoteFailedText = 127;
-constexpr int kNameRefusedText = 2001;
-constexpr int kNotWrittenText = 2002;
 constexpr char kNoLongerThereText[] =
     "The device %s is no longer in the spooler configuration file; nothing was changed.";
 constexpr char kNotWritableText[] = "The spooler configuration file %s cannot be changed.";
 constexpr char kGenericDriverText[] = "The generic driver entry cannot be deleted or changed.";
 constexpr char kSettingRefusedText[] = "The settings of %s were not saved: %s.";
-constexpr int kRemoteSettingsText = 1243;
 constexpr int kConfirmDefaultDeleteText = 1242;
 constexpr int kConfirmDeleteText = 94;
 constexpr int kConfirmDeleteCaption = 95;
-constexpr int kManagerCaption = 98;
 
 // What an operation changes of the list, put back when its commit fails.
 class ListSnapshot {
@@ -140,17 +134,17 @@ void KeepWhatTheFileUses(wizard::MadeForDevice& made, const std::string& compute
 std::string MessageOf(const Result& result) {
   switch (result.outcome) {
     case Outcome::Done: return {};
-    case Outcome::AlreadyExists: return FormatText(kAlreadyExistsText, result.subject);
-    case Outcome::NameRefused: return FormatText(kNameRefusedText, result.subject);
+    case Outcome::AlreadyExists: return FormatText(text_id::kAlreadyExists, result.subject);
+    case Outcome::NameRefused: return FormatText(text_id::kNameRefused, result.subject);
     case Outcome::RemoteUnreadable:
-    case Outcome::NoKind: return ShownText(kRemoteFailedText);
+    case Outcome::NoKind: return ShownText(text_id::kRemoteFailed);
     case Outcome::NoSuchDevice: return FormatPattern(kNoLongerThereText, {result.subject});
     case Outcome::NotWritable: return FormatPattern(kNotWritableText, {result.subject});
     case Outcome::GenericDriver: return kGenericDriverText;
-    case Outcome::RemoteDevice: return ShownText(kRemoteSettingsText);
+    case Outcome::RemoteDevice: return ShownText(text_id::kRemoteSettingsLocked);
     case Outcome::SettingRefused: return FormatPattern(kSettingRefusedText, {result.subject, result.reason});
     case Outcome::WriteFailed: {
-      std::string text = FormatText(kNotWrittenText, result.subject);
+      std::string text = FormatText(text_id::kNotWritten, result.subject);
       if (result.reason.empty()) return text;
       if (!text.empty() && text.back() == '.') text.pop_back();
       return text + ": " + result.reason + ".";
@@ -286,7 +280,7 @@ platform::Question DeleteQuestion(const DeviceEntry& device) {
   platform::Question q;
   if (device.IsDefault) {
     q.text = ShownText(kConfirmDefaultDeleteText);
-    q.caption = ShownText(kManagerCaption);
+    q.caption = ShownText(text_id::kZeqCaption);
   } else {
     q.text = FormatText(kConfirmDeleteText, device.Queue);
     q.caption = ShownText(kConfirmDeleteCaption);

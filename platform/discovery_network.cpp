@@ -87,15 +87,6 @@ class SmbBrowseFinder final : public ComputerFinder {
 
 }  // namespace
 
-const char* DiscoverySourceName(DiscoverySource source) {
-  switch (source) {
-    case DiscoverySource::SmbBrowse: return "smb";
-    case DiscoverySource::WsDiscovery: return "ws-discovery";
-    case DiscoverySource::DnsSd: return "dns-sd";
-  }
-  return "unknown";
-}
-
 std::chrono::milliseconds SearchControl::Remaining() const {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
   return std::max(left, std::chrono::milliseconds(0));

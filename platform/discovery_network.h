@@ -29,7 +29,16 @@
 namespace outrig::platform {
 
 enum class DiscoverySource : unsigned { SmbBrowse = 1, WsDiscovery = 2, DnsSd = 4 };
-const char* DiscoverySourceName(DiscoverySource source);
+// Inline, so that the program names the sources of a search
+// without linking the search itself (plugins.h).
+inline const char* DiscoverySourceName(DiscoverySource source) {
+  switch (source) {
+    case DiscoverySource::SmbBrowse: return "smb";
+    case DiscoverySource::WsDiscovery: return "ws-discovery";
+    case DiscoverySource::DnsSd: return "dns-sd";
+  }
+  return "unknown";
+}
 
 struct FoundComputer {
   std::string name;   // plain computer name
@@ -82,6 +91,13 @@ struct DiscoveredComputer {
   std::string group;
   unsigned sources = 0;  // DiscoverySource bits
   std::vector<std::string> addresses;
+};
+
+// What one search found and said, as DiscoveryNetwork keeps it.
+struct DiscoveryResults {
+  std::vector<DiscoveredComputer> computers;
+  std::vector<std::string> notes;
+  unsigned unreadable = 0;
 };
 
 // Bounds that keep a flood of answers from growing a search without limit.

@@ -164,6 +164,8 @@ const char* FileErrorText(FileError error) {
     case FileError::Cancelled: return SHOWN_TEXT("stopped");
     case FileError::TooLarge:
       return SHOWN_TEXT("the file is too large (a local file may have 64 MiB, another computer's 4 MiB)");
+    case FileError::Unavailable:
+      return SHOWN_TEXT("other computers' files cannot be read: the network support is not installed");
   }
   return SHOWN_TEXT("unknown error");
 }

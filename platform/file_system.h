@@ -42,6 +42,7 @@ enum class FileError {
   NoSuchComputer,  // a network path whose computer name answers nowhere
   Cancelled,       // the thread's NetworkCancelScope was cancelled during the call
   TooLarge,        // larger than kMaxReadableFile (local) or the remote limit
+  Unavailable,     // the program's network support (plugins.h) cannot be loaded
 };
 
 // The largest local file the system reads: a configuration or driver file

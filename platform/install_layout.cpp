@@ -43,6 +43,13 @@ std::string ModuleFileForProgram(const std::string& program) {
   return root ? *root + "/ui/liboutrig.so" : std::string();
 }
 
+std::string PluginFolderForProgram(const std::string& program) {
+  const std::string prefix = InstalledPrefixOf(program, install::kBinDir);
+  if (!prefix.empty()) return prefix + "/" + install::kPluginDir;
+  const std::optional<std::string> root = LayoutRootOf(program, install::kBinDir);
+  return root ? *root + "/plugins" : std::string();
+}
+
 std::string DataFolderOf(const std::string& file, std::string_view installDir) {
   const std::optional<std::string> root = LayoutRootOf(file, installDir);
   return root ? *root + "/" + install::kDataDir + "/outrig" : std::string();

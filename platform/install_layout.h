@@ -19,6 +19,10 @@ namespace outrig::platform {
 // installed program, ui/liboutrig.so for one in the build tree.
 std::string ModuleFileForProgram(const std::string& program);
 
+// The folder of the plugins (plugins.h) that the program `program` loads:
+// <libdir>/outrig of an installed program, plugins/ of the build tree.
+std::string PluginFolderForProgram(const std::string& program);
+
 // The data folder (<root>/<datadir>/outrig) of the program or module `file`
 // lying in `installDir` when installed.
 std::string DataFolderOf(const std::string& file, std::string_view installDir);

@@ -130,7 +130,15 @@ class LinuxMachine final : public Machine {
     return WindowsComputerName(name);
   }
 
-  std::string ModuleFilePath() override { return text::Utf8ToCp1252(ModulePathAtLoad()).value_or(std::string()); }
+  std::string ModuleFilePath() override {
+    if (!UsedModule().empty()) return UsedModule();
+    return text::Utf8ToCp1252(ModulePathAtLoad()).value_or(std::string());
+  }
+
+  static std::string& UsedModule() {
+    static std::string module;
+    return module;
+  }
 
  private:
   static std::string PublicFolder() {
@@ -243,5 +251,7 @@ Machine& ThisMachine() {
 }
 
 void SetMachine(Machine* machine) { g_machine = machine; }
+
+void UseModuleFile(const std::string& module) { LinuxMachine::UsedModule() = module; }
 
 }  // namespace outrig::platform

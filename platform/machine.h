@@ -20,12 +20,19 @@ class Machine {
   // This computer's name as Windows peers know it: at most 15 characters,
   // upper case; empty when it cannot be read.
   virtual std::string ComputerName() = 0;
-  // Full path of the library (or program) that holds this code.
+  // Full path of the module whose folders this process uses: the library (or
+  // program) that holds this code, or the module named with UseModuleFile.
   virtual std::string ModuleFilePath() = 0;
 };
 
 Machine& ThisMachine();
 // Tests replace the machine; nullptr restores the real one.
 void SetMachine(Machine* machine);
+// The program `outrig` holds the core itself but works on the folders of the
+// module it loads (the Engrave driver folder lies beside the module): it
+// names that module here once at its start, and the real machine's
+// ModuleFilePath() gives it from then on. "" gives the file that holds this
+// code again.
+void UseModuleFile(const std::string& module);
 
 }  // namespace outrig::platform

@@ -1,7 +1,9 @@
 #include "platform/program_path.h"
 
+#include <cstdlib>
 #include <filesystem>
 
+#include "platform/install_layout.h"
 #include "text/cp1252.h"
 
 namespace outrig::platform {
@@ -23,5 +25,12 @@ std::string RunningProgramPath() {
 }
 
 void SetRunningProgramPath(const std::string& path) { Override() = path; }
+
+std::string ModuleOfRunningProgram() {
+  if (const char* own = std::getenv("OUTRIG_MODULE"); own && *own) {
+    return text::Utf8ToCp1252(own).value_or(std::string());
+  }
+  return ModuleFileForProgram(RunningProgramPath());
+}
 
 }  // namespace outrig::platform

@@ -11,4 +11,8 @@ std::string RunningProgramPath();
 // Tests stand in for another host program; "" restores the real one.
 void SetRunningProgramPath(const std::string& path);
 
+// The module the running program `outrig` loads: $OUTRIG_MODULE when it is
+// set, else the module of the program's own layout (ModuleFileForProgram).
+std::string ModuleOfRunningProgram();
+
 }  // namespace outrig::platform

@@ -3,6 +3,7 @@
 // Plain C++ so that the core and the command line use the same texts as the
 // dialogs.
 
+#include <array>
 #include <initializer_list>
 #include <string>
 
@@ -31,6 +32,10 @@ std::string FormatPattern(const std::string& pattern, std::initializer_list<std:
 
 // Ids used by name in more than one place.
 namespace text_id {
+// The parities and baud rates a serial line offers, first the default.
+inline constexpr std::array<int, 3> kParityTexts = {4, 5, 6};
+inline constexpr std::array<int, 6> kBaudTexts = {7, 8, 9, 10, 11, 12};
+inline constexpr int kZeqCaption = 98;
 inline constexpr int kEntireNetwork = 102;
 inline constexpr int kNetworkWalkFailed = 103;
 inline constexpr int kNetworkError = 104;
@@ -38,10 +43,16 @@ inline constexpr int kSharingQueue = 105;
 inline constexpr int kGenericDriver = 106;
 inline constexpr int kError = 107;
 inline constexpr int kQueueOnPort = 113;
+inline constexpr int kAlreadyExists = 126;
+inline constexpr int kRemoteFailed = 127;
 inline constexpr int kNoSharedQueue = 116;
 inline constexpr int kNoZeqShare = 117;
 inline constexpr int kShareFolder = 129;
+inline constexpr int kIllegalCharacter = 163;
+inline constexpr int kRemoteSettingsLocked = 1243;
 // Texts of our own: what happened and what to do.
+inline constexpr int kNameRefused = 2001;
+inline constexpr int kNotWritten = 2002;
 inline constexpr int kNoSharedQueueHint = 2110;
 inline constexpr int kNoSuchComputer = 2111;
 inline constexpr int kNoAnswer = 2112;

@@ -25,10 +25,10 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 # compiler's version.
 while IFS= read -r elf; do
   case "$elf" in
-    *.so.*) strip --remove-section=.comment --remove-section=.note --strip-unneeded "$elf" ;;
+    *.so | *.so.*) strip --remove-section=.comment --remove-section=.note --strip-unneeded "$elf" ;;
     *) strip --remove-section=.comment --remove-section=.note "$elf" ;;
   esac
-done < <(find "$root" -type f \( -perm -u+x -o -name '*.so.*' \) -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print)
+done < <(find "$root" -type f \( -perm -u+x -o -name '*.so.*' -o -name '*.so' \) -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print)
 
 doc="$root/usr/share/doc/outrig"
 install -d "$doc"
@@ -56,7 +56,11 @@ echo "activate-noawait ldconfig" >"$root/DEBIAN/triggers"
 install -d "$work/debian"
 printf 'Source: outrig\n\nPackage: outrig\nArchitecture: any\n' >"$work/debian/control"
 mapfile -t programs < <(find "$root/usr/bin" -type f -perm -u+x | sort)
-depends="$(cd "$work" && dpkg-shlibdeps -O -xoutrig "${programs[@]}" "${libs[@]}" 2>"$work/shlibdeps.log" |
+# The program's plugins (<libdir>/outrig/*.so) bring the libraries it loads
+# on first use: Samba's client, CUPS, Qt's D-Bus.
+mapfile -t plugins < <(find "$root/usr/lib" -type f -path '*/outrig/lib*.so' | sort)
+[ ${#plugins[@]} -gt 0 ] || { echo "make-deb: no plugins installed" >&2; exit 1; }
+depends="$(cd "$work" && dpkg-shlibdeps -O -xoutrig "${programs[@]}" "${libs[@]}" "${plugins[@]}" 2>"$work/shlibdeps.log" |
   sed -n 's/^shlibs:Depends=//p')" || { cat "$work/shlibdeps.log" >&2; exit 1; }
 [ -n "$depends" ] || { echo "make-deb: no dependencies computed" >&2; cat "$work/shlibdeps.log" >&2; exit 1; }
 

@@ -15,7 +15,7 @@ mkdir -p "$out/corpus" "$out/load_corpus" "$out/obj"
 cxx="$(command -v clang++-14 || command -v clang++)"
 # The install folders header that CMake makes, with the usual layout.
 mkdir -p "$out/generated"
-sed -e 's|@OUTRIG_REL_BINDIR@|bin|; s|@OUTRIG_REL_LIBDIR@|lib|; s|@OUTRIG_REL_DATADIR@|share|' \
+sed -e 's|@OUTRIG_REL_BINDIR@|bin|; s|@OUTRIG_REL_LIBDIR@|lib|; s|@OUTRIG_REL_DATADIR@|share|; s|@OUTRIG_REL_PLUGINDIR@|lib/outrig|' \
     -e 's|@OUTRIG_MODULE_SONAME@|liboutrig.so|' cmake/outrig_install_dirs.h.in >"$out/generated/outrig_install_dirs.h.new"
 cmp -s "$out/generated/outrig_install_dirs.h.new" "$out/generated/outrig_install_dirs.h" ||
     mv "$out/generated/outrig_install_dirs.h.new" "$out/generated/outrig_install_dirs.h"

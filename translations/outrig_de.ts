@@ -998,12 +998,14 @@ von NAME kopiert.
   the spooler folder
   the spooler configuration file
   the driver folder (driver files of plotters and printers)
+  the driver folder of engravers (the one of the module the program loads)
 </source>
         <translation>Gibt aus, einen je Zeile und in dieser Reihenfolge:
   den Ordner der Benutzerkonfiguration (wird angelegt, wenn er fehlt)
   den Spooler-Ordner
   die Spooler-Konfigurationsdatei
   den Treiberordner (Treiberdateien der Plotter und Drucker)
+  den Treiberordner der Graviermaschinen (den des Moduls, das das Programm lädt)
 </translation>
     </message>
     <message>
@@ -1918,6 +1920,10 @@ nach den Reparaturen:
     <message>
         <source>the file is too large (a local file may have 64 MiB, another computer&apos;s 4 MiB)</source>
         <translation>die Datei ist zu groß (eine lokale Datei darf 64 MiB haben, die eines anderen Computers 4 MiB)</translation>
+    </message>
+    <message>
+        <source>other computers&apos; files cannot be read: the network support is not installed</source>
+        <translation>Dateien anderer Computer können nicht gelesen werden: die Netzwerkunterstützung ist nicht installiert</translation>
     </message>
     <message>
         <source>unknown error</source>

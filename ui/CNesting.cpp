@@ -19,7 +19,6 @@ namespace {
 
 QString Id(int id) { return QStringLiteral("IDC_%1").arg(id); }
 
-constexpr int kIllegalCharacterText = 163;
 
 SheetPage* MakeNesting(SheetMode) { return new CNesting(); }
 const PageRegistrar kRegistrar(kPageNesting, &MakeNesting);
@@ -114,7 +113,7 @@ bool CNesting::OnWizardNext() {
   // A folder Windows-1252 cannot name would be stored as another one.
   if (QLineEdit* refused = Capture()) {
     if (sheet() && sheet()->Prompter()) {
-      sheet()->Prompter()->Ask({ShownText(kIllegalCharacterText), ShownText(text_id::kError), platform::Buttons::Ok,
+      sheet()->Prompter()->Ask({ShownText(text_id::kIllegalCharacter), ShownText(text_id::kError), platform::Buttons::Ok,
                                 platform::Icon::Error, platform::Answer::Ok});
     }
     refused->setFocus();

@@ -30,7 +30,6 @@ SheetPage* MakeName(SheetMode) { return new CPlotName(); }
 const PageRegistrar kRegistrar(kPageName, &MakeName);
 
 constexpr int kChooseFolderTitle = 33;
-constexpr int kIllegalCharacterText = 163;
 
 }  // namespace
 
@@ -168,7 +167,7 @@ QLineEdit* CPlotName::Capture() {
 
 bool CPlotName::RefuseUnstorable(QLineEdit* edit) {
   if (edit == nullptr) return false;
-  PagePrompter()->Ask({ShownText(kIllegalCharacterText), ShownText(text_id::kError), platform::Buttons::Ok,
+  PagePrompter()->Ask({ShownText(text_id::kIllegalCharacter), ShownText(text_id::kError), platform::Buttons::Ok,
                        platform::Icon::Error, platform::Answer::Ok});
   edit->setFocus();
   return true;

@@ -26,11 +26,7 @@ constexpr ProtocolRow kProtocols[kProtocolCount] = {
     {"LAN Printer", false, false, false, false, false, "LAN Printer", "LAN Printer", "Print"},
 };
 
-constexpr int kParityTexts[] = {4, 5, 6};
-constexpr int kBaudTexts[] = {7, 8, 9, 10, 11, 12};
-constexpr int kRemoteLockedText = 1243;
 constexpr int kRemoteWarningText = 1241;
-constexpr int kZeqCaption = 98;
 
 // Decimal text read as far as it parses, as C's atoi reads it (what Windows peers' values assume).
 std::int32_t LeadingInt(const std::string& text) {
@@ -124,7 +120,7 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
   if (RemoteLocked()) {
     controls.pageEnabled = false;
     if (prompter != nullptr) {
-      prompter->Ask({ShownText(kRemoteLockedText), ShownText(kZeqCaption), platform::Buttons::Ok,
+      prompter->Ask({ShownText(text_id::kRemoteSettingsLocked), ShownText(text_id::kZeqCaption), platform::Buttons::Ok,
                      platform::Icon::Stop, platform::Answer::Ok});
     }
   }
@@ -142,11 +138,11 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
     controls.port.SelectPrefix(ports.ports.front().name);
 
   controls.parity.Clear();
-  for (int id : kParityTexts) controls.parity.Add(LoadText(id));
-  controls.parity.SelectPrefix(LoadText(4));
+  for (int id : text_id::kParityTexts) controls.parity.Add(LoadText(id));
+  controls.parity.SelectPrefix(LoadText(text_id::kParityTexts[0]));
   controls.baud.Clear();
-  for (int id : kBaudTexts) controls.baud.Add(LoadText(id));
-  controls.baud.SelectPrefix(LoadText(7));
+  for (int id : text_id::kBaudTexts) controls.baud.Add(LoadText(id));
+  controls.baud.SelectPrefix(LoadText(text_id::kBaudTexts[0]));
 
   if (mode_ == PageMode::Add) {
     values.parity = "NON";
@@ -295,7 +291,7 @@ void CommPageState::ProtocolClicked(int choice) {
 
 void CommPageState::RemoteWarning(platform::Prompter* prompter) const {
   if (!RemoteLocked() || prompter == nullptr) return;
-  prompter->Ask({ShownText(kRemoteWarningText), ShownText(kZeqCaption), platform::Buttons::Ok,
+  prompter->Ask({ShownText(kRemoteWarningText), ShownText(text_id::kZeqCaption), platform::Buttons::Ok,
                  platform::Icon::None, platform::Answer::Ok});
 }
 

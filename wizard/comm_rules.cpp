@@ -17,8 +17,6 @@ namespace outrig::wizard {
 namespace {
 
 // The page's lists, by their string ids.
-constexpr std::array<int, 3> kParityTexts = {4, 5, 6};
-constexpr std::array<int, 6> kBaudTexts = {7, 8, 9, 10, 11, 12};
 constexpr std::array<const char*, 4> kFixedDrivers = {"HPGL-LIN", "Gerber", "Lectra", "VantJet"};
 
 bool ParseNumber(const std::string& text, long max, long& out) {
@@ -144,21 +142,21 @@ std::string ApplySetting(CommSettings& record, const std::string& key, const std
     if (ok) s.CDriver = chosen;
     accepted = SHOWN_TEXT("HPGL-LIN, Gerber, Lectra, VantJet or one of the printers 'outrig printers' lists");
   } else if (EqualsNoCase(key, "Baud")) {
-    for (int id : kBaudTexts) {
+    for (int id : text_id::kBaudTexts) {
       if (value == LoadText(id)) {
         s.Baud = static_cast<std::int32_t>(std::stol(value));
         ok = true;
       }
     }
-    accepted = JoinedTexts(kBaudTexts.data(), kBaudTexts.size());
+    accepted = JoinedTexts(text_id::kBaudTexts.data(), text_id::kBaudTexts.size());
   } else if (EqualsNoCase(key, "Parity")) {
-    for (int id : kParityTexts) {
+    for (int id : text_id::kParityTexts) {
       if (EqualsNoCase(value, LoadText(id))) {
         s.Parity = LoadText(id);
         ok = true;
       }
     }
-    accepted = JoinedTexts(kParityTexts.data(), kParityTexts.size());
+    accepted = JoinedTexts(text_id::kParityTexts.data(), text_id::kParityTexts.size());
   } else if (EqualsNoCase(key, "DataBits")) {
     ok = value == "7" || value == "8";
     if (ok) s.SetDataBitsChoice(value == "7" ? 0 : 1);

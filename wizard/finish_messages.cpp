@@ -1,19 +1,20 @@
 #include "wizard/finish_messages.h"
 
 #include "registry/device_registry.h"
+#include "resources/string_table.h"
 
 namespace outrig::wizard {
 
 AddRefusal AddRefusalMessage(int n, const DeviceEntry& entry, const DeviceRegistry& registry) {
   switch (n) {
     case -2:
-      return {126, entry.Queue};  // "Device %s already exists."
+      return {text_id::kAlreadyExists, entry.Queue};
     case kAddNameRefused:
-      return {2001, entry.Queue};
+      return {text_id::kNameRefused, entry.Queue};
     case kAddWriteFailed:
-      return {2002, registry.SpoolerFile};
+      return {text_id::kNotWritten, registry.SpoolerFile};
     default:
-      return {127, {}};  // "Failed to connect to remote server."
+      return {text_id::kRemoteFailed, {}};
   }
 }
 

@@ -31,7 +31,6 @@ constexpr KindTexts kKindTexts[] = {
 };
 
 constexpr int kBack = 1, kFinish = 4, kDisabledFinish = 8;
-constexpr int kIllegalCharacterText = 163;
 constexpr int kNameExistsText = 13, kQueueNameCaption = 14;
 constexpr int kCreateFolderText = 15, kQueueFolderCaption = 16;
 constexpr int kNoQueueFolderText = 21, kNoShareNameText = 28, kAlreadySharedText = 29;
@@ -190,7 +189,7 @@ NamePageState::Outcome NamePageState::NameLeft(bool toCancel) {
   const int bad = UnstorableQueueNameAt(name);
   if (bad >= 0) {
     if (toCancel) return out;
-    Tell(kIllegalCharacterText, "", text_id::kError, true);
+    Tell(text_id::kIllegalCharacter, "", text_id::kError, true);
     out.focus = Focus::Name;
     out.selectFrom = bad;
     return out;
@@ -230,7 +229,7 @@ NamePageState::Outcome NamePageState::Finish() {
   // A name the file cannot store would come back as another device.
   const int bad = UnstorableQueueNameAt(name);
   if (bad >= 0) {
-    Tell(kIllegalCharacterText, "", text_id::kError, true);
+    Tell(text_id::kIllegalCharacter, "", text_id::kError, true);
     out.focus = Focus::Name;
     out.selectFrom = bad;
     return out;
@@ -258,7 +257,7 @@ NamePageState::Outcome NamePageState::Finish() {
       Tell(kNoShareNameText, "", text_id::kShareFolder, false);
       out.focus = Focus::ShareName;
     } else {
-      Tell(kIllegalCharacterText, "", text_id::kError, true);
+      Tell(text_id::kIllegalCharacter, "", text_id::kError, true);
       out.focus = Focus::Name;
       out.selectFrom = 0;
     }

@@ -17,6 +17,8 @@ constexpr std::uint8_t kAdded = 16;
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s) {
+  // Most names and values have no outer blanks.
+  if (s.empty() || (!IsBlank(s.front()) && !IsBlank(s.back()))) return s;
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
@@ -217,9 +219,9 @@ void Document::Build(bool utf16) {
 
 std::size_t Document::MemoryUsed() const {
   std::size_t n = sizeof(*this) + text_.capacity() + added_.capacity() + raw_.capacity() +
-                  (rawTextAt_.capacity() + rawAt_.capacity() + index_.capacity()) * sizeof(std::uint32_t) +
+                  (rawTextAt_.capacity() + rawAt_.capacity()) * sizeof(std::uint32_t) + index_.Bytes() +
                   lines_.capacity() * sizeof(Line) + sections_.capacity() * sizeof(Section);
-  for (const Section& s : sections_) n += s.own.capacity() * sizeof(Line);
+  for (const Section& s : sections_) n += s.own.capacity() * sizeof(Line) + s.keys.Bytes();
   return n;
 }
 
@@ -231,6 +233,16 @@ std::string_view Document::WorkedOutNameOf(const Line& l) const {
 
 std::string_view Document::ValueOf(const Line& l) const {
   std::string_view text = TextOf(l);
+  if (l.nameAt != kNameUnknown8 && l.nameSize != kNameUnknown16) {
+    // A key line: after its name come only blanks up to the first '='.
+    std::size_t at = std::size_t{l.nameAt} + l.nameSize;
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (at < text.size() && text[at] == '=') {
+      std::string_view value = Trim(text.substr(at + 1));
+      if (HasOuterQuotes(value)) value = value.substr(1, value.size() - 2);
+      return value;
+    }
+  }
   if (!IsAdded(l) && l.at == 0 && !utf16_ && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(3);
   return Classify(text).value;
 }
@@ -312,13 +324,62 @@ std::size_t Document::HashOf(std::string_view name) {
   return h ^ (h >> 29);
 }
 
+void Document::NameTable::Reset(std::size_t count) {
+  std::size_t size = 16;
+  while (size < count * 2) size *= 2;
+  slots_.assign(size, 0);
+  used_ = 0;
+}
+
+template <typename Names>
+std::uint32_t Document::NameTable::Find(std::string_view name, Names nameOf) const {
+  if (slots_.empty()) return 0;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
+    const std::uint32_t here = slots_[slot];
+    if (here == 0 || text::EqualsNoCase(nameOf(here - 1), name)) return here;
+  }
+}
+
+template <typename Names>
+bool Document::NameTable::Add(std::uint32_t number, Names nameOf) {
+  const std::string_view name = nameOf(number);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
+    const std::uint32_t here = slots_[slot];
+    if (here == 0) {
+      slots_[slot] = number + 1;
+      ++used_;
+      return true;
+    }
+    if (text::EqualsNoCase(nameOf(here - 1), name)) return false;
+  }
+}
+
+template <typename Names>
+void Document::NameTable::Remove(std::uint32_t number, Names nameOf) {
+  if (slots_.empty()) return;
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = HashOf(nameOf(number)) & mask;
+  while (slots_[slot] != number + 1) {
+    if (slots_[slot] == 0) return;
+    slot = (slot + 1) & mask;
+  }
+  slots_[slot] = 0;
+  --used_;
+  // The entries after it in its run move up to where a search finds them.
+  for (std::size_t next = (slot + 1) & mask; slots_[next] != 0; next = (next + 1) & mask) {
+    const std::uint32_t moving = slots_[next];
+    slots_[next] = 0;
+    --used_;
+    Add(moving - 1, nameOf);
+  }
+}
+
 void Document::Reindex() const {
   std::size_t live = 0;
   for (const Section& s : sections_) live += s.dead ? 0 : 1;
-  std::size_t size = 16;
-  while (size < live * 2) size *= 2;
-  index_.assign(size, 0);
-  indexed_ = 0;
+  index_.Reset(live);
   indexStale_ = false;
   duplicateSections_ = false;
   for (std::size_t i = 1; i < sections_.size(); ++i) {
@@ -328,54 +389,60 @@ void Document::Reindex() const {
 
 // Adds section `number` unless an earlier one of the same name is there.
 void Document::AddToIndex(std::uint32_t number) const {
-  if ((indexed_ + 1) * 2 > index_.size() || indexStale_) {
+  if (!index_.HasRoom() || indexStale_) {
     Reindex();
     return;
   }
-  const std::string_view name = NameOf(LinesOf(sections_[number])[0]);
-  const std::size_t mask = index_.size() - 1;
-  for (std::size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
-    const std::uint32_t here = index_[slot];
-    if (here == 0) {
-      index_[slot] = number + 1;
-      ++indexed_;
-      return;
-    }
-    if (text::EqualsNoCase(NameOf(LinesOf(sections_[here - 1])[0]), name)) {
-      duplicateSections_ = true;
-      return;
-    }
-  }
+  if (!index_.Add(number, [this](std::uint32_t i) { return SectionNameOf(i); })) duplicateSections_ = true;
 }
 
 const Document::Section* Document::FindSection(std::string_view name) const {
   if (lastFound_ != 0 && name == lastAsked_) return &sections_[lastFound_ - 1];
-  if (indexStale_ || index_.empty()) Reindex();
-  const std::string_view asked = name;
+  if (indexStale_ || index_.Empty()) Reindex();
   // Names asked for are trimmed as the names in the file are, so " Dev "
   // finds "[ Dev ]" and "[Dev]".
-  name = Trim(name);
-  const std::size_t mask = index_.size() - 1;
-  for (std::size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
-    const std::uint32_t here = index_[slot];
-    if (here == 0) return nullptr;
-    const Section& s = sections_[here - 1];
-    if (text::EqualsNoCase(NameOf(LinesOf(s)[0]), name)) {
-      lastAsked_.assign(asked);
-      lastFound_ = here;
-      return &s;
-    }
-  }
+  const std::uint32_t found = index_.Find(Trim(name), [this](std::uint32_t i) { return SectionNameOf(i); });
+  if (found == 0) return nullptr;
+  lastAsked_.assign(name);
+  lastFound_ = found;
+  return &sections_[found - 1];
 }
 
 Document::Section* Document::FindSection(std::string_view name) {
   return const_cast<Section*>(static_cast<const Document*>(this)->FindSection(name));
 }
 
+void Document::IndexKeys(const Section& s) const {
+  const Line* lines = LinesOf(s);
+  const std::size_t n = CountOf(s);
+  s.keys.Reset(n);
+  s.duplicateKeys = false;
+  for (std::size_t i = 1; i < n; ++i) {
+    if (KindOf(lines[i]) == kKey) AddKeyToIndex(s, static_cast<std::uint32_t>(i));
+  }
+}
+
+// Adds the key line at `at` of `s` unless an earlier key of its name is there.
+void Document::AddKeyToIndex(const Section& s, std::uint32_t at) const {
+  if (!s.keys.HasRoom()) {
+    // Grown: made again, with this line among the others.
+    IndexKeys(s);
+    return;
+  }
+  const Line* lines = LinesOf(s);
+  if (!s.keys.Add(at, [&](std::uint32_t i) { return NameOf(lines[i]); })) s.duplicateKeys = true;
+}
+
 const Document::Line* Document::FindKey(const Section& s, std::string_view name) const {
   name = Trim(name);
   const Line* lines = LinesOf(s);
-  for (std::size_t i = 1, n = CountOf(s); i < n; ++i) {
+  const std::size_t n = CountOf(s);
+  if (n > kIndexedLines) {
+    if (s.keys.Empty()) IndexKeys(s);
+    const std::uint32_t found = s.keys.Find(name, [&](std::uint32_t i) { return NameOf(lines[i]); });
+    return found == 0 ? nullptr : &lines[found - 1];
+  }
+  for (std::size_t i = 1; i < n; ++i) {
     const Line& l = lines[i];
     if (KindOf(l) != kKey) continue;
     if (l.nameSize != kNameUnknown16 && l.nameSize != name.size()) continue;
@@ -450,10 +517,12 @@ bool Document::SetValue(std::string_view section, std::string_view key, std::str
     s->own.assign(lines_.begin() + s->first, lines_.begin() + s->first + s->count);
     s->moved = true;
   }
+  // Only lines that are no keys follow it, so the key index stays valid.
   std::size_t at = s->own.size();
   while (at > 1 && KindOf(s->own[at - 1]) != kKey) --at;
   s->own.insert(s->own.begin() + static_cast<std::ptrdiff_t>(at),
                 MakeLine(std::string(key) + "=" + encoded, kKey, 0, key.size(), newline_));
+  if (!s->keys.Empty()) AddKeyToIndex(*s, static_cast<std::uint32_t>(at));
   return true;
 }
 
@@ -463,6 +532,16 @@ bool Document::DeleteKey(std::string_view section, std::string_view key) {
   const Line* found = FindKey(*s, key);
   if (!found) return false;
   Line& line = *const_cast<Line*>(found);
+  if (!s->keys.Empty()) {
+    // A later key of the same name becomes the one found: the index is made
+    // again on the next search.
+    if (s->duplicateKeys) {
+      s->keys.Clear();
+    } else {
+      const Line* lines = LinesOf(*s);
+      s->keys.Remove(static_cast<std::uint32_t>(&line - lines), [&](std::uint32_t i) { return NameOf(lines[i]); });
+    }
+  }
   line.flags = static_cast<std::uint8_t>((line.flags & ~3u) | kDead);
   return true;
 }
@@ -478,19 +557,7 @@ bool Document::DeleteSection(std::string_view section) {
     indexStale_ = true;
     return true;
   }
-  const std::string_view name = NameOf(LinesOf(*s)[0]);
-  const std::size_t mask = index_.size() - 1;
-  // Removing from open addressing: the entries after it in its run move up.
-  std::size_t slot = HashOf(name) & mask;
-  while (index_[slot] != static_cast<std::uint32_t>(s - sections_.data()) + 1) slot = (slot + 1) & mask;
-  index_[slot] = 0;
-  --indexed_;
-  for (std::size_t next = (slot + 1) & mask; index_[next] != 0; next = (next + 1) & mask) {
-    const std::uint32_t moving = index_[next];
-    index_[next] = 0;
-    --indexed_;
-    AddToIndex(moving - 1);
-  }
+  index_.Remove(static_cast<std::uint32_t>(s - sections_.data()), [this](std::uint32_t i) { return SectionNameOf(i); });
   return true;
 }
 

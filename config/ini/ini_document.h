@@ -32,8 +32,10 @@
 // keeps a changed line's own ending.
 //
 // Memory: the file's bytes once, twelve bytes per line and a little per
-// section. Edits never move the lines of other sections, so a batch of many
-// edits costs each edit its own section, not the whole file.
+// section; a section of many keys gets an index of its keys when it is first
+// searched (eight bytes or less per key). Edits never move the lines of other
+// sections, so a batch of many edits costs each edit its own section, not the
+// whole file, and adding a key to a large section costs no scan of it.
 
 #include <cstddef>
 #include <cstdint>
@@ -104,16 +106,49 @@ class Document {
     std::uint8_t nameAt = 0;     // kNameUnknown: worked out from the text
     std::uint8_t flags = 0;      // kind (2 bits), ending (2 bits), added (1 bit)
   };
+  // Open addressing over numbers (kept as number + 1, 0 empty) found by
+  // names that match without regard to case; `nameOf(number)` gives the name
+  // of an entry. Holds the first entry of each name only.
+  class NameTable {
+   public:
+    bool Empty() const { return slots_.empty(); }
+    std::size_t Bytes() const { return slots_.capacity() * sizeof(std::uint32_t); }
+    void Clear() {
+      slots_ = {};
+      used_ = 0;
+    }
+    // Room for `count` entries, all dropped.
+    void Reset(std::size_t count);
+    // Whether one more entry fits without a Reset.
+    bool HasRoom() const { return (used_ + 1) * 2 <= slots_.size(); }
+    // number + 1 of the entry of `name`, 0 when none.
+    template <typename Names>
+    std::uint32_t Find(std::string_view name, Names nameOf) const;
+    // False, nothing added, when an entry of the same name is there. Needs room.
+    template <typename Names>
+    bool Add(std::uint32_t number, Names nameOf);
+    template <typename Names>
+    void Remove(std::uint32_t number, Names nameOf);
+
+   private:
+    std::vector<std::uint32_t> slots_;
+    std::size_t used_ = 0;
+  };
+
   // The lines of a section, header first; the first section holds the lines
   // before any header. Its lines stay in lines_ until an insertion moves
-  // them into a vector of their own.
+  // them into a vector of their own. A section of more than kIndexedLines
+  // lines gets an index of its keys by their position among its lines.
   struct Section {
     std::uint32_t first = 0;
     std::uint32_t count = 0;
     std::vector<Line> own;
+    mutable NameTable keys;
     bool moved = false;
     bool dead = false;
+    mutable bool duplicateKeys = false;  // a key name of the index comes again later
   };
+  static constexpr std::size_t kIndexedLines = 24;
 
   static Kind KindOf(const Line& l) { return static_cast<Kind>(l.flags & 3); }
   static Ending EndingOf(const Line& l) { return static_cast<Ending>((l.flags >> 2) & 3); }
@@ -134,12 +169,16 @@ class Document {
   std::size_t CountOf(const Section& s) const { return s.moved ? s.own.size() : s.count; }
   Line MakeLine(std::string_view text, Kind kind, std::size_t nameAt, std::size_t nameSize, Ending ending);
 
-  // Section index: open addressing over section numbers + 1 (0 empty).
   static std::size_t HashOf(std::string_view name);
+  std::string_view SectionNameOf(std::uint32_t section) const { return NameOf(LinesOf(sections_[section])[0]); }
+  // Section index: the sections by name.
   void Reindex() const;
   void AddToIndex(std::uint32_t section) const;
   const Section* FindSection(std::string_view name) const;
   Section* FindSection(std::string_view name);
+  // Key index of a section: its key lines by name, made on the first search.
+  void IndexKeys(const Section& s) const;
+  void AddKeyToIndex(const Section& s, std::uint32_t at) const;
   const Line* FindKey(const Section& s, std::string_view name) const;
 
   bool utf16_ = false;
@@ -151,8 +190,7 @@ class Document {
   std::vector<std::uint32_t> rawTextAt_, rawAt_;
   std::vector<Line> lines_;
   std::vector<Section> sections_;
-  mutable std::vector<std::uint32_t> index_;
-  mutable std::size_t indexed_ = 0;
+  mutable NameTable index_;
   mutable bool indexStale_ = false;
   mutable bool duplicateSections_ = false;
   // The last section looked up, as it was asked for: reads of one section's

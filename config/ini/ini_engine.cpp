@@ -151,11 +151,13 @@ bool OldEnoughToTrust(const FileStamp& stamp) {
 }
 
 // The current content of `file`, from the cache when it still holds; null
-// when the file is missing or unreadable. The caller holds g_mutex.
-Cached* Current(const std::string& file, Load& load) {
+// when the file is missing or unreadable. `seen` (optional) gets what the
+// check found at the path. The caller holds g_mutex.
+Cached* Current(const std::string& file, Load& load, FileStamp* seen = nullptr) {
   auto& cache = Cache();
   auto it = cache.find(file);
   FileStamp now = platform::Files().Stat(file);
+  if (seen) *seen = now;
   if (it != cache.end() && now.exists && it->second.trusted && SameVersion(it->second.stamp, now)) {
     load = Load::Found;
     return &it->second;
@@ -431,15 +433,17 @@ bool WriteBatch::Sound() const {
 
 FileError LastWriteError() { return t_lastWriteError; }
 
-void SelectFile(const std::string& file) {
+bool SelectFile(const std::string& file) {
   std::lock_guard<std::mutex> guard(g_mutex);
   g_selected.clear();
   g_selectedEntry = nullptr;
-  if (!UsablePath(file)) return;
+  if (!UsablePath(file)) return false;
   Load load;
-  g_selectedEntry = Current(file, load);
+  FileStamp seen;
+  g_selectedEntry = Current(file, load, &seen);
   g_selected = file;
   g_selectedAt = CoarseNow();
+  return seen.exists;
 }
 
 }  // namespace outrig::ini

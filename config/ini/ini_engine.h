@@ -40,8 +40,10 @@ platform::FileError LastWriteError();
 // Checks `file` against its cached copy now (reading it again only when it
 // changed) and lets the reads of `file` that follow rely on this check for
 // up to a second, instead of checking the file on every read. The profile
-// layer calls it when it selects a file for a batch of reads.
-void SelectFile(const std::string& file);
+// layer calls it when it selects a file for a batch of reads. True when the
+// check found something (a file, a folder) at the path: a caller about to
+// make the file can then leave it, without a check of its own.
+bool SelectFile(const std::string& file);
 
 // Gathers the writes of one operation on `file` into one replace of the file.
 // While a batch of `file` lives, WriteString of `file` changes the batch's

@@ -168,7 +168,9 @@ TEST(PathsCommand, PrintsTheFolderRulesOfThisMachine) {
     const std::string base = sandbox.ExpectedUserConfigFolder(privateUsing);
     ProgramResult r = RunOutrig({"paths"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, base + "\n" + base + "Zeq\n" + base + "Zeq/Zeq.ini\n" + base + "Zeq/CommDrivers\n");
+    // The program of the build tree loads the build tree's module, ui/liboutrig.so.
+    const std::string engrave = fs::canonical(OUTRIG_PROGRAM).parent_path().parent_path().string() + "/ui/Engrave/Drivers";
+    EXPECT_EQ(r.out, base + "\n" + base + "Zeq\n" + base + "Zeq/Zeq.ini\n" + base + "Zeq/CommDrivers\n" + engrave + "\n");
   }
   ProfileSandbox sandbox;
   ProgramResult extra = RunOutrig({"paths", "more"});

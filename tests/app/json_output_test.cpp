@@ -91,7 +91,7 @@ TEST(JsonOutput, EveryCommandThatTakesJsonPrintsOneDocumentOfItsShape) {
       {"ports", {"ports", "--json"}, 0, "array", {"name", "device"}},
       // Without a print server: no JSON (the JSON list: tests/app/printers_output_test.cpp).
       {"printers", {"printers", "--json"}, 1, "none", {}},
-      {"paths", {"paths", "--json"}, 0, "object", {"userConfigFolder", "spoolerFolder", "spoolerFile", "driverFolder"}},
+      {"paths", {"paths", "--json"}, 0, "object", {"userConfigFolder", "spoolerFolder", "spoolerFile", "driverFolder", "engraveDriverFolder"}},
       {"profile get", {"profile", "get", sandbox / "settings.ini", "General", "Name", "--json"}, 0, "object",
        {"file", "section", "key", "value"}},
       {"profile keys", {"profile", "keys", sandbox / "settings.ini", "General", "--json"}, 0, "object",

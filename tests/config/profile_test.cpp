@@ -1,5 +1,6 @@
 #include "config/profile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +48,52 @@ TEST(ProfileSelect, TheFirstBatchOfReadsReadsTheFileOnce) {
     EXPECT_EQ(ReadProfileText("S", "a"), "1");
     EXPECT_EQ(ReadProfileText("S", "b"), "2");
     EXPECT_EQ(files.reads, 1);
+    platform::SetFiles(nullptr);
+  }
+}
+
+// The engine's check of a selected file also tells the copy step that the
+// file is there, so that nothing else is looked at once the step's result
+// is settled; what the step sets, it still sets, and a changed file is seen.
+TEST(ProfileSelect, AnExistingFileIsLookedAtOnce) {
+  struct Case {
+    const char* name;
+    bool defaultCopy;
+    int resultBefore;  // m_retMakeDirectory before the select
+    int resultAfter;
+    bool lookedAtOnce;
+  };
+  const Case cases[] = {
+      {"no default copy, the folder's result true", false, 1, 1, true},
+      {"no default copy, the folder's result not yet set", false, 0, 1, false},
+      {"a default copy, which sets no result", true, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProfileSandbox sandbox;
+    if (c.defaultCopy) sandbox.WriteDefaultCopy("Zeq.ini", "[S]\r\nk=default\r\n");
+    const std::string file = sandbox / "Zeq.ini";
+    WriteWholeFile(file, "[S]\r\nk=1\r\n");
+    // Old enough that its cached copy is trusted without reading it again.
+    const struct timespec old[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+    InitializeProfiles();
+    SelectSecondProfile(file);
+    EXPECT_EQ(ReadProfileText("S", "k"), "1");
+    test::CountingFiles files;
+    platform::SetFiles(&files);
+    VantProfile::m_retMakeDirectory = c.resultBefore;
+    SelectSecondProfile(file);
+    EXPECT_EQ(ReadProfileText("S", "k"), "1");
+    EXPECT_EQ(VantProfile::m_retMakeDirectory, c.resultAfter);
+    if (c.lookedAtOnce) {
+      EXPECT_EQ(files.stats + files.probes, 1);
+    }
+    EXPECT_EQ(files.reads, 0);
+    WriteWholeFile(file, "[S]\r\nk=22\r\n");
+    SelectSecondProfile(file);
+    EXPECT_EQ(ReadProfileText("S", "k"), "22");
+    EXPECT_EQ(ReadWholeFile(file), "[S]\r\nk=22\r\n");
     platform::SetFiles(nullptr);
   }
 }

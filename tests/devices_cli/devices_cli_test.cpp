@@ -9,10 +9,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "config/profile.h"
+#include "outrig_install_dirs.h"
+#include "platform/install_layout.h"
 #include "tests/support/device_kinds.h"
 #include "tests/support/profile_sandbox.h"
 
@@ -32,9 +35,11 @@ struct Result {
 
 // Runs the program with `args`, stdin empty, and collects what it printed.
 // `prefix` runs it through another program (setpriv).
-Result RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& prefix = {}) {
+// `program` is another copy of the program.
+Result RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& prefix = {},
+                  const std::string& program = OUTRIG_PROGRAM) {
   std::vector<std::string> words = prefix;
-  words.push_back(OUTRIG_PROGRAM);
+  words.push_back(program);
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
@@ -398,6 +403,46 @@ TEST_F(DevicesCliTest, AddTakesTheKindAndTheFileGiven) {
     const std::string name = c.args[c.args.size() - 1];
     EXPECT_EQ(Value("\\\\TESTPC\\" + name, "Type"), c.type.empty() ? "(missing)" : c.type) << c.name;
     EXPECT_FALSE(std::filesystem::exists(LocalSpoolerFilePath())) << c.name << ": the user's own file was made";
+  }
+}
+
+// The module keeps its engraver drivers by its own path (see
+// EngraveDriversFolderOfModule); the program names the folder of the module it
+// loads, not one beside itself: the command line and the dialogs agree.
+TEST(EngraveDriverFolder, TheProgramNamesTheFolderOfTheModuleItLoads) {
+  test::ProfileSandbox sandbox;
+  const std::filesystem::path built = std::filesystem::canonical(OUTRIG_PROGRAM);
+  const std::filesystem::path prefix = sandbox / "usr";
+  const std::filesystem::path installed = prefix / install::kBinDir / "outrig";
+  std::filesystem::create_directories(installed.parent_path());
+  std::filesystem::copy_file(built, installed);
+  const std::filesystem::path root = std::filesystem::canonical(prefix);
+  struct Case {
+    std::string name;
+    std::string program;
+    std::optional<std::string> moduleVariable;  // OUTRIG_MODULE
+    std::string module;                          // the module that program loads
+    std::string folder;
+  };
+  const std::string buildRoot = built.parent_path().parent_path();
+  const Case cases[] = {
+      {"build tree", built, std::nullopt, buildRoot + "/ui/liboutrig.so", buildRoot + "/ui/Engrave/Drivers"},
+      {"installed", installed, std::nullopt, root.string() + "/" + install::kLibDir + "/" + install::kModuleSoname,
+       root.string() + "/" + install::kDataDir + "/outrig/Engrave/Drivers"},
+      {"OUTRIG_MODULE names another module", installed, "/opt/suite/liboutrig.so", "/opt/suite/liboutrig.so",
+       "/opt/suite/Engrave/Drivers"},
+  };
+  for (const Case& c : cases) {
+    test::ScopedEnv module("OUTRIG_MODULE", c.moduleVariable);
+    const Result r = RunProgram({"paths"}, {}, c.program);
+    ASSERT_EQ(r.code, 0) << c.name << "\n" << r.err;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
+      lines.push_back(r.out.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), 5u) << c.name << "\n" << r.out;
+    EXPECT_EQ(lines[4], c.folder) << c.name;
+    EXPECT_EQ(lines[4], platform::EngraveDriversFolderOfModule(c.module)) << c.name << ": the module's own folder";
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/ini/ini_document.h"
+#include "text/cp1252.h"
 
 namespace outrig::test {
 namespace {
@@ -92,6 +93,71 @@ TEST(IniDocument, EditsKeepTheIndexTrue) {
       ExpectSameIndex(doc, reparsed, label);
       if (HasFailure()) return;
     }
+  }
+}
+
+TEST(IniDocument, ALargeSectionFindsTheFirstKeyOfEachNameThroughEdits) {
+  // Large sections are searched through an index of their keys; what it
+  // finds must be what a scan of the section's key lines in order finds:
+  // the first key of the name, the next one once the first is deleted.
+  struct Key {
+    std::string name, value;
+  };
+  std::vector<Key> model;
+  auto first = [&](const std::string& name) {
+    for (auto it = model.begin(); it != model.end(); ++it) {
+      if (text::EqualsNoCase(it->name, name)) return it;
+    }
+    return model.end();
+  };
+  std::string text = "[Big]\r\n";
+  for (int i = 0; i < 80; ++i) {
+    // Keys 60 to 79 repeat keys 0 to 19 in upper case.
+    Key key{i < 60 ? "Key" + std::to_string(i) : "KEY" + std::to_string(i - 60), "v" + std::to_string(i)};
+    text += key.name + "=" + key.value + "\r\n";
+    model.push_back(key);
+  }
+  Document doc = Document::Parse(text);
+  std::mt19937 random(11);
+  for (int step = 0; step < 3000; ++step) {
+    const std::string name = (random() % 2 ? "key" : "KeY") + std::to_string(random() % 100);
+    std::string label = "step " + std::to_string(step);
+    if (random() % 3 == 0) {
+      label += " delete " + name;
+      auto it = first(name);
+      ASSERT_EQ(doc.DeleteKey("Big", name), it != model.end()) << label;
+      if (it != model.end()) model.erase(it);
+    } else {
+      const std::string value = "w" + std::to_string(random() % 4);
+      label += " set " + name + "=" + value;
+      auto it = first(name);
+      const bool changes = it == model.end() || it->value != value;
+      ASSERT_EQ(doc.SetValue("Big", name, value), changes) << label;
+      if (it == model.end()) {
+        model.push_back({name, value});
+      } else {
+        it->value = value;
+      }
+    }
+    for (int i = 0; i < 100; ++i) {
+      const std::string asked = "kEy" + std::to_string(i);
+      auto it = first(asked);
+      std::string_view value;
+      ASSERT_EQ(doc.FindValue("Big", asked, value), it != model.end()) << label << ", reading " << asked;
+      if (it != model.end()) {
+        ASSERT_EQ(value, it->value) << label << ", reading " << asked;
+      }
+    }
+    std::string names, expected;
+    for (const Key& key : model) expected += key.name + '\0';
+    ASSERT_TRUE(doc.KeyNames("Big", names)) << label;
+    ASSERT_EQ(names, expected) << label;
+  }
+  Document reparsed = Document::Parse(doc.Serialize());
+  for (const Key& key : model) {
+    std::string_view value;
+    ASSERT_TRUE(reparsed.FindValue("Big", key.name, value)) << key.name;
+    EXPECT_EQ(value, first(key.name)->value) << key.name;
   }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from this build tree, unpacks it into a scratch
 # root and runs the unpacked program there: --version, --help in German, paths, add and list,
-# and the device manager offscreen (its picture is saved for the AppStream
+# printers (its plugin), and the device manager offscreen (its picture is saved for the AppStream
 # screenshot). Nothing of the build or source folder is on any path, and no
 # file of the package names either folder.
 # usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION
@@ -42,6 +42,8 @@ grep -q "^Befehle:" <<<"$out" || fail "outrig --help in a German locale printed:
 
 out="$(run outrig paths)" || fail "outrig paths exited $?"
 [ "$(sed -n 3p <<<"$out")" = "$home/Public/Vantrel/Zeq/Zeq.ini" ] || fail "outrig paths printed: $out"
+# The engraver drivers of the installed module, where the dialogs look too.
+[ "$(sed -n 5p <<<"$out")" = "$root/usr/share/outrig/Engrave/Drivers" ] || fail "outrig paths printed: $out"
 
 for name in "Plotter A3" "Cutter 1600"; do
   run outrig add --protocol standard --port FILE: --name "$name" --yes >/dev/null || fail "outrig add '$name' failed"
@@ -65,6 +67,14 @@ for lib in liboutrig libvantcore; do
     fail "$lib was loaded from '$loaded', not from $libdir"
 done
 if grep -qF -e "$build" -e "$src" "$scratch/manager.err"; then fail "the program loaded something of the build tree"; fi
+
+# The program's plugins come from the package's own folder on first use:
+# `printers` loads the print plugin (the print server it asks is absent).
+run env LD_DEBUG=libs CUPS_SERVER=127.0.0.1:1 outrig printers >/dev/null 2>"$scratch/printers.err"
+loaded="$(sed -n 's/.*calling init: \(.*\/liboutrig-print\.so\).*/\1/p' "$scratch/printers.err" | head -1)"
+[ -n "$loaded" ] && [ "$(dirname "$(realpath "$loaded")")" = "$libdir/outrig" ] ||
+  fail "liboutrig-print.so was loaded from '$loaded', not from $libdir/outrig"
+if grep -qF -e "$build" -e "$src" "$scratch/printers.err"; then fail "outrig printers loaded something of the build tree"; fi
 [ "$(head -c 8 "$picture" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] ||
   fail "no picture of the device manager at $picture"
 

@@ -34,6 +34,20 @@ TEST(InstallLayout, TheProgramFindsTheModuleOfItsOwnLayout) {
   for (const Case& c : cases) EXPECT_EQ(ModuleFileForProgram(c.program), c.module) << c.name;
 }
 
+TEST(InstallLayout, TheProgramFindsThePluginsOfItsOwnLayout) {
+  struct Case {
+    string name, program, folder;
+  };
+  const Case cases[] = {
+      {"installed in /usr", "/usr/" + kBin + "/outrig", "/usr/" + kLib + "/outrig"},
+      {"unpacked into a scratch root", "/tmp/root/usr/" + kBin + "/outrig", "/tmp/root/usr/" + kLib + "/outrig"},
+      {"build tree", "/src/build/app/outrig", "/src/build/plugins"},
+      {"relative", "outrig", ""},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PluginFolderForProgram(c.program), c.folder) << c.name;
+}
+
 TEST(InstallLayout, DataAndSharedFoldersFollowTheLayout) {
   struct Case {
     string name, file, dirOfFile, data;

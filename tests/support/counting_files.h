@@ -16,6 +16,7 @@ class CountingFiles final : public platform::FileSystem {
   explicit CountingFiles(platform::FileSystem& inner) : inner_(inner) {}
 
   int stats = 0;
+  int probes = 0;  // Exists and IsFolder
   int reads = 0;
   int replaces = 0;
   int locks = 0;
@@ -26,8 +27,14 @@ class CountingFiles final : public platform::FileSystem {
     ++stats;
     return inner_.Stat(p);
   }
-  bool Exists(const std::string& p) override { return inner_.Exists(p); }
-  bool IsFolder(const std::string& p) override { return inner_.IsFolder(p); }
+  bool Exists(const std::string& p) override {
+    ++probes;
+    return inner_.Exists(p);
+  }
+  bool IsFolder(const std::string& p) override {
+    ++probes;
+    return inner_.IsFolder(p);
+  }
   bool CanOpenForReading(const std::string& p) override { return inner_.CanOpenForReading(p); }
   platform::FileError CheckReadable(const std::string& p) override { return inner_.CheckReadable(p); }
   platform::FileError ReadFile(const std::string& p, std::string& bytes, platform::FileStamp* stamp) override {

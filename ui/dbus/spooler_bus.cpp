@@ -4,8 +4,10 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <netdb.h>
+#include <csignal>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -14,7 +16,10 @@
 #include <QDBusReply>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QEventLoop>
 #include <QElapsedTimer>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
@@ -127,6 +132,15 @@ int ProbeEntry(const QString& entry, int timeoutMs) {
 
 bool OnMainThread() { return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid(); }
 
+// Ctrl-C reaches the watch's event loop through a pipe: the handler only
+// writes a byte.
+int g_interruptPipe[2] = {-1, -1};
+
+void OnInterrupt(int) {
+  const char byte = 1;
+  [[maybe_unused]] ssize_t n = ::write(g_interruptPipe[1], &byte, 1);
+}
+
 }  // namespace
 
 bool BusAnswers(const QString& address, int timeoutMs) {
@@ -226,5 +240,51 @@ bool SpoolerListener::Register(QDBusConnection bus, QString* error) {
 }
 
 void SpoolerListener::Notify(int message, int first, int second) { emit received(message, first, second); }
+
+platform::WatchOutcome WatchSpooler(const platform::SpoolerWatch& watch) {
+  using platform::WatchEnd;
+  std::unique_ptr<QCoreApplication> ownApp;
+  if (!QCoreApplication::instance()) {
+    static int argc = 1;
+    static char arg0[] = "outrig";
+    static char* argv[] = {arg0, nullptr};
+    ownApp = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  SpoolerListener listener;
+  QString error;
+  if (!listener.Register(&error)) return {WatchEnd::Failed, error.toStdString()};
+  if (g_interruptPipe[0] < 0 && ::pipe2(g_interruptPipe, O_CLOEXEC) != 0) {
+    return {WatchEnd::Failed, {}, errno};
+  }
+  WatchEnd end = WatchEnd::TimeUp;
+  QEventLoop loop;
+  QSocketNotifier interrupt(g_interruptPipe[0], QSocketNotifier::Read);
+  QObject::connect(&interrupt, &QSocketNotifier::activated, &loop, [&] {
+    end = WatchEnd::Interrupted;
+    loop.quit();
+  });
+  struct sigaction action {};
+  struct sigaction previous {};
+  action.sa_handler = &OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, &previous);
+
+  QObject::connect(&listener, &SpoolerListener::received, &loop, [&](int message, int first, int second) {
+    if (end == WatchEnd::TimeUp && !watch.notice(message, first, second)) {
+      end = WatchEnd::Ended;
+      loop.quit();
+    }
+  });
+  QTimer timeUp;
+  if (watch.timeout.count() > 0) {
+    timeUp.setSingleShot(true);
+    QObject::connect(&timeUp, &QTimer::timeout, &loop, [&] { loop.quit(); });
+    timeUp.start(watch.timeout);
+  }
+  if (watch.watching) watch.watching();
+  loop.exec();
+  ::sigaction(SIGINT, &previous, nullptr);
+  return {end, {}, 0};
+}
 
 }  // namespace outrig::ui

@@ -2,7 +2,8 @@
 // The output spooler's change notice on the D-Bus session bus.
 //
 // The spooler owns the well-known name kSpoolerBusName and serves the object
-// kSpoolerObjectPath with the interface kSpoolerInterface. The notice is the
+// kSpoolerObjectPath with the interface kSpoolerInterface (named in
+// platform/spooler_notifier.h). The notice is the
 // method call Notify(int message, int first, int second), sent without
 // waiting for a reply and with autostart off, so that no spooler is started
 // for it and nothing is seen when none runs. The device manager sends
@@ -17,13 +18,12 @@
 
 namespace outrig::ui {
 
-inline constexpr char kSpoolerBusName[] = "org.outrig.OutputSpoolboard";
-inline constexpr char kSpoolerObjectPath[] = "/OutputSpoolboard";
-inline constexpr char kSpoolerInterface[] = "org.outrig.OutputSpoolboard";
-inline constexpr char kSpoolerMethod[] = "Notify";
+using platform::kSpoolerBusName;
+using platform::kSpoolerInterface;
+using platform::kSpoolerMethod;
+using platform::kSpoolerObjectPath;
 
-// How long a notice may hold up the window when the bus does not answer.
-inline constexpr int kBusAnswerTimeoutMs = 300;
+inline constexpr int kBusAnswerTimeoutMs = platform::kSpoolerAnswerTimeoutMs;
 
 // True when the session bus named by `address` (a D-Bus address list) answers
 // its first handshake within `timeoutMs`. Transports this check does not know
@@ -62,5 +62,10 @@ class SpoolerListener : public QObject {
  signals:
   void received(int message, int first, int second);
 };
+
+// `outrig watch`: owns the name on the session bus and hands each notice to
+// `watch.notice` until it asks to end, the time is up or SIGINT comes. Makes
+// the application object when there is none.
+platform::WatchOutcome WatchSpooler(const platform::SpoolerWatch& watch);
 
 }  // namespace outrig::ui

@@ -1,0 +1,73 @@
+// What a command of the program costs from exec to exit when its work is
+// next to nothing: the loader mapping the program's libraries, their
+// initialisers and the command's own start. A command that needs neither the
+// toolkit, Samba's client nor the print system maps none of them
+// (platform/plugins.h); /bin/true is the floor of a process start here.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+
+extern char** environ;
+
+namespace {
+
+using outrig::test::ScopedEnv;
+using outrig::test::TempFolder;
+
+// Runs `argv` with its output discarded; false when it did not exit with 0.
+bool Run(std::vector<std::string> words) {
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void RunEach(benchmark::State& state, const std::vector<std::string>& words) {
+  TempFolder home;
+  const ScopedEnv homeEnv("HOME", home.path());
+  const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+  outrig::test::WriteWholeFile(home / "plain.ini", "[S]\r\nK=v\r\n");
+  std::vector<std::string> argv = words;
+  for (std::string& w : argv) {
+    if (w == "FILE") w = home / "plain.ini";
+  }
+  for (auto _ : state) {
+    if (!Run(argv)) {
+      state.SkipWithError("the command failed");
+      break;
+    }
+  }
+}
+
+void BM_TrueProcess(benchmark::State& state) { RunEach(state, {"/bin/true"}); }
+BENCHMARK(BM_TrueProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OutrigVersion(benchmark::State& state) { RunEach(state, {OUTRIG_PROGRAM, "--version"}); }
+BENCHMARK(BM_OutrigVersion)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OutrigProfileGet(benchmark::State& state) { RunEach(state, {OUTRIG_PROGRAM, "profile", "get", "FILE", "S", "K"}); }
+BENCHMARK(BM_OutrigProfileGet)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OutrigList(benchmark::State& state) { RunEach(state, {OUTRIG_PROGRAM, "list"}); }
+BENCHMARK(BM_OutrigList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+// liboutrig-net.so: other computers' files and the network neighbourhood for
+// the program, which loads it on first use (../plugins.h).
+
+#include "platform/discovery_network.h"
+#include "platform/plugins.h"
+#include "platform/smb_file_system.h"
+
+namespace {
+
+using namespace outrig::platform;
+
+DiscoveryResults LastSearch() {
+  const DiscoveryNetwork& network = Discovery();
+  return {network.Computers(), network.Notes(), network.Unreadable()};
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const NetworkPlugin outrig_plugin_table{
+    .header = {kPluginAbi, PluginKind::Network},
+    .files = [] { return &SmbFiles(); },
+    .network = []() -> NetworkEnumerator* { return &Discovery(); },
+    .lastSearch = &LastSearch,
+};

@@ -1,0 +1,119 @@
+// The program maps the toolkit, Samba's client and the print system only
+// when a command needs them (platform/plugins.h), and says clearly what is
+// missing when a plugin cannot be loaded. What the process mapped is read
+// from the dynamic loader's own account (LD_DEBUG=files).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/run_program.h"
+#include "tests/support/profile_sandbox.h"
+
+namespace outrig::test {
+namespace {
+
+// The file names of the objects the loader mapped, from its trace.
+std::set<std::string> MappedObjects(const std::string& trace) {
+  std::set<std::string> out;
+  std::istringstream lines(trace);
+  std::string line;
+  const std::string marker = "file=";
+  while (std::getline(lines, line)) {
+    const std::size_t at = line.find(marker);
+    if (at == std::string::npos || line.find("generating link map") == std::string::npos) continue;
+    std::string path = line.substr(at + marker.size());
+    path = path.substr(0, path.find_first_of(" \t"));
+    out.insert(path.substr(path.rfind('/') + 1));
+  }
+  return out;
+}
+
+// The objects of `mapped` whose name starts with one of the heavy families.
+std::vector<std::string> Heavy(const std::set<std::string>& mapped) {
+  static const char* const kFamilies[] = {"libQt6", "libsmbclient", "libcups", "libavahi", "libcurl", "libexpat",
+                                          "liboutrig-"};
+  std::vector<std::string> out;
+  for (const std::string& name : mapped) {
+    for (const char* family : kFamilies) {
+      if (name.rfind(family, 0) == 0) out.push_back(name);
+    }
+  }
+  return out;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+TEST(PluginLoading, CommandsOfLocalFilesMapNoToolkitSambaOrPrintLibrary) {
+  ProfileSandbox sandbox;
+  ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+  const std::string ini = sandbox / "plain.ini";
+  WriteWholeFile(ini, "[S]\r\nK=v\r\n");
+  ASSERT_EQ(RunOutrig({"add", "--protocol", "standard", "--port", "FILE:", "--name", "Plotter A3", "--yes"}).exitCode,
+            0);
+  const std::vector<std::vector<std::string>> commands = {
+      {"--version"},
+      {"profile", "get", ini, "S", "K"},
+      {"profile", "set", ini, "S", "K", "w"},
+      {"paths"},
+      {"list"},
+      {"show", "Plotter A3"},
+      {"add", "--protocol", "standard", "--port", "FILE:", "--name", "Cutter 1600", "--yes"},
+  };
+  ScopedEnv trace("LD_DEBUG", std::string("files"));
+  for (const auto& args : commands) {
+    const std::string name = Joined(args);
+    const ProgramResult r = RunOutrig(args);
+    EXPECT_EQ(r.exitCode, 0) << name << "\n" << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+    const std::set<std::string> mapped = MappedObjects(r.err);
+    EXPECT_FALSE(mapped.empty()) << name << ": no trace of the loader";
+    EXPECT_EQ(Joined(Heavy(mapped)), "") << name << " mapped these";
+  }
+}
+
+TEST(PluginLoading, ACommandThatNeedsAPluginLoadsItOnFirstUse) {
+  ProfileSandbox sandbox;
+  ScopedEnv server("CUPS_SERVER", std::string("127.0.0.1:1"));
+  ScopedEnv trace("LD_DEBUG", std::string("files"));
+  const ProgramResult r = RunOutrig({"printers"});
+  const std::set<std::string> mapped = MappedObjects(r.err);
+  EXPECT_EQ(mapped.count("liboutrig-print.so"), 1u) << Joined(Heavy(mapped));
+  EXPECT_EQ(mapped.count("libcups.so.2"), 1u) << Joined(Heavy(mapped));
+  EXPECT_EQ(mapped.count("libsmbclient.so.0"), 0u) << Joined(Heavy(mapped));
+}
+
+TEST(PluginLoading, AMissingPluginIsAClearFailureNotACrash) {
+  ProfileSandbox sandbox;
+  const std::string empty = sandbox / "no-plugins";
+  std::filesystem::create_directories(empty);
+  ScopedEnv folder("OUTRIG_PLUGIN_DIR", empty);
+  struct Case {
+    std::vector<std::string> args;
+    std::string plugin;
+    std::string said;  // what the failure must also say
+  };
+  const Case cases[] = {
+      {{"printers"}, "liboutrig-print.so", "the print system cannot be asked"},
+      {{"watch", "--timeout-ms", "200"}, "liboutrig-bus.so", "outrig watch: cannot load"},
+      {{"browse"}, "liboutrig-net.so", "the network could not be read"},
+      {{"remote", "PC7"}, "liboutrig-net.so", "other computers cannot be reached"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = Joined(c.args);
+    const ProgramResult r = RunOutrig(c.args);
+    EXPECT_EQ(r.exitCode, 1) << name << "\n" << r.err;
+    EXPECT_NE(r.err.find(empty + "/" + c.plugin), std::string::npos) << name << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << name << "\n" << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace outrig::test
