@@ -318,14 +318,13 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
 }
 
 Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
-                          const CommSettings& edited) {
+                          const CommSettings& edited, const wizard::CommChoices& offered) {
   if (device.IsRemote) return Refused(Outcome::RemoteDevice, device.DisplayName());
   if (IsGenericDriverEntry(device)) return Refused(Outcome::GenericDriver, device.Queue);
   if (edited == current) return {};
   // The rules `outrig settings` checks its values by: the dialog's save and
   // the command line refuse the same values.
-  if (std::string refused = wizard::RefusedChange(current, edited, wizard::ChoicesForChange(current, edited));
-      !refused.empty()) {
+  if (std::string refused = wizard::RefusedChange(current, edited, offered); !refused.empty()) {
     return {Outcome::SettingRefused, device.DisplayName(), refused};
   }
   DeviceEntry changed = device;

@@ -7,7 +7,6 @@
 
 #include "driver/comm_settings.h"
 #include "platform/ports.h"
-#include "platform/printers.h"
 #include "registry/names.h"
 #include "text/cp1252.h"
 #include "text/shown_text.h"
@@ -196,16 +195,12 @@ std::string ApplySetting(CommSettings& record, const std::string& key, const std
   return {};
 }
 
-CommChoices ChoicesForChange(const CommSettings& current, const CommSettings& edited) {
-  std::vector<std::string> printers;
-  bool fixed = false;
-  for (const char* d : kFixedDrivers) fixed = fixed || EqualsNoCase(edited.CDriver, d);
-  if (edited.CDriver != current.CDriver && !fixed) {
-    for (const auto& name : platform::ListPrinters()) {
-      if (auto bytes = text::Utf8ToCp1252(name)) printers.push_back(*bytes);
-    }
+bool ChangeNeedsPrinters(const CommSettings& current, const CommSettings& edited) {
+  if (edited.CDriver == current.CDriver) return false;
+  for (const char* d : kFixedDrivers) {
+    if (EqualsNoCase(edited.CDriver, d)) return false;
   }
-  return OfferedChoices(platform::ListPorts(), printers);
+  return true;
 }
 
 std::string RefusedChange(const CommSettings& current, const CommSettings& edited, const CommChoices& choices) {

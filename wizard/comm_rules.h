@@ -36,10 +36,9 @@ const std::vector<std::string>& SettingKeys();
 std::string ApplySetting(CommSettings& record, const std::string& key, const std::string& value,
                          const CommChoices& choices);
 
-// The choices a change from `current` to `edited` is checked against: the
-// machine's ports, and its printers (Windows-1252 names, as the file keeps
-// them) only when the driver changed to one that is not a fixed driver.
-CommChoices ChoicesForChange(const CommSettings& current, const CommSettings& edited);
+// Whether checking a change from `current` to `edited` needs the printers:
+// the driver changed to one that is not a fixed driver.
+bool ChangeNeedsPrinters(const CommSettings& current, const CommSettings& edited);
 
 // The values of `edited` that differ from `current`, each checked by
 // ApplySetting's rule for its key: "" when every one passes, else "KEY: what

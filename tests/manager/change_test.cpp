@@ -9,6 +9,7 @@
 
 #include "registry/device_comm.h"
 #include "manager/device_operations.h"
+#include "wizard/comm_rules.h"
 #include "registry/device_registry.h"
 #include "tests/app/run_program.h"
 #include "tests/manager/manager_fixture.h"
@@ -54,7 +55,7 @@ TEST_F(ChangeTest, RefusedChangesLeaveFileAndList) {
          current.Line = "COM2:";
          CommSettings edited = current;
          edited.Baud = 19200;
-         return manager::SaveDeviceSettings(r, b, current, edited);
+         return manager::SaveDeviceSettings(r, b, current, edited, {});
        }},
   };
   struct Case {
@@ -146,7 +147,7 @@ TEST_F(ChangeTest, SettingsAndServerInOneReplace) {
   edited.Baud = 19200;
   test::CountingFiles files;
   platform::SetFiles(&files);
-  const manager::Result result = manager::SaveDeviceSettings(registry, b, *current, edited);
+  const manager::Result result = manager::SaveDeviceSettings(registry, b, *current, edited, {});
   platform::SetFiles(nullptr);
   ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
   EXPECT_EQ(files.replaces, 1);
@@ -159,14 +160,14 @@ TEST_F(ChangeTest, SettingsAndServerInOneReplace) {
   const std::string before = SpoolerText();
   test::CountingFiles again;
   platform::SetFiles(&again);
-  const manager::Result unchanged = manager::SaveDeviceSettings(registry, b, *current, edited);
+  const manager::Result unchanged = manager::SaveDeviceSettings(registry, b, *current, edited, {});
   platform::SetFiles(nullptr);
   EXPECT_TRUE(unchanged.Ok());
   EXPECT_EQ(again.replaces, 0) << "nothing to save, nothing written";
   EXPECT_EQ(SpoolerText(), before);
 
   DeviceEntry remote("PC7", "Cutter", false, true, "Plot");
-  EXPECT_EQ(manager::SaveDeviceSettings(registry, remote, *current, CommSettings{}).outcome, Outcome::RemoteDevice);
+  EXPECT_EQ(manager::SaveDeviceSettings(registry, remote, *current, CommSettings{}, {}).outcome, Outcome::RemoteDevice);
 }
 
 // Windows computers write queue names with '/': such a device is added,
@@ -190,7 +191,7 @@ TEST_F(ChangeTest, AQueueNameWithASlashIsADeviceLikeAnyOther) {
   ASSERT_NE(current, nullptr);
   CommSettings edited = *current;
   edited.Baud = 19200;
-  ASSERT_TRUE(manager::SaveDeviceSettings(again, listed, *current, edited).Ok());
+  ASSERT_TRUE(manager::SaveDeviceSettings(again, listed, *current, edited, {}).Ok());
   EXPECT_EQ(ValueOf("\\\\TESTPC\\Hall 2/Left", "Baud"), "19200");
   ASSERT_TRUE(manager::DeleteDevice(again, DeviceEntry(listed), nullptr).Ok());
   EXPECT_EQ(ValueOf("\\\\TESTPC\\Hall 2/Left", "Line"), "(none)");
@@ -231,7 +232,7 @@ TEST_F(ChangeTest, SettingsTheRulesRefuseAreRefusedByTheSaveAndTheCommandLine) {
     ASSERT_NE(current, nullptr) << what;
     CommSettings edited = *current;
     c.set(edited);
-    const manager::Result saved = manager::SaveDeviceSettings(registry, b, *current, edited);
+    const manager::Result saved = manager::SaveDeviceSettings(registry, b, *current, edited, {});
     EXPECT_EQ(saved.outcome, c.taken ? Outcome::Done : Outcome::SettingRefused) << what;
     if (c.taken) {
       EXPECT_NE(SpoolerText(), file) << what;
