@@ -504,7 +504,8 @@ const CommandRegistrar kAdd({
     .name = "add",
     .summary = CLI_TEXT("add a device attached to this computer"),
     .description = CLI_TEXT("Adds a device attached to this computer, with the checks, questions and messages of the\n"
-                   "add wizard. Questions are asked on the terminal; --yes or --no answers them.\n"),
+                   "add wizard. Questions are asked on the terminal; --yes or --no answers them.\n"
+                   "A missing spooler configuration file is made first, in the same run.\n"),
     .options = AddOptionTable(),
     .run = RunAdd,
 });

@@ -232,7 +232,8 @@ const CommandRegistrar kConnect({
     .summary = CLI_TEXT("add a shared queue of another computer as a device"),
     .operands = {"NAME", "QUEUE"},
     .description = CLI_TEXT("Adds the shared queue QUEUE of the computer NAME as a remote device of this\n"
-                   "computer, with its definition copied from NAME's spooler configuration file.\n"),
+                   "computer, with its definition copied from NAME's spooler configuration file.\n"
+                   "A missing spooler configuration file is made first, in the same run.\n"),
     .options = {KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
     .run = RunConnect,
 });

@@ -1,9 +1,10 @@
 // The INI engine near the machine's limits, on the spooler configuration
 // file of 1,000 device sections of 20 keys each (bench/ini_bench_file.h, the
 // file of ini_bench):
-//   CachedCopyMemory     the heap the engine holds for the cached file, per
-//                        byte of the file (counter bytes_per_file_byte,
-//                        counted by this program's operator new);
+//   CachedCopyMemory     the heap the engine holds for the cached file after
+//                        a key of every section was read, per byte of the
+//                        file (counter bytes_per_file_byte, counted by this
+//                        program's operator new);
 //   BatchOfEdits/N       N edits in one write batch: every third a changed
 //                        value, the rest new keys spread over the sections,
 //                        then the one replace of the file;
@@ -77,12 +78,19 @@ void CachedCopyMemory(benchmark::State& state) {
   const std::string bytes = LargeFile();
   test::WriteWholeFile(path, bytes);
   MakeOld(path);
+  std::vector<std::string> sections;
+  for (int s = 0; s < kSections; ++s) sections.push_back(SectionName(s));
   char buffer[64];
   long long held = 0;
   for (auto _ : state) {
     ini::WriteString(nullptr, nullptr, nullptr, path);
     const long long before = g_live.load();
+    // A key of every section: what lookups add to the copy is counted too.
+    ini::SelectFile(path);
     ini::GetString("General", "LastComputerQueue", "", buffer, sizeof buffer, path);
+    for (const std::string& section : sections) {
+      ini::GetString(section.c_str(), "OUTPUT", "", buffer, sizeof buffer, path);
+    }
     held = g_live.load() - before;
   }
   ini::WriteString(nullptr, nullptr, nullptr, path);

@@ -43,22 +43,35 @@ FileSystem& ForPath(const std::string& path) {
 // meets the file system, and a folder the system reports is converted back
 // (empty when Windows-1252 cannot hold it). Network paths stay as they are:
 // the remote reader converts them to its URLs.
-std::string OnDisk(const std::string& path) {
-  if (IsNetworkPath(path)) return path;
+// True when `path` is its own name on disk, as most are: the checks made
+// on every select then pass it on without a copy.
+bool SameOnDisk(const std::string& path) {
+  if (IsNetworkPath(path)) return true;
   for (unsigned char c : path) {
-    if (c >= 0x80) return text::Cp1252ToUtf8(path);
+    if (c >= 0x80) return false;
   }
-  return path;
+  return true;
 }
+
+std::string OnDisk(const std::string& path) { return SameOnDisk(path) ? path : text::Cp1252ToUtf8(path); }
 
 std::string FromDisk(const std::string& path) { return text::Utf8ToCp1252(path).value_or(std::string()); }
 
 // Sends each call to the local or the remote file system by its path.
 class RoutedFiles final : public FileSystem {
  public:
-  FileStamp Stat(const std::string& p) override { return ForPath(p).Stat(OnDisk(p)); }
-  bool Exists(const std::string& p) override { return ForPath(p).Exists(OnDisk(p)); }
-  bool IsFolder(const std::string& p) override { return ForPath(p).IsFolder(OnDisk(p)); }
+  FileStamp Stat(const std::string& p) override {
+    if (SameOnDisk(p)) return ForPath(p).Stat(p);
+    return ForPath(p).Stat(OnDisk(p));
+  }
+  bool Exists(const std::string& p) override {
+    if (SameOnDisk(p)) return ForPath(p).Exists(p);
+    return ForPath(p).Exists(OnDisk(p));
+  }
+  bool IsFolder(const std::string& p) override {
+    if (SameOnDisk(p)) return ForPath(p).IsFolder(p);
+    return ForPath(p).IsFolder(OnDisk(p));
+  }
   bool CanOpenForReading(const std::string& p) override { return ForPath(p).CanOpenForReading(OnDisk(p)); }
   FileError ReadFile(const std::string& p, std::string& bytes, FileStamp* stamp) override {
     return ForPath(p).ReadFile(OnDisk(p), bytes, stamp);
