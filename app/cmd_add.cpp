@@ -255,7 +255,12 @@ std::vector<std::string> OfferedPrinters(const platform::PrinterList& all, std::
   return printers;
 }
 
-std::vector<std::string> OfferedPrinters() { return OfferedPrinters(platform::PrintDestinationsOnFirstUse()); }
+// Without the print support there is no printer to offer; why is said once.
+std::vector<std::string> OfferedPrinters() {
+  const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
+  if (all.unsupported) std::fprintf(stderr, "outrig add: %s\n", all.problem.c_str());
+  return OfferedPrinters(all);
+}
 
 // The share service, quiet about why folders cannot be shared when no share
 // is wanted.
@@ -420,6 +425,7 @@ int RunPorts(const ParsedCommand& c) {
 
 int RunPrinters(const ParsedCommand& c) {
   const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
+  if (all.unsupported) return Fail("printers", all.problem, kExitFailed);
   if (!all.problem.empty()) {
     return Fail("printers", Tr(CLI_TEXT("%1; is cupsd running (or CUPS_SERVER set to the right server)?"), {all.problem}),
                 kExitFailed);

@@ -297,7 +297,9 @@ int RunRemove(const ParsedCommand& command) {
 wizard::CommChoices SettingChoices(bool withPrinters) {
   std::vector<std::string> printers;
   if (withPrinters) {
-    for (const auto& name : platform::PrintDestinationsOnFirstUse().names) {
+    const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
+    if (all.unsupported) std::fprintf(stderr, "outrig settings: %s\n", all.problem.c_str());
+    for (const auto& name : all.names) {
       if (auto bytes = FromConsole(name)) printers.push_back(*bytes);
     }
   }
