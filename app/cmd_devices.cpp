@@ -368,7 +368,8 @@ int RunSettings(const ParsedCommand& command) {
   CommSettings edited = *record;
   for (const auto& [key, value] : changes) (void)wizard::ApplySetting(edited, key, value, choices);
   const bool changed = !(edited == *record);
-  if (const manager::Result saved = manager::SaveDeviceSettings(*registry, device, *record, edited); !saved.Ok()) {
+  if (const manager::Result saved = manager::SaveDeviceSettings(*registry, device, *record, edited, choices);
+      !saved.Ok()) {
     return Fail("settings",
                 Tr(CLI_TEXT("the settings of %1 were not saved: %2"),
                    {ToConsole(device.DisplayName()), ToConsole(manager::MessageOf(saved))}),
