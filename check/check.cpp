@@ -71,7 +71,7 @@ RemoteFacts GatherRemote(const View& view) {
       continue;
     }
     for (const auto& q : view.Queues()) {
-      if (q.computer != c.name || q.isRipKey || !IsStorableDeviceName(q.name)) continue;
+      if (q.computer != c.name || q.isRipKey || !IsStorableQueueName(q.name)) continue;
       DeviceEntry entry(c.name, q.name, false, true, std::string());
       bool refused = false;
       if (!LoadRemoteDevice(registry, entry, &refused) && !refused) {
@@ -325,7 +325,7 @@ class Checker {
     for (const Queue* q : LocalDevices()) {
       if (!EqualsNoCase(q->type, zeq::kPrint)) continue;
       const std::string rip = view_.Value(q->section, "RipQueue");
-      if (rip.empty() || !IsStorableDeviceName(rip)) continue;  // device-incomplete says so
+      if (rip.empty() || !IsStorableQueueName(rip)) continue;  // device-incomplete says so
       const std::string computerSection = zeq::ComputerSection(q->computer);
       const std::string ripSection = zeq::DeviceSection(q->computer, rip);
       std::vector<Edit> edits;
@@ -397,7 +397,7 @@ class Checker {
       f.section = section;
       f.key = "Queue";
       Name(f, {section});
-      if (near.size() == 1 && IsStorableDeviceName(computer) && IsStorableDeviceName(queue)) {
+      if (near.size() == 1 && IsStorableDeviceName(computer) && IsStorableQueueName(queue)) {
         f.fix = Repair(SHOWN_TEXT("make %1 the default as spelled in the file"), {Display(*near[0])},
                        {{Op::SetValue, section, "Computer", near[0]->computer, ""},
                         {Op::SetValue, section, "Queue", near[0]->name, ""}});

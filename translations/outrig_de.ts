@@ -2253,6 +2253,10 @@ nach den Reparaturen:
         <source>unknown error</source>
         <translation>unbekannter Fehler</translation>
     </message>
+    <message>
+        <source>the multicast DNS service (avahi-daemon) is not running: computers that announce themselves over DNS-SD are not listed</source>
+        <translation>der Multicast-DNS-Dienst (avahi-daemon) läuft nicht: Computer, die sich über DNS-SD ankündigen, werden nicht aufgeführt</translation>
+    </message>
 </context>
 <context>
     <name>std</name>
@@ -2435,10 +2439,6 @@ nach den Reparaturen:
         <translation>--protocol lan-printer: dieser Computer hat keinen Drucker, auf dem gedruckt werden könnte</translation>
     </message>
     <message>
-        <source>the name &apos;%1&apos; is refused</source>
-        <translation>der Name &apos;%1&apos; wird abgelehnt</translation>
-    </message>
-    <message>
         <source>a name cannot begin or end with a blank</source>
         <translation>ein Name kann nicht mit einem Leerzeichen beginnen oder enden</translation>
     </message>
@@ -2451,8 +2451,24 @@ nach den Reparaturen:
         <translation>ein Name kann keinen Zeilenumbruch enthalten</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; cannot be in a name: the spooler configuration file cannot store [, ] or = in one</source>
-        <translation>&apos;%1&apos; kann nicht in einem Namen stehen: die Spooler-Konfigurationsdatei kann [, ] und = darin nicht speichern</translation>
+        <source>&apos;%1&apos; cannot be in a name: the spooler configuration file cannot store \, ] or = in one</source>
+        <translation>&apos;%1&apos; kann nicht in einem Namen stehen: die Spooler-Konfigurationsdatei kann \, ] und = darin nicht speichern</translation>
+    </message>
+    <message>
+        <source>a name cannot be &apos;.&apos; or &apos;..&apos;</source>
+        <translation>ein Name kann nicht &apos;.&apos; oder &apos;..&apos; sein</translation>
+    </message>
+    <message>
+        <source>a name cannot begin with &apos;[&apos; (the file would read it as a section)</source>
+        <translation>ein Name kann nicht mit &apos;[&apos; beginnen (die Datei läse ihn als Abschnitt)</translation>
+    </message>
+    <message>
+        <source>a name cannot hold a control character</source>
+        <translation>ein Name kann kein Steuerzeichen enthalten</translation>
+    </message>
+    <message>
+        <source>--name &apos;%1&apos;: the name holds no character a queue folder can be named with (%2 are left out)</source>
+        <translation>--name &apos;%1&apos;: der Name enthält kein Zeichen, mit dem ein Warteschlangenordner benannt werden kann (%2 werden weggelassen)</translation>
     </message>
     <message>
         <source>--name &apos;%1&apos;: %2 (character %3)</source>
