@@ -255,7 +255,12 @@ std::vector<std::string> OfferedPrinters(const platform::PrinterList& all, std::
   return printers;
 }
 
-std::vector<std::string> OfferedPrinters() { return OfferedPrinters(platform::PrintDestinationsOnFirstUse()); }
+// Without the print support there is no printer to offer; why is said once.
+std::vector<std::string> OfferedPrinters() {
+  const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
+  if (all.unsupported) std::fprintf(stderr, "outrig add: %s\n", all.problem.c_str());
+  return OfferedPrinters(all);
+}
 
 // The share service, quiet about why folders cannot be shared when no share
 // is wanted.
@@ -275,19 +280,31 @@ std::string AbsoluteFolder(const std::string& folder) {
   return error ? folder : absolute.lexically_normal().string();
 }
 
-// Which character of a name the file cannot store, and why.
-std::string NameRefusal(const std::string& name, int at) {
-  if (at < 0 || static_cast<std::size_t>(at) >= name.size()) return Tr(CLI_TEXT("the name '%1' is refused"), {Utf8(name)});
+// Which character of a name the file cannot store, and why; the page
+// refuses by the same rule (registry/names).
+std::string NameRefusal(const std::string& name) {
+  const int at = UnstorableQueueNameAt(name);
+  if (at < 0 || static_cast<std::size_t>(at) >= name.size()) {
+    return Tr(CLI_TEXT("--name '%1': the name holds no character a queue folder can be named with (%2 are left out)"),
+              {Utf8(name), std::string(wizard::kIllegalCharacters)});
+  }
   const char c = name[static_cast<std::size_t>(at)];
+  const auto byte = static_cast<unsigned char>(c);
   std::string why;
-  if (c == ' ' || c == '\t') {
+  if (name == "." || name == "..") {
+    why = Tr(CLI_TEXT("a name cannot be '.' or '..'"));
+  } else if (c == ' ' || c == '\t') {
     why = Tr(CLI_TEXT("a name cannot begin or end with a blank"));
   } else if (at == 0 && c == ';') {
     why = Tr(CLI_TEXT("a name cannot begin with ';' (the file would read it as a comment)"));
+  } else if (at == 0 && c == '[') {
+    why = Tr(CLI_TEXT("a name cannot begin with '[' (the file would read it as a section)"));
   } else if (c == '\r' || c == '\n') {
     why = Tr(CLI_TEXT("a name cannot hold a line break"));
+  } else if (byte < 0x20 || byte == 0x7F) {
+    why = Tr(CLI_TEXT("a name cannot hold a control character"));
   } else {
-    why = Tr(CLI_TEXT("'%1' cannot be in a name: the spooler configuration file cannot store [, ] or = in one"),
+    why = Tr(CLI_TEXT("'%1' cannot be in a name: the spooler configuration file cannot store \\, ] or = in one"),
              {std::string(1, c)});
   }
   return Tr(CLI_TEXT("--name '%1': %2 (character %3)"), {Utf8(name), why, at + 1});
@@ -349,7 +366,7 @@ int RunAdd(const ParsedCommand& c) {
     page.sharedCheck = true;
   }
   if (const NamePageState::Outcome left = page.NameLeft(false); !left.accepted) {
-    return Fail("add", NameRefusal(o.name, left.selectFrom), kExitFailed);
+    return Fail("add", NameRefusal(o.name), kExitFailed);
   }
 
   if (!session.GuardPasses()) {
@@ -361,7 +378,7 @@ int RunAdd(const ParsedCommand& c) {
                 kExitFailed);
   }
   if (const NamePageState::Outcome finished = page.Finish(); !finished.accepted) {
-    if (finished.selectFrom >= 0) return Fail("add", NameRefusal(o.name, finished.selectFrom), kExitFailed);
+    if (finished.selectFrom >= 0) return Fail("add", NameRefusal(o.name), kExitFailed);
     if (finished.focus == NamePageState::Focus::QueueFolder && !platform::Files().IsFolder(page.FullFolder())) {
       const std::string why = WriteObstacle(page.FullFolder());
       if (!why.empty()) {
@@ -408,6 +425,7 @@ int RunPorts(const ParsedCommand& c) {
 
 int RunPrinters(const ParsedCommand& c) {
   const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
+  if (all.unsupported) return Fail("printers", all.problem, kExitFailed);
   if (!all.problem.empty()) {
     return Fail("printers", Tr(CLI_TEXT("%1; is cupsd running (or CUPS_SERVER set to the right server)?"), {all.problem}),
                 kExitFailed);
@@ -492,7 +510,8 @@ const CommandRegistrar kAdd({
     .name = "add",
     .summary = CLI_TEXT("add a device attached to this computer"),
     .description = CLI_TEXT("Adds a device attached to this computer, with the checks, questions and messages of the\n"
-                   "add wizard. Questions are asked on the terminal; --yes or --no answers them.\n"),
+                   "add wizard. Questions are asked on the terminal; --yes or --no answers them.\n"
+                   "A missing spooler configuration file is made first, in the same run.\n"),
     .options = AddOptionTable(),
     .run = RunAdd,
 });

@@ -39,7 +39,14 @@ std::string Safe(const std::string& cp1252) {
   }
   return out;
 }
-std::string Shown(const std::string& cp1252) { return ToConsole(Safe(cp1252)); }
+// A finding's message or a fix's summary in the user's language, Windows-1252
+// and safe for the terminal: the English `text` when it has no pattern.
+std::string Phrased(const text::Phrase& phrase, const std::string& english) {
+  if (phrase.pattern.empty()) return Safe(english);
+  std::vector<std::string> values;
+  for (const std::string& v : phrase.values) values.push_back(Safe(v));
+  return Fill(text::Utf8ToCp1252(Tr(phrase.pattern.c_str())).value_or(phrase.pattern), values);
+}
 
 json FindingJson(const check::Finding& f) {
   json out = {{"id", f.id},
@@ -53,9 +60,10 @@ json FindingJson(const check::Finding& f) {
   return out;
 }
 
+// The id stays as it is: scripts and the README key on it.
 void PrintFinding(const check::Finding& f) {
-  std::printf("%s %s: %s\n", check::SeverityWord(f.severity), f.id.c_str(), Shown(f.message).c_str());
-  if (f.fix) std::fputs(Tr(CLI_TEXT("  fix: %1\n"), {Shown(f.fix->summary)}).c_str(), stdout);
+  std::printf("%s %s: %s\n", Tr(check::SeverityWord(f.severity)), f.id.c_str(), ToConsole(Phrased(f.phrase, f.message)).c_str());
+  if (f.fix) std::fputs(Tr(CLI_TEXT("  fix: %1\n"), {ToConsole(Phrased(f.fix->phrase, f.fix->summary))}).c_str(), stdout);
 }
 
 void PrintSummary(const check::Report& report) {
@@ -129,7 +137,8 @@ int RunCheck(const ParsedCommand& c) {
       platform::Question q;
       // The question is Windows-1252, as the texts it holds.
       const std::string pattern = Tr(CLI_TEXT("%1\nRepair: %2?"));
-      q.text = Fill(text::Utf8ToCp1252(pattern).value_or("%1\nRepair: %2?"), {Safe(f.message), Safe(f.fix->summary)});
+      q.text = Fill(text::Utf8ToCp1252(pattern).value_or("%1\nRepair: %2?"),
+                    {Phrased(f.phrase, f.message), Phrased(f.fix->phrase, f.fix->summary)});
       q.caption = "outrig check";
       q.buttons = platform::Buttons::YesNo;
       q.icon = platform::Icon::Question;
@@ -141,7 +150,7 @@ int RunCheck(const ParsedCommand& c) {
         const check::ApplyResult r = check::ApplyFix(checks, f);
         repaired = repaired || r == check::ApplyResult::Applied;
         done["result"] = r == check::ApplyResult::Applied ? "fixed" : check::ApplyResultText(r);
-        if (!options.json) std::printf("%s: %s\n", f.id.c_str(), check::ApplyResultText(r));
+        if (!options.json) std::printf("%s: %s\n", f.id.c_str(), Tr(check::ApplyResultText(r)));
       }
       fixes.push_back(std::move(done));
     }

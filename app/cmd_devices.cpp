@@ -297,7 +297,9 @@ int RunRemove(const ParsedCommand& command) {
 wizard::CommChoices SettingChoices(bool withPrinters) {
   std::vector<std::string> printers;
   if (withPrinters) {
-    for (const auto& name : platform::PrintDestinationsOnFirstUse().names) {
+    const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
+    if (all.unsupported) std::fprintf(stderr, "outrig settings: %s\n", all.problem.c_str());
+    for (const auto& name : all.names) {
       if (auto bytes = FromConsole(name)) printers.push_back(*bytes);
     }
   }
@@ -366,7 +368,8 @@ int RunSettings(const ParsedCommand& command) {
   CommSettings edited = *record;
   for (const auto& [key, value] : changes) (void)wizard::ApplySetting(edited, key, value, choices);
   const bool changed = !(edited == *record);
-  if (const manager::Result saved = manager::SaveDeviceSettings(*registry, device, *record, edited); !saved.Ok()) {
+  if (const manager::Result saved = manager::SaveDeviceSettings(*registry, device, *record, edited, choices);
+      !saved.Ok()) {
     return Fail("settings",
                 Tr(CLI_TEXT("the settings of %1 were not saved: %2"),
                    {ToConsole(device.DisplayName()), ToConsole(manager::MessageOf(saved))}),
@@ -459,7 +462,7 @@ const CommandRegistrar kRemove({
     .operands = {"QUEUE"},
     .description = CLI_TEXT("Deletes a device as the device manager does: after the confirmation, its network\n"
                    "share (for a shared device of this computer) and its entries in the spooler\n"
-                   "configuration file. Its queue folder stays.\n"),
+                   "configuration file. Its queue folder stays. The question's default answer is No.\n"),
     .options = {ComputerOption(), KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
     .run = RunRemove,
 });

@@ -149,7 +149,8 @@ const CommandRegistrar g_properties({
     .summary = CLI_TEXT("open the properties wizard of one device"),
     .operands = {"COMPUTER", "QUEUE"},
     .description = CLI_TEXT("Opens the communication settings of the device QUEUE on COMPUTER (\"\" for this computer).\n"
-                   "Needs a desktop session. Exit status 1 when the wizard is cancelled.\n"),
+                   "Needs a desktop session. Exit status 1 when the wizard is cancelled\n"
+                   "or there is no such device.\n"),
     .run = &RunProperties,
 });
 

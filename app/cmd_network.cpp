@@ -96,7 +96,7 @@ int RunBrowse(const ParsedCommand& c) {
     interrupted = ctrlC.Interrupted();
   }
   const platform::DiscoveryResults search = platform::LastDiscoveryResults();
-  for (const std::string& note : search.notes) std::fprintf(stderr, "outrig browse: %s\n", ToConsole(note).c_str());
+  for (const std::string& note : search.notes) Fail("browse", Tr(ToConsole(note)), kExitOk);
   if (o.json) PrintBrowseJson(servers, search.computers, stop.IsCancelled());
   if (interrupted) {
     Fail("browse", Tr(CLI_TEXT("stopped")), kExitInterrupted);
@@ -232,7 +232,8 @@ const CommandRegistrar kConnect({
     .summary = CLI_TEXT("add a shared queue of another computer as a device"),
     .operands = {"NAME", "QUEUE"},
     .description = CLI_TEXT("Adds the shared queue QUEUE of the computer NAME as a remote device of this\n"
-                   "computer, with its definition copied from NAME's spooler configuration file.\n"),
+                   "computer, with its definition copied from NAME's spooler configuration file.\n"
+                   "A missing spooler configuration file is made first, in the same run.\n"),
     .options = {KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
     .run = RunConnect,
 });

@@ -155,22 +155,6 @@ std::vector<std::string> ConsoleLanguages(const char* language, const char* lcAl
 const char* Tr(const char* text) { return Lookup(text); }
 std::string Tr(const std::string& text) { return Lookup(text.c_str()); }
 
-std::string Fill(std::string_view pattern, std::initializer_list<TextArg> values) {
-  std::string out;
-  out.reserve(pattern.size());
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char c = pattern[i];
-    const std::size_t n = i + 1 < pattern.size() ? static_cast<std::size_t>(pattern[i + 1] - '0') : 0;
-    if (c == '%' && n >= 1 && n <= 9 && n <= values.size()) {
-      out += values.begin()[n - 1].text;
-      ++i;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 std::string Tr(const char* pattern, std::initializer_list<TextArg> values) { return Fill(Lookup(pattern), values); }
 
 void UseConsoleLanguage() { SetTextTranslator(&TranslateTable); }

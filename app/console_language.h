@@ -8,11 +8,11 @@
 // LANG as gettext reads them: a C or POSIX locale is English whatever
 // LANGUAGE says.
 
-#include <concepts>
 #include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "text/shown_text.h"
 
 // Marks a command-line text for lupdate; the text itself is unchanged.
 #define CLI_TEXT(text) text
@@ -23,23 +23,12 @@ namespace outrig::app {
 const char* Tr(const char* text);
 std::string Tr(const std::string& text);
 
-// One value put into a message: a text (UTF-8) or a number.
-struct TextArg {
-  TextArg(std::string_view value) : text(value) {}
-  TextArg(const std::string& value) : text(value) {}
-  TextArg(const char* value) : text(value) {}
-  template <std::integral N>
-  TextArg(N number) : text(std::to_string(number)) {}
-  std::string text;
-};
+// The one filling helper of the system (text/shown_text.h): %1 ... %9.
+using text::Fill;
+using text::TextArg;
 
-// `pattern` with %1 ... %9 replaced by the values in that order, as Qt's
-// QString::arg numbers them, so that a translation may put them where its
-// language wants them. A value is put in as it is (a "%1" inside it stays);
-// a % not followed by the number of a value stays too.
-std::string Fill(std::string_view pattern, std::initializer_list<TextArg> values);
-
-// The message `pattern` (marked CLI_TEXT) in the user's language, filled.
+// The message `pattern` (marked CLI_TEXT) in the user's language, its %1 ...
+// filled with the values (UTF-8).
 std::string Tr(const char* pattern, std::initializer_list<TextArg> values);
 
 // Makes the string table's texts that the commands show (questions, refusals)

@@ -17,6 +17,7 @@
 #include "platform/file_system.h"
 #include "platform/machine.h"
 #include "text/cp1252.h"
+#include "text/shown_text.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "registry/spooler_format.h"
@@ -70,7 +71,7 @@ RemoteFacts GatherRemote(const View& view) {
       continue;
     }
     for (const auto& q : view.Queues()) {
-      if (q.computer != c.name || q.isRipKey || !IsStorableDeviceName(q.name)) continue;
+      if (q.computer != c.name || q.isRipKey || !IsStorableQueueName(q.name)) continue;
       DeviceEntry entry(c.name, q.name, false, true, std::string());
       bool refused = false;
       if (!LoadRemoteDevice(registry, entry, &refused) && !refused) {
@@ -122,13 +123,23 @@ class Checker {
   }
 
  private:
-  Finding& Add(const char* id, Severity severity, std::string message) {
+  // A finding whose message is `pattern` (English, marked SHOWN_TEXT) with
+  // its %1 ... filled.
+  Finding& Add(const char* id, Severity severity, const char* pattern, std::vector<std::string> values) {
     Finding f;
     f.id = id;
     f.severity = severity;
-    f.message = std::move(message);
+    f.phrase = {pattern, std::move(values)};
+    f.message = f.phrase.Filled();
     out_.push_back(std::move(f));
     return out_.back();
+  }
+  static Fix Repair(const char* pattern, std::vector<std::string> values, std::vector<Edit> edits) {
+    Fix fix;
+    fix.phrase = {pattern, std::move(values)};
+    fix.summary = fix.phrase.Filled();
+    fix.edits = std::move(edits);
+    return fix;
   }
   static void Name(Finding& f, std::initializer_list<std::string> sections) {
     for (const auto& s : sections) {
@@ -137,8 +148,6 @@ class Checker {
       }
     }
   }
-  static std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-  static std::string Bracketed(const std::string& s) { return "[" + s + "]"; }
   static std::string Display(const Queue& q) { return "\\\\" + q.computer + "\\" + q.name; }
 
   std::vector<const Queue*> LocalDevices() const {
@@ -183,16 +192,17 @@ class Checker {
       const std::string section = zeq::ComputerSection(c.name);
       if (c.listed && (!c.hasSection || c.queues.empty())) {
         Finding& f = Add("computer-without-queues", Severity::Warning,
-                         "computer " + Quoted(c.name) + " is listed in [Computers] but " +
-                             (c.hasSection ? "its section " + Bracketed(section) + " lists no queue"
-                                           : "has no section " + Bracketed(section)));
+                         c.hasSection ? SHOWN_TEXT("computer '%1' is listed in [Computers] but its section [%2] lists no queue")
+                                      : SHOWN_TEXT("computer '%1' is listed in [Computers] but has no section [%2]"),
+                         {c.name, section});
         f.section = zeq::kComputers;
         f.key = c.name;
         Name(f, {zeq::kComputers});
-        f.fix = Fix{"remove " + Quoted(c.name) + " from [Computers]", {{Op::DeleteKey, zeq::kComputers, c.name, "", ""}}};
+        f.fix = Repair(c.hasSection ? SHOWN_TEXT("remove '%1' from [Computers] and its empty section")
+                                    : SHOWN_TEXT("remove '%1' from [Computers]"),
+                       {c.name}, {{Op::DeleteKey, zeq::kComputers, c.name, "", ""}});
         if (c.hasSection) {
           f.fix->edits.push_back({Op::DeleteSection, section, "", "", ""});
-          f.fix->summary += " and its empty section";
           Name(f, {section});
         }
       } else if (!c.listed && !c.queues.empty()) {
@@ -203,13 +213,14 @@ class Checker {
           if (q.computer == c.name && q.hasSection && view_.Has(q.section, "DBFolder")) local = true;
         }
         Finding& f = Add("computer-not-listed", Severity::Error,
-                         "section " + Bracketed(section) + " lists queues but [Computers] does not name " +
-                             Quoted(c.name) + ": its devices are not shown");
+                         SHOWN_TEXT("section [%1] lists queues but [Computers] does not name '%2': its devices are not shown"),
+                         {section, c.name});
         f.section = section;
         Name(f, {zeq::kComputers});
         const std::string value = local ? zeq::kLocal : "";
-        f.fix = Fix{"list " + Quoted(c.name) + " in [Computers] as " + (local ? "this computer" : "another computer"),
-                    {{Op::SetValue, zeq::kComputers, c.name, value, ""}}};
+        f.fix = Repair(local ? SHOWN_TEXT("list '%1' in [Computers] as this computer")
+                             : SHOWN_TEXT("list '%1' in [Computers] as another computer"),
+                       {c.name}, {{Op::SetValue, zeq::kComputers, c.name, value, ""}});
       }
     }
   }
@@ -219,19 +230,19 @@ class Checker {
       if (q.isRipKey) continue;
       if (q.local && q.type.empty()) {
         Finding& f = Add("queue-without-device", Severity::Error,
-                         "queue " + Quoted(q.name) + " of " + Bracketed(zeq::ComputerSection(q.computer)) + " has " +
-                             (q.hasSection ? "a section " + Bracketed(q.section) + " without Type"
-                                           : "no section " + Bracketed(q.section)) +
-                             ": it is not shown and cannot be removed");
+                         q.hasSection
+                             ? SHOWN_TEXT("queue '%1' of [%2] has a section [%3] without Type: it is not shown and cannot be removed")
+                             : SHOWN_TEXT("queue '%1' of [%2] has no section [%3]: it is not shown and cannot be removed"),
+                         {q.name, zeq::ComputerSection(q.computer), q.section});
         f.device = Display(q);
         f.section = zeq::ComputerSection(q.computer);
         f.key = q.name;
-        f.fix = Fix{"remove the queue " + Quoted(q.name) + " from the file", {}};
+        f.fix = Repair(SHOWN_TEXT("remove the queue '%1' from the file"), {q.name}, {});
         RemoveQueueEdits(f, q);
       } else if (!q.local && q.type.empty()) {
         Finding& f = Add("remote-definition-missing", Severity::Warning,
-                         "connected queue " + Display(q) + " has no definition " + Bracketed(q.section) +
-                             " in this file: the spooler here cannot describe it");
+                         SHOWN_TEXT("connected queue %1 has no definition [%2] in this file: the spooler here cannot describe it"),
+                         {Display(q), q.section});
         f.device = Display(q);
         f.section = zeq::ComputerSection(q.computer);
         f.key = q.name;
@@ -250,10 +261,10 @@ class Checker {
     for (const auto& s : view_.Sections()) {
       if (!IsDeviceSectionName(s) || referenced.count(fold(s))) continue;
       Finding& f = Add("orphan-section", Severity::Warning,
-                       "section " + Bracketed(s) + " belongs to no listed queue: nothing reads or removes it");
+                       SHOWN_TEXT("section [%1] belongs to no listed queue: nothing reads or removes it"), {s});
       f.section = s;
       Name(f, {s});
-      f.fix = Fix{"delete the section " + Bracketed(s), {{Op::DeleteSection, s, "", "", ""}}};
+      f.fix = Repair(SHOWN_TEXT("delete the section [%1]"), {s}, {{Op::DeleteSection, s, "", "", ""}});
     }
   }
 
@@ -262,7 +273,7 @@ class Checker {
       const bool print = EqualsNoCase(q->type, zeq::kPrint);
       if (!print && !EqualsNoCase(q->type, zeq::kPlot) && !EqualsNoCase(q->type, zeq::kEngrave)) {
         Finding& f = Add("device-type-unknown", Severity::Warning,
-                         "device " + Display(*q) + " has Type " + Quoted(q->type) + ", not Plot, Print or Engrave");
+                         SHOWN_TEXT("device %1 has Type '%2', not Plot, Print or Engrave"), {Display(*q), q->type});
         f.device = Display(*q);
         f.section = q->section;
         f.key = "Type";
@@ -295,8 +306,8 @@ class Checker {
         if (v == nullptr || (mustHaveText && v->empty())) missing += (missing.empty() ? "" : ", ") + key;
       }
       if (missing.empty()) continue;
-      Finding& f = Add("device-incomplete", Severity::Error,
-                       q->type + " device " + Display(*q) + " lacks " + missing + " in " + Bracketed(q->section));
+      Finding& f = Add("device-incomplete", Severity::Error, SHOWN_TEXT("%1 device %2 lacks %3 in [%4]"),
+                       {q->type, Display(*q), missing, q->section});
       f.device = Display(*q);
       f.section = q->section;
       f.key = missing.substr(0, missing.find(','));
@@ -314,15 +325,13 @@ class Checker {
     for (const Queue* q : LocalDevices()) {
       if (!EqualsNoCase(q->type, zeq::kPrint)) continue;
       const std::string rip = view_.Value(q->section, "RipQueue");
-      if (rip.empty() || !IsStorableDeviceName(rip)) continue;  // device-incomplete says so
+      if (rip.empty() || !IsStorableQueueName(rip)) continue;  // device-incomplete says so
       const std::string computerSection = zeq::ComputerSection(q->computer);
       const std::string ripSection = zeq::DeviceSection(q->computer, rip);
       std::vector<Edit> edits;
-      std::string what;
-      if (!view_.Has(computerSection, rip)) {
-        edits.push_back({Op::SetValue, computerSection, rip, zeq::kRip, ""});
-        what = Bracketed(computerSection) + " does not list it";
-      }
+      const bool unlisted = !view_.Has(computerSection, rip);
+      bool sectionShort = false;
+      if (unlisted) edits.push_back({Op::SetValue, computerSection, rip, zeq::kRip, ""});
       if (!EqualsNoCase(rip, q->name)) {
         struct Want {
           const char* key;
@@ -331,7 +340,6 @@ class Checker {
         const std::vector<Want> wants = {{"Type", zeq::kRip},
                                          {"Server", zeq::kRipServer},
                                          {"DBFolder", view_.Value(q->section, "DBFolder")}};
-        bool sectionShort = false;
         for (const auto& w : wants) {
           if (!view_.Find(ripSection, w.key) || (std::string_view(w.key) == "Type" &&
                                                   !EqualsNoCase(view_.Value(ripSection, w.key), zeq::kRip))) {
@@ -339,20 +347,21 @@ class Checker {
             sectionShort = true;
           }
         }
-        if (sectionShort) {
-          what += std::string(what.empty() ? "" : " and ") +
-                  (view_.HasSection(ripSection) ? "its section " + Bracketed(ripSection) + " is not whole"
-                                                : "it has no section " + Bracketed(ripSection));
-        }
       }
       if (edits.empty()) continue;
-      Finding& f = Add("rip-queue-missing", Severity::Error,
-                       "RIP queue " + Quoted(rip) + " of Print device " + Display(*q) + ": " + what);
+      const bool hasSection = view_.HasSection(ripSection);
+      const char* pattern =
+          !sectionShort ? SHOWN_TEXT("RIP queue '%1' of Print device %2: [%3] does not list it")
+          : !unlisted   ? (hasSection ? SHOWN_TEXT("RIP queue '%1' of Print device %2: its section [%4] is not whole")
+                                      : SHOWN_TEXT("RIP queue '%1' of Print device %2: it has no section [%4]"))
+          : hasSection  ? SHOWN_TEXT("RIP queue '%1' of Print device %2: [%3] does not list it and its section [%4] is not whole")
+                        : SHOWN_TEXT("RIP queue '%1' of Print device %2: [%3] does not list it and it has no section [%4]");
+      Finding& f = Add("rip-queue-missing", Severity::Error, pattern, {rip, Display(*q), computerSection, ripSection});
       f.device = Display(*q);
       f.section = q->section;
       f.key = "RipQueue";
       Name(f, {computerSection, ripSection});
-      f.fix = Fix{"write the RIP queue " + Quoted(rip) + " as adding the device does", std::move(edits)};
+      f.fix = Repair(SHOWN_TEXT("write the RIP queue '%1' as adding the device does"), {rip}, std::move(edits));
     }
   }
 
@@ -381,19 +390,20 @@ class Checker {
       if (!DevicesNamed(kind, computer, queue, true).empty()) continue;
       const auto near = DevicesNamed(kind, computer, queue, false);
       Finding& f = Add("default-dangling", Severity::Warning,
-                       Bracketed(section) + " names " + Quoted("\\\\" + computer + "\\" + queue) +
-                           ", which is no " + kind + " device of this file" +
-                           (near.size() == 1 ? " (" + Display(*near[0]) + " differs only in case)" : ""));
+                       near.size() == 1
+                           ? SHOWN_TEXT("[%1] names '%2', which is no %3 device of this file (%4 differs only in case)")
+                           : SHOWN_TEXT("[%1] names '%2', which is no %3 device of this file"),
+                       {section, "\\\\" + computer + "\\" + queue, kind, near.size() == 1 ? Display(*near[0]) : std::string()});
       f.section = section;
       f.key = "Queue";
       Name(f, {section});
-      if (near.size() == 1 && IsStorableDeviceName(computer) && IsStorableDeviceName(queue)) {
-        f.fix = Fix{"make " + Display(*near[0]) + " the default as spelled in the file",
-                    {{Op::SetValue, section, "Computer", near[0]->computer, ""},
-                     {Op::SetValue, section, "Queue", near[0]->name, ""}}};
+      if (near.size() == 1 && IsStorableDeviceName(computer) && IsStorableQueueName(queue)) {
+        f.fix = Repair(SHOWN_TEXT("make %1 the default as spelled in the file"), {Display(*near[0])},
+                       {{Op::SetValue, section, "Computer", near[0]->computer, ""},
+                        {Op::SetValue, section, "Queue", near[0]->name, ""}});
       } else {
-        f.fix = Fix{"delete " + Bracketed(section) + " (no default " + kind + " device)",
-                    {{Op::DeleteSection, section, "", "", ""}}};
+        f.fix = Repair(SHOWN_TEXT("delete [%1] (no default %2 device)"), {section, kind},
+                       {{Op::DeleteSection, section, "", "", ""}});
       }
     }
   }
@@ -409,11 +419,11 @@ class Checker {
     auto edit = [&](const std::string& to) { return Edit{Op::SetValue, zeq::kGeneral, "LastComputerQueue", to, ""}; };
     if (named == nullptr) {
       Finding& f = Add("last-queue-dangling", Severity::Warning,
-                       "[General] LastComputerQueue names " + Quoted(value) + ", which is no device of this file");
+                       SHOWN_TEXT("[General] LastComputerQueue names '%1', which is no device of this file"), {value});
       f.section = zeq::kGeneral;
       f.key = "LastComputerQueue";
       Name(f, {zeq::kGeneral});
-      f.fix = Fix{"empty LastComputerQueue", {edit("")}};
+      f.fix = Repair(SHOWN_TEXT("empty LastComputerQueue"), {}, {edit("")});
       return;
     }
     const std::string type = named->type.empty() ? named->listed : named->type;
@@ -425,14 +435,15 @@ class Checker {
     const bool hasDefault = !DevicesNamed(type, defComputer, defQueue, true).empty();
     const std::string to = hasDefault ? "\\\\" + defComputer + "\\" + defQueue : std::string();
     Finding& f = Add("last-queue-not-default", Severity::Warning,
-                     "[General] LastComputerQueue names " + Quoted(value) + ", but the default " + type +
-                         " device is " + (hasDefault ? Quoted(to) : std::string("none")));
+                     hasDefault ? SHOWN_TEXT("[General] LastComputerQueue names '%1', but the default %2 device is '%3'")
+                                : SHOWN_TEXT("[General] LastComputerQueue names '%1', but the default %2 device is none"),
+                     {value, type, to});
     f.section = zeq::kGeneral;
     f.key = "LastComputerQueue";
     f.device = Display(*named);
     Name(f, {zeq::kGeneral});
-    f.fix = Fix{hasDefault ? "set LastComputerQueue to " + Quoted(to) : std::string("empty LastComputerQueue"),
-                {edit(to)}};
+    f.fix = Repair(hasDefault ? SHOWN_TEXT("set LastComputerQueue to '%1'") : SHOWN_TEXT("empty LastComputerQueue"), {to},
+                   {edit(to)});
   }
 
   void NamesByCase() {
@@ -441,8 +452,8 @@ class Checker {
       for (std::size_t j = 0; j < i; ++j) {
         if (!EqualsNoCase(devices[i]->name, devices[j]->name)) continue;
         Finding& f = Add("names-differ-by-case", Severity::Warning,
-                         "devices " + Display(*devices[j]) + " and " + Display(*devices[i]) +
-                             " differ only in case: Windows computers see one queue and one share name");
+                         SHOWN_TEXT("devices %1 and %2 differ only in case: Windows computers see one queue and one share name"),
+                         {Display(*devices[j]), Display(*devices[i])});
         f.device = Display(*devices[i]);
         f.section = devices[i]->section;
         break;
@@ -458,19 +469,19 @@ class Checker {
       const std::string path = text::Cp1252ToUtf8(folder);
       Finding* f = nullptr;
       if (folder[0] != '/' || folder.find('\\') != std::string::npos) {
-        f = &Add("queue-folder-unusable", Severity::Error,
-                 "queue folder " + Quoted(folder) + " of " + Display(*q) + " is not a local folder path");
+        f = &Add("queue-folder-unusable", Severity::Error, SHOWN_TEXT("queue folder '%1' of %2 is not a local folder path"),
+                 {folder, Display(*q)});
       } else if (!files.Exists(path)) {
-        f = &Add("queue-folder-missing", Severity::Error,
-                 "queue folder " + Quoted(folder) + " of " + Display(*q) + " does not exist");
-        f->fix = Fix{"make the folder " + Quoted(folder), {{Op::MakeFolder, "", "", "", path}}};
+        f = &Add("queue-folder-missing", Severity::Error, SHOWN_TEXT("queue folder '%1' of %2 does not exist"),
+                 {folder, Display(*q)});
+        f->fix = Repair(SHOWN_TEXT("make the folder '%1'"), {folder}, {{Op::MakeFolder, "", "", "", path}});
       } else if (!files.IsFolder(path)) {
-        f = &Add("queue-folder-unusable", Severity::Error,
-                 "queue folder " + Quoted(folder) + " of " + Display(*q) + " is not a folder");
+        f = &Add("queue-folder-unusable", Severity::Error, SHOWN_TEXT("queue folder '%1' of %2 is not a folder"),
+                 {folder, Display(*q)});
       } else if (files.IsReadOnly(path)) {
         f = &Add("queue-folder-read-only", Severity::Error,
-                 "queue folder " + Quoted(folder) + " of " + Display(*q) + " cannot be written: jobs cannot be placed");
-        f->fix = Fix{"let its owner write the folder " + Quoted(folder), {{Op::MakeWritable, "", "", "", path}}};
+                 SHOWN_TEXT("queue folder '%1' of %2 cannot be written: jobs cannot be placed"), {folder, Display(*q)});
+        f->fix = Repair(SHOWN_TEXT("let its owner write the folder '%1'"), {folder}, {{Op::MakeWritable, "", "", "", path}});
       }
       if (f == nullptr) continue;
       f->device = Display(*q);
@@ -495,9 +506,8 @@ class Checker {
       if (driver.empty() || !IsBareFileName(driver)) continue;
       const std::string path = DriverFolder(q->type) + "/" + text::Cp1252ToUtf8(driver) + ".cnf";
       if (platform::Files().CanOpenForReading(path)) continue;
-      Finding& f = Add("driver-file-missing", Severity::Warning,
-                       "driver " + Quoted(driver) + " of " + Display(*q) + " has no readable driver file " +
-                           Quoted(text::Utf8ToCp1252(path).value_or(path)));
+      Finding& f = Add("driver-file-missing", Severity::Warning, SHOWN_TEXT("driver '%1' of %2 has no readable driver file '%3'"),
+                       {driver, Display(*q), text::Utf8ToCp1252(path).value_or(path)});
       f.device = Display(*q);
       f.section = q->section;
       f.key = "DriverName";
@@ -517,8 +527,9 @@ class Checker {
         const std::string value = view_.Value(q.section, r.key);
         if (value.empty() || (r.program ? IsBareProgramName(value) : IsBareFileName(value))) continue;
         Finding& f = Add("unsafe-name", Severity::Error,
-                         std::string(r.key) + " of " + Display(q) + " is " + Quoted(value) + ", not a bare " +
-                             (r.program ? "program" : "file") + " name: it is never used");
+                         r.program ? SHOWN_TEXT("%1 of %2 is '%3', not a bare program name: it is never used")
+                                   : SHOWN_TEXT("%1 of %2 is '%3', not a bare file name: it is never used"),
+                         {r.key, Display(q), value});
         f.device = Display(q);
         f.section = q.section;
         f.key = r.key;
@@ -530,8 +541,10 @@ class Checker {
     if (!shares_->listed) {
       // Samba is asked only when a device is shared, so the note always concerns one.
       Add("shares-unknown", Severity::Note,
-          "the shares of this computer could not be listed, so the shared queues were not checked" +
-              (shares_->reason.empty() ? std::string() : ": " + shares_->reason));
+          shares_->reason.empty()
+              ? SHOWN_TEXT("the shares of this computer could not be listed, so the shared queues were not checked")
+              : SHOWN_TEXT("the shares of this computer could not be listed, so the shared queues were not checked: %1"),
+          {shares_->reason});
       return;
     }
     bool anyShared = false;
@@ -543,7 +556,8 @@ class Checker {
       const std::string folder = view_.Value(q->section, "DBFolder");
       if (remote.empty()) {
         Finding& f = Add("share-path-missing", Severity::Warning,
-                         Display(*q) + " is marked Shared but has no DBFolderRemote: other computers cannot connect it");
+                         SHOWN_TEXT("%1 is marked Shared but has no DBFolderRemote: other computers cannot connect it"),
+                         {Display(*q)});
         f.device = Display(*q);
         f.section = q->section;
         f.key = "DBFolderRemote";
@@ -563,28 +577,35 @@ class Checker {
     const bool spooler = device.empty();
     const std::string path = text::Cp1252ToUtf8(folder);
     const ShareRecord* share = IsValidShareName(name) ? shares_->Find(name) : nullptr;
-    const char* what = spooler ? "the spooler folder" : "the queue folder of ";
+    // The spooler folder's share has no device: its messages name the folder.
     Finding* f = nullptr;
     if (!IsValidShareName(name)) {
-      f = &Add("share-name-invalid", Severity::Error,
-               "share name " + Quoted(name) + " of " + device + " is not a valid share name");
+      f = &Add("share-name-invalid", Severity::Error, SHOWN_TEXT("share name '%1' of %2 is not a valid share name"),
+               {name, device});
     } else if (share == nullptr) {
       f = &Add(spooler ? "spooler-share-missing" : "share-missing", Severity::Error,
-               "share " + Quoted(name) + " of " + what + device + " does not exist" +
-                   (spooler ? ": other computers cannot read the shared queues" : ""));
+               spooler ? SHOWN_TEXT("share '%1' of the spooler folder does not exist: other computers cannot read the shared queues")
+                       : SHOWN_TEXT("share '%1' of the queue folder of %2 does not exist"),
+               {name, device});
       if (!path.empty() && path[0] == '/' && platform::Files().IsFolder(path)) {
-        f->fix = Fix{"share " + Quoted(folder) + " as " + Quoted(name), {{Op::AddShare, "", name, "", path}}};
+        f->fix = Repair(SHOWN_TEXT("share '%1' as '%2'"), {folder, name}, {{Op::AddShare, "", name, "", path}});
       }
     } else if (!SameFolderPath(share->path, path)) {
       f = &Add(spooler ? "spooler-share-elsewhere" : "share-elsewhere", Severity::Error,
-               "share " + Quoted(name) + " of " + what + device + " shares " +
-                   Quoted(text::Utf8ToCp1252(share->path).value_or("?")) +
-                   ", not " + Quoted(folder));
+               spooler ? SHOWN_TEXT("share '%1' of the spooler folder shares '%3', not '%4'")
+                       : SHOWN_TEXT("share '%1' of the queue folder of %2 shares '%3', not '%4'"),
+               {name, device, text::Utf8ToCp1252(share->path).value_or("?"), folder});
     } else if (share->userShare && (share->guestOk || (spooler && !ReadOnlyAcl(share->acl)))) {
-      f = &Add("share-unsafe", Severity::Error,
-               "share " + Quoted(name) + " of " + what + device + " is not in the safe form (" +
-                   (share->guestOk ? std::string("guests allowed") : std::string("others may write")) +
-                   "): remove it and share the folder again");
+      const char* pattern =
+          spooler ? (share->guestOk ? SHOWN_TEXT("share '%1' of the spooler folder is not in the safe form (guests allowed): "
+                                                 "remove it and share the folder again")
+                                    : SHOWN_TEXT("share '%1' of the spooler folder is not in the safe form (others may write): "
+                                                 "remove it and share the folder again"))
+                  : (share->guestOk ? SHOWN_TEXT("share '%1' of the queue folder of %2 is not in the safe form (guests allowed): "
+                                                 "remove it and share the folder again")
+                                    : SHOWN_TEXT("share '%1' of the queue folder of %2 is not in the safe form (others may "
+                                                 "write): remove it and share the folder again"));
+      f = &Add("share-unsafe", Severity::Error, pattern, {name, device});
     }
     if (f == nullptr) return;
     f->device = device;
@@ -614,26 +635,26 @@ class Checker {
   void Remote() {
     for (const auto& name : remote_->unreachable) {
       Finding& f = Add("computer-unreachable", Severity::Warning,
-                       "computer " + Quoted(name) + " did not give its spooler file " +
-                           Quoted(zeq::RemoteSpoolerFile(name)) + " within the time-out; " +
-                           "'outrig forget-unreachable' offers to forget it");
+                       SHOWN_TEXT("computer '%1' did not give its spooler file '%2' within the time-out; "
+                                  "'outrig forget-unreachable' offers to forget it"),
+                       {name, zeq::RemoteSpoolerFile(name)});
       f.section = zeq::ComputerSection(name);
     }
     for (const auto& [computer, queue] : remote_->gone) {
       const Queue* q = view_.ExactQueue(computer, queue);
       if (q == nullptr) continue;
       Finding& f = Add("remote-queue-gone", Severity::Error,
-                       "computer " + Quoted(computer) + " no longer offers the connected queue " + Quoted(queue));
+                       SHOWN_TEXT("computer '%1' no longer offers the connected queue '%2'"), {computer, queue});
       f.device = Display(*q);
       f.section = zeq::ComputerSection(computer);
       f.key = queue;
-      f.fix = Fix{"remove the connected queue " + Display(*q) + " from this file", {}};
+      f.fix = Repair(SHOWN_TEXT("remove the connected queue %1 from this file"), {Display(*q)}, {});
       RemoveQueueEdits(f, *q);
     }
     for (const auto& [computer, queue, key, value] : remote_->unsafe) {
       Finding& f = Add("remote-unsafe-name", Severity::Error,
-                       key + " of " + Quoted("\\\\" + computer + "\\" + queue) + " in that computer's file is " +
-                           Quoted(value) + ", not a bare name: it is not used");
+                       SHOWN_TEXT("%1 of '%2' in that computer's file is '%3', not a bare name: it is not used"),
+                       {key, "\\\\" + computer + "\\" + queue, value});
       f.device = "\\\\" + computer + "\\" + queue;
       f.section = zeq::DeviceSection(computer, queue);
       f.key = key;
@@ -662,41 +683,45 @@ std::string FolderOf(const std::string& path) {
 bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& bytes) {
   auto& files = platform::Files();
   const platform::FileStamp stamp = files.Stat(options.spoolerFile);
-  auto add = [&](const char* id, Severity severity, std::string message) -> Finding& {
+  const std::string shown = text::Utf8ToCp1252(options.spoolerFile).value_or(options.spoolerFile);
+  auto add = [&](const char* id, Severity severity, const char* pattern) -> Finding& {
     Finding f;
     f.id = id;
     f.severity = severity;
-    f.message = std::move(message);
+    f.phrase = {pattern, {shown}};
+    f.message = f.phrase.Filled();
     f.path = options.spoolerFile;
     out.push_back(std::move(f));
     return out.back();
   };
-  const std::string shown = text::Utf8ToCp1252(options.spoolerFile).value_or(options.spoolerFile);
   if (!stamp.exists) {
-    add("file-missing", Severity::Note,
-        "there is no spooler configuration file '" + shown + "' yet: the first change makes it");
+    add("file-missing", Severity::Note, SHOWN_TEXT("there is no spooler configuration file '%1' yet: the first change makes it"));
     return false;
   }
   if (stamp.isFolder) {
-    add("file-unreadable", Severity::Error, "'" + shown + "' is a folder, not a spooler configuration file");
+    add("file-unreadable", Severity::Error, SHOWN_TEXT("'%1' is a folder, not a spooler configuration file"));
     return false;
   }
   const platform::FileError error = files.ReadFile(options.spoolerFile, bytes, nullptr);
   if (error != platform::FileError::None) {
     add("file-unreadable", Severity::Error,
-        "the spooler configuration file '" + shown + "' cannot be read" +
-            (error == platform::FileError::AccessDenied ? ": permission denied" : ""));
+        error == platform::FileError::AccessDenied
+            ? SHOWN_TEXT("the spooler configuration file '%1' cannot be read: permission denied")
+            : SHOWN_TEXT("the spooler configuration file '%1' cannot be read"));
     return false;
   }
   if (files.IsReadOnly(options.spoolerFile)) {
     Finding& f = add("file-read-only", Severity::Warning,
-                     "the spooler configuration file '" + shown + "' is read-only: no change can be saved");
-    f.fix = Fix{"let its owner write the file", {{Op::MakeWritable, "", "", "", options.spoolerFile}}};
+                     SHOWN_TEXT("the spooler configuration file '%1' is read-only: no change can be saved"));
+    f.fix = Fix{};
+    f.fix->phrase = {SHOWN_TEXT("let its owner write the file"), {}};
+    f.fix->summary = f.fix->phrase.Filled();
+    f.fix->edits = {{Op::MakeWritable, "", "", "", options.spoolerFile}};
   }
   const std::string folder = FolderOf(options.spoolerFile);
   if (files.IsReadOnly(folder)) {
     add("folder-read-only", Severity::Error,
-        "the folder of the spooler configuration file cannot be written: the file cannot be replaced safely")
+        SHOWN_TEXT("the folder of the spooler configuration file cannot be written: the file cannot be replaced safely"))
         .path = folder;
   }
   return true;
@@ -742,11 +767,11 @@ ApplyResult ApplyOutsideFile(const Edit& e, platform::CommandRunner* runner) {
 const char* SeverityWord(Severity severity) {
   switch (severity) {
     case Severity::Note:
-      return "note";
+      return SHOWN_TEXT("note");
     case Severity::Warning:
-      return "warning";
+      return SHOWN_TEXT("warning");
     case Severity::Error:
-      return "error";
+      return SHOWN_TEXT("error");
   }
   return "error";
 }
@@ -783,12 +808,14 @@ Report RunChecks(const Options& options) {
     if (listening == 0) {
       f.id = "spooler-not-listening";
       f.severity = Severity::Warning;
-      f.message = "no output spooler is listening on the session bus: changes are seen when it starts";
+      f.phrase = {SHOWN_TEXT("no output spooler is listening on the session bus: changes are seen when it starts"), {}};
+      f.message = f.phrase.Filled();
       report.findings.push_back(std::move(f));
     } else if (listening < 0) {
       f.id = "bus-unavailable";
       f.severity = Severity::Note;
-      f.message = "the session bus cannot be reached, so whether the spooler listens is not known";
+      f.phrase = {SHOWN_TEXT("the session bus cannot be reached, so whether the spooler listens is not known"), {}};
+      f.message = f.phrase.Filled();
       report.findings.push_back(std::move(f));
     }
   }
@@ -798,23 +825,23 @@ Report RunChecks(const Options& options) {
 const char* ApplyResultText(ApplyResult result) {
   switch (result) {
     case ApplyResult::Applied:
-      return "fixed";
+      return SHOWN_TEXT("fixed");
     case ApplyResult::NoLongerFound:
-      return "no longer found (the file changed meanwhile); nothing written";
+      return SHOWN_TEXT("no longer found (the file changed meanwhile); nothing written");
     case ApplyResult::NoFix:
-      return "no safe repair exists";
+      return SHOWN_TEXT("no safe repair exists");
     case ApplyResult::OutsideSections:
-      return "refused: the repair would touch a section the check did not name";
+      return SHOWN_TEXT("refused: the repair would touch a section the check did not name");
     case ApplyResult::WriteFailed:
-      return "the spooler configuration file could not be written; it is unchanged";
+      return SHOWN_TEXT("the spooler configuration file could not be written; it is unchanged");
     case ApplyResult::FolderFailed:
-      return "the folder could not be made; the file is unchanged";
+      return SHOWN_TEXT("the folder could not be made; the file is unchanged");
     case ApplyResult::ShareFailed:
-      return "the share could not be made; the file is unchanged";
+      return SHOWN_TEXT("the share could not be made; the file is unchanged");
     case ApplyResult::PermissionFailed:
-      return "the permission could not be changed";
+      return SHOWN_TEXT("the permission could not be changed");
   }
-  return "failed";
+  return SHOWN_TEXT("failed");
 }
 
 ApplyResult ApplyFix(const Options& options, const Finding& finding) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "text/shown_text.h"
+
 namespace outrig::platform {
 class CommandRunner;
 }
@@ -47,6 +49,7 @@ struct Edit {
 struct Fix {
   std::string summary;  // what the fix does, one line, Windows-1252
   std::vector<Edit> edits;
+  text::Phrase phrase{};  // the summary as its pattern and values, for a translation
 };
 
 struct Finding {
@@ -60,6 +63,9 @@ struct Finding {
   // Every section the fix may change; a fix edit outside them is refused.
   std::vector<std::string> sections;
   std::optional<Fix> fix;
+  // The message as its pattern (marked SHOWN_TEXT) and values, for a reader
+  // in another language; `message` is it filled in English.
+  text::Phrase phrase{};
 };
 
 // Answers the checks need from outside the file. Each one left empty skips

@@ -55,7 +55,7 @@ void View::Index() {
       q.listed = Value(section, name);
       q.section = zeq::DeviceSection(c.name, name);
       q.local = c.local;
-      q.hasSection = IsStorableDeviceName(name) && doc_.HasSection(q.section);
+      q.hasSection = IsStorableQueueName(name) && doc_.HasSection(q.section);
       q.type = q.hasSection ? Value(q.section, "Type") : std::string();
       mine.push_back(std::move(q));
     }

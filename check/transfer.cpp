@@ -166,8 +166,9 @@ class Reader {
     return true;
   }
 
-  bool Name(const std::string& name, const std::string& where) {
-    if (!IsStorableDeviceName(name)) {
+  // A computer name refuses '/', a queue name may hold it.
+  bool Name(const std::string& name, const std::string& where, bool queue = false) {
+    if (!(queue ? IsStorableQueueName(name) : IsStorableDeviceName(name))) {
       return Fail(where + ": \"" + Utf8(name) + "\" cannot be stored as a name in the spooler file");
     }
     return true;
@@ -284,7 +285,7 @@ class Reader {
       for (const char* sw : {"Dtr", "Rts", "CtsRts", "XonXoff", "SCSIAutoScan"}) {
         if (EqualsNoCase(key, sw) && value != zeq::kTrue && value != zeq::kFalse) return Fail(at + " must be TRUE or FALSE");
       }
-      if (EqualsNoCase(key, "RipQueue") && !value.empty() && !IsStorableDeviceName(value)) {
+      if (EqualsNoCase(key, "RipQueue") && !value.empty() && !IsStorableQueueName(value)) {
         return Fail(at + " \"" + Utf8(value) + "\" cannot be stored as a queue name");
       }
     }
@@ -301,7 +302,7 @@ class Reader {
       if (!j.is_object()) return Fail(where + ": an object is needed, not " + TypeName(j));
       Device d;
       if (!Text(j, "computer", where, d.computer) || !Name(d.computer, where + ".computer")) return false;
-      if (!Text(j, "queue", where, d.queue) || !Name(d.queue, where + ".queue")) return false;
+      if (!Text(j, "queue", where, d.queue) || !Name(d.queue, where + ".queue", true)) return false;
       if (!Text(j, "listed", where, d.listed) || !Value(d.listed, where + ".listed")) return false;
       const auto computer = std::find_if(doc.computers.begin(), doc.computers.end(),
                                          [&](const auto& c) { return c.first == d.computer; });
@@ -318,7 +319,7 @@ class Reader {
       if (j.contains("rip")) {
         const json& rip = j["rip"];
         if (!rip.is_object()) return Fail(where + ".rip: an object is needed, not " + TypeName(rip));
-        if (!Text(rip, "queue", where + ".rip", d.ripQueue) || !Name(d.ripQueue, where + ".rip.queue")) return false;
+        if (!Text(rip, "queue", where + ".rip", d.ripQueue) || !Name(d.ripQueue, where + ".rip.queue", true)) return false;
         if (EqualsNoCase(d.ripQueue, d.queue)) return Fail(where + ".rip.queue: the device's own queue");
         if (!Text(rip, "listed", where + ".rip", d.ripListed) || !Value(d.ripListed, where + ".rip.listed")) {
           return false;
@@ -417,7 +418,7 @@ ExportResult ExportDevices(const std::string& spoolerFile, const std::string& ki
   json devices = json::array();
   std::vector<std::string> computersUsed;
   for (const auto& q : view.Queues()) {
-    if (q.isRipKey || !IsStorableDeviceName(q.name)) continue;
+    if (q.isRipKey || !IsStorableQueueName(q.name)) continue;
     // What loading shows: a device of this computer with a Type; another
     // computer's queue with its kind in the computer section.
     const std::string type = q.type.empty() ? q.listed : q.type;
@@ -426,7 +427,7 @@ ExportResult ExportDevices(const std::string& spoolerFile, const std::string& ki
     json d = {{"computer", Utf8(q.computer)}, {"queue", Utf8(q.name)}, {"listed", Utf8(q.listed)}};
     if (q.hasSection) d["section"] = SectionJson(view, q.section);
     const std::string rip = q.hasSection ? view.Value(q.section, "RipQueue") : std::string();
-    if (!rip.empty() && !EqualsNoCase(rip, q.name) && IsStorableDeviceName(rip)) {
+    if (!rip.empty() && !EqualsNoCase(rip, q.name) && IsStorableQueueName(rip)) {
       const std::string computerSection = zeq::ComputerSection(q.computer);
       const std::string ripSection = zeq::DeviceSection(q.computer, rip);
       json r = {{"queue", Utf8(rip)}, {"listed", Utf8(view.Value(computerSection, rip))}};

@@ -11,6 +11,7 @@
 #include "net/net_api.h"
 #include "config/spooler_file.h"
 #include "wizard/comm_page_state.h"
+#include "wizard/comm_rules.h"
 #include "registry/device_definition.h"
 #include "registry/names.h"
 #include "registry/spooler_format.h"
@@ -25,6 +26,7 @@ constexpr char kNoLongerThereText[] =
     "The device %s is no longer in the spooler configuration file; nothing was changed.";
 constexpr char kNotWritableText[] = "The spooler configuration file %s cannot be changed.";
 constexpr char kGenericDriverText[] = "The generic driver entry cannot be deleted or changed.";
+constexpr char kSettingRefusedText[] = "The settings of %s were not saved: %s.";
 constexpr int kConfirmDefaultDeleteText = 1242;
 constexpr int kConfirmDeleteText = 94;
 constexpr int kConfirmDeleteCaption = 95;
@@ -140,6 +142,7 @@ std::string MessageOf(const Result& result) {
     case Outcome::NotWritable: return FormatPattern(kNotWritableText, {result.subject});
     case Outcome::GenericDriver: return kGenericDriverText;
     case Outcome::RemoteDevice: return ShownText(text_id::kRemoteSettingsLocked);
+    case Outcome::SettingRefused: return FormatPattern(kSettingRefusedText, {result.subject, result.reason});
     case Outcome::WriteFailed: {
       std::string text = FormatText(text_id::kNotWritten, result.subject);
       if (result.reason.empty()) return text;
@@ -315,10 +318,15 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
 }
 
 Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
-                          const CommSettings& edited) {
+                          const CommSettings& edited, const wizard::CommChoices& offered) {
   if (device.IsRemote) return Refused(Outcome::RemoteDevice, device.DisplayName());
   if (IsGenericDriverEntry(device)) return Refused(Outcome::GenericDriver, device.Queue);
   if (edited == current) return {};
+  // The rules `outrig settings` checks its values by: the dialog's save and
+  // the command line refuse the same values.
+  if (std::string refused = wizard::RefusedChange(current, edited, offered); !refused.empty()) {
+    return {Outcome::SettingRefused, device.DisplayName(), refused};
+  }
   DeviceEntry changed = device;
   CopyServerChoice(device, changed);
   const bool driverChanged = edited.CDriver != current.CDriver;

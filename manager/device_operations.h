@@ -24,6 +24,7 @@ class Prompter;
 struct Question;
 }
 namespace wizard {
+struct CommChoices;
 struct MadeForDevice;
 class WizardSession;
 }
@@ -42,12 +43,13 @@ enum class Outcome {
   WriteFailed,       // the file could not be written; nothing changed
   GenericDriver,     // the generic driver entry is neither deleted nor changed
   RemoteDevice,      // another computer's device keeps its own settings
+  SettingRefused,    // a changed setting the communication page's rules refuse
 };
 
 struct [[nodiscard]] Result {
   Outcome outcome = Outcome::Done;
   std::string subject;  // what the outcome is about: a device or a file (Windows-1252)
-  std::string reason;   // the file layer's reason ("permission denied"); "" when none
+  std::string reason;   // the file layer's reason ("permission denied") or the refused setting; "" when none
 
   bool Ok() const { return outcome == Outcome::Done; }
 };
@@ -94,10 +96,13 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
 
 // Saves the communication settings `edited` of `device` (a device of this
 // computer), and the device's server when the driver changed, in one
-// replace; nothing when `edited` equals `current`. On success `current`
-// becomes `edited`.
+// replace; nothing when `edited` equals `current`. Each changed value is
+// checked first by the communication page's rules against `offered` (the
+// ports and printers the page or the command offered; the printers are
+// needed only when wizard::ChangeNeedsPrinters): SettingRefused writes
+// nothing. On success `current` becomes `edited`.
 Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
-                          const CommSettings& edited);
+                          const CommSettings& edited, const wizard::CommChoices& offered);
 
 // Offers the removal of each computer that did not answer (see
 // OfferComputerRemoval); WriteFailed when a chosen removal was not written.

@@ -49,8 +49,11 @@ void Load(PluginKind kind, Loaded& slot) {
   // handlers behind that must not outlive their code.
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
-    const char* why = ::dlerror();
-    slot.problem = "cannot load " + path + " (" + (why ? why : "unknown reason") + ")";
+    const char* error = ::dlerror();
+    std::string why = error ? error : "unknown reason";
+    // The loader's reason names the file itself first when that is missing.
+    if (why.rfind(path + ": ", 0) == 0) why.erase(0, path.size() + 2);
+    slot.problem = "cannot load " + path + ": " + why;
     return;
   }
   const auto* header = static_cast<const PluginHeader*>(::dlsym(handle, kPluginTableSymbol));
@@ -175,8 +178,7 @@ void InstallDiscoveryOnFirstUse() {
 }
 
 DiscoveryResults LastDiscoveryResults() {
-  // Nothing was searched when the plugin is not loaded yet; when it cannot
-  // be loaded, no source could search.
+  // A plugin that cannot be loaded let no source search.
   std::string problem;
   const auto* net = LoadPluginTable<NetworkPlugin>(PluginKind::Network, &problem);
   if (net) return net->lastSearch();
@@ -192,6 +194,7 @@ PrinterList PrintDestinationsOnFirstUse() {
   if (print) return print->destinations();
   PrinterList none;
   none.problem = "the print system cannot be asked: " + problem;
+  none.unsupported = true;
   return none;
 }
 

@@ -9,6 +9,7 @@ namespace outrig::platform {
 struct PrinterList {
   std::vector<std::string> names;  // UTF-8, as the print system names them
   std::string problem;             // why the print system could not be asked; empty when it answered
+  bool unsupported = false;        // the program's print support itself is missing (plugins.h)
 };
 
 PrinterList ListPrintDestinations();

@@ -6,23 +6,36 @@
 
 namespace outrig {
 
-bool IsStorableDeviceName(const std::string& name) {
-  if (name == "." || name == "..") return false;
-  for (char c : name) {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The first byte of a name that the file cannot store, -1 for none; a
+// computer name also refuses '/', which would cut the path of its file.
+int FirstUnstorable(const std::string& name, bool slashAllowed) {
+  if (name.empty()) return -1;
+  if (name == "." || name == ".." || name.front() == ';' || name.front() == '[' || IsBlank(name.front())) return 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || c == '\\' || c == '/' || c == ']') return false;
+    if (byte < 0x20 || byte == 0x7F || c == '\\' || c == ']' || c == '=' || (c == '/' && !slashAllowed)) {
+      return static_cast<int>(i);
+    }
   }
-  return ini::IsStorableKeyName(name);
+  std::size_t last = name.size();
+  while (last > 0 && IsBlank(name[last - 1])) --last;
+  if (last < name.size()) return static_cast<int>(last);
+  // Whatever else the file's key rule refuses, the name as a whole.
+  return ini::IsStorableKeyName(name) ? -1 : 0;
 }
 
-bool IsStorableQueueName(const std::string& name) {
-  if (name == "." || name == "..") return false;
-  for (char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || c == '\\' || c == ']') return false;
-  }
-  return ini::IsStorableKeyName(name);
-}
+}  // namespace
+
+bool IsStorableDeviceName(const std::string& name) { return !name.empty() && FirstUnstorable(name, false) < 0; }
+
+bool IsStorableQueueName(const std::string& name) { return !name.empty() && FirstUnstorable(name, true) < 0; }
+
+int UnstorableQueueNameAt(const std::string& name) { return FirstUnstorable(name, true); }
 
 bool IsBareFileName(const std::string& value) {
   if (value.empty() || value == "." || value == ".." || value[0] == '-') return false;

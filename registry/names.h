@@ -20,7 +20,14 @@ using text::EqualsNoCase;
 bool IsStorableDeviceName(const std::string& name);
 // A queue name: as IsStorableDeviceName, but '/' is allowed, as Windows
 // computers write it (a queue folder or share made from the name drops it).
+// This is the one rule for a new device's name: the name page, `outrig add`
+// and the registry's add all use it.
 bool IsStorableQueueName(const std::string& name);
+// The first byte of `name` that keeps it from being a storable queue name,
+// so that a caller can show the user where the name goes wrong; 0 for "."
+// and ".."; -1 when there is none (an empty name has none, and is still not
+// storable).
+int UnstorableQueueNameAt(const std::string& name);
 
 // A value of another computer's file that names a file here: a driver or
 // model name, a communication driver. Only a bare file name is taken: not

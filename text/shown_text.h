@@ -1,7 +1,46 @@
 #pragma once
-// Marks a text of the core that a person reads (a reason, the values a
-// setting takes) for lupdate, which collects it into translations/. The text
-// itself is unchanged: the core compares and stores its own words; the
-// command line shows them in the user's language where it prints them.
+// Texts that people read, and the one helper that puts values into them.
+//
+// SHOWN_TEXT marks a text of the core (a reason, the values a setting takes,
+// a finding of the checks) for lupdate, which collects it into
+// translations/. The text itself is unchanged: the core compares and stores
+// its own words; the command line shows them in the user's language where it
+// prints them.
+
+#include <concepts>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #define SHOWN_TEXT(text) text
+
+namespace outrig::text {
+
+// One value put into a message: a text or a number.
+struct TextArg {
+  TextArg(std::string_view value) : text(value) {}
+  TextArg(const std::string& value) : text(value) {}
+  TextArg(const char* value) : text(value) {}
+  template <std::integral N>
+  TextArg(N number) : text(std::to_string(number)) {}
+  std::string text;
+};
+
+// `pattern` with %1 ... %9 replaced by the values in that order, as Qt's
+// QString::arg numbers them, so that a translation may put them where its
+// language wants them. A value is put in as it is (a "%1" inside it stays);
+// a % not followed by the number of a value stays too.
+std::string Fill(std::string_view pattern, std::initializer_list<TextArg> values);
+std::string Fill(std::string_view pattern, const std::vector<std::string>& values);
+
+// A message kept as its English pattern and its values, so that each reader
+// can have it in their language; Filled() is the English text.
+struct Phrase {
+  std::string pattern;
+  std::vector<std::string> values;
+  std::string Filled() const { return Fill(pattern, values); }
+  bool operator==(const Phrase&) const = default;
+};
+
+}  // namespace outrig::text

@@ -774,10 +774,11 @@ an diesem Ort abgelegt.</translation>
     <message>
         <source>Adds a device attached to this computer, with the checks, questions and messages of the
 add wizard. Questions are asked on the terminal; --yes or --no answers them.
+A missing spooler configuration file is made first, in the same run.
 </source>
         <translation>Fügt ein Gerät hinzu, das an diesen Computer angeschlossen ist, mit den Prüfungen, Fragen
 und Meldungen des Assistenten. Fragen werden im Terminal gestellt; --yes oder --no
-beantwortet sie.
+beantwortet sie. Fehlt die Spooler-Konfigurationsdatei, wird sie im selben Lauf zuerst angelegt.
 </translation>
     </message>
     <message>
@@ -876,11 +877,12 @@ Geräte nicht gelesen werden konnten, werden auf stderr genannt.
     <message>
         <source>Deletes a device as the device manager does: after the confirmation, its network
 share (for a shared device of this computer) and its entries in the spooler
-configuration file. Its queue folder stays.
+configuration file. Its queue folder stays. The question&apos;s default answer is No.
 </source>
         <translation>Löscht ein Gerät wie der Gerätemanager: nach der Bestätigung seine Netzwerkfreigabe
 (bei einem freigegebenen Gerät dieses Computers) und seine Einträge in der
-Spooler-Konfigurationsdatei. Sein Warteschlangenordner bleibt.
+Spooler-Konfigurationsdatei. Sein Warteschlangenordner bleibt. Die Frage ist mit Nein
+vorbelegt.
 </translation>
     </message>
     <message>
@@ -905,10 +907,12 @@ der Gerätemanager beim Öffnen. Die Datei wird zuvor in Zeq.bak gesichert.
     </message>
     <message>
         <source>Opens the communication settings of the device QUEUE on COMPUTER (&quot;&quot; for this computer).
-Needs a desktop session. Exit status 1 when the wizard is cancelled.
+Needs a desktop session. Exit status 1 when the wizard is cancelled
+or there is no such device.
 </source>
         <translation>Öffnet die Kommunikationseinstellungen des Geräts QUEUE auf COMPUTER (&quot;&quot; für diesen Computer).
-Braucht eine Desktop-Sitzung. Exit-Status 1, wenn der Assistent abgebrochen wird.
+Braucht eine Desktop-Sitzung. Exit-Status 1, wenn der Assistent abgebrochen wird
+oder es das Gerät nicht gibt.
 </translation>
     </message>
     <message>
@@ -982,10 +986,12 @@ gelesen) auf, die die Netzwerkseite für die Art anbieten würde.
     <message>
         <source>Adds the shared queue QUEUE of the computer NAME as a remote device of this
 computer, with its definition copied from NAME&apos;s spooler configuration file.
+A missing spooler configuration file is made first, in the same run.
 </source>
         <translation>Fügt die freigegebene Warteschlange QUEUE des Computers NAME als entferntes Gerät
 dieses Computers hinzu; ihre Definition wird aus der Spooler-Konfigurationsdatei
-von NAME kopiert.
+von NAME kopiert. Fehlt die Spooler-Konfigurationsdatei, wird sie im selben Lauf
+zuerst angelegt.
 </translation>
     </message>
     <message>
@@ -1868,6 +1874,324 @@ nach den Reparaturen:
     </message>
 </context>
 <context>
+    <name>outrig::check</name>
+    <message>
+        <source>there is no spooler configuration file &apos;%1&apos; yet: the first change makes it</source>
+        <translation>es gibt noch keine Spooler-Konfigurationsdatei &apos;%1&apos;: die erste Änderung legt sie an</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a folder, not a spooler configuration file</source>
+        <translation>&apos;%1&apos; ist ein Ordner, keine Spooler-Konfigurationsdatei</translation>
+    </message>
+    <message>
+        <source>the spooler configuration file &apos;%1&apos; cannot be read: permission denied</source>
+        <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; kann nicht gelesen werden: Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>the spooler configuration file &apos;%1&apos; cannot be read</source>
+        <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the spooler configuration file &apos;%1&apos; is read-only: no change can be saved</source>
+        <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; ist schreibgeschützt: keine Änderung kann gespeichert werden</translation>
+    </message>
+    <message>
+        <source>let its owner write the file</source>
+        <translation>dem Eigentümer das Schreiben der Datei erlauben</translation>
+    </message>
+    <message>
+        <source>the folder of the spooler configuration file cannot be written: the file cannot be replaced safely</source>
+        <translation>in den Ordner der Spooler-Konfigurationsdatei kann nicht geschrieben werden: die Datei kann nicht sicher ersetzt werden</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>no output spooler is listening on the session bus: changes are seen when it starts</source>
+        <translation>kein Ausgabe-Spooler hört auf dem Sitzungsbus: Änderungen werden sichtbar, wenn er startet</translation>
+    </message>
+    <message>
+        <source>the session bus cannot be reached, so whether the spooler listens is not known</source>
+        <translation>der Sitzungsbus ist nicht erreichbar, daher ist unbekannt, ob der Spooler hört</translation>
+    </message>
+    <message>
+        <source>fixed</source>
+        <translation>repariert</translation>
+    </message>
+    <message>
+        <source>no longer found (the file changed meanwhile); nothing written</source>
+        <translation>nicht mehr gefunden (die Datei hat sich inzwischen geändert); nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>no safe repair exists</source>
+        <translation>es gibt keine sichere Reparatur</translation>
+    </message>
+    <message>
+        <source>refused: the repair would touch a section the check did not name</source>
+        <translation>abgelehnt: die Reparatur würde einen Abschnitt ändern, den die Prüfung nicht genannt hat</translation>
+    </message>
+    <message>
+        <source>the spooler configuration file could not be written; it is unchanged</source>
+        <translation>die Spooler-Konfigurationsdatei konnte nicht geschrieben werden; sie ist unverändert</translation>
+    </message>
+    <message>
+        <source>the folder could not be made; the file is unchanged</source>
+        <translation>der Ordner konnte nicht angelegt werden; die Datei ist unverändert</translation>
+    </message>
+    <message>
+        <source>the share could not be made; the file is unchanged</source>
+        <translation>die Freigabe konnte nicht angelegt werden; die Datei ist unverändert</translation>
+    </message>
+    <message>
+        <source>the permission could not be changed</source>
+        <translation>das Zugriffsrecht konnte nicht geändert werden</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>gescheitert</translation>
+    </message>
+</context>
+<context>
+    <name>outrig::check::Checker</name>
+    <message>
+        <source>computer &apos;%1&apos; is listed in [Computers] but its section [%2] lists no queue</source>
+        <translation>der Computer &apos;%1&apos; steht in [Computers], aber sein Abschnitt [%2] nennt keine Warteschlange</translation>
+    </message>
+    <message>
+        <source>computer &apos;%1&apos; is listed in [Computers] but has no section [%2]</source>
+        <translation>der Computer &apos;%1&apos; steht in [Computers], hat aber keinen Abschnitt [%2]</translation>
+    </message>
+    <message>
+        <source>remove &apos;%1&apos; from [Computers] and its empty section</source>
+        <translation>&apos;%1&apos; aus [Computers] entfernen, mit seinem leeren Abschnitt</translation>
+    </message>
+    <message>
+        <source>remove &apos;%1&apos; from [Computers]</source>
+        <translation>&apos;%1&apos; aus [Computers] entfernen</translation>
+    </message>
+    <message>
+        <source>section [%1] lists queues but [Computers] does not name &apos;%2&apos;: its devices are not shown</source>
+        <translation>der Abschnitt [%1] nennt Warteschlangen, aber [Computers] nennt &apos;%2&apos; nicht: seine Geräte werden nicht angezeigt</translation>
+    </message>
+    <message>
+        <source>list &apos;%1&apos; in [Computers] as this computer</source>
+        <translation>&apos;%1&apos; in [Computers] als diesen Computer eintragen</translation>
+    </message>
+    <message>
+        <source>list &apos;%1&apos; in [Computers] as another computer</source>
+        <translation>&apos;%1&apos; in [Computers] als anderen Computer eintragen</translation>
+    </message>
+    <message>
+        <source>queue &apos;%1&apos; of [%2] has a section [%3] without Type: it is not shown and cannot be removed</source>
+        <translation>die Warteschlange &apos;%1&apos; von [%2] hat einen Abschnitt [%3] ohne Type: sie wird nicht angezeigt und kann nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>queue &apos;%1&apos; of [%2] has no section [%3]: it is not shown and cannot be removed</source>
+        <translation>die Warteschlange &apos;%1&apos; von [%2] hat keinen Abschnitt [%3]: sie wird nicht angezeigt und kann nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>remove the queue &apos;%1&apos; from the file</source>
+        <translation>die Warteschlange &apos;%1&apos; aus der Datei entfernen</translation>
+    </message>
+    <message>
+        <source>connected queue %1 has no definition [%2] in this file: the spooler here cannot describe it</source>
+        <translation>die verbundene Warteschlange %1 hat keine Definition [%2] in dieser Datei: der Spooler hier kann sie nicht beschreiben</translation>
+    </message>
+    <message>
+        <source>section [%1] belongs to no listed queue: nothing reads or removes it</source>
+        <translation>der Abschnitt [%1] gehört zu keiner eingetragenen Warteschlange: nichts liest oder entfernt ihn</translation>
+    </message>
+    <message>
+        <source>delete the section [%1]</source>
+        <translation>den Abschnitt [%1] löschen</translation>
+    </message>
+    <message>
+        <source>device %1 has Type &apos;%2&apos;, not Plot, Print or Engrave</source>
+        <translation>das Gerät %1 hat den Type &apos;%2&apos;, nicht Plot, Print oder Engrave</translation>
+    </message>
+    <message>
+        <source>%1 device %2 lacks %3 in [%4]</source>
+        <translation>dem Gerät %2 der Art %1 fehlt %3 in [%4]</translation>
+    </message>
+    <message>
+        <source>RIP queue &apos;%1&apos; of Print device %2: [%3] does not list it</source>
+        <translation>RIP-Warteschlange &apos;%1&apos; des Geräts %2 der Art Print: [%3] nennt sie nicht</translation>
+    </message>
+    <message>
+        <source>RIP queue &apos;%1&apos; of Print device %2: its section [%4] is not whole</source>
+        <translation>RIP-Warteschlange &apos;%1&apos; des Geräts %2 der Art Print: ihr Abschnitt [%4] ist unvollständig</translation>
+    </message>
+    <message>
+        <source>RIP queue &apos;%1&apos; of Print device %2: it has no section [%4]</source>
+        <translation>RIP-Warteschlange &apos;%1&apos; des Geräts %2 der Art Print: sie hat keinen Abschnitt [%4]</translation>
+    </message>
+    <message>
+        <source>RIP queue &apos;%1&apos; of Print device %2: [%3] does not list it and its section [%4] is not whole</source>
+        <translation>RIP-Warteschlange &apos;%1&apos; des Geräts %2 der Art Print: [%3] nennt sie nicht, und ihr Abschnitt [%4] ist unvollständig</translation>
+    </message>
+    <message>
+        <source>RIP queue &apos;%1&apos; of Print device %2: [%3] does not list it and it has no section [%4]</source>
+        <translation>RIP-Warteschlange &apos;%1&apos; des Geräts %2 der Art Print: [%3] nennt sie nicht, und sie hat keinen Abschnitt [%4]</translation>
+    </message>
+    <message>
+        <source>write the RIP queue &apos;%1&apos; as adding the device does</source>
+        <translation>die RIP-Warteschlange &apos;%1&apos; so schreiben, wie das Hinzufügen des Geräts es tut</translation>
+    </message>
+    <message>
+        <source>[%1] names &apos;%2&apos;, which is no %3 device of this file (%4 differs only in case)</source>
+        <translation>[%1] nennt &apos;%2&apos;, das kein Gerät der Art %3 dieser Datei ist (%4 unterscheidet sich nur in der Schreibweise)</translation>
+    </message>
+    <message>
+        <source>[%1] names &apos;%2&apos;, which is no %3 device of this file</source>
+        <translation>[%1] nennt &apos;%2&apos;, das kein Gerät der Art %3 dieser Datei ist</translation>
+    </message>
+    <message>
+        <source>make %1 the default as spelled in the file</source>
+        <translation>%1 in der Schreibweise der Datei zum Standard machen</translation>
+    </message>
+    <message>
+        <source>delete [%1] (no default %2 device)</source>
+        <translation>[%1] löschen (kein Standardgerät der Art %2)</translation>
+    </message>
+    <message>
+        <source>[General] LastComputerQueue names &apos;%1&apos;, which is no device of this file</source>
+        <translation>[General] LastComputerQueue nennt &apos;%1&apos;, das kein Gerät dieser Datei ist</translation>
+    </message>
+    <message>
+        <source>empty LastComputerQueue</source>
+        <translation>LastComputerQueue leeren</translation>
+    </message>
+    <message>
+        <source>[General] LastComputerQueue names &apos;%1&apos;, but the default %2 device is &apos;%3&apos;</source>
+        <translation>[General] LastComputerQueue nennt &apos;%1&apos;, aber das Standardgerät der Art %2 ist &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>[General] LastComputerQueue names &apos;%1&apos;, but the default %2 device is none</source>
+        <translation>[General] LastComputerQueue nennt &apos;%1&apos;, aber es gibt kein Standardgerät der Art %2</translation>
+    </message>
+    <message>
+        <source>set LastComputerQueue to &apos;%1&apos;</source>
+        <translation>LastComputerQueue auf &apos;%1&apos; setzen</translation>
+    </message>
+    <message>
+        <source>devices %1 and %2 differ only in case: Windows computers see one queue and one share name</source>
+        <translation>die Geräte %1 und %2 unterscheiden sich nur in der Schreibweise: Windows-Computer sehen eine Warteschlange und einen Freigabenamen</translation>
+    </message>
+    <message>
+        <source>queue folder &apos;%1&apos; of %2 is not a local folder path</source>
+        <translation>der Warteschlangenordner &apos;%1&apos; von %2 ist kein lokaler Ordnerpfad</translation>
+    </message>
+    <message>
+        <source>queue folder &apos;%1&apos; of %2 does not exist</source>
+        <translation>der Warteschlangenordner &apos;%1&apos; von %2 ist nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>make the folder &apos;%1&apos;</source>
+        <translation>den Ordner &apos;%1&apos; anlegen</translation>
+    </message>
+    <message>
+        <source>queue folder &apos;%1&apos; of %2 is not a folder</source>
+        <translation>der Warteschlangenordner &apos;%1&apos; von %2 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>queue folder &apos;%1&apos; of %2 cannot be written: jobs cannot be placed</source>
+        <translation>in den Warteschlangenordner &apos;%1&apos; von %2 kann nicht geschrieben werden: Aufträge können nicht abgelegt werden</translation>
+    </message>
+    <message>
+        <source>let its owner write the folder &apos;%1&apos;</source>
+        <translation>dem Eigentümer das Schreiben in den Ordner &apos;%1&apos; erlauben</translation>
+    </message>
+    <message>
+        <source>driver &apos;%1&apos; of %2 has no readable driver file &apos;%3&apos;</source>
+        <translation>der Treiber &apos;%1&apos; von %2 hat keine lesbare Treiberdatei &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>%1 of %2 is &apos;%3&apos;, not a bare program name: it is never used</source>
+        <translation>%1 von %2 ist &apos;%3&apos;, kein bloßer Programmname: es wird nie benutzt</translation>
+    </message>
+    <message>
+        <source>%1 of %2 is &apos;%3&apos;, not a bare file name: it is never used</source>
+        <translation>%1 von %2 ist &apos;%3&apos;, kein bloßer Dateiname: es wird nie benutzt</translation>
+    </message>
+    <message>
+        <source>the shares of this computer could not be listed, so the shared queues were not checked</source>
+        <translation>die Freigaben dieses Computers konnten nicht aufgelistet werden, daher wurden die freigegebenen Warteschlangen nicht geprüft</translation>
+    </message>
+    <message>
+        <source>the shares of this computer could not be listed, so the shared queues were not checked: %1</source>
+        <translation>die Freigaben dieses Computers konnten nicht aufgelistet werden, daher wurden die freigegebenen Warteschlangen nicht geprüft: %1</translation>
+    </message>
+    <message>
+        <source>%1 is marked Shared but has no DBFolderRemote: other computers cannot connect it</source>
+        <translation>%1 ist als Shared markiert, hat aber kein DBFolderRemote: andere Computer können es nicht verbinden</translation>
+    </message>
+    <message>
+        <source>share name &apos;%1&apos; of %2 is not a valid share name</source>
+        <translation>der Freigabename &apos;%1&apos; von %2 ist kein gültiger Freigabename</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the spooler folder does not exist: other computers cannot read the shared queues</source>
+        <translation>die Freigabe &apos;%1&apos; des Spooler-Ordners ist nicht vorhanden: andere Computer können die freigegebenen Warteschlangen nicht lesen</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the queue folder of %2 does not exist</source>
+        <translation>die Freigabe &apos;%1&apos; des Warteschlangenordners von %2 ist nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; as &apos;%2&apos;</source>
+        <translation>&apos;%1&apos; als &apos;%2&apos; freigeben</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the spooler folder shares &apos;%3&apos;, not &apos;%4&apos;</source>
+        <translation>die Freigabe &apos;%1&apos; des Spooler-Ordners gibt &apos;%3&apos; frei, nicht &apos;%4&apos;</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the queue folder of %2 shares &apos;%3&apos;, not &apos;%4&apos;</source>
+        <translation>die Freigabe &apos;%1&apos; des Warteschlangenordners von %2 gibt &apos;%3&apos; frei, nicht &apos;%4&apos;</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the spooler folder is not in the safe form (guests allowed): remove it and share the folder again</source>
+        <translation>die Freigabe &apos;%1&apos; des Spooler-Ordners hat nicht die sichere Form (Gäste zugelassen): entfernen Sie sie und geben Sie den Ordner erneut frei</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the spooler folder is not in the safe form (others may write): remove it and share the folder again</source>
+        <translation>die Freigabe &apos;%1&apos; des Spooler-Ordners hat nicht die sichere Form (andere dürfen schreiben): entfernen Sie sie und geben Sie den Ordner erneut frei</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the queue folder of %2 is not in the safe form (guests allowed): remove it and share the folder again</source>
+        <translation>die Freigabe &apos;%1&apos; des Warteschlangenordners von %2 hat nicht die sichere Form (Gäste zugelassen): entfernen Sie sie und geben Sie den Ordner erneut frei</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the queue folder of %2 is not in the safe form (others may write): remove it and share the folder again</source>
+        <translation>die Freigabe &apos;%1&apos; des Warteschlangenordners von %2 hat nicht die sichere Form (andere dürfen schreiben): entfernen Sie sie und geben Sie den Ordner erneut frei</translation>
+    </message>
+    <message>
+        <source>computer &apos;%1&apos; did not give its spooler file &apos;%2&apos; within the time-out; &apos;outrig forget-unreachable&apos; offers to forget it</source>
+        <translation>der Computer &apos;%1&apos; hat seine Spooler-Datei &apos;%2&apos; nicht innerhalb der Wartezeit geliefert; &apos;outrig forget-unreachable&apos; bietet an, ihn zu vergessen</translation>
+    </message>
+    <message>
+        <source>computer &apos;%1&apos; no longer offers the connected queue &apos;%2&apos;</source>
+        <translation>der Computer &apos;%1&apos; bietet die verbundene Warteschlange &apos;%2&apos; nicht mehr an</translation>
+    </message>
+    <message>
+        <source>remove the connected queue %1 from this file</source>
+        <translation>die verbundene Warteschlange %1 aus dieser Datei entfernen</translation>
+    </message>
+    <message>
+        <source>%1 of &apos;%2&apos; in that computer&apos;s file is &apos;%3&apos;, not a bare name: it is not used</source>
+        <translation>%1 von &apos;%2&apos; in der Datei jenes Computers ist &apos;%3&apos;, kein bloßer Name: es wird nicht benutzt</translation>
+    </message>
+</context>
+<context>
     <name>outrig::platform</name>
     <message>
         <source>no such file or folder</source>
@@ -1928,6 +2252,10 @@ nach den Reparaturen:
     <message>
         <source>unknown error</source>
         <translation>unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>the multicast DNS service (avahi-daemon) is not running: computers that announce themselves over DNS-SD are not listed</source>
+        <translation>der Multicast-DNS-Dienst (avahi-daemon) läuft nicht: Computer, die sich über DNS-SD ankündigen, werden nicht aufgeführt</translation>
     </message>
 </context>
 <context>
@@ -2111,10 +2439,6 @@ nach den Reparaturen:
         <translation>--protocol lan-printer: dieser Computer hat keinen Drucker, auf dem gedruckt werden könnte</translation>
     </message>
     <message>
-        <source>the name &apos;%1&apos; is refused</source>
-        <translation>der Name &apos;%1&apos; wird abgelehnt</translation>
-    </message>
-    <message>
         <source>a name cannot begin or end with a blank</source>
         <translation>ein Name kann nicht mit einem Leerzeichen beginnen oder enden</translation>
     </message>
@@ -2127,8 +2451,24 @@ nach den Reparaturen:
         <translation>ein Name kann keinen Zeilenumbruch enthalten</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; cannot be in a name: the spooler configuration file cannot store [, ] or = in one</source>
-        <translation>&apos;%1&apos; kann nicht in einem Namen stehen: die Spooler-Konfigurationsdatei kann [, ] und = darin nicht speichern</translation>
+        <source>&apos;%1&apos; cannot be in a name: the spooler configuration file cannot store \, ] or = in one</source>
+        <translation>&apos;%1&apos; kann nicht in einem Namen stehen: die Spooler-Konfigurationsdatei kann \, ] und = darin nicht speichern</translation>
+    </message>
+    <message>
+        <source>a name cannot be &apos;.&apos; or &apos;..&apos;</source>
+        <translation>ein Name kann nicht &apos;.&apos; oder &apos;..&apos; sein</translation>
+    </message>
+    <message>
+        <source>a name cannot begin with &apos;[&apos; (the file would read it as a section)</source>
+        <translation>ein Name kann nicht mit &apos;[&apos; beginnen (die Datei läse ihn als Abschnitt)</translation>
+    </message>
+    <message>
+        <source>a name cannot hold a control character</source>
+        <translation>ein Name kann kein Steuerzeichen enthalten</translation>
+    </message>
+    <message>
+        <source>--name &apos;%1&apos;: the name holds no character a queue folder can be named with (%2 are left out)</source>
+        <translation>--name &apos;%1&apos;: der Name enthält kein Zeichen, mit dem ein Warteschlangenordner benannt werden kann (%2 werden weggelassen)</translation>
     </message>
     <message>
         <source>--name &apos;%1&apos;: %2 (character %3)</source>

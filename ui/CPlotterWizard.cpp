@@ -16,7 +16,10 @@
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
+#include "platform/ports.h"
+#include "platform/printers.h"
 #include "wizard/comm_page_state.h"
+#include "wizard/comm_rules.h"
 #include "wizard/mnemonics.h"
 #include "manager/device_operations.h"
 
@@ -229,7 +232,18 @@ int CPlotterWizard::PageAfter(int pageId) const {
 bool CPlotterWizard::SaveSettings(const CommSettings& edited) {
   if (!registry_ || !entry_ || !settings_) return false;
   manager::Result saved = manager::PrepareFile(*registry_, Prompter());
-  if (saved.Ok()) saved = manager::SaveDeviceSettings(*registry_, *entry_, *settings_, edited);
+  if (saved.Ok()) {
+    // What the communication page offers: the machine's ports and, for a
+    // new printer driver, the printers.
+    std::vector<std::string> printers;
+    if (wizard::ChangeNeedsPrinters(*settings_, edited)) {
+      for (const auto& name : platform::ListPrinters()) {
+        if (auto bytes = ToAnsi(QString::fromUtf8(name.c_str()))) printers.push_back(*bytes);
+      }
+    }
+    saved = manager::SaveDeviceSettings(*registry_, *entry_, *settings_, edited,
+                                        wizard::OfferedChoices(platform::ListPorts(), printers));
+  }
   manager::Tell(saved, Prompter());
   return saved.Ok();
 }

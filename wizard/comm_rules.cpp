@@ -195,4 +195,40 @@ std::string ApplySetting(CommSettings& record, const std::string& key, const std
   return {};
 }
 
+bool ChangeNeedsPrinters(const CommSettings& current, const CommSettings& edited) {
+  if (edited.CDriver == current.CDriver) return false;
+  for (const char* d : kFixedDrivers) {
+    if (EqualsNoCase(edited.CDriver, d)) return false;
+  }
+  return true;
+}
+
+std::string RefusedChange(const CommSettings& current, const CommSettings& edited, const CommChoices& choices) {
+  const auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
+  // Each key's value as the command line would give it.
+  const auto text = [&](const CommSettings& s, const std::string& key) -> std::string {
+    if (key == "Line") return s.Line;
+    if (key == "CDriver") return s.CDriver;
+    if (key == "Baud") return std::to_string(s.Baud);
+    if (key == "Parity") return s.Parity;
+    if (key == "DataBits") return std::to_string(s.DataBits);
+    if (key == "StopBits") return std::to_string(s.StopBits);
+    if (key == "Dtr") return onOff(s.Dtr);
+    if (key == "Rts") return onOff(s.Rts);
+    if (key == "CtsRts") return onOff(s.CtsRts);
+    if (key == "XonXoff") return onOff(s.XonXoff);
+    if (key == "TCPIPAddress") return s.TCPIPAddress;
+    return std::to_string(s.TCPIPPort);
+  };
+  for (const auto& key : SettingKeys()) {
+    const std::string value = text(edited, key);
+    if (value == text(current, key)) continue;
+    CommSettings probe;
+    if (std::string accepted = ApplySetting(probe, key, value, choices); !accepted.empty()) {
+      return key + ": " + accepted + ", not '" + value + "'";
+    }
+  }
+  return {};
+}
+
 }  // namespace outrig::wizard

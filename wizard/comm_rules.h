@@ -36,4 +36,14 @@ const std::vector<std::string>& SettingKeys();
 std::string ApplySetting(CommSettings& record, const std::string& key, const std::string& value,
                          const CommChoices& choices);
 
+// Whether checking a change from `current` to `edited` needs the printers:
+// the driver changed to one that is not a fixed driver.
+bool ChangeNeedsPrinters(const CommSettings& current, const CommSettings& edited);
+
+// The values of `edited` that differ from `current`, each checked by
+// ApplySetting's rule for its key: "" when every one passes, else "KEY: what
+// is accepted, not 'VALUE'" for the first that does not. A value left as it
+// was is not checked again: a device keeps what it stores.
+std::string RefusedChange(const CommSettings& current, const CommSettings& edited, const CommChoices& choices);
+
 }  // namespace outrig::wizard

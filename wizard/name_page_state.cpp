@@ -49,7 +49,6 @@ constexpr char kShareNameTooLongText[] =
     "Please type a shorter name.";
 
 bool IsIllegal(char c) { return c != '\0' && std::strchr(kIllegalCharacters, c) != nullptr; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // "\ / : * ? " < > |": each character followed by a blank but the last.
 std::string IllegalCharacterList() {
@@ -69,18 +68,6 @@ std::string StripIllegalCharacters(const std::string& text) {
     if (!IsIllegal(c)) out += c;
   }
   return out;
-}
-
-int UnstorableNameIndex(const std::string& name) {
-  if (name.empty()) return -1;
-  if (name.front() == ';' || IsBlank(name.front())) return 0;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i];
-    if (c == '[' || c == ']' || c == '=' || c == '\r' || c == '\n') return static_cast<int>(i);
-  }
-  std::size_t last = name.size();
-  while (last > 0 && IsBlank(name[last - 1])) --last;
-  return last < name.size() ? static_cast<int>(last) : -1;
 }
 
 int MakeQueueFolder(const std::string& fullFolder, std::vector<std::string>* madeFolders) {
@@ -199,7 +186,7 @@ NamePageState::Outcome NamePageState::NameLeft(bool toCancel) {
     out.accepted = true;
     return out;
   }
-  const int bad = UnstorableNameIndex(name);
+  const int bad = UnstorableQueueNameAt(name);
   if (bad >= 0) {
     if (toCancel) return out;
     Tell(text_id::kIllegalCharacter, "", text_id::kError, true);
@@ -240,7 +227,7 @@ NamePageState::Outcome NamePageState::Finish() {
   ReadControls();
 
   // A name the file cannot store would come back as another device.
-  const int bad = UnstorableNameIndex(name);
+  const int bad = UnstorableQueueNameAt(name);
   if (bad >= 0) {
     Tell(text_id::kIllegalCharacter, "", text_id::kError, true);
     out.focus = Focus::Name;

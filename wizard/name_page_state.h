@@ -20,10 +20,6 @@ struct MadeForDevice;
 inline constexpr char kIllegalCharacters[] = "\\/:*?\"<>|";
 
 std::string StripIllegalCharacters(const std::string& text);
-// The index of the first character of `name` that the spooler configuration
-// file cannot store in a device name ("[", "]", "=", a line break, a leading
-// ";", a leading or trailing blank); -1 when there is none.
-int UnstorableNameIndex(const std::string& name);
 // Makes `fullFolder` and every missing folder above it: 1 made, -1 failed,
 // -2 a missing folder's name holds an illegal character.
 // `made` (optional) gets the folders this call made, outermost first.

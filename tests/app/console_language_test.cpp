@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/app/run_program.h"
@@ -122,6 +123,14 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
        "ja\n", "yes\n"},
       {"a device not there", {"remove", "Plotter", "--yes"}, 1, "kein Gerät der Art Plot namens 'Plotter' in ",
        "no Plot device 'Plotter' in "},
+      {"check: a finding, its repair and the summary", {"check", "--local"}, 1,
+       "Warnung last-queue-dangling: [General] LastComputerQueue nennt '\\\\TESTPC\\Plotter', das kein Gerät dieser "
+       "Datei ist\n  Reparatur: LastComputerQueue leeren\n",
+       "warning last-queue-dangling: [General] LastComputerQueue names '\\\\TESTPC\\Plotter', which is no device of this "
+       "file\n  fix: empty LastComputerQueue\n"},
+      {"check's JSON stays English", {"check", "--local", "--json"}, 1,
+       "which is no device of this file\",\"path\":\"\",\"section\":\"General\",\"severity\":\"warning\"",
+       "which is no device of this file\",\"path\":\"\",\"section\":\"General\",\"severity\":\"warning\""},
       {"a parser error", {"list", "--kind", "Bogus"}, 2,
        "outrig list: --kind: Plot, Print oder Engrave, nicht 'Bogus'\n\nusage: outrig list [OPTIONS]\n"
        "'outrig list --help' zeigt mehr.",
@@ -155,7 +164,7 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
       const std::string shown = r.out + r.err;
       EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << shown;
       EXPECT_NE(shown.find(german ? c.german : c.english), std::string::npos) << c.name << "\n" << shown;
-      if (german) {
+      if (german && std::string_view(c.german) != c.english) {
         EXPECT_EQ(shown.find(c.english), std::string::npos) << c.name << ": English left\n" << shown;
       }
     }

@@ -144,6 +144,16 @@ TEST_F(CheckTest, AWholeFileGivesNoFinding) {
   EXPECT_TRUE(report.Clean());
 }
 
+// A queue name may hold '/' (a computer name may not): such a device is
+// whole, and its folder is named without the '/'.
+TEST_F(CheckTest, AQueueNameWithASlashIsAWholeDevice) {
+  std::filesystem::create_directories(QueueRoot() + "/Bay2");
+  WriteSpoolerFile(Fill(std::string(kGeneral) + kComputers + kDefault + "[\\\\TESTPC]\r\nCutter=Plot\r\nBay/2=Plot\r\n" +
+                        kCutter + Replace(Replace(kCutter, "\\Cutter]", "\\Bay/2]"), "@Q@/Cutter", "@Q@/Bay2")));
+  const check::Report report = check::RunChecks(Local());
+  EXPECT_TRUE(report.findings.empty()) << Joined(Ids(report));
+}
+
 struct Case {
   const char* name;
   std::string before;  // @Q@ is the queue root

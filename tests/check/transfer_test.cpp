@@ -26,7 +26,8 @@ using transfer::ImportStatus;
 
 // Every kind of device: a serial Plot device (the default), a TCP/IP
 // Engrave device, a Print device with its RIP queue, a nesting job device
-// and a queue connected from another computer with its definition.
+// and a queue connected from another computer with its definition (its
+// name holds '/', as Windows computers write it).
 constexpr char kShop[] =
     "[General]\r\nDoneLength=10\r\nLastComputerQueue=\\\\TESTPC\\Cutter\r\n"
     "[Computers]\r\nTESTPC=Local\r\nPC9=\r\n"
@@ -46,8 +47,8 @@ constexpr char kShop[] =
     "Server=KORVAL.EXE\r\nLine=TESTPC\r\nCDriver=HPGL-LIN\r\nOUTPUT=/m/in/\r\nNESTINGOUTPUT=/m/out/\r\nEXE=*.mrk\r\n"
     "ALGO=Tessel2\r\nTIME=30\r\nBaud=0\r\nParity=None\r\nDataBits=7\r\nStopBits=1\r\nDtr=FALSE\r\nRts=FALSE\r\n"
     "CtsRts=FALSE\r\nXonXoff=FALSE\r\n"
-    "[\\\\PC9]\r\nRemote9=Plot\r\n"
-    "[\\\\PC9\\Remote9]\r\nType=Plot\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\nServer=Ferrow.exe\r\nCDriver=Gerber\r\n"
+    "[\\\\PC9]\r\nBay/9=Plot\r\n"
+    "[\\\\PC9\\Bay/9]\r\nType=Plot\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\nServer=Ferrow.exe\r\nCDriver=Gerber\r\n"
     "TypeFile=\r\nBite=12\r\n";
 
 class TransferTest : public test::RegistryTest {

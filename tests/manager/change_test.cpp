@@ -9,7 +9,9 @@
 
 #include "registry/device_comm.h"
 #include "manager/device_operations.h"
+#include "wizard/comm_rules.h"
 #include "registry/device_registry.h"
+#include "tests/app/run_program.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/counting_files.h"
 #include "tests/support/scripted_prompter.h"
@@ -53,7 +55,7 @@ TEST_F(ChangeTest, RefusedChangesLeaveFileAndList) {
          current.Line = "COM2:";
          CommSettings edited = current;
          edited.Baud = 19200;
-         return manager::SaveDeviceSettings(r, b, current, edited);
+         return manager::SaveDeviceSettings(r, b, current, edited, {});
        }},
   };
   struct Case {
@@ -145,7 +147,7 @@ TEST_F(ChangeTest, SettingsAndServerInOneReplace) {
   edited.Baud = 19200;
   test::CountingFiles files;
   platform::SetFiles(&files);
-  const manager::Result result = manager::SaveDeviceSettings(registry, b, *current, edited);
+  const manager::Result result = manager::SaveDeviceSettings(registry, b, *current, edited, {});
   platform::SetFiles(nullptr);
   ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
   EXPECT_EQ(files.replaces, 1);
@@ -158,14 +160,14 @@ TEST_F(ChangeTest, SettingsAndServerInOneReplace) {
   const std::string before = SpoolerText();
   test::CountingFiles again;
   platform::SetFiles(&again);
-  const manager::Result unchanged = manager::SaveDeviceSettings(registry, b, *current, edited);
+  const manager::Result unchanged = manager::SaveDeviceSettings(registry, b, *current, edited, {});
   platform::SetFiles(nullptr);
   EXPECT_TRUE(unchanged.Ok());
   EXPECT_EQ(again.replaces, 0) << "nothing to save, nothing written";
   EXPECT_EQ(SpoolerText(), before);
 
   DeviceEntry remote("PC7", "Cutter", false, true, "Plot");
-  EXPECT_EQ(manager::SaveDeviceSettings(registry, remote, *current, CommSettings{}).outcome, Outcome::RemoteDevice);
+  EXPECT_EQ(manager::SaveDeviceSettings(registry, remote, *current, CommSettings{}, {}).outcome, Outcome::RemoteDevice);
 }
 
 // Windows computers write queue names with '/': such a device is added,
@@ -189,10 +191,67 @@ TEST_F(ChangeTest, AQueueNameWithASlashIsADeviceLikeAnyOther) {
   ASSERT_NE(current, nullptr);
   CommSettings edited = *current;
   edited.Baud = 19200;
-  ASSERT_TRUE(manager::SaveDeviceSettings(again, listed, *current, edited).Ok());
+  ASSERT_TRUE(manager::SaveDeviceSettings(again, listed, *current, edited, {}).Ok());
   EXPECT_EQ(ValueOf("\\\\TESTPC\\Hall 2/Left", "Baud"), "19200");
   ASSERT_TRUE(manager::DeleteDevice(again, DeviceEntry(listed), nullptr).Ok());
   EXPECT_EQ(ValueOf("\\\\TESTPC\\Hall 2/Left", "Line"), "(none)");
+}
+
+// The properties' save checks a changed value by the rules `outrig settings`
+// checks its values by: both refuse the same values and write nothing then;
+// a value the device stores already is not asked again.
+TEST_F(ChangeTest, SettingsTheRulesRefuseAreRefusedByTheSaveAndTheCommandLine) {
+  struct Case {
+    const char* key;
+    const char* value;
+    std::function<void(CommSettings&)> set;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"Baud", "19200", [](CommSettings& s) { s.Baud = 19200; }, true},
+      {"Baud", "12345", [](CommSettings& s) { s.Baud = 12345; }, false},
+      {"Parity", "Mark", [](CommSettings& s) { s.Parity = "Mark"; }, false},
+      {"DataBits", "5", [](CommSettings& s) { s.DataBits = 5; }, false},
+      {"StopBits", "2", [](CommSettings& s) { s.StopBits = 2; }, true},
+      {"Line", "LPT12:", [](CommSettings& s) { s.Line = "LPT12:"; }, false},
+      {"Line", "TCP/IP", [](CommSettings& s) { s.Line = "TCP/IP"; }, true},
+      {"CDriver", "NoSuchDriver", [](CommSettings& s) { s.CDriver = "NoSuchDriver"; }, false},
+      {"CDriver", "Lectra", [](CommSettings& s) { s.CDriver = "Lectra"; }, true},
+      {"TCPIPAddress", "bad host!", [](CommSettings& s) { s.TCPIPAddress = "bad host!"; }, false},
+      {"TCPIPPort", "70000", [](CommSettings& s) { s.TCPIPPort = 70000; }, false},
+  };
+  // B stores a parity the rules do not offer: it is kept, not checked.
+  const std::string file = std::string(kTwo) + "Parity=Space\r\n";
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.key) + "=" + c.value;
+    WriteSpoolerFile(file);
+    DeviceRegistry registry(SpoolerFolder(), "Plot");
+    ASSERT_EQ(Load(registry), 2) << what;
+    DeviceEntry& b = registry.Entries[1];
+    CommSettings* current = GetDeviceCommSettings(registry, &b);
+    ASSERT_NE(current, nullptr) << what;
+    CommSettings edited = *current;
+    c.set(edited);
+    const manager::Result saved = manager::SaveDeviceSettings(registry, b, *current, edited, {});
+    EXPECT_EQ(saved.outcome, c.taken ? Outcome::Done : Outcome::SettingRefused) << what;
+    if (c.taken) {
+      EXPECT_NE(SpoolerText(), file) << what;
+      EXPECT_EQ(ValueOf("\\\\TESTPC\\B", c.key), c.value) << what;
+      // A TCP/IP device keeps no serial keys.
+      if (std::string(c.key) != "Line") EXPECT_EQ(ValueOf("\\\\TESTPC\\B", "Parity"), "Space") << what;
+    } else {
+      EXPECT_EQ(SpoolerText(), file) << what;
+      const std::string message = manager::MessageOf(saved);
+      EXPECT_EQ(message.rfind("The settings of \\\\TESTPC\\B were not saved: " + std::string(c.key) + ": ", 0), 0u)
+          << what << ": " << message;
+      EXPECT_NE(message.find(std::string("not '") + c.value + "'"), std::string::npos) << what << ": " << message;
+    }
+
+    WriteSpoolerFile(file);
+    const auto r = test::RunOutrig({"settings", "B", what, "--kind", "Plot", "--config", SpoolerFile()});
+    EXPECT_EQ(r.exitCode, c.taken ? 0 : 2) << what << "\n" << r.err;
+    if (!c.taken) EXPECT_EQ(SpoolerText(), file) << what;
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "config/ini/ini_document.h"
 #include "registry/device_comm.h"
 #include "manager/device_operations.h"
+#include "wizard/comm_rules.h"
 #include "registry/device_registry.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/counting_files.h"
@@ -95,7 +96,7 @@ class ProcessTest : public test::ManagerTest {
       if (current != nullptr) {
         CommSettings edited = *current;
         edited.Baud = current->Baud == 9600 ? 19200 : 9600;
-        (void)manager::SaveDeviceSettings(r, device, *current, edited);
+        (void)manager::SaveDeviceSettings(r, device, *current, edited, {});
       }
     } else {
       (void)manager::DeleteDevice(r, DeviceEntry(*r.CurrentEntry()), nullptr);
@@ -289,7 +290,7 @@ TEST_F(ProcessTest, SettingsRacingDeleteBringsNothingBack) {
       CommSettings* current = GetDeviceCommSettings(r, &device);
       CommSettings edited = *current;
       edited.Baud = 19200;
-      return manager::SaveDeviceSettings(r, device, *current, edited);
+      return manager::SaveDeviceSettings(r, device, *current, edited, {});
     };
     const auto [s, d] = Race(SpoolerFolder(), settings, DeleteB);
     ASSERT_EQ(d, Outcome::Done) << "round " << round;

@@ -94,21 +94,21 @@ TEST_F(NamePageTest, TheFolderToBeMadeFollowsTheNameAndTheQueueFolder) {
   });
 }
 
-TEST_F(NamePageTest, LeavingTheNameWithABracketSelectsIt) {
+TEST_F(NamePageTest, LeavingTheNameWithAnEqualsSignSelectsIt) {
   prompter_.Then(Answer::Ok);
   OnNamePage([this](CPlotterWizard* w) {
     auto* name = Control<QLineEdit>(w, 1015);
     name->setFocus();
     QTRY_VERIFY(name->hasFocus());
-    name->setText("Big[2]");
+    name->setText("Big=2");
     Control<QLineEdit>(w, 1019)->setFocus();
     QTRY_COMPARE(prompter_.asked().size(), 1u);
     EXPECT_EQ(prompter_.asked()[0].text, "Illegal character.");
     EXPECT_EQ(prompter_.asked()[0].caption, "Error");
     QTRY_VERIFY(name->hasFocus());
     EXPECT_EQ(name->selectionStart(), 3);
-    EXPECT_EQ(name->selectedText(), "[");
-    EXPECT_EQ(name->text(), "Big[2]");
+    EXPECT_EQ(name->selectedText(), "=");
+    EXPECT_EQ(name->text(), "Big=2");
     // On the way to Cancel nothing is said.
     w->button(QWizard::CancelButton)->setFocus();
     QTest::qWait(20);

@@ -16,6 +16,7 @@
 #include "platform/file_system.h"
 #include "platform/network_cancel.h"
 #include "platform/smb_file_system.h"
+#include "platform/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "tests/app/run_program.h"
 #include "tests/support/profile_sandbox.h"
@@ -62,6 +63,7 @@ class ConnectSmbTest : public SmbTest {
 };
 
 TEST_F(ConnectSmbTest, ADeviceOfPc7ThroughTheWizardAndThroughOutrigConnect) {
+  int managerLevel = -1;
   {
     DeviceRegistry registry("Plot");
     Load(registry);
@@ -101,7 +103,10 @@ TEST_F(ConnectSmbTest, ADeviceOfPc7ThroughTheWizardAndThroughOutrigConnect) {
     ASSERT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
     EXPECT_TRUE(wizard.Finished());
     EXPECT_TRUE(prompter.asked().empty());
+    // What the device manager tells the spooler when it closes after this.
+    managerLevel = registry.GetChangeLevel();
   }
+  EXPECT_EQ(managerLevel, 4);
   const std::string text = SpoolerText();
   EXPECT_NE(text.find("[Computers]\r\nTESTPC=Local\r\nPC7=\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("[\\\\PC7]\r\nCutter=Plot\r\n"), std::string::npos) << text;
@@ -110,12 +115,20 @@ TEST_F(ConnectSmbTest, ADeviceOfPc7ThroughTheWizardAndThroughOutrigConnect) {
       << text;
 
   std::filesystem::remove_all(SpoolerFolder());
-  ProgramResult r = RunOutrig({"connect", "PC7", "Cutter", "--yes"});
-  // The first change on a missing spooler file may only create it; the user
-  // then repeats the command.
-  if (r.exitCode != 0) r = RunOutrig({"connect", "PC7", "Cutter", "--yes"});
+  SpoolerCatcher catcher;
+  ASSERT_TRUE(catcher.registered()) << "a private session bus";
+  const ProgramResult r = RunOutrig({"connect", "PC7", "Cutter", "--yes"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(SpoolerText(), text);
+  // The spooler hears of it at the level the device manager would tell; a
+  // marker sent last arrives after anything the command sent.
+  ASSERT_TRUE(platform::ThisSpoolerNotifier().Post(9999, 0, 0));
+  QTRY_VERIFY_WITH_TIMEOUT(!catcher.notices.empty() && catcher.notices.back().message == 9999, 10000);
+  std::vector<int> levels;
+  for (const auto& n : catcher.notices) {
+    if (n.message == 1025) levels.push_back(n.first);
+  }
+  EXPECT_EQ(levels, std::vector<int>{managerLevel});
 }
 
 // Each way a connection fails, against real computers: the cause is told

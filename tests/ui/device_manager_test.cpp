@@ -14,6 +14,7 @@
 #include "platform/spooler_notifier.h"
 #include "net/net_api.h"
 #include "registry/device_registry.h"
+#include "tests/ui/process.h"
 #include "tests/ui/test_pages.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
@@ -529,6 +530,47 @@ TEST_F(DeviceManagerAddTest, AFinishedAddRefreshesTheListAndSelectsTheNewDevice)
   Run(driver);
   EXPECT_EQ(SpoolerValue("\\\\TESTPC\\F", "DBFolder"), "/q/F");
   EXPECT_EQ(SpoolerValue("Default", "Queue"), "E");
+}
+
+// The spooler hears of an added device at the same level whether the device
+// manager's Add or `outrig add` made it.
+TEST_F(DeviceManagerAddTest, OutrigAddTellsTheSpoolerWhatTheManagersAddTells) {
+  SpoolerCatcher catcher;
+  ASSERT_TRUE(catcher.registered()) << "a private session bus";
+  // The levels heard since the last call; a marker sent last arrives after
+  // anything sent before it.
+  const auto heard = [&catcher] {
+    EXPECT_TRUE(platform::ThisSpoolerNotifier().Post(9999, 0, 0));
+    for (int i = 0; i < 2000 && (catcher.notices.empty() || catcher.notices.back().message != 9999); ++i) {
+      QTest::qWait(5);
+    }
+    EXPECT_TRUE(!catcher.notices.empty() && catcher.notices.back().message == 9999) << "the marker came";
+    std::vector<int> levels;
+    for (const auto& n : catcher.notices) {
+      if (n.message == 1025) levels.push_back(n.first);
+    }
+    catcher.notices.clear();
+    return levels;
+  };
+
+  WriteSpoolerFile(kFiveDevices);
+  NextFinish() = FinishPlan{"F", true, false};
+  ModalDriver driver;
+  AddThroughTheWizard(driver);
+  OnManager(driver, "manager after add", [](CTarnwickDlg* d) { Click(d, 1); });
+  Run(driver);
+  ASSERT_EQ(SpoolerValue("\\\\TESTPC\\F", "Type"), "Plot");
+  const std::vector<int> manager = heard();
+
+  WriteSpoolerFile(kFiveDevices);
+  const ProcessResult r =
+      RunProcess(OUTRIG_PROGRAM, {"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "F",
+                                  "--queue-folder", QString::fromStdString(sandbox_ / "queues"), "--config",
+                                  QString::fromStdString(SpoolerFile())});
+  ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+  ASSERT_EQ(SpoolerValue("\\\\TESTPC\\F", "Type"), "Plot");
+  EXPECT_EQ(heard(), manager);
+  EXPECT_EQ(manager, std::vector<int>{4});
 }
 
 TEST_F(DeviceManagerAddTest, TheFirstDeviceAddedToAnEmptyListBecomesTheDefault) {

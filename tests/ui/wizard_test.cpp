@@ -355,7 +355,7 @@ TEST_F(WizardTest, SaveSettingsSetsTheServerByTheProtocol) {
     const char* cdriver;
     const char* server;
   } cases[] = {{"Gerber", "Ferrow.exe"}, {"lectra", "Tamsin.exe"}, {"VANTJET", "Quell.exe"},
-               {"HPGL-LIN", "KORVAL.EXE"}, {"Something", "KORVAL.EXE"}};
+               {"HPGL-LIN", "KORVAL.EXE"}};
   LoadRegistry();
   const std::string a = "A", computer = "TESTPC";
   ASSERT_GE(registry_.FindAndSelect(a, &computer), 0);
@@ -368,14 +368,19 @@ TEST_F(WizardTest, SaveSettingsSetsTheServerByTheProtocol) {
     EXPECT_EQ(SpoolerValue("\\\\TESTPC\\A", "Server"), c.server) << c.cdriver;
     EXPECT_EQ(SpoolerValue("\\\\TESTPC\\A", "CDriver"), c.cdriver) << c.cdriver;
   }
-  // Any other protocol text leaves the server choice as it was.
-  CommSettings gerber = *w.Settings();
-  gerber.CDriver = "Gerber";
-  ASSERT_TRUE(w.SaveSettings(gerber));
+  // A driver the page does not offer is refused, as `outrig settings`
+  // refuses it: the user is told why and nothing is written.
+  test::ScriptedPrompter prompter{platform::Answer::Ok};
+  w.SetPrompter(&prompter);
+  const std::string before = SpoolerText();
   CommSettings other = *w.Settings();
   other.CDriver = "Something";
-  ASSERT_TRUE(w.SaveSettings(other));
-  EXPECT_EQ(SpoolerValue("\\\\TESTPC\\A", "Server"), "Ferrow.exe");
+  EXPECT_FALSE(w.SaveSettings(other));
+  EXPECT_EQ(SpoolerText(), before);
+  ASSERT_EQ(prompter.asked().size(), 1u);
+  EXPECT_EQ(prompter.asked()[0].text,
+            "The settings of \\\\TESTPC\\A were not saved: CDriver: HPGL-LIN, Gerber, Lectra, VantJet or one of the "
+            "printers 'outrig printers' lists, not 'Something'.");
 }
 
 TEST_F(WizardTest, SheetServicesForThePages) {

@@ -63,19 +63,10 @@ class FakeShares final : public wizard::ShareAccess {
   std::vector<std::string> checked;
 };
 
-TEST(NamePage, StripsAndRefusesCharacters) {
+TEST(NamePage, StripsTheCharactersAFolderOrShareCannotHold) {
   EXPECT_EQ(wizard::StripIllegalCharacters("Big:Plot?"), "BigPlot");
   EXPECT_EQ(wizard::StripIllegalCharacters("\\/:*?\"<>|"), "");
-  struct Case {
-    const char* name;
-    int index;
-  };
-  const Case cases[] = {
-      {"Cutter 2", -1}, {"A:B", -1},     {"Big[1]", 3},  {"x]", 1},        {"a=b", 1},
-      {"one\ntwo", 3},  {"cr\r", 2},      {";note", 0},   {"a;b", -1},      {" lead", 0},
-      {"trail  ", 5},   {"\ttab", 0},    {"", -1},
-  };
-  for (const Case& c : cases) EXPECT_EQ(wizard::UnstorableNameIndex(c.name), c.index) << c.name;
+  EXPECT_EQ(wizard::StripIllegalCharacters("HP/Plot [2]"), "HPPlot [2]");
 }
 
 TEST(NamePage, SpoolerFolderInTheQueueFolderKeepsItsSpelling) {
@@ -161,7 +152,7 @@ TEST_F(NamePageTest, LeavingTheNameChecksItAndProposesAShareName) {
   EXPECT_TRUE(p.NameLeft(false).accepted);
   EXPECT_EQ(p.shareEdit, "AB");
 
-  p.nameEdit = "Big[1]";
+  p.nameEdit = "Big=1";
   sheet_.prompter.Then(Answer::Ok);
   const auto refused = p.NameLeft(false);
   EXPECT_FALSE(refused.accepted);
