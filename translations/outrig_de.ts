@@ -631,6 +631,22 @@ an diesem Ort abgelegt.</translation>
         <source>The queue folder made for this device: %s</source>
         <translation>Der für dieses Gerät angelegte Warteschlangenordner: %s</translation>
     </message>
+    <message>
+        <source>The device %s is no longer in the spooler configuration file; nothing was changed.</source>
+        <translation>Das Gerät %s steht nicht mehr in der Spooler-Konfigurationsdatei; nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>The spooler configuration file %s cannot be changed.</source>
+        <translation>Die Spooler-Konfigurationsdatei %s kann nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>The generic driver entry cannot be deleted or changed.</source>
+        <translation>Der Eintrag des generischen Treibers kann weder gelöscht noch geändert werden.</translation>
+    </message>
+    <message>
+        <source>The settings of %s were not saved: %s.</source>
+        <translation>Die Einstellungen von %s wurden nicht gespeichert: %s.</translation>
+    </message>
 </context>
 <context>
     <name>TerminalPrompter</name>
