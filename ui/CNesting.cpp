@@ -25,7 +25,7 @@ const PageRegistrar kRegistrar(kPageNesting, &MakeNesting);
 
 }  // namespace
 
-CNesting::CNesting(QWidget* parent) : SheetPage(kPageNesting, parent), services_(*this) {
+CNesting::CNesting(QWidget* parent) : SheetPage(kPageNesting, parent) {
   setTitle(QCoreApplication::translate("CNesting", "Nesting Job Properties"));
   auto* layout = new QVBoxLayout(this);
   auto folderBox = [this, layout](const char* caption, int editId, int buttonId, QLineEdit*& edit,
@@ -64,7 +64,7 @@ CNesting::~CNesting() = default;
 
 void CNesting::initializePage() {
   if (state_) return;
-  state_ = std::make_unique<wizard::NestingPageState>(services_.OrNull());
+  state_ = std::make_unique<wizard::NestingPageState>(sheet());
   state_->Initialise();
   Render();
 }

@@ -35,7 +35,7 @@ constexpr int kChooseFolderTitle = 33;
 
 void CPlotName::SetShareAccessMaker(ShareAccessMaker maker) { Maker() = std::move(maker); }
 
-CPlotName::CPlotName(QWidget* parent) : SheetPage(kPageName, parent), services_(*this) {
+CPlotName::CPlotName(QWidget* parent) : SheetPage(kPageName, parent) {
   setTitle(QCoreApplication::translate("CPlotName", "Local Plotter Setting"));
   shares_ = Maker() ? Maker()() : std::make_unique<wizard::NetShareAccess>();
 
@@ -122,7 +122,7 @@ platform::Prompter* CPlotName::PagePrompter() {
 
 void CPlotName::initializePage() {
   if (state_) return;
-  state_ = std::make_unique<wizard::NamePageState>(services_.OrNull(), *shares_, PagePrompter());
+  state_ = std::make_unique<wizard::NamePageState>(sheet(), *shares_, PagePrompter());
   state_->Initialise();
   if (sheet()) {
     namePrompt_->setText(Flowing(FromAnsi(state_->namePrompt)));

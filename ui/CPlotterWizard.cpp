@@ -66,30 +66,23 @@ SheetPage* MakePage(int pageId, SheetMode mode) {
 }  // namespace
 
 CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, QWidget* parent)
-    : QWizard(parent), registry_(registry), mode_(SheetMode::Add) {
+    : QWizard(parent), session_(registry, nullptr) {
   setObjectName(QStringLiteral("CPlotterWizard"));
   setWizardStyle(QWizard::ClassicStyle);
   setOption(QWizard::HaveHelpButton, false);
   for (int id : {kPageLocation, kPageCommunicate, kPageNesting, kPageName, kPageNetConnect})
-    AddSheetPage(id, MakePage(id, mode_));
+    AddSheetPage(id, MakePage(id, Mode()));
   setStartId(kPageLocation);
   connect(this, &QWizard::currentIdChanged, this, &CPlotterWizard::PageChanged);
 }
 
 CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, PropertiesMode, QWidget* parent)
-    : QWizard(parent), registry_(registry), mode_(SheetMode::Properties) {
+    : QWizard(parent), session_(registry, nullptr, wizard::WizardSession::PropertiesMode{}) {
   setObjectName(QStringLiteral("CPlotterWizard"));
   setWizardStyle(QWizard::ClassicStyle);
   setOption(QWizard::HaveHelpButton, false);
   setButtonLayout({QWizard::Stretch, QWizard::FinishButton, QWizard::CancelButton});
-  if (registry_) {
-    entry_ = registry_->CurrentEntry();
-    if (entry_) {
-      genericDriver_ = entry_->Queue == LoadText(text_id::kGenericDriver);
-      settings_ = GetDeviceCommSettings(*registry_, entry_);
-    }
-  }
-  AddSheetPage(kPageCommunicate, MakePage(kPageCommunicate, mode_));
+  AddSheetPage(kPageCommunicate, MakePage(kPageCommunicate, Mode()));
   setStartId(kPageCommunicate);
   connect(this, &QWizard::currentIdChanged, this, &CPlotterWizard::PageChanged);
 }
@@ -145,14 +138,7 @@ void CPlotterWizard::FitPages() {
 
 void CPlotterWizard::Initialise() {
   initialised_ = true;
-  if (!entry_) {
-    ownEntry_ = std::make_unique<DeviceEntry>("Plot");
-    entry_ = ownEntry_.get();
-  }
-  if (!settings_) {
-    ownSettings_ = std::make_unique<CommSettings>();
-    settings_ = ownSettings_.get();
-  }
+  session_.Prepare();
   // Back follows the page's request, not QWizard's history.
   if (QAbstractButton* back = button(QWizard::BackButton)) {
     // QWizard's own connection is by signature, so it is dropped the same way.
@@ -167,19 +153,6 @@ platform::Prompter* CPlotterWizard::Prompter() {
   if (prompter_) return prompter_;
   if (!ownPrompter_) ownPrompter_ = std::make_unique<QtPrompter>(this);
   return ownPrompter_.get();
-}
-
-std::string CPlotterWizard::KindWord() const { return registry_ ? registry_->Kind : std::string(); }
-
-bool CPlotterWizard::IsKind(const std::string& kind) const { return EqualsNoCase(KindWord(), kind); }
-
-CommSettings* CPlotterWizard::ReloadModelCommSettings() {
-  return outrig::ReloadModelCommSettings(settings_, entry_, registry_);
-}
-
-bool CPlotterWizard::NameInUse(const std::string& name) const {
-  if (!registry_ || !entry_) return true;
-  return registry_->HasLocalQueue(name);
 }
 
 void CPlotterWizard::SetWizardButtons(int flags) {
@@ -230,18 +203,19 @@ int CPlotterWizard::PageAfter(int pageId) const {
 }
 
 bool CPlotterWizard::SaveSettings(const CommSettings& edited) {
-  if (!registry_ || !entry_ || !settings_) return false;
-  manager::Result saved = manager::PrepareFile(*registry_, Prompter());
+  DeviceRegistry* registry = Registry();
+  if (!registry || !CurrentEntry() || !Settings()) return false;
+  manager::Result saved = manager::PrepareFile(*registry, Prompter());
   if (saved.Ok()) {
     // What the communication page offers: the machine's ports and, for a
     // new printer driver, the printers.
     std::vector<std::string> printers;
-    if (wizard::ChangeNeedsPrinters(*settings_, edited)) {
+    if (wizard::ChangeNeedsPrinters(*Settings(), edited)) {
       for (const auto& name : platform::ListPrinters()) {
         if (auto bytes = ToAnsi(QString::fromUtf8(name.c_str()))) printers.push_back(*bytes);
       }
     }
-    saved = manager::SaveDeviceSettings(*registry_, *entry_, *settings_, edited,
+    saved = manager::SaveDeviceSettings(*registry, *CurrentEntry(), *Settings(), edited,
                                         wizard::OfferedChoices(platform::ListPorts(), printers));
   }
   manager::Tell(saved, Prompter());
@@ -259,16 +233,12 @@ bool CPlotterWizard::validateCurrentPage() {
   if (activating_) return true;
   if (!finishing_) return page ? page->validatePage() : true;
 
-  if (registry_ && !CheckSpoolerFileWritable(*registry_, Prompter())) return false;
+  if (Registry() && !CheckSpoolerFileWritable(*Registry(), Prompter())) return false;
   const bool accepted = page ? page->OnWizardFinish() : true;
-  if (deviceReady_ && registry_ && entry_) {
-    static const CommSettings kNoSettings;
-    const manager::Result added = entry_->IsRemote
-                                      ? manager::ConnectRemoteQueue(*registry_, *entry_)
-                                      : manager::AddLocalDevice(*registry_, *entry_,
-                                                                settings_ ? *settings_ : kNoSettings, &made_);
+  if (session_.DeviceReady() && Registry() && CurrentEntry()) {
+    const manager::Result added = manager::FinishSession(session_);
     if (!added.Ok()) {
-      if (mode_ == SheetMode::Add) manager::Tell(added, Prompter());
+      if (Mode() == SheetMode::Add) manager::Tell(added, Prompter());
       return accepted;
     }
   }
@@ -279,10 +249,7 @@ bool CPlotterWizard::validateCurrentPage() {
 void CPlotterWizard::reject() {
   if (!cancelEnabled_) return;  // a disabled Cancel also holds Esc and the close box
   if (auto* page = qobject_cast<SheetPage*>(currentPage()); page && !page->OnQueryCancel()) return;
-  if (deviceReady_ && entry_) {
-    if (entry_ == ownEntry_.get()) ownEntry_.reset();
-    entry_ = nullptr;
-  }
+  session_.DropReadyEntry();
   finished_ = false;
   QWizard::reject();
 }
