@@ -51,9 +51,6 @@ void SetRadio(QButtonGroup* group, int index) {
   group->setExclusive(true);
 }
 
-SheetPage* MakeCommunicate(SheetMode mode) { return new CCommunicate(mode); }
-const PageRegistrar kRegistrar(kPageCommunicate, &MakeCommunicate);
-
 }  // namespace
 
 CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)

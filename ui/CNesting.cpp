@@ -19,10 +19,6 @@ namespace {
 
 QString Id(int id) { return QStringLiteral("IDC_%1").arg(id); }
 
-
-SheetPage* MakeNesting(SheetMode) { return new CNesting(); }
-const PageRegistrar kRegistrar(kPageNesting, &MakeNesting);
-
 }  // namespace
 
 CNesting::CNesting(QWidget* parent) : SheetPage(kPageNesting, parent) {

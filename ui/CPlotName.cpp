@@ -26,9 +26,6 @@ CPlotName::ShareAccessMaker& Maker() {
   return maker;
 }
 
-SheetPage* MakeName(SheetMode) { return new CPlotName(); }
-const PageRegistrar kRegistrar(kPageName, &MakeName);
-
 constexpr int kChooseFolderTitle = 33;
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLayout>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
 
@@ -13,6 +12,10 @@
 #include "registry/names.h"
 #include "resources/string_table.h"
 #include "ui/CAddPlot.h"
+#include "ui/CCommunicate.h"
+#include "ui/CNesting.h"
+#include "ui/CNetConnect.h"
+#include "ui/CPlotName.h"
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
@@ -26,63 +29,40 @@
 namespace outrig::ui {
 namespace {
 
-// Stands in for a page whose file is not part of this build: it says so and
-// only lets the user move on or back.
-class PlaceholderPage final : public SheetPage {
- public:
-  PlaceholderPage(int pageId, int buttons, int after) : SheetPage(pageId), buttons_(buttons), after_(after) {
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("This page is not available in this build."), this);
-    label->setObjectName(QStringLiteral("placeholder"));
-    layout->addWidget(label);
-    layout->addStretch();
-  }
-  void OnSetActive() override {
-    if (sheet()) sheet()->SetWizardButtons(buttons_);
-  }
-  int pageAfter() const override { return sheet() && after_ > 0 ? sheet()->PageAfter(after_) : -1; }
-  // A placeholder never makes a device.
-  bool OnWizardFinish() override { return true; }
-
- private:
-  int buttons_;
-  int after_;
-};
-
-SheetPage* MakePage(int pageId, SheetMode mode) {
-  if (pageId == kPageLocation) return new CAddPlot();
-  if (SheetPage* page = MakeRegisteredPage(pageId, mode)) return page;
+// The page of `pageId`: the one `replaced` gives for it, else the sheet's
+// own.
+SheetPage* MakePage(int pageId, SheetMode mode, const PageFactories& replaced) {
+  if (auto it = replaced.find(pageId); it != replaced.end() && it->second) return it->second(mode);
   switch (pageId) {
-    case kPageCommunicate:
-      // Without the nesting job the communication page leads past the
-      // nesting page to the name page.
-      return mode == SheetMode::Add ? new PlaceholderPage(pageId, kWizBack | kWizNext, kPageNesting)
-                                    : new PlaceholderPage(pageId, kWizFinish, 0);
-    case kPageNesting: return new PlaceholderPage(pageId, kWizBack | kWizNext, kPageNesting);
-    default: return new PlaceholderPage(pageId, kWizBack | kWizDisabledFinish, 0);
+    case kPageLocation: return new CAddPlot();
+    case kPageCommunicate: return new CCommunicate(mode);
+    case kPageNesting: return new CNesting();
+    case kPageName: return new CPlotName();
+    default: return new CNetConnect();
   }
 }
 
 }  // namespace
 
-CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, QWidget* parent)
+CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, QWidget* parent, const PageFactories& replaced)
     : QWizard(parent), session_(registry, nullptr) {
   setObjectName(QStringLiteral("CPlotterWizard"));
   setWizardStyle(QWizard::ClassicStyle);
   setOption(QWizard::HaveHelpButton, false);
   for (int id : {kPageLocation, kPageCommunicate, kPageNesting, kPageName, kPageNetConnect})
-    AddSheetPage(id, MakePage(id, Mode()));
+    AddSheetPage(id, MakePage(id, Mode(), replaced));
   setStartId(kPageLocation);
   connect(this, &QWizard::currentIdChanged, this, &CPlotterWizard::PageChanged);
 }
 
-CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, PropertiesMode, QWidget* parent)
+CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, PropertiesMode, QWidget* parent,
+                               const PageFactories& replaced)
     : QWizard(parent), session_(registry, nullptr, wizard::WizardSession::PropertiesMode{}) {
   setObjectName(QStringLiteral("CPlotterWizard"));
   setWizardStyle(QWizard::ClassicStyle);
   setOption(QWizard::HaveHelpButton, false);
   setButtonLayout({QWizard::Stretch, QWizard::FinishButton, QWizard::CancelButton});
-  AddSheetPage(kPageCommunicate, MakePage(kPageCommunicate, Mode()));
+  AddSheetPage(kPageCommunicate, MakePage(kPageCommunicate, Mode(), replaced));
   setStartId(kPageCommunicate);
   connect(this, &QWizard::currentIdChanged, this, &CPlotterWizard::PageChanged);
 }

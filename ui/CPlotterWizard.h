@@ -19,11 +19,13 @@ class CPlotterWizard : public QWizard, public wizard::SheetServices {
 
  public:
   struct PropertiesMode {};
-  // Add mode: location, communication, nesting job, name and network pages.
-  explicit CPlotterWizard(DeviceRegistry* registry, QWidget* parent = nullptr);
+  // Add mode: location, communication, nesting job, name and network pages,
+  // made here; `replaced` gives pages in place of some of them (tests).
+  explicit CPlotterWizard(DeviceRegistry* registry, QWidget* parent = nullptr, const PageFactories& replaced = {});
   // Properties mode: the communication page alone, on the registry's
   // current device and its settings record.
-  CPlotterWizard(DeviceRegistry* registry, PropertiesMode, QWidget* parent = nullptr);
+  CPlotterWizard(DeviceRegistry* registry, PropertiesMode, QWidget* parent = nullptr,
+                 const PageFactories& replaced = {});
   ~CPlotterWizard() override;
 
   // The sheet finished: in add mode, a device may have been added.

@@ -5,6 +5,7 @@
 // modes are the ones named here.
 
 #include <QWizardPage>
+#include <map>
 #include <string>
 
 #include "wizard/sheet_services.h"
@@ -68,18 +69,10 @@ class SheetPage : public QWizardPage {
   int forcedNext_ = -1;
 };
 
-// The sheet makes each page from the factory registered for its id (a page
-// file registers its own with a static PageRegistrar), so a page is added to
-// the module by adding its file. An id without a factory gets a placeholder
-// page that only says so.
+// Makes a page for a sheet in `mode`. The sheet makes its pages itself, in
+// its constructor; a host or test may give factories for some page ids, whose
+// pages then take the place of the sheet's own.
 using PageFactory = SheetPage* (*)(SheetMode mode);
-struct PageRegistrar {
-  PageRegistrar(int pageId, PageFactory make);
-};
-// Installs `make` for `pageId` (null removes it) and gives back the factory
-// it replaces.
-PageFactory ReplacePageFactory(int pageId, PageFactory make);
-// The page made by the registered factory; null when none is registered.
-SheetPage* MakeRegisteredPage(int pageId, SheetMode mode);
+using PageFactories = std::map<int, PageFactory>;
 
 }  // namespace outrig::ui
