@@ -96,7 +96,7 @@ int RunBrowse(const ParsedCommand& c) {
     interrupted = ctrlC.Interrupted();
   }
   const platform::DiscoveryResults search = platform::LastDiscoveryResults();
-  for (const std::string& note : search.notes) std::fprintf(stderr, "outrig browse: %s\n", ToConsole(note).c_str());
+  for (const std::string& note : search.notes) Fail("browse", Tr(ToConsole(note)), kExitOk);
   if (o.json) PrintBrowseJson(servers, search.computers, stop.IsCancelled());
   if (interrupted) {
     Fail("browse", Tr(CLI_TEXT("stopped")), kExitInterrupted);

@@ -10,7 +10,9 @@
 //   WriteOneKey          one write into the file;
 //   ReplaceFileOnly      the bare atomic replacement of the same bytes;
 //   SelectUnchanged      a select and a read of a file already cached.
-// The counter file_reads is the number of whole-file reads per iteration.
+// The counter file_reads is the number of whole-file reads per iteration;
+// parses (ReadEveryKey) is its time in parses of the file, each made beside
+// it in the same iteration (bench::ParseRatio).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -117,11 +119,14 @@ void ReadEveryKey(benchmark::State& state) {
   for (int k = 0; k < kKeys; ++k) keys.push_back(KeyName(k));
   long reads = 0;
   char buffer[260];
+  bench::ParseRatio ratio(LargeFile());
   for (auto _ : state) {
     state.PauseTiming();  // start from an empty cache; dropping the old copy is not part of reading
     ini::WriteString(nullptr, nullptr, nullptr, setup.path);
     setup.files.reads = 0;
+    ratio.Parse();
     state.ResumeTiming();
+    ratio.StartWork();
     for (const std::string& section : sections) {
       SelectSecondProfile(setup.path.c_str());
       for (const std::string& key : keys) {
@@ -130,9 +135,11 @@ void ReadEveryKey(benchmark::State& state) {
         benchmark::DoNotOptimize(buffer);
       }
     }
+    ratio.EndWork();
     reads += setup.files.reads;
   }
   state.counters["file_reads"] = benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kAvgIterations);
+  state.counters["parses"] = ratio.Parses();
 }
 BENCHMARK(ReadEveryKey)->Unit(benchmark::kMillisecond);
 

@@ -5,8 +5,13 @@
 // serial and network settings), CRLF line endings.
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <string_view>
+
+#include <benchmark/benchmark.h>
+
+#include "config/ini/ini_document.h"
 
 namespace outrig::bench {
 
@@ -74,5 +79,35 @@ inline std::string SpoolerFile() {
   }
   return text;
 }
+
+// Times a piece of work against one parse of the file made beside it in
+// the same iteration, so that both see the same load of the machine: the
+// ratio (counter "parses") is the work's cost in parses of the file.
+class ParseRatio {
+ public:
+  explicit ParseRatio(std::string bytes) : bytes_(std::move(bytes)) {}
+  // Call while the benchmark's timing is paused. The parse timed is the
+  // second of two, as ParseFile's are: the first one's memory is reused.
+  void Parse() {
+    {
+      ini::Document warm = ini::Document::Parse(bytes_);
+      benchmark::DoNotOptimize(warm);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    {
+      ini::Document doc = ini::Document::Parse(bytes_);
+      benchmark::DoNotOptimize(doc);
+    }
+    parse_ += std::chrono::steady_clock::now() - start;
+  }
+  void StartWork() { workStart_ = std::chrono::steady_clock::now(); }
+  void EndWork() { work_ += std::chrono::steady_clock::now() - workStart_; }
+  double Parses() const { return parse_.count() > 0 ? static_cast<double>(work_.count()) / parse_.count() : 0; }
+
+ private:
+  std::string bytes_;
+  std::chrono::steady_clock::duration parse_{}, work_{};
+  std::chrono::steady_clock::time_point workStart_;
+};
 
 }  // namespace outrig::bench

@@ -13,6 +13,8 @@
 //   StatEachSection      the check a select makes, alone: 1,000 status
 //                        calls on the file through the process's file layer,
 //                        the floor of ReadEveryKeySelectEach beyond one load;
+//   (counter "parses": the case's time in parses of the file, each made
+//                        beside it in the same iteration: bench::ParseRatio)
 //   SelectEachSection    1,000 selects of the file, already cached, with
 //                        nothing read: what the selects add to the stats;
 //   ReadEveryKeySelectEach  every key read one at a time with the engine's
@@ -157,9 +159,16 @@ void StatEachSection(benchmark::State& state) {
   test::TempFolder folder;
   const std::string path = folder / "Zeq.ini";
   test::WriteWholeFile(path, LargeFile());
+  bench::ParseRatio ratio(LargeFile());
   for (auto _ : state) {
+    state.PauseTiming();
+    ratio.Parse();
+    state.ResumeTiming();
+    ratio.StartWork();
     for (int s = 0; s < kSections; ++s) benchmark::DoNotOptimize(platform::Files().Stat(path));
+    ratio.EndWork();
   }
+  state.counters["parses"] = ratio.Parses();
 }
 BENCHMARK(StatEachSection)->Unit(benchmark::kMillisecond);
 
@@ -184,10 +193,13 @@ void ReadEveryKeySelectEach(benchmark::State& state) {
   for (int s = 0; s < kSections; ++s) sections.push_back(SectionName(s));
   for (int k = 0; k < kKeys; ++k) keys.push_back(KeyName(k));
   char buffer[260];
+  bench::ParseRatio ratio(LargeFile());
   for (auto _ : state) {
     state.PauseTiming();
     ini::WriteString(nullptr, nullptr, nullptr, path);
+    ratio.Parse();
     state.ResumeTiming();
+    ratio.StartWork();
     for (const std::string& section : sections) {
       ini::SelectFile(path);
       for (const std::string& key : keys) {
@@ -197,7 +209,9 @@ void ReadEveryKeySelectEach(benchmark::State& state) {
         benchmark::DoNotOptimize(buffer);
       }
     }
+    ratio.EndWork();
   }
+  state.counters["parses"] = ratio.Parses();
 }
 BENCHMARK(ReadEveryKeySelectEach)->Unit(benchmark::kMillisecond);
 

@@ -11,12 +11,13 @@
 #include <string>
 
 #include "platform/discovery_local_links.h"
+#include "text/shown_text.h"
 
 namespace outrig::platform {
 
 const char kNoMulticastDnsService[] =
-    "the multicast DNS service (avahi-daemon) is not running: computers that announce themselves over DNS-SD "
-    "are not listed";
+    SHOWN_TEXT("the multicast DNS service (avahi-daemon) is not running: computers that announce themselves over DNS-SD "
+               "are not listed");
 
 namespace {
 

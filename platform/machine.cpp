@@ -152,7 +152,11 @@ class LinuxMachine final : public Machine {
     return home.empty() ? "" : home + "/Public";
   }
 
-  static std::string InstalledShareFolder() { return ShareFolderOfModule(ModulePathAtLoad()); }
+  // Beside the module whose folders this process uses (names on disk, UTF-8).
+  static std::string InstalledShareFolder() {
+    if (!UsedModule().empty()) return ShareFolderOfModule(text::Cp1252ToUtf8(UsedModule()));
+    return ShareFolderOfModule(ModulePathAtLoad());
+  }
 };
 
 Machine* g_machine = nullptr;

@@ -29,10 +29,10 @@ Machine& ThisMachine();
 // Tests replace the machine; nullptr restores the real one.
 void SetMachine(Machine* machine);
 // The program `outrig` holds the core itself but works on the folders of the
-// module it loads (the Engrave driver folder lies beside the module): it
-// names that module here once at its start, and the real machine's
-// ModuleFilePath() gives it from then on. "" gives the file that holds this
-// code again.
+// module it loads (the Engrave driver folder and the ProgramData folder lie
+// by the module): it names that module here once at its start, and the real
+// machine's ModuleFilePath() and ProgramData folder follow it from then on.
+// "" gives the file that holds this code again.
 void UseModuleFile(const std::string& module);
 
 }  // namespace outrig::platform

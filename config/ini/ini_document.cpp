@@ -179,7 +179,9 @@ Document Document::Adopt(std::string bytes) {
 void Document::Build(bool utf16) {
   utf16_ = utf16;
   const std::string_view text = text_;
-  lines_.reserve(text.size() / 16 + 4);
+  // One record per line: files end their lines in LF or CRLF, so the count
+  // of LFs is exact for them and the records need no move once made.
+  lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   std::size_t counts[4] = {0, 0, 0, 0};
   SplitLines(text, [&](std::size_t start, std::size_t size, std::uint8_t ending) {
     std::string_view line = text.substr(start, size);
@@ -205,8 +207,9 @@ void Document::Build(bool utf16) {
     ++counts[ending];
   });
   sections_.back().count = static_cast<std::uint32_t>(lines_.size() - sections_.back().first);
-  lines_.shrink_to_fit();
-  sections_.shrink_to_fit();
+  // Slack worth a copy: a file of lone CRs, or of few sections.
+  if (lines_.capacity() - lines_.size() > lines_.size() / 4) lines_.shrink_to_fit();
+  if (sections_.capacity() - sections_.size() > sections_.size() / 4 + 4) sections_.shrink_to_fit();
   // New lines follow the file's own style: the line break most of its lines
   // end in, CRLF in a file without one or on a tie.
   if (counts[kLf] > counts[kCrLf] && counts[kLf] >= counts[kCr]) {

@@ -90,6 +90,26 @@ TEST(PluginLoading, ACommandThatNeedsAPluginLoadsItOnFirstUse) {
   EXPECT_EQ(mapped.count("libsmbclient.so.0"), 0u) << Joined(Heavy(mapped));
 }
 
+// A plugin calls the platform layer through the program's own copy, so that
+// the state the program keeps (here the thread's network stop) is the one the
+// plugin reads; the loader's account of its bindings shows where each went.
+TEST(PluginLoading, APluginUsesTheProgramsPlatformState) {
+  ProfileSandbox sandbox;
+  ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", std::string("100"));
+  ScopedEnv trace("LD_DEBUG", std::string("bindings"));
+  const ProgramResult r = RunOutrig({"remote", "NOPC"});
+  const std::string symbol = "`_ZN6outrig8platform20CurrentNetworkCancelEv'";
+  std::string binding;
+  std::istringstream lines(r.err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("/liboutrig-net.so [0] to ") != std::string::npos && line.find(symbol) != std::string::npos) {
+      binding = line;
+    }
+  }
+  ASSERT_NE(binding, "") << "liboutrig-net.so did not bind CurrentNetworkCancel";
+  EXPECT_NE(binding.find(std::string(" to ") + OUTRIG_PROGRAM + " [0]"), std::string::npos) << binding;
+}
+
 TEST(PluginLoading, AMissingPluginIsAClearFailureNotACrash) {
   ProfileSandbox sandbox;
   const std::string empty = sandbox / "no-plugins";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "outrig_install_dirs.h"
 #include "platform/module_path.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/temp_folder.h"
@@ -78,6 +79,12 @@ TEST(MachineFolders, ProgramDataIsOverriddenOrBesideTheModule) {
   // This code is linked into the test program: <dir>/../share of it.
   const fs::path program = RealPath("/proc/self/exe");
   EXPECT_EQ(ThisMachine().Folder(KnownFolder::ProgramData), (program.parent_path().parent_path() / "share").string());
+  // The program outrig names the module it loads: the folder is that module's.
+  UseModuleFile("/opt/o/" + std::string(install::kLibDir) + "/liboutrig.so.0");
+  EXPECT_EQ(ThisMachine().Folder(KnownFolder::ProgramData), "/opt/o/" + std::string(install::kDataDir));
+  EXPECT_EQ(ThisMachine().ModuleFilePath(), "/opt/o/" + std::string(install::kLibDir) + "/liboutrig.so.0");
+  UseModuleFile("");
+  EXPECT_EQ(ThisMachine().ModuleFilePath(), RealPath("/proc/self/exe"));
 }
 
 TEST(MachinePrivateSetting, TheFirstSettingsFileAlongTheConfigDirsIsTheOne) {
