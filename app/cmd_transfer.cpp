@@ -32,7 +32,7 @@ int RunExport(const ParsedCommand& c) {
   const std::string file = OpenRegistry(options)->SpoolerFile;
   const transfer::ExportResult r =
       transfer::ExportDevices(file, kindGiven ? options.kind : std::string(), platform::ThisMachine().ComputerName());
-  if (!r.ok) return Fail("export", r.problem, kExitFailed);
+  if (!r.ok) return Fail("export", Tr(r.phrase, r.problem), kExitFailed);
   if (!output) {
     std::fputs(r.document.c_str(), stdout);
     return kExitOk;
@@ -97,9 +97,9 @@ int RunImport(const ParsedCommand& c) {
                             : skip ? transfer::Existing::Skip : transfer::Existing::Refuse;
   const transfer::ImportResult r = transfer::ImportDevices(document, import);
   if (r.status == transfer::ImportStatus::BadDocument) {
-    return Fail("import", Tr(CLI_TEXT("%1 is refused: %2; nothing was written"), {documentPath, r.problem}), kExitFailed);
+    return Fail("import", Tr(CLI_TEXT("%1 is refused: %2; nothing was written"), {documentPath, Tr(r.phrase, r.problem)}), kExitFailed);
   }
-  if (r.status != transfer::ImportStatus::Imported) return Fail("import", r.problem, kExitFailed);
+  if (r.status != transfer::ImportStatus::Imported) return Fail("import", Tr(r.phrase, r.problem), kExitFailed);
   if (c.Json()) {
     std::printf("{\"dryRun\":%s,\"imported\":%s,\"skipped\":%s}\n", JsonBool(dryRun), JsonList(r.imported).c_str(),
                 JsonList(r.skipped).c_str());

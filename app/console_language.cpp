@@ -158,6 +158,9 @@ const char* Tr(const char* text) { return Lookup(text); }
 std::string Tr(const std::string& text) { return Lookup(text.c_str()); }
 
 std::string Tr(const char* pattern, std::initializer_list<TextArg> values) { return Fill(Lookup(pattern), values); }
+std::string Tr(const text::Phrase& phrase, const std::string& english) {
+  return phrase.pattern.empty() ? english : Fill(Lookup(phrase.pattern.c_str()), phrase.values);
+}
 
 void UseConsoleLanguage() { SetTextTranslator(&TranslateTable); }
 

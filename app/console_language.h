@@ -30,6 +30,9 @@ using text::TextArg;
 // The message `pattern` (marked CLI_TEXT) in the user's language, its %1 ...
 // filled with the values (UTF-8).
 std::string Tr(const char* pattern, std::initializer_list<TextArg> values);
+// A message of the core kept as its pattern and values (UTF-8), in the user's
+// language; `english` when it has no pattern.
+std::string Tr(const text::Phrase& phrase, const std::string& english);
 
 // Makes the string table's texts that the commands show (questions, refusals)
 // follow the same catalogue.

@@ -16,6 +16,7 @@
 #include "registry/names.h"
 #include "registry/spooler_format.h"
 #include "text/cp1252.h"
+#include "text/shown_text.h"
 
 namespace outrig::transfer {
 namespace {
@@ -83,43 +84,51 @@ struct Document {
   std::optional<std::string> lastComputerQueue;
 };
 
+// Sets the problem of a result as its English pattern (marked SHOWN_TEXT)
+// filled with the values, keeping both for a translation.
+template <typename Result>
+void Refuse(Result& result, const char* pattern, std::vector<std::string> values) {
+  result.phrase = {pattern, std::move(values)};
+  result.problem = result.phrase.Filled();
+}
+
 // Reads the document, stopping at the first fault with a message that names
 // where it is ("devices[3].queue: ...").
 class Reader {
  public:
   bool Read(const std::string& bytes, Document& doc) {
     if (bytes.size() > kMaxDocumentBytes) {
-      return Fail("the document is " + std::to_string(bytes.size()) + " bytes; at most " +
-                  std::to_string(kMaxDocumentBytes) + " are read");
+      return Fail(SHOWN_TEXT("the document is %1 bytes; at most %2 are read"),
+                  {std::to_string(bytes.size()), std::to_string(kMaxDocumentBytes)});
     }
-    if (!DepthWithin(bytes)) return Fail("the document nests deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (!DepthWithin(bytes)) return Fail(SHOWN_TEXT("the document nests deeper than %1 levels"), {std::to_string(kMaxDepth)});
     json root;
     // The parser's exceptions stay inside this function.
     try {
       root = json::parse(bytes);
     } catch (const json::parse_error& e) {
-      return Fail(std::string("not a JSON document: ") + e.what());
+      return Fail(SHOWN_TEXT("not a JSON document: %1"), {e.what()});
     }
-    if (!root.is_object()) return Fail("the document is not a JSON object");
+    if (!root.is_object()) return Fail(SHOWN_TEXT("the document is not a JSON object"), {});
     if (!root.contains("format") || !root["format"].is_string() || root["format"] != kFormatName) {
-      return Fail(std::string("format: not an outrig device document (\"format\": \"") + kFormatName +
-                  "\" is missing)");
+      return Fail(SHOWN_TEXT("format: not an outrig device document (\"format\": \"%1\" is missing)"), {kFormatName});
     }
     if (!root.contains("version") || !root["version"].is_number_integer()) {
-      return Fail("version: a whole number is needed");
+      return Fail(SHOWN_TEXT("version: a whole number is needed"), {});
     }
     if (root["version"] != kFormatVersion) {
-      return Fail("version: format version " + root["version"].dump() + " is not known (this outrig reads version " +
-                  std::to_string(kFormatVersion) + ")");
+      return Fail(SHOWN_TEXT("version: format version %1 is not known (this outrig reads version %2)"),
+                  {root["version"].dump(), std::to_string(kFormatVersion)});
     }
     return Computers(root, doc) && Devices(root, doc) && Defaults(root, doc) && LastQueue(root, doc);
   }
 
-  const std::string& Problem() const { return problem_; }
+  // The first fault, UTF-8, as its pattern and values.
+  const text::Phrase& Problem() const { return problem_; }
 
  private:
-  bool Fail(std::string problem) {
-    problem_ = std::move(problem);
+  bool Fail(const char* pattern, std::vector<std::string> values) {
+    problem_ = {pattern, std::move(values)};
     return false;
   }
   static std::string TypeName(const json& j) { return j.type_name(); }
@@ -151,17 +160,17 @@ class Reader {
   bool Text(const json& parent, const char* field, const std::string& where, std::string& out, bool required = true) {
     if (!parent.contains(field)) {
       if (!required) return true;
-      return Fail(where + "." + field + ": missing");
+      return Fail(SHOWN_TEXT("%1: missing"), {where + "." + field});
     }
     const json& j = parent[field];
-    if (!j.is_string()) return Fail(where + "." + field + ": a text is needed, not " + TypeName(j));
+    if (!j.is_string()) return Fail(SHOWN_TEXT("%1: a text is needed, not %2"), {where + "." + field, TypeName(j)});
     return FileText(j.get_ref<const std::string&>(), where + "." + field, out);
   }
 
   // UTF-8 text of the document as the file's Windows-1252.
   bool FileText(const std::string& utf8, const std::string& where, std::string& out) {
     auto cp = text::Utf8ToCp1252(utf8);
-    if (!cp) return Fail(where + ": \"" + utf8 + "\" holds a character that Windows-1252 cannot hold");
+    if (!cp) return Fail(SHOWN_TEXT("%1: \"%2\" holds a character that Windows-1252 cannot hold"), {where, utf8});
     out = std::move(*cp);
     return true;
   }
@@ -169,33 +178,35 @@ class Reader {
   // A computer name refuses '/', a queue name may hold it.
   bool Name(const std::string& name, const std::string& where, bool queue = false) {
     if (!(queue ? IsStorableQueueName(name) : IsStorableDeviceName(name))) {
-      return Fail(where + ": \"" + Utf8(name) + "\" cannot be stored as a name in the spooler file");
+      return Fail(SHOWN_TEXT("%1: \"%2\" cannot be stored as a name in the spooler file"), {where, Utf8(name)});
     }
     return true;
   }
 
   bool Value(const std::string& value, const std::string& where) {
     if (value.size() > kMaxValue || !ini::IsStorableValue(value)) {
-      return Fail(where + ": the value cannot be stored in the spooler file" +
-                  (value.size() > kMaxValue ? " (longer than " + std::to_string(kMaxValue) + " characters)"
-                                            : std::string(" (a line break or a control character)")));
+      return value.size() > kMaxValue
+                 ? Fail(SHOWN_TEXT("%1: the value cannot be stored in the spooler file (longer than %2 characters)"),
+                        {where, std::to_string(kMaxValue)})
+                 : Fail(SHOWN_TEXT("%1: the value cannot be stored in the spooler file (a line break or a control character)"),
+                        {where});
     }
     return true;
   }
 
   bool Computers(const json& root, Document& doc) {
-    if (!root.contains("computers") || !root["computers"].is_array()) return Fail("computers: a list is needed");
+    if (!root.contains("computers") || !root["computers"].is_array()) return Fail(SHOWN_TEXT("%1: a list is needed"), {"computers"});
     const json& list = root["computers"];
-    if (list.size() > kMaxComputers) return Fail("computers: more than " + std::to_string(kMaxComputers));
+    if (list.size() > kMaxComputers) return Fail(SHOWN_TEXT("%1: more than %2"), {"computers", std::to_string(kMaxComputers)});
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string where = "computers[" + std::to_string(i) + "]";
       const json& c = list[i];
-      if (!c.is_object()) return Fail(where + ": an object is needed, not " + TypeName(c));
+      if (!c.is_object()) return Fail(SHOWN_TEXT("%1: an object is needed, not %2"), {where, TypeName(c)});
       std::string name;
       if (!Text(c, "name", where, name) || !Name(name, where + ".name")) return false;
-      if (!c.contains("local") || !c["local"].is_boolean()) return Fail(where + ".local: true or false is needed");
+      if (!c.contains("local") || !c["local"].is_boolean()) return Fail(SHOWN_TEXT("%1: true or false is needed"), {where + ".local"});
       for (const auto& [other, local] : doc.computers) {
-        if (EqualsNoCase(other, name)) return Fail(where + ".name: \"" + Utf8(name) + "\" is listed twice");
+        if (EqualsNoCase(other, name)) return Fail(SHOWN_TEXT("%1: \"%2\" is listed twice"), {where + ".name", Utf8(name)});
       }
       doc.computers.emplace_back(name, c["local"].get<bool>());
     }
@@ -205,14 +216,16 @@ class Reader {
   bool Section(const json& device, const char* field, const std::string& where, bool& has, KeyValues& out) {
     if (!device.contains(field)) return true;
     const json& list = device[field];
-    if (!list.is_array()) return Fail(where + "." + field + ": a list of [key, value] pairs is needed");
-    if (list.size() > kMaxKeys) return Fail(where + "." + field + ": more than " + std::to_string(kMaxKeys) + " keys");
+    if (!list.is_array()) return Fail(SHOWN_TEXT("%1: a list of [key, value] pairs is needed"), {where + "." + field});
+    if (list.size() > kMaxKeys) {
+      return Fail(SHOWN_TEXT("%1: more than %2 keys"), {where + "." + field, std::to_string(kMaxKeys)});
+    }
     has = true;
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string at = where + "." + field + "[" + std::to_string(i) + "]";
       const json& pair = list[i];
       if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
-        return Fail(at + ": a pair of texts [key, value] is needed");
+        return Fail(SHOWN_TEXT("%1: a pair of texts [key, value] is needed"), {at});
       }
       std::string key, value;
       if (!FileText(pair[0].get_ref<const std::string&>(), at, key) ||
@@ -220,11 +233,11 @@ class Reader {
         return false;
       }
       if (!ini::IsStorableKeyName(key) || key.size() > kMaxValue) {
-        return Fail(at + ": \"" + Utf8(key) + "\" cannot be stored as a key");
+        return Fail(SHOWN_TEXT("%1: \"%2\" cannot be stored as a key"), {at, Utf8(key)});
       }
       if (!Value(value, at)) return false;
       for (const auto& [k, v] : out) {
-        if (EqualsNoCase(k, key)) return Fail(at + ": the key \"" + Utf8(key) + "\" is given twice");
+        if (EqualsNoCase(k, key)) return Fail(SHOWN_TEXT("%1: the key \"%2\" is given twice"), {at, Utf8(key)});
       }
       out.emplace_back(std::move(key), std::move(value));
     }
@@ -244,62 +257,64 @@ class Reader {
   bool SectionValues(const Device& d, const KeyValues& keys, const std::string& where, bool rip) {
     const std::string* type = Find(keys, "Type");
     if (rip) {
-      if (type == nullptr || !EqualsNoCase(*type, zeq::kRip)) return Fail(where + ": a RIP section needs Type=Rip");
+      if (type == nullptr || !EqualsNoCase(*type, zeq::kRip)) return Fail(SHOWN_TEXT("%1: a RIP section needs Type=Rip"), {where});
     } else if (type == nullptr || !CanonicalKind(*type)) {
-      return Fail(where + ": Type must be Plot, Print or Engrave");
+      return Fail(SHOWN_TEXT("%1: Type must be Plot, Print or Engrave"), {where});
     }
     if (d.local) {
       for (const char* key : {"DBFolder", "DriverName", "MachineModel", "Server"}) {
         // A RIP queue has no driver or model of its own.
         if (rip && (std::string_view(key) == "DriverName" || std::string_view(key) == "MachineModel")) continue;
         const std::string* v = Find(keys, key);
-        if (v == nullptr || v->empty()) return Fail(where + ": " + key + " is missing");
+        if (v == nullptr || v->empty()) return Fail(SHOWN_TEXT("%1: %2 is missing"), {where, key});
       }
       const std::string folder = *Find(keys, "DBFolder");
       if (folder[0] != '/' || folder.find('\\') != std::string::npos) {
-        return Fail(where + ": DBFolder \"" + Utf8(folder) + "\" is not a local folder path");
+        return Fail(SHOWN_TEXT("%1: DBFolder \"%2\" is not a local folder path"), {where, Utf8(folder)});
       }
     }
     for (const auto& [key, value] : keys) {
       const std::string at = where + ": " + key;
       if (EqualsNoCase(key, "Server") && !value.empty() && !IsBareProgramName(value)) {
-        return Fail(at + " \"" + Utf8(value) + "\" is not a bare program name");
+        return Fail(SHOWN_TEXT("%1 \"%2\" is not a bare program name"), {at, Utf8(value)});
       }
       for (const char* named : {"CDriver", "DriverName", "MachineModel"}) {
         if (EqualsNoCase(key, named) && !value.empty() && !IsBareFileName(value)) {
-          return Fail(at + " \"" + Utf8(value) + "\" is not a bare file name");
+          return Fail(SHOWN_TEXT("%1 \"%2\" is not a bare file name"), {at, Utf8(value)});
         }
       }
       for (const char* number : {"Baud", "TCPIPPort", "SCSIAdapterNum", "SCSIPrinterID"}) {
         if (!EqualsNoCase(key, number)) continue;
         const bool digits = !value.empty() && value.size() <= 9 &&
                             std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!digits) return Fail(at + " \"" + Utf8(value) + "\" is not a number");
-        if (EqualsNoCase(key, "TCPIPPort") && std::stol(value) > 65535) return Fail(at + " is above 65535");
+        if (!digits) return Fail(SHOWN_TEXT("%1 \"%2\" is not a number"), {at, Utf8(value)});
+        if (EqualsNoCase(key, "TCPIPPort") && std::stol(value) > 65535) return Fail(SHOWN_TEXT("%1 is above 65535"), {at});
       }
-      if (EqualsNoCase(key, "DataBits") && value != "7" && value != "8") return Fail(at + " must be 7 or 8");
-      if (EqualsNoCase(key, "StopBits") && value != "1" && value != "2") return Fail(at + " must be 1 or 2");
+      if (EqualsNoCase(key, "DataBits") && value != "7" && value != "8") return Fail(SHOWN_TEXT("%1 must be 7 or 8"), {at});
+      if (EqualsNoCase(key, "StopBits") && value != "1" && value != "2") return Fail(SHOWN_TEXT("%1 must be 1 or 2"), {at});
       if (EqualsNoCase(key, "Parity") && value != "None" && value != "Odd" && value != "Even" && !value.empty()) {
-        return Fail(at + " must be None, Odd or Even");
+        return Fail(SHOWN_TEXT("%1 must be None, Odd or Even"), {at});
       }
       for (const char* sw : {"Dtr", "Rts", "CtsRts", "XonXoff", "SCSIAutoScan"}) {
-        if (EqualsNoCase(key, sw) && value != zeq::kTrue && value != zeq::kFalse) return Fail(at + " must be TRUE or FALSE");
+        if (EqualsNoCase(key, sw) && value != zeq::kTrue && value != zeq::kFalse) {
+          return Fail(SHOWN_TEXT("%1 must be TRUE or FALSE"), {at});
+        }
       }
       if (EqualsNoCase(key, "RipQueue") && !value.empty() && !IsStorableQueueName(value)) {
-        return Fail(at + " \"" + Utf8(value) + "\" cannot be stored as a queue name");
+        return Fail(SHOWN_TEXT("%1 \"%2\" cannot be stored as a queue name"), {at, Utf8(value)});
       }
     }
     return true;
   }
 
   bool Devices(const json& root, Document& doc) {
-    if (!root.contains("devices") || !root["devices"].is_array()) return Fail("devices: a list is needed");
+    if (!root.contains("devices") || !root["devices"].is_array()) return Fail(SHOWN_TEXT("%1: a list is needed"), {"devices"});
     const json& list = root["devices"];
-    if (list.size() > kMaxDevices) return Fail("devices: more than " + std::to_string(kMaxDevices));
+    if (list.size() > kMaxDevices) return Fail(SHOWN_TEXT("%1: more than %2"), {"devices", std::to_string(kMaxDevices)});
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string where = "devices[" + std::to_string(i) + "]";
       const json& j = list[i];
-      if (!j.is_object()) return Fail(where + ": an object is needed, not " + TypeName(j));
+      if (!j.is_object()) return Fail(SHOWN_TEXT("%1: an object is needed, not %2"), {where, TypeName(j)});
       Device d;
       if (!Text(j, "computer", where, d.computer) || !Name(d.computer, where + ".computer")) return false;
       if (!Text(j, "queue", where, d.queue) || !Name(d.queue, where + ".queue", true)) return false;
@@ -307,20 +322,20 @@ class Reader {
       const auto computer = std::find_if(doc.computers.begin(), doc.computers.end(),
                                          [&](const auto& c) { return c.first == d.computer; });
       if (computer == doc.computers.end()) {
-        return Fail(where + ".computer: \"" + Utf8(d.computer) + "\" is not in the document's computers");
+        return Fail(SHOWN_TEXT("%1: \"%2\" is not in the document's computers"), {where + ".computer", Utf8(d.computer)});
       }
       d.local = computer->second;
       if (!Section(j, "section", where, d.hasSection, d.section)) return false;
-      if (d.local && !d.hasSection) return Fail(where + ".section: a device of this computer needs its section");
+      if (d.local && !d.hasSection) return Fail(SHOWN_TEXT("%1: a device of this computer needs its section"), {where + ".section"});
       if (d.hasSection && !SectionValues(d, d.section, where + ".section", false)) return false;
       if (!d.hasSection && !CanonicalKind(d.listed)) {
-        return Fail(where + ".listed: without a section the kind must be Plot, Print or Engrave");
+        return Fail(SHOWN_TEXT("%1: without a section the kind must be Plot, Print or Engrave"), {where + ".listed"});
       }
       if (j.contains("rip")) {
         const json& rip = j["rip"];
-        if (!rip.is_object()) return Fail(where + ".rip: an object is needed, not " + TypeName(rip));
+        if (!rip.is_object()) return Fail(SHOWN_TEXT("%1: an object is needed, not %2"), {where + ".rip", TypeName(rip)});
         if (!Text(rip, "queue", where + ".rip", d.ripQueue) || !Name(d.ripQueue, where + ".rip.queue", true)) return false;
-        if (EqualsNoCase(d.ripQueue, d.queue)) return Fail(where + ".rip.queue: the device's own queue");
+        if (EqualsNoCase(d.ripQueue, d.queue)) return Fail(SHOWN_TEXT("%1: the device's own queue"), {where + ".rip.queue"});
         if (!Text(rip, "listed", where + ".rip", d.ripListed) || !Value(d.ripListed, where + ".rip.listed")) {
           return false;
         }
@@ -332,7 +347,7 @@ class Reader {
                           (EqualsNoCase(other.queue, d.queue) || EqualsNoCase(other.ripQueue, d.queue) ||
                            (!d.ripQueue.empty() && (EqualsNoCase(other.queue, d.ripQueue) ||
                                                     EqualsNoCase(other.ripQueue, d.ripQueue))));
-        if (same) return Fail(where + ": " + Utf8(d.Display()) + " is given twice");
+        if (same) return Fail(SHOWN_TEXT("%1: %2 is given twice"), {where, Utf8(d.Display())});
       }
       doc.devices.push_back(std::move(d));
     }
@@ -342,19 +357,21 @@ class Reader {
   bool Defaults(const json& root, Document& doc) {
     if (!root.contains("defaults")) return true;
     const json& defs = root["defaults"];
-    if (!defs.is_object()) return Fail("defaults: an object is needed, not " + TypeName(defs));
+    if (!defs.is_object()) return Fail(SHOWN_TEXT("%1: an object is needed, not %2"), {"defaults", TypeName(defs)});
     for (const auto& [kindWord, def] : defs.items()) {
       const std::string where = "defaults." + kindWord;
       const auto kind = CanonicalKind(kindWord);
-      if (!kind || *kind != kindWord) return Fail(where + ": the kinds are Plot, Print and Engrave");
-      if (!def.is_object()) return Fail(where + ": an object is needed, not " + TypeName(def));
+      if (!kind || *kind != kindWord) return Fail(SHOWN_TEXT("%1: the kinds are Plot, Print and Engrave"), {where});
+      if (!def.is_object()) return Fail(SHOWN_TEXT("%1: an object is needed, not %2"), {where, TypeName(def)});
       std::string computer, queue;
       if (!Text(def, "computer", where, computer) || !Text(def, "queue", where, queue)) return false;
       const bool named = std::any_of(doc.devices.begin(), doc.devices.end(), [&](const Device& d) {
         return d.computer == computer && d.queue == queue && EqualsNoCase(d.Type(), *kind);
       });
-      if (!named) return Fail(where + ": \\\\" + Utf8(computer) + "\\" + Utf8(queue) + " is no " + *kind +
-                              " device of the document");
+      if (!named) {
+        return Fail(SHOWN_TEXT("%1: %2 is no %3 device of the document"),
+                    {where, "\\\\" + Utf8(computer) + "\\" + Utf8(queue), *kind});
+      }
       doc.defaults[*kind] = {computer, queue};
     }
     return true;
@@ -368,7 +385,7 @@ class Reader {
     return true;
   }
 
-  std::string problem_;
+  text::Phrase problem_;
 };
 
 // ---- writing -------------------------------------------------------------------------
@@ -409,7 +426,7 @@ ExportResult ExportDevices(const std::string& spoolerFile, const std::string& ki
   if (error == platform::FileError::NotFound) {
     bytes.clear();
   } else if (error != platform::FileError::None) {
-    result.problem = "cannot read " + spoolerFile;
+    Refuse(result, SHOWN_TEXT("cannot read %1"), {spoolerFile});
     return result;
   }
   const check::View view(ini::Document::Parse(bytes), thisComputer);
@@ -472,7 +489,7 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
   Document doc;
   Reader reader;
   if (!reader.Read(document, doc)) {
-    result.problem = reader.Problem();
+    Refuse(result, reader.Problem().pattern.c_str(), reader.Problem().values);
     return result;
   }
   auto& files = platform::Files();
@@ -481,7 +498,7 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
     // A fresh machine: the file starts with the spooler's first settings.
     if (InitializeSpoolerFile() == 0) {
       result.status = ImportStatus::WriteFailed;
-      result.problem = "cannot create " + options.spoolerFile;
+      Refuse(result, SHOWN_TEXT("cannot create %1"), {options.spoolerFile});
       return result;
     }
   }
@@ -494,7 +511,7 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
     update.emplace();
     if (!update->Sound()) {
       result.status = ImportStatus::WriteFailed;
-      result.problem = "cannot write " + options.spoolerFile;
+      Refuse(result, SHOWN_TEXT("cannot write %1"), {options.spoolerFile});
       return result;
     }
   }
@@ -510,8 +527,10 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
     }
     if (options.existing == Existing::Refuse) {
       result.status = ImportStatus::Conflict;
-      result.problem = "device " + Utf8(d.Display()) + " is already in " + options.spoolerFile +
-                       " (--skip-existing leaves such devices, --replace replaces them); nothing was written";
+      Refuse(result,
+             SHOWN_TEXT("device %1 is already in %2 (--skip-existing leaves such devices, --replace replaces them); "
+                        "nothing was written"),
+             {Utf8(d.Display()), options.spoolerFile});
       return result;
     }
     toWrite.push_back(&d);
@@ -522,9 +541,12 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
     const bool used = std::any_of(toWrite.begin(), toWrite.end(), [&](const Device* d) { return d->computer == name; });
     if (!used) continue;
     result.status = ImportStatus::Conflict;
-    result.problem = "computer " + Utf8(name) + " is " + (local ? "another computer" : "this computer") + " in " +
-                     options.spoolerFile + " but " + (local ? "this computer" : "another computer") +
-                     " in the document (--replace takes the document's); nothing was written";
+    Refuse(result,
+           local ? SHOWN_TEXT("computer %1 is another computer in %2 but this computer in the document (--replace takes the "
+                              "document's); nothing was written")
+                 : SHOWN_TEXT("computer %1 is this computer in %2 but another computer in the document (--replace takes the "
+                              "document's); nothing was written"),
+           {Utf8(name), options.spoolerFile});
     return result;
   }
 
@@ -569,7 +591,7 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
   }
   if (!update->Commit()) {
     result.status = ImportStatus::WriteFailed;
-    result.problem = "cannot write " + options.spoolerFile + "; it is unchanged";
+    Refuse(result, SHOWN_TEXT("cannot write %1; it is unchanged"), {options.spoolerFile});
     result.imported.clear();
   }
   return result;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "text/shown_text.h"
+
 namespace outrig::transfer {
 
 inline constexpr char kFormatName[] = "outrig-devices";
@@ -26,6 +28,7 @@ struct ExportResult {
   bool ok = false;
   std::string document;  // UTF-8 JSON, ending in a newline
   std::string problem;   // why not, when !ok
+  text::Phrase phrase{};  // `problem` as its pattern and values, for a translation
   int devices = 0;
 };
 
@@ -56,6 +59,7 @@ enum class [[nodiscard]] ImportStatus {
 struct ImportResult {
   ImportStatus status = ImportStatus::BadDocument;
   std::string problem;                // UTF-8, for the user
+  text::Phrase phrase{};              // `problem` as its pattern and values, for a translation
   std::vector<std::string> imported;  // display names, Windows-1252
   std::vector<std::string> skipped;
 };

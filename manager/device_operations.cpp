@@ -22,11 +22,10 @@
 namespace outrig::manager {
 namespace {
 
-constexpr char kNoLongerThereText[] =
-    "The device %s is no longer in the spooler configuration file; nothing was changed.";
-constexpr char kNotWritableText[] = "The spooler configuration file %s cannot be changed.";
-constexpr char kGenericDriverText[] = "The generic driver entry cannot be deleted or changed.";
-constexpr char kSettingRefusedText[] = "The settings of %s were not saved: %s.";
+constexpr int kNoLongerThereText = 2003;
+constexpr int kNotWritableText = 2004;
+constexpr int kGenericDriverText = 2005;
+constexpr int kSettingRefusedText = 2006;
 constexpr int kConfirmDefaultDeleteText = 1242;
 constexpr int kConfirmDeleteText = 94;
 constexpr int kConfirmDeleteCaption = 95;
@@ -138,11 +137,11 @@ std::string MessageOf(const Result& result) {
     case Outcome::NameRefused: return FormatText(text_id::kNameRefused, result.subject);
     case Outcome::RemoteUnreadable:
     case Outcome::NoKind: return ShownText(text_id::kRemoteFailed);
-    case Outcome::NoSuchDevice: return FormatPattern(kNoLongerThereText, {result.subject});
-    case Outcome::NotWritable: return FormatPattern(kNotWritableText, {result.subject});
-    case Outcome::GenericDriver: return kGenericDriverText;
+    case Outcome::NoSuchDevice: return FormatText(kNoLongerThereText, result.subject);
+    case Outcome::NotWritable: return FormatText(kNotWritableText, result.subject);
+    case Outcome::GenericDriver: return ShownText(kGenericDriverText);
     case Outcome::RemoteDevice: return ShownText(text_id::kRemoteSettingsLocked);
-    case Outcome::SettingRefused: return FormatPattern(kSettingRefusedText, {result.subject, result.reason});
+    case Outcome::SettingRefused: return FormatText(kSettingRefusedText, result.subject, result.reason);
     case Outcome::WriteFailed: {
       std::string text = FormatText(text_id::kNotWritten, result.subject);
       if (result.reason.empty()) return text;

@@ -109,6 +109,10 @@ constexpr StringEntry kStrings[] = {
     // Refusals of our own, for names and files the spooler configuration cannot take.
     {2001, OUTRIG_TEXT("StringTable", "Device %s cannot be added: its name holds characters that the spooler configuration file cannot keep.")},
     {2002, OUTRIG_TEXT("StringTable", "The spooler configuration file %s could not be written.")},
+    {2003, OUTRIG_TEXT("StringTable", "The device %s is no longer in the spooler configuration file; nothing was changed.")},
+    {2004, OUTRIG_TEXT("StringTable", "The spooler configuration file %s cannot be changed.")},
+    {2005, OUTRIG_TEXT("StringTable", "The generic driver entry cannot be deleted or changed.")},
+    {2006, OUTRIG_TEXT("StringTable", "The settings of %s were not saved: %s.")},
     // The troubleshooter's report.
     {2010, OUTRIG_TEXT("StringTable", "&Check...")},
     {2011, OUTRIG_TEXT("StringTable", "Check Spooler Configuration")},

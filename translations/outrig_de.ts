@@ -631,6 +631,22 @@ an diesem Ort abgelegt.</translation>
         <source>The queue folder made for this device: %s</source>
         <translation>Der für dieses Gerät angelegte Warteschlangenordner: %s</translation>
     </message>
+    <message>
+        <source>The device %s is no longer in the spooler configuration file; nothing was changed.</source>
+        <translation>Das Gerät %s steht nicht mehr in der Spooler-Konfigurationsdatei; nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>The spooler configuration file %s cannot be changed.</source>
+        <translation>Die Spooler-Konfigurationsdatei %s kann nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>The generic driver entry cannot be deleted or changed.</source>
+        <translation>Der Eintrag des generischen Treibers kann weder gelöscht noch geändert werden.</translation>
+    </message>
+    <message>
+        <source>The settings of %s were not saved: %s.</source>
+        <translation>Die Einstellungen von %s wurden nicht gespeichert: %s.</translation>
+    </message>
 </context>
 <context>
     <name>TerminalPrompter</name>
@@ -2256,6 +2272,212 @@ nach den Reparaturen:
     <message>
         <source>the multicast DNS service (avahi-daemon) is not running: computers that announce themselves over DNS-SD are not listed</source>
         <translation>der Multicast-DNS-Dienst (avahi-daemon) läuft nicht: Computer, die sich über DNS-SD ankündigen, werden nicht aufgeführt</translation>
+    </message>
+</context>
+<context>
+    <name>outrig::transfer</name>
+    <message>
+        <source>cannot read %1</source>
+        <translation>%1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>cannot create %1</source>
+        <translation>%1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>device %1 is already in %2 (--skip-existing leaves such devices, --replace replaces them); nothing was written</source>
+        <translation>das Gerät %1 ist schon in %2 (--skip-existing lässt solche Geräte, --replace ersetzt sie); nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>computer %1 is another computer in %2 but this computer in the document (--replace takes the document&apos;s); nothing was written</source>
+        <translation>der Computer %1 ist in %2 ein anderer Computer, im Dokument aber dieser Computer (--replace übernimmt die Angabe des Dokuments); nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>computer %1 is this computer in %2 but another computer in the document (--replace takes the document&apos;s); nothing was written</source>
+        <translation>der Computer %1 ist in %2 dieser Computer, im Dokument aber ein anderer Computer (--replace übernimmt die Angabe des Dokuments); nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>cannot write %1; it is unchanged</source>
+        <translation>%1 kann nicht geschrieben werden; die Datei ist unverändert</translation>
+    </message>
+</context>
+<context>
+    <name>outrig::transfer::Reader</name>
+    <message>
+        <source>the document is %1 bytes; at most %2 are read</source>
+        <translation>das Dokument ist %1 Bytes groß; höchstens %2 werden gelesen</translation>
+    </message>
+    <message>
+        <source>the document nests deeper than %1 levels</source>
+        <translation>das Dokument ist tiefer als %1 Ebenen verschachtelt</translation>
+    </message>
+    <message>
+        <source>not a JSON document: %1</source>
+        <translation>kein JSON-Dokument: %1</translation>
+    </message>
+    <message>
+        <source>the document is not a JSON object</source>
+        <translation>das Dokument ist kein JSON-Objekt</translation>
+    </message>
+    <message>
+        <source>format: not an outrig device document (&quot;format&quot;: &quot;%1&quot; is missing)</source>
+        <translation>format: kein Gerätedokument von outrig (&quot;format&quot;: &quot;%1&quot; fehlt)</translation>
+    </message>
+    <message>
+        <source>version: a whole number is needed</source>
+        <translation>version: eine ganze Zahl wird gebraucht</translation>
+    </message>
+    <message>
+        <source>version: format version %1 is not known (this outrig reads version %2)</source>
+        <translation>version: die Formatversion %1 ist unbekannt (dieses outrig liest Version %2)</translation>
+    </message>
+    <message>
+        <source>%1: missing</source>
+        <translation>%1: fehlt</translation>
+    </message>
+    <message>
+        <source>%1: a text is needed, not %2</source>
+        <translation>%1: ein Text wird gebraucht, nicht %2</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; holds a character that Windows-1252 cannot hold</source>
+        <translation>%1: &quot;%2&quot; enthält ein Zeichen, das Windows-1252 nicht darstellen kann</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; cannot be stored as a name in the spooler file</source>
+        <translation>%1: &quot;%2&quot; kann nicht als Name in der Spooler-Datei gespeichert werden</translation>
+    </message>
+    <message>
+        <source>%1: the value cannot be stored in the spooler file (longer than %2 characters)</source>
+        <translation>%1: der Wert kann nicht in der Spooler-Datei gespeichert werden (länger als %2 Zeichen)</translation>
+    </message>
+    <message>
+        <source>%1: the value cannot be stored in the spooler file (a line break or a control character)</source>
+        <translation>%1: der Wert kann nicht in der Spooler-Datei gespeichert werden (ein Zeilenumbruch oder ein Steuerzeichen)</translation>
+    </message>
+    <message>
+        <source>%1: a list is needed</source>
+        <translation>%1: eine Liste wird gebraucht</translation>
+    </message>
+    <message>
+        <source>%1: more than %2</source>
+        <translation>%1: mehr als %2</translation>
+    </message>
+    <message>
+        <source>%1: an object is needed, not %2</source>
+        <translation>%1: ein Objekt wird gebraucht, nicht %2</translation>
+    </message>
+    <message>
+        <source>%1: true or false is needed</source>
+        <translation>%1: true oder false wird gebraucht</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is listed twice</source>
+        <translation>%1: &quot;%2&quot; ist zweimal aufgeführt</translation>
+    </message>
+    <message>
+        <source>%1: a list of [key, value] pairs is needed</source>
+        <translation>%1: eine Liste von Paaren [key, value] wird gebraucht</translation>
+    </message>
+    <message>
+        <source>%1: more than %2 keys</source>
+        <translation>%1: mehr als %2 Schlüssel</translation>
+    </message>
+    <message>
+        <source>%1: a pair of texts [key, value] is needed</source>
+        <translation>%1: ein Paar von Texten [key, value] wird gebraucht</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; cannot be stored as a key</source>
+        <translation>%1: &quot;%2&quot; kann nicht als Schlüssel gespeichert werden</translation>
+    </message>
+    <message>
+        <source>%1: the key &quot;%2&quot; is given twice</source>
+        <translation>%1: der Schlüssel &quot;%2&quot; ist zweimal angegeben</translation>
+    </message>
+    <message>
+        <source>%1: a RIP section needs Type=Rip</source>
+        <translation>%1: ein RIP-Abschnitt braucht Type=Rip</translation>
+    </message>
+    <message>
+        <source>%1: Type must be Plot, Print or Engrave</source>
+        <translation>%1: Type muss Plot, Print oder Engrave sein</translation>
+    </message>
+    <message>
+        <source>%1: %2 is missing</source>
+        <translation>%1: %2 fehlt</translation>
+    </message>
+    <message>
+        <source>%1: DBFolder &quot;%2&quot; is not a local folder path</source>
+        <translation>%1: DBFolder &quot;%2&quot; ist kein lokaler Ordnerpfad</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a bare program name</source>
+        <translation>%1 &quot;%2&quot; ist kein bloßer Programmname</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a bare file name</source>
+        <translation>%1 &quot;%2&quot; ist kein bloßer Dateiname</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a number</source>
+        <translation>%1 &quot;%2&quot; ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>%1 is above 65535</source>
+        <translation>%1 ist größer als 65535</translation>
+    </message>
+    <message>
+        <source>%1 must be 7 or 8</source>
+        <translation>%1 muss 7 oder 8 sein</translation>
+    </message>
+    <message>
+        <source>%1 must be 1 or 2</source>
+        <translation>%1 muss 1 oder 2 sein</translation>
+    </message>
+    <message>
+        <source>%1 must be None, Odd or Even</source>
+        <translation>%1 muss None, Odd oder Even sein</translation>
+    </message>
+    <message>
+        <source>%1 must be TRUE or FALSE</source>
+        <translation>%1 muss TRUE oder FALSE sein</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; cannot be stored as a queue name</source>
+        <translation>%1 &quot;%2&quot; kann nicht als Name einer Warteschlange gespeichert werden</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not in the document&apos;s computers</source>
+        <translation>%1: &quot;%2&quot; steht nicht unter den Computern des Dokuments</translation>
+    </message>
+    <message>
+        <source>%1: a device of this computer needs its section</source>
+        <translation>%1: ein Gerät dieses Computers braucht seinen Abschnitt</translation>
+    </message>
+    <message>
+        <source>%1: without a section the kind must be Plot, Print or Engrave</source>
+        <translation>%1: ohne Abschnitt muss die Art Plot, Print oder Engrave sein</translation>
+    </message>
+    <message>
+        <source>%1: the device&apos;s own queue</source>
+        <translation>%1: die eigene Warteschlange des Geräts</translation>
+    </message>
+    <message>
+        <source>%1: %2 is given twice</source>
+        <translation>%1: %2 ist zweimal angegeben</translation>
+    </message>
+    <message>
+        <source>%1: the kinds are Plot, Print and Engrave</source>
+        <translation>%1: die Arten sind Plot, Print und Engrave</translation>
+    </message>
+    <message>
+        <source>%1: %2 is no %3 device of the document</source>
+        <translation>%1: %2 ist kein Gerät der Art %3 des Dokuments</translation>
     </message>
 </context>
 <context>

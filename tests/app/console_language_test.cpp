@@ -131,6 +131,9 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
       {"check's JSON stays English", {"check", "--local", "--json"}, 1,
        "which is no device of this file\",\"path\":\"\",\"section\":\"General\",\"severity\":\"warning\"",
        "which is no device of this file\",\"path\":\"\",\"section\":\"General\",\"severity\":\"warning\""},
+      {"import of a refused document", {"import", "-"}, 1,
+       "outrig import: - wird abgelehnt: das Dokument ist kein JSON-Objekt; nichts wurde geschrieben",
+       "outrig import: - is refused: the document is not a JSON object; nothing was written", "[1]", "[1]"},
       {"a parser error", {"list", "--kind", "Bogus"}, 2,
        "outrig list: --kind: Plot, Print oder Engrave, nicht 'Bogus'\n\nusage: outrig list [OPTIONS]\n"
        "'outrig list --help' zeigt mehr.",
