@@ -25,6 +25,7 @@
 #include "platform/install_layout.h"
 #include "platform/plugins.h"
 #include "platform/program_path.h"
+#include "text/cp1252.h"
 #include "platform/spooler_notifier.h"
 
 namespace outrig::app {
@@ -33,8 +34,11 @@ namespace {
 constexpr char kModuleFile[] = "liboutrig.so";
 
 // The module of the program's own layout: the installed module beside an
-// installed program, or the build tree's.
-std::string OwnModule() { return platform::ModuleFileForProgram(platform::RunningProgramPath()); }
+// installed program, or the build tree's. A name on disk (UTF-8), as dlopen
+// takes it.
+std::string OwnModule() {
+  return text::Cp1252ToUtf8(platform::ModuleFileForProgram(platform::RunningProgramPath()));
+}
 
 class Module {
  public:

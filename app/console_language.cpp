@@ -26,7 +26,8 @@ constexpr std::size_t kMaxCatalogueBytes = 4 << 20;
 // translation here).
 class Catalogue {
  public:
-  // The path is the program's own, in the system's encoding: read as it is.
+  // `path` is a name on disk (UTF-8), not the Windows-1252 form paths take
+  // inside the program.
   bool Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -94,7 +95,8 @@ const Catalogue* TheCatalogue() {
     const std::vector<std::string> languages =
         ConsoleLanguages(Env("LANGUAGE"), Env("LC_ALL"), Env("LC_MESSAGES"), Env("LANG"));
     if (languages.empty()) return std::nullopt;
-    const std::string folder = platform::LocaleFolderOf(platform::RunningProgramPath(), install::kBinDir);
+    const std::string folder =
+        text::Cp1252ToUtf8(platform::LocaleFolderOf(platform::RunningProgramPath(), install::kBinDir));
     if (folder.empty()) return std::nullopt;
     for (const std::string& language : languages) {
       Catalogue c;

@@ -365,7 +365,8 @@ Result FinishSession(wizard::WizardSession& session) {
   DeviceEntry* entry = session.CurrentEntry();
   if (registry == nullptr || entry == nullptr || !session.DeviceReady()) return Refused(Outcome::NoKind, {});
   if (entry->IsRemote) return ConnectRemoteQueue(*registry, *entry);
-  return AddLocalDevice(*registry, *entry, *session.Settings(), session.Made());
+  static const CommSettings kNoSettings;
+  return AddLocalDevice(*registry, *entry, session.Settings() ? *session.Settings() : kNoSettings, session.Made());
 }
 
 void Tell(const Result& result, platform::Prompter* prompter) {

@@ -381,7 +381,7 @@ DeviceEntry* SelectRowDevice(DeviceRegistry& registry, QTreeWidgetItem* row) {
 void CTarnwickDlg::OnAdd() {
   QTreeWidget* list = ui_->IDC_1008;
   {
-    CPlotterWizard sheet(&registry_, this);
+    CPlotterWizard sheet(&registry_, this, sheetPages_);
     try {
       sheet.exec();
       RegainKeyboard(this);
@@ -458,7 +458,7 @@ void CTarnwickDlg::OnProperties() {
   if (!row) return;
   if (!SelectRowDevice(registry_, row)) return;
   if (registry_.Kind != "Plot") return;
-  CPlotterWizard sheet(&registry_, CPlotterWizard::PropertiesMode{}, this);
+  CPlotterWizard sheet(&registry_, CPlotterWizard::PropertiesMode{}, this, sheetPages_);
   sheet.exec();
   RegainKeyboard(this);
 }

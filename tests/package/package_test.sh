@@ -16,7 +16,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
   { cat "$scratch/make-deb.log"; fail "the package was not made, or lintian found errors"; exit 1; }
 deb="$(ls "$scratch"/out/outrig_"$version"_*.deb 2>/dev/null)"
 [ -f "$deb" ] || { fail "no outrig_${version}_<arch>.deb"; exit 1; }
-root="$scratch/root"
+# The root's name is not ASCII: the program finds its module and plugins
+# by its own path, which must reach the loader as the bytes on disk.
+root="$scratch/Prüfstand"
 dpkg-deb -x "$deb" "$root"
 
 for folder in "$build" "$src"; do
