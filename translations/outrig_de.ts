@@ -1855,7 +1855,7 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
     </message>
     <message>
         <source>%1 takes no value</source>
-        <translation>%1 nimmt keinen Wert</translation>
+        <translation>%1 erwartet keinen Wert</translation>
     </message>
     <message>
         <source>%1: a whole number from %2 to %3, not &apos;%4&apos;</source>
