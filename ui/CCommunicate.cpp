@@ -51,13 +51,10 @@ void SetRadio(QButtonGroup* group, int index) {
   group->setExclusive(true);
 }
 
-SheetPage* MakeCommunicate(SheetMode mode) { return new CCommunicate(mode); }
-const PageRegistrar kRegistrar(kPageCommunicate, &MakeCommunicate);
-
 }  // namespace
 
 CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
-    : SheetPage(kPageCommunicate, parent), mode_(mode), services_(*this) {
+    : SheetPage(kPageCommunicate, parent), mode_(mode) {
   setTitle(QCoreApplication::translate("CCommunicate", "Communication Setting"));
   auto* layout = new QVBoxLayout(this);
 
@@ -190,8 +187,7 @@ std::vector<std::string> Printers() {
 }  // namespace
 
 void CCommunicate::Initialise() {
-  state_ = std::make_unique<wizard::CommPageState>(
-      mode_ == SheetMode::Add ? wizard::PageMode::Add : wizard::PageMode::Properties, services_.OrNull());
+  state_ = std::make_unique<wizard::CommPageState>(mode_, sheet());
   state_->Initialise(platform::ListPorts(), Printers(), PagePrompter());
   Render();
 }

@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "ui/SheetPage.h"
-#include "ui/page_services.h"
 #include "wizard/comm_page_state.h"
 
 namespace outrig::ui {
@@ -46,7 +45,6 @@ class CCommunicate final : public SheetPage {
   platform::Prompter* PagePrompter();
 
   SheetMode mode_;
-  PageServices services_;
   std::unique_ptr<wizard::CommPageState> state_;
   std::unique_ptr<platform::Prompter> ownPrompter_;
   int next_ = kPageName;

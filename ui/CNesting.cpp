@@ -19,13 +19,9 @@ namespace {
 
 QString Id(int id) { return QStringLiteral("IDC_%1").arg(id); }
 
-
-SheetPage* MakeNesting(SheetMode) { return new CNesting(); }
-const PageRegistrar kRegistrar(kPageNesting, &MakeNesting);
-
 }  // namespace
 
-CNesting::CNesting(QWidget* parent) : SheetPage(kPageNesting, parent), services_(*this) {
+CNesting::CNesting(QWidget* parent) : SheetPage(kPageNesting, parent) {
   setTitle(QCoreApplication::translate("CNesting", "Nesting Job Properties"));
   auto* layout = new QVBoxLayout(this);
   auto folderBox = [this, layout](const char* caption, int editId, int buttonId, QLineEdit*& edit,
@@ -64,7 +60,7 @@ CNesting::~CNesting() = default;
 
 void CNesting::initializePage() {
   if (state_) return;
-  state_ = std::make_unique<wizard::NestingPageState>(services_.OrNull());
+  state_ = std::make_unique<wizard::NestingPageState>(sheet());
   state_->Initialise();
   Render();
 }

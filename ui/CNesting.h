@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "ui/SheetPage.h"
-#include "ui/page_services.h"
 #include "wizard/nesting_page_state.h"
 
 namespace outrig::ui {
@@ -34,7 +33,6 @@ class CNesting final : public SheetPage {
   void Render();
   void Browse(const char* title, std::string wizard::NestingPageState::*value);
 
-  PageServices services_;
   std::unique_ptr<wizard::NestingPageState> state_;
   QLineEdit* input_;
   QLineEdit* output_;

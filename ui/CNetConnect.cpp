@@ -47,10 +47,6 @@ QTreeWidgetItem* NewItem(const std::string& text, int image, int value) {
 
 std::string Text(const QTreeWidgetItem* item) { return ToAnsi(item->text(0)).value_or(std::string()); }
 
-
-SheetPage* MakeNetConnect(SheetMode) { return new CNetConnect(); }
-const PageRegistrar kRegistrar(kPageNetConnect, &MakeNetConnect);
-
 }  // namespace
 
 CNetConnect::CNetConnect(QWidget* parent) : SheetPage(kPageNetConnect, parent) {

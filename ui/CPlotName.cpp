@@ -26,16 +26,13 @@ CPlotName::ShareAccessMaker& Maker() {
   return maker;
 }
 
-SheetPage* MakeName(SheetMode) { return new CPlotName(); }
-const PageRegistrar kRegistrar(kPageName, &MakeName);
-
 constexpr int kChooseFolderTitle = 33;
 
 }  // namespace
 
 void CPlotName::SetShareAccessMaker(ShareAccessMaker maker) { Maker() = std::move(maker); }
 
-CPlotName::CPlotName(QWidget* parent) : SheetPage(kPageName, parent), services_(*this) {
+CPlotName::CPlotName(QWidget* parent) : SheetPage(kPageName, parent) {
   setTitle(QCoreApplication::translate("CPlotName", "Local Plotter Setting"));
   shares_ = Maker() ? Maker()() : std::make_unique<wizard::NetShareAccess>();
 
@@ -122,7 +119,7 @@ platform::Prompter* CPlotName::PagePrompter() {
 
 void CPlotName::initializePage() {
   if (state_) return;
-  state_ = std::make_unique<wizard::NamePageState>(services_.OrNull(), *shares_, PagePrompter());
+  state_ = std::make_unique<wizard::NamePageState>(sheet(), *shares_, PagePrompter());
   state_->Initialise();
   if (sheet()) {
     namePrompt_->setText(Flowing(FromAnsi(state_->namePrompt)));

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "ui/SheetPage.h"
-#include "ui/page_services.h"
 #include "wizard/name_page_state.h"
 #include "wizard/share_access.h"
 
@@ -50,7 +49,6 @@ class CPlotName final : public SheetPage {
   void Browse();
   platform::Prompter* PagePrompter();
 
-  PageServices services_;
   std::unique_ptr<wizard::ShareAccess> shares_;
   std::unique_ptr<wizard::NamePageState> state_;
   std::unique_ptr<platform::Prompter> ownPrompter_;

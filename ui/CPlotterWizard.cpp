@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLayout>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
 
@@ -13,6 +12,10 @@
 #include "registry/names.h"
 #include "resources/string_table.h"
 #include "ui/CAddPlot.h"
+#include "ui/CCommunicate.h"
+#include "ui/CNesting.h"
+#include "ui/CNetConnect.h"
+#include "ui/CPlotName.h"
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
@@ -26,70 +29,40 @@
 namespace outrig::ui {
 namespace {
 
-// Stands in for a page whose file is not part of this build: it says so and
-// only lets the user move on or back.
-class PlaceholderPage final : public SheetPage {
- public:
-  PlaceholderPage(int pageId, int buttons, int after) : SheetPage(pageId), buttons_(buttons), after_(after) {
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("This page is not available in this build."), this);
-    label->setObjectName(QStringLiteral("placeholder"));
-    layout->addWidget(label);
-    layout->addStretch();
-  }
-  void OnSetActive() override {
-    if (sheet()) sheet()->SetWizardButtons(buttons_);
-  }
-  int pageAfter() const override { return sheet() && after_ > 0 ? sheet()->PageAfter(after_) : -1; }
-  // A placeholder never makes a device.
-  bool OnWizardFinish() override { return true; }
-
- private:
-  int buttons_;
-  int after_;
-};
-
-SheetPage* MakePage(int pageId, SheetMode mode) {
-  if (pageId == kPageLocation) return new CAddPlot();
-  if (SheetPage* page = MakeRegisteredPage(pageId, mode)) return page;
+// The page of `pageId`: the one `replaced` gives for it, else the sheet's
+// own.
+SheetPage* MakePage(int pageId, SheetMode mode, const PageFactories& replaced) {
+  if (auto it = replaced.find(pageId); it != replaced.end() && it->second) return it->second(mode);
   switch (pageId) {
-    case kPageCommunicate:
-      // Without the nesting job the communication page leads past the
-      // nesting page to the name page.
-      return mode == SheetMode::Add ? new PlaceholderPage(pageId, kWizBack | kWizNext, kPageNesting)
-                                    : new PlaceholderPage(pageId, kWizFinish, 0);
-    case kPageNesting: return new PlaceholderPage(pageId, kWizBack | kWizNext, kPageNesting);
-    default: return new PlaceholderPage(pageId, kWizBack | kWizDisabledFinish, 0);
+    case kPageLocation: return new CAddPlot();
+    case kPageCommunicate: return new CCommunicate(mode);
+    case kPageNesting: return new CNesting();
+    case kPageName: return new CPlotName();
+    default: return new CNetConnect();
   }
 }
 
 }  // namespace
 
-CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, QWidget* parent)
-    : QWizard(parent), registry_(registry), mode_(SheetMode::Add) {
+CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, QWidget* parent, const PageFactories& replaced)
+    : QWizard(parent), session_(registry, nullptr) {
   setObjectName(QStringLiteral("CPlotterWizard"));
   setWizardStyle(QWizard::ClassicStyle);
   setOption(QWizard::HaveHelpButton, false);
   for (int id : {kPageLocation, kPageCommunicate, kPageNesting, kPageName, kPageNetConnect})
-    AddSheetPage(id, MakePage(id, mode_));
+    AddSheetPage(id, MakePage(id, Mode(), replaced));
   setStartId(kPageLocation);
   connect(this, &QWizard::currentIdChanged, this, &CPlotterWizard::PageChanged);
 }
 
-CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, PropertiesMode, QWidget* parent)
-    : QWizard(parent), registry_(registry), mode_(SheetMode::Properties) {
+CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, PropertiesMode, QWidget* parent,
+                               const PageFactories& replaced)
+    : QWizard(parent), session_(registry, nullptr, wizard::WizardSession::PropertiesMode{}) {
   setObjectName(QStringLiteral("CPlotterWizard"));
   setWizardStyle(QWizard::ClassicStyle);
   setOption(QWizard::HaveHelpButton, false);
   setButtonLayout({QWizard::Stretch, QWizard::FinishButton, QWizard::CancelButton});
-  if (registry_) {
-    entry_ = registry_->CurrentEntry();
-    if (entry_) {
-      genericDriver_ = entry_->Queue == LoadText(text_id::kGenericDriver);
-      settings_ = GetDeviceCommSettings(*registry_, entry_);
-    }
-  }
-  AddSheetPage(kPageCommunicate, MakePage(kPageCommunicate, mode_));
+  AddSheetPage(kPageCommunicate, MakePage(kPageCommunicate, Mode(), replaced));
   setStartId(kPageCommunicate);
   connect(this, &QWizard::currentIdChanged, this, &CPlotterWizard::PageChanged);
 }
@@ -145,14 +118,7 @@ void CPlotterWizard::FitPages() {
 
 void CPlotterWizard::Initialise() {
   initialised_ = true;
-  if (!entry_) {
-    ownEntry_ = std::make_unique<DeviceEntry>("Plot");
-    entry_ = ownEntry_.get();
-  }
-  if (!settings_) {
-    ownSettings_ = std::make_unique<CommSettings>();
-    settings_ = ownSettings_.get();
-  }
+  session_.Prepare();
   // Back follows the page's request, not QWizard's history.
   if (QAbstractButton* back = button(QWizard::BackButton)) {
     // QWizard's own connection is by signature, so it is dropped the same way.
@@ -167,19 +133,6 @@ platform::Prompter* CPlotterWizard::Prompter() {
   if (prompter_) return prompter_;
   if (!ownPrompter_) ownPrompter_ = std::make_unique<QtPrompter>(this);
   return ownPrompter_.get();
-}
-
-std::string CPlotterWizard::KindWord() const { return registry_ ? registry_->Kind : std::string(); }
-
-bool CPlotterWizard::IsKind(const std::string& kind) const { return EqualsNoCase(KindWord(), kind); }
-
-CommSettings* CPlotterWizard::ReloadModelCommSettings() {
-  return outrig::ReloadModelCommSettings(settings_, entry_, registry_);
-}
-
-bool CPlotterWizard::NameInUse(const std::string& name) const {
-  if (!registry_ || !entry_) return true;
-  return registry_->HasLocalQueue(name);
 }
 
 void CPlotterWizard::SetWizardButtons(int flags) {
@@ -230,18 +183,19 @@ int CPlotterWizard::PageAfter(int pageId) const {
 }
 
 bool CPlotterWizard::SaveSettings(const CommSettings& edited) {
-  if (!registry_ || !entry_ || !settings_) return false;
-  manager::Result saved = manager::PrepareFile(*registry_, Prompter());
+  DeviceRegistry* registry = Registry();
+  if (!registry || !CurrentEntry() || !Settings()) return false;
+  manager::Result saved = manager::PrepareFile(*registry, Prompter());
   if (saved.Ok()) {
     // What the communication page offers: the machine's ports and, for a
     // new printer driver, the printers.
     std::vector<std::string> printers;
-    if (wizard::ChangeNeedsPrinters(*settings_, edited)) {
+    if (wizard::ChangeNeedsPrinters(*Settings(), edited)) {
       for (const auto& name : platform::ListPrinters()) {
         if (auto bytes = ToAnsi(QString::fromUtf8(name.c_str()))) printers.push_back(*bytes);
       }
     }
-    saved = manager::SaveDeviceSettings(*registry_, *entry_, *settings_, edited,
+    saved = manager::SaveDeviceSettings(*registry, *CurrentEntry(), *Settings(), edited,
                                         wizard::OfferedChoices(platform::ListPorts(), printers));
   }
   manager::Tell(saved, Prompter());
@@ -259,16 +213,12 @@ bool CPlotterWizard::validateCurrentPage() {
   if (activating_) return true;
   if (!finishing_) return page ? page->validatePage() : true;
 
-  if (registry_ && !CheckSpoolerFileWritable(*registry_, Prompter())) return false;
+  if (Registry() && !CheckSpoolerFileWritable(*Registry(), Prompter())) return false;
   const bool accepted = page ? page->OnWizardFinish() : true;
-  if (deviceReady_ && registry_ && entry_) {
-    static const CommSettings kNoSettings;
-    const manager::Result added = entry_->IsRemote
-                                      ? manager::ConnectRemoteQueue(*registry_, *entry_)
-                                      : manager::AddLocalDevice(*registry_, *entry_,
-                                                                settings_ ? *settings_ : kNoSettings, &made_);
+  if (session_.DeviceReady() && Registry() && CurrentEntry()) {
+    const manager::Result added = manager::FinishSession(session_);
     if (!added.Ok()) {
-      if (mode_ == SheetMode::Add) manager::Tell(added, Prompter());
+      if (Mode() == SheetMode::Add) manager::Tell(added, Prompter());
       return accepted;
     }
   }
@@ -279,10 +229,7 @@ bool CPlotterWizard::validateCurrentPage() {
 void CPlotterWizard::reject() {
   if (!cancelEnabled_) return;  // a disabled Cancel also holds Esc and the close box
   if (auto* page = qobject_cast<SheetPage*>(currentPage()); page && !page->OnQueryCancel()) return;
-  if (deviceReady_ && entry_) {
-    if (entry_ == ownEntry_.get()) ownEntry_.reset();
-    entry_ = nullptr;
-  }
+  session_.DropReadyEntry();
   finished_ = false;
   QWizard::reject();
 }

@@ -8,53 +8,57 @@
 #include <vector>
 
 #include "ui/SheetPage.h"
-#include "wizard/made_for_device.h"
+#include "wizard/wizard_session.h"
 
 namespace outrig::ui {
 
 class QtPrompter;
 
-class CPlotterWizard : public QWizard, public WizardSheet {
+class CPlotterWizard : public QWizard, public wizard::SheetServices {
   Q_OBJECT
 
  public:
   struct PropertiesMode {};
-  // Add mode: location, communication, nesting job, name and network pages.
-  explicit CPlotterWizard(DeviceRegistry* registry, QWidget* parent = nullptr);
+  // Add mode: location, communication, nesting job, name and network pages,
+  // made here; `replaced` gives pages in place of some of them (tests).
+  explicit CPlotterWizard(DeviceRegistry* registry, QWidget* parent = nullptr, const PageFactories& replaced = {});
   // Properties mode: the communication page alone, on the registry's
   // current device and its settings record.
-  CPlotterWizard(DeviceRegistry* registry, PropertiesMode, QWidget* parent = nullptr);
+  CPlotterWizard(DeviceRegistry* registry, PropertiesMode, QWidget* parent = nullptr,
+                 const PageFactories& replaced = {});
   ~CPlotterWizard() override;
 
   // The sheet finished: in add mode, a device may have been added.
   bool Finished() const { return finished_; }
-  bool DeviceReady() const { return deviceReady_; }
+  bool DeviceReady() const { return session_.DeviceReady(); }
   SheetPage* Page(int pageId) const;
 
   // Makes the prompter a test or host answers; null restores the sheet's own
   // message boxes.
   void SetPrompter(platform::Prompter* prompter);
 
-  // WizardSheet
-  SheetMode Mode() const override { return mode_; }
-  std::string KindWord() const override;
-  bool IsKind(const std::string& kind) const override;
-  DeviceEntry* CurrentEntry() override { return entry_; }
-  DeviceRegistry* Registry() override { return registry_; }
-  CommSettings* Settings() override { return settings_; }
-  CommSettings* ReloadModelCommSettings() override;
-  bool IsGenericDriver() const override { return genericDriver_; }
-  bool NameInUse(const std::string& name) const override;
+  // The toolkit-free model of the sheet, which the pages are answered from.
+  wizard::WizardSession& Session() { return session_; }
+
+  // wizard::SheetServices
+  SheetMode Mode() const override { return session_.Mode(); }
+  std::string KindWord() const override { return session_.KindWord(); }
+  DeviceEntry* CurrentEntry() override { return session_.CurrentEntry(); }
+  DeviceRegistry* Registry() override { return session_.Registry(); }
+  CommSettings* Settings() override { return session_.Settings(); }
+  CommSettings* ReloadModelCommSettings() override { return session_.ReloadModelCommSettings(); }
+  bool IsGenericDriver() const override { return session_.IsGenericDriver(); }
+  bool NameInUse(const std::string& name) const override { return session_.NameInUse(name); }
   void SetWizardButtons(int flags) override;
   void SetFinishText(const std::string& text) override;
   void EnableCancel() override;
   void DisableCancel() override;
   void MakePageActive(int pageId) override;
   int PageAfter(int pageId) const override;
-  void MarkDeviceReady() override { deviceReady_ = true; }
+  void MarkDeviceReady() override { session_.MarkDeviceReady(); }
   bool SaveSettings(const CommSettings& edited) override;
   platform::Prompter* Prompter() override;
-  wizard::MadeForDevice* Made() override { return &made_; }
+  wizard::MadeForDevice* Made() override { return session_.Made(); }
 
   bool CancelEnabled() const { return cancelEnabled_; }
 
@@ -74,17 +78,9 @@ class CPlotterWizard : public QWizard, public WizardSheet {
   void ApplyBackButton();
   void GoBack();
 
-  DeviceRegistry* registry_;
-  SheetMode mode_;
+  wizard::WizardSession session_;
   std::vector<int> order_;
-  DeviceEntry* entry_ = nullptr;
-  CommSettings* settings_ = nullptr;
-  std::unique_ptr<DeviceEntry> ownEntry_;
-  std::unique_ptr<CommSettings> ownSettings_;
-  wizard::MadeForDevice made_;
   bool finished_ = false;
-  bool deviceReady_ = false;
-  bool genericDriver_ = false;
   bool cancelEnabled_ = true;
   bool initialised_ = false;
   bool finishing_ = false;

@@ -6,9 +6,11 @@
 #include <QPixmap>
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "registry/device_registry.h"
+#include "ui/SheetPage.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -59,6 +61,8 @@ class CTarnwickDlg final : public QDialog {
   ~CTarnwickDlg() override;
 
   DeviceRegistry& Registry() { return registry_; }
+  // Pages the sheets this dialog opens take in place of their own (tests).
+  void ReplaceSheetPages(PageFactories pages) { sheetPages_ = std::move(pages); }
 
   // Makes the window from the current resources and runs it: 1 Close, 2
   // cancelled, -1 when the current resources have no device manager layout.
@@ -106,6 +110,7 @@ class CTarnwickDlg final : public QDialog {
   QString defaultText_;
   QString defaultLabel_;
   QString listLabel_;
+  PageFactories sheetPages_;
 };
 
 }  // namespace outrig::ui

@@ -1,31 +1,6 @@
 #include "ui/SheetPage.h"
 
-#include <map>
-
 namespace outrig::ui {
-namespace {
-
-std::map<int, PageFactory>& Factories() {
-  static std::map<int, PageFactory> factories;
-  return factories;
-}
-
-}  // namespace
-
-PageRegistrar::PageRegistrar(int pageId, PageFactory make) { Factories()[pageId] = make; }
-
-PageFactory ReplacePageFactory(int pageId, PageFactory make) {
-  auto it = Factories().find(pageId);
-  const PageFactory previous = it == Factories().end() ? nullptr : it->second;
-  if (make) Factories()[pageId] = make;
-  else if (it != Factories().end()) Factories().erase(it);
-  return previous;
-}
-
-SheetPage* MakeRegisteredPage(int pageId, SheetMode mode) {
-  auto it = Factories().find(pageId);
-  return it == Factories().end() ? nullptr : it->second(mode);
-}
 
 SheetPage::SheetPage(int pageId, QWidget* parent) : QWizardPage(parent), pageId_(pageId) {
   setObjectName(QStringLiteral("IDD_%1").arg(pageId));

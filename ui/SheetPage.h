@@ -1,94 +1,22 @@
 #pragma once
-// The wizard sheet as its pages see it, and the base class of every page.
-//
-// A page reaches the sheet only through WizardSheet: the kind word, the entry
-// under construction, the registry, the settings record and the sheet's
-// buttons. A page may live without a sheet (sheet() is null); every
-// sheet-dependent step is then skipped.
-//
-// Buttons follow the property-sheet requests: a page asks for a combination
-// of kWizBack, kWizNext, kWizFinish and kWizDisabledFinish, and the sheet
-// shows exactly that. Finish takes the place of Next. Requests made through
-// WizardSheet::SetWizardButtons are posted: they take effect after the
-// current event has been handled.
+// The base class of every page of the wizard sheet. A page reaches the sheet
+// only through wizard::SheetServices (wizard/sheet_services.h), the one sheet
+// interface that the pages' logic uses too; its page ids, button flags and
+// modes are the ones named here.
 
 #include <QWizardPage>
+#include <map>
 #include <string>
 
-namespace outrig {
-class DeviceRegistry;
-struct DeviceEntry;
-struct CommSettings;
-namespace platform {
-class Prompter;
-}
-namespace wizard {
-struct MadeForDevice;
-}
-}  // namespace outrig
+#include "wizard/sheet_services.h"
 
 namespace outrig::ui {
 
-// Page ids are the numbers of the page layouts; they are also the ids the
-// pages have in the sheet.
-enum PageId : int {
-  kPageLocation = 129,
-  kPageNetConnect = 131,
-  kPageName = 133,
-  kPageCommunicate = 134,
-  kPageNesting = 165,
-};
-
-enum WizardButton : int {
-  kWizNone = 0,
-  kWizBack = 1,
-  kWizNext = 2,
-  kWizFinish = 4,
-  kWizDisabledFinish = 8,
-};
-
-enum class SheetMode : int { Add = 0, Properties = 1 };
-
-class WizardSheet {
- public:
-  virtual ~WizardSheet() = default;
-
-  virtual SheetMode Mode() const = 0;
-  // The registry's kind text; "" when the sheet has no registry.
-  virtual std::string KindWord() const = 0;
-  // True when the kind word equals `kind` without regard to case.
-  virtual bool IsKind(const std::string& kind) const = 0;
-  virtual DeviceEntry* CurrentEntry() = 0;
-  virtual DeviceRegistry* Registry() = 0;
-  virtual CommSettings* Settings() = 0;
-  // Refreshes the settings record from the current model's driver file.
-  virtual CommSettings* ReloadModelCommSettings() = 0;
-  virtual bool IsGenericDriver() const = 0;
-  // A device of this computer with this name exists (case ignored); true
-  // when there is no registry or no entry.
-  virtual bool NameInUse(const std::string& name) const = 0;
-
-  // Posted: takes effect after the current event has been handled.
-  virtual void SetWizardButtons(int flags) = 0;
-  virtual void SetFinishText(const std::string& text) = 0;
-  virtual void EnableCancel() = 0;
-  virtual void DisableCancel() = 0;
-  // Switches to the page at once, without running the pages in between.
-  virtual void MakePageActive(int pageId) = 0;
-  // The page that follows `pageId` in the sheet's page order; -1 after the
-  // last one. A page that would "activate page X and then advance by one"
-  // returns PageAfter(X) from its pageAfter().
-  virtual int PageAfter(int pageId) const = 0;
-  virtual void MarkDeviceReady() = 0;
-  // Properties: the edited record saved with the device (see
-  // wizard::SheetServices::SaveSettings).
-  virtual bool SaveSettings(const CommSettings& edited) = 0;
-
-  // Message boxes owned by the sheet window (Windows-1252 texts).
-  virtual platform::Prompter* Prompter() = 0;
-  // What the pages made for the new device (see wizard::MadeForDevice).
-  virtual wizard::MadeForDevice* Made() { return nullptr; }
-};
+using wizard::PageId;
+using enum wizard::PageId;
+using wizard::WizardButton;
+using enum wizard::WizardButton;
+using SheetMode = wizard::PageMode;
 
 class SheetPage : public QWizardPage {
   Q_OBJECT
@@ -98,8 +26,8 @@ class SheetPage : public QWizardPage {
 
   int PageTemplateId() const { return pageId_; }
   // The sheet this page belongs to; null when it has none.
-  WizardSheet* sheet() const { return sheet_; }
-  void AttachSheet(WizardSheet* sheet) { sheet_ = sheet; }
+  wizard::SheetServices* sheet() const { return sheet_; }
+  void AttachSheet(wizard::SheetServices* sheet) { sheet_ = sheet; }
 
   // Applies a button request now. Pages normally go through the sheet
   // (posted); this is what the posted request ends in.
@@ -136,23 +64,15 @@ class SheetPage : public QWizardPage {
 
  private:
   int pageId_;
-  WizardSheet* sheet_ = nullptr;
+  wizard::SheetServices* sheet_ = nullptr;
   int flags_ = kWizBack | kWizNext;
   int forcedNext_ = -1;
 };
 
-// The sheet makes each page from the factory registered for its id (a page
-// file registers its own with a static PageRegistrar), so a page is added to
-// the module by adding its file. An id without a factory gets a placeholder
-// page that only says so.
+// Makes a page for a sheet in `mode`. The sheet makes its pages itself, in
+// its constructor; a host or test may give factories for some page ids, whose
+// pages then take the place of the sheet's own.
 using PageFactory = SheetPage* (*)(SheetMode mode);
-struct PageRegistrar {
-  PageRegistrar(int pageId, PageFactory make);
-};
-// Installs `make` for `pageId` (null removes it) and gives back the factory
-// it replaces.
-PageFactory ReplacePageFactory(int pageId, PageFactory make);
-// The page made by the registered factory; null when none is registered.
-SheetPage* MakeRegisteredPage(int pageId, SheetMode mode);
+using PageFactories = std::map<int, PageFactory>;
 
 }  // namespace outrig::ui

@@ -30,7 +30,6 @@ constexpr KindTexts kKindTexts[] = {
     {nullptr, 75, 77, 79, 82, 88},
 };
 
-constexpr int kBack = 1, kFinish = 4, kDisabledFinish = 8;
 constexpr int kNameExistsText = 13, kQueueNameCaption = 14;
 constexpr int kCreateFolderText = 15, kQueueFolderCaption = 16;
 constexpr int kNoQueueFolderText = 21, kNoShareNameText = 28, kAlreadySharedText = 29;
@@ -176,7 +175,7 @@ void NamePageState::ShowFields() {
   sharedCheck = shared;
 }
 
-int NamePageState::WizardButtons() const { return kBack | (nameEdit.empty() ? kDisabledFinish : kFinish); }
+int NamePageState::WizardButtons() const { return kWizBack | (nameEdit.empty() ? kWizDisabledFinish : kWizFinish); }
 
 NamePageState::Outcome NamePageState::NameLeft(bool toCancel) {
   Outcome out;
@@ -239,7 +238,7 @@ NamePageState::Outcome NamePageState::Finish() {
   shareName = StripIllegalCharacters(name);
   if (!name.empty() && sheet_ != nullptr && sheet_->NameInUse(name)) {
     Tell(kNameExistsText, name, kQueueNameCaption, false);
-    out.buttons = kBack | kDisabledFinish;
+    out.buttons = kWizBack | kWizDisabledFinish;
     out.focus = Focus::Name;
     return out;
   }
@@ -323,7 +322,7 @@ NamePageState::Outcome NamePageState::Finish() {
         shareName.clear();
         ShowFields();
         out.focus = Focus::Name;
-        if (sheet_ != nullptr) out.buttons = kBack | kDisabledFinish;
+        if (sheet_ != nullptr) out.buttons = kWizBack | kWizDisabledFinish;
         return out;
       case ShareExists:
         break;

@@ -120,10 +120,9 @@ TEST_F(ConnectSmbTest, ADeviceOfPc7ThroughTheWizardAndThroughOutrigConnect) {
   const ProgramResult r = RunOutrig({"connect", "PC7", "Cutter", "--yes"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(SpoolerText(), text);
-  // The spooler hears of it at the level the device manager would tell; a
-  // marker sent last arrives after anything the command sent.
-  ASSERT_TRUE(platform::ThisSpoolerNotifier().Post(9999, 0, 0));
-  QTRY_VERIFY_WITH_TIMEOUT(!catcher.notices.empty() && catcher.notices.back().message == 9999, 10000);
+  // The spooler hears of it at the level the device manager would tell. The
+  // command's notice comes on a connection of its own and is waited for.
+  QTRY_VERIFY_WITH_TIMEOUT(!catcher.notices.empty(), 10000);
   std::vector<int> levels;
   for (const auto& n : catcher.notices) {
     if (n.message == 1025) levels.push_back(n.first);

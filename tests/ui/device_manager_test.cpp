@@ -31,15 +31,20 @@ struct Box {
   QString text, caption;
   QMessageBox::Icon icon;
   QMessageBox::StandardButtons buttons;
+  bool noIsDefault;  // Enter alone answers No
 };
 
-Box Record(QMessageBox* b) { return {b->text(), b->windowTitle(), b->icon(), b->standardButtons()}; }
+Box Record(QMessageBox* b) {
+  return {b->text(), b->windowTitle(), b->icon(), b->standardButtons(),
+          b->defaultButton() != nullptr && b->defaultButton() == b->button(QMessageBox::No)};
+}
 
 class DeviceManagerTest : public UiTest {
  protected:
   // Runs the device manager with the driver's steps; its result.
   int Run(ModalDriver& driver) {
     CTarnwickDlg dialog;
+    dialog.ReplaceSheetPages(pages_);
     driver.Start();
     const int rc = dialog.RunModal();
     EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -48,6 +53,9 @@ class DeviceManagerTest : public UiTest {
   void OnManager(ModalDriver& driver, const QString& what, std::function<void(CTarnwickDlg*)> action) {
     driver.On<CTarnwickDlg>(what, std::move(action), QStringLiteral("IDD_102"));
   }
+
+  // Pages the sheets take in place of their own.
+  ui::PageFactories pages_;
 };
 
 TEST_F(DeviceManagerTest, ShowsEveryDeviceWithItsComputerAndTheDefaultRowSelected) {
@@ -194,6 +202,7 @@ TEST_F(DeviceManagerTest, DeleteAnsweredNoChangesNothing) {
   EXPECT_EQ(boxes[0].caption, "Confirm Queue Delete");
   EXPECT_EQ(boxes[0].icon, QMessageBox::Question);
   EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_TRUE(boxes[0].noIsDefault) << "deleting cannot be undone: No is the default answer";
   EXPECT_EQ(SpoolerText(), before);
   EXPECT_TRUE(runner_.CallsOf("delete").empty());
 }
@@ -237,6 +246,7 @@ TEST_F(DeviceManagerTest, DeleteYesRemovesTheRowAndKeepsTheSelectionInRange) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, c.question);
     EXPECT_EQ(boxes[0].caption, c.row == 4 ? "ZEQ tovrin " : "Confirm Queue Delete");
+    EXPECT_TRUE(boxes[0].noIsDefault) << "No is the default answer of both questions";
     EXPECT_EQ(SpoolerValue("Default", "Queue"), c.defaultQueue);
     const std::string deleted = std::string("\\\\TESTPC\\") + "ABCDE"[c.row];
     EXPECT_EQ(SpoolerValue(deleted, "Type"), "<missing>");
@@ -493,8 +503,7 @@ TEST_F(DeviceManagerTest, UnreadableSpoolerFileIsSaidAndTheListOpensEmpty) {
 
 class DeviceManagerAddTest : public DeviceManagerTest {
  protected:
-  ScopedPageFactory comm_{ui::kPageCommunicate, &TestCommPage::Make};
-  ScopedPageFactory name_{ui::kPageName, &TestNamePage::Make};
+  DeviceManagerAddTest() { pages_ = {{ui::kPageCommunicate, &TestCommPage::Make}, {ui::kPageName, &TestNamePage::Make}}; }
 
   // Location page, Next, communication page, Next, name page, Finish.
   void AddThroughTheWizard(ModalDriver& driver) {
@@ -537,14 +546,20 @@ TEST_F(DeviceManagerAddTest, AFinishedAddRefreshesTheListAndSelectsTheNewDevice)
 TEST_F(DeviceManagerAddTest, OutrigAddTellsTheSpoolerWhatTheManagersAddTells) {
   SpoolerCatcher catcher;
   ASSERT_TRUE(catcher.registered()) << "a private session bus";
-  // The levels heard since the last call; a marker sent last arrives after
-  // anything sent before it.
+  // The levels heard since the last call. The program's notice comes on a
+  // connection of its own, so it is waited for; a marker sent from here
+  // then arrives after anything else this process sent.
   const auto heard = [&catcher] {
+    const auto arrived = [&catcher](int message) {
+      for (const auto& n : catcher.notices) {
+        if (n.message == message) return true;
+      }
+      return false;
+    };
+    for (int i = 0; i < 2000 && !arrived(1025); ++i) QTest::qWait(5);
     EXPECT_TRUE(platform::ThisSpoolerNotifier().Post(9999, 0, 0));
-    for (int i = 0; i < 2000 && (catcher.notices.empty() || catcher.notices.back().message != 9999); ++i) {
-      QTest::qWait(5);
-    }
-    EXPECT_TRUE(!catcher.notices.empty() && catcher.notices.back().message == 9999) << "the marker came";
+    for (int i = 0; i < 2000 && !arrived(9999); ++i) QTest::qWait(5);
+    EXPECT_TRUE(arrived(9999)) << "the marker came";
     std::vector<int> levels;
     for (const auto& n : catcher.notices) {
       if (n.message == 1025) levels.push_back(n.first);
@@ -612,7 +627,7 @@ TEST_F(DeviceManagerAddTest, AnExistingDeviceIsReportedAndTheListStaysAsItWas) {
 
 TEST_F(DeviceManagerTest, PropertiesOpensTheSheetOnTheSelectedDevice) {
   WriteSpoolerFile(kFiveDevices);
-  ScopedPageFactory comm(ui::kPageCommunicate, &TestCommPage::Make);
+  pages_ = {{ui::kPageCommunicate, &TestCommPage::Make}};
   std::string queue;
   ui::SheetMode mode = ui::SheetMode::Add;
   ModalDriver driver;

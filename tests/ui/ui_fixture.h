@@ -82,19 +82,6 @@ class SpoolerCatcher {
   bool registered_ = false;
 };
 
-// Replaces the factory of one page for the scope of a test.
-class ScopedPageFactory {
- public:
-  ScopedPageFactory(int pageId, ui::PageFactory make) : pageId_(pageId), previous_(ui::ReplacePageFactory(pageId, make)) {}
-  ~ScopedPageFactory() { ui::ReplacePageFactory(pageId_, previous_); }
-  ScopedPageFactory(const ScopedPageFactory&) = delete;
-  ScopedPageFactory& operator=(const ScopedPageFactory&) = delete;
-
- private:
-  int pageId_;
-  ui::PageFactory previous_;
-};
-
 // Five devices of this computer, A to E, with E the default. C is shared on
 // the network as \\PC7\Cutter.
 extern const char kFiveDevices[];

@@ -57,10 +57,12 @@ class WizardTest : public UiTest {
   WizardTest() { WriteSpoolerFile(kFiveDevices); }
   void LoadRegistry() { Load(registry_); }
 
-  ScopedPageFactory comm_{ui::kPageCommunicate, &TestCommPage::Make};
-  ScopedPageFactory nesting_{ui::kPageNesting, &SimplePage<ui::kPageNesting, ui::kWizBack | ui::kWizNext, ui::kPageNesting>::Make};
-  ScopedPageFactory name_{ui::kPageName, &TestNamePage::Make};
-  ScopedPageFactory net_{ui::kPageNetConnect, &SimplePage<ui::kPageNetConnect, ui::kWizBack | ui::kWizDisabledFinish, 0>::Make};
+  // Test pages in place of the sheet's own, except the location page.
+  const ui::PageFactories pages_{
+      {ui::kPageCommunicate, &TestCommPage::Make},
+      {ui::kPageNesting, &SimplePage<ui::kPageNesting, ui::kWizBack | ui::kWizNext, ui::kPageNesting>::Make},
+      {ui::kPageName, &TestNamePage::Make},
+      {ui::kPageNetConnect, &SimplePage<ui::kPageNetConnect, ui::kWizBack | ui::kWizDisabledFinish, 0>::Make}};
   DeviceRegistry registry_{"Plot"};
 };
 
@@ -78,7 +80,7 @@ TEST_F(WizardTest, EveryButtonRequestShowsExactlyTheAskedButtons) {
       {12, {false, false, false, true, true, true}},
   };
   LoadRegistry();
-  CPlotterWizard w(&registry_);
+  CPlotterWizard w(&registry_, nullptr, pages_);
   w.show();
   w.next();
   ASSERT_EQ(w.currentId(), ui::kPageCommunicate);
@@ -108,7 +110,7 @@ TEST_F(WizardTest, AddModePageFlows) {
     SCOPED_TRACE(c.name);
     LoadRegistry();
     TestCommPage::Nesting() = c.nesting;
-    CPlotterWizard w(&registry_);
+    CPlotterWizard w(&registry_, nullptr, pages_);
     w.show();
     if (c.network) Control<QRadioButton>(w.Page(ui::kPageLocation), 1014)->click();
     std::vector<int> seen{w.currentId()};
@@ -155,7 +157,7 @@ TEST_F(WizardTest, TheLocationPageOffersOnlyNextAndShowsTheTextsOfTheKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind ? c.kind : "no registry");
     DeviceRegistry registry(SpoolerFolder(), c.kind ? c.kind : "");
-    CPlotterWizard w(c.kind ? &registry : nullptr);
+    CPlotterWizard w(c.kind ? &registry : nullptr, nullptr, pages_);
     w.show();
     QWidget* page = w.Page(ui::kPageLocation);
     EXPECT_EQ(LabelText(page, 1140), c.intro);
@@ -189,7 +191,7 @@ TEST_F(WizardTest, FinishAddsTheReadyDeviceOrSaysWhyNot) {
     Load(registry);
     NextFinish() = c.plan;
     QStringList messages, captions;
-    CPlotterWizard w(&registry);
+    CPlotterWizard w(&registry, nullptr, pages_);
     ModalDriver driver;
     driver.On<CPlotterWizard>("location", [](CPlotterWizard* s) { s->next(); });
     driver.On<CPlotterWizard>("communication", [](CPlotterWizard* s) { s->next(); }, {},
@@ -229,7 +231,7 @@ TEST_F(WizardTest, ARefusedWritabilityCheckKeepsTheSheetOpenWithoutRunningThePag
   NextFinish() = FinishPlan{"F", true, false};
   int questions = 0;
   bool stillOpen = false, ready = true;
-  CPlotterWizard w(&registry_);
+  CPlotterWizard w(&registry_, nullptr, pages_);
   ModalDriver driver;
   driver.On<CPlotterWizard>("location", [](CPlotterWizard* s) { s->next(); });
   driver.On<CPlotterWizard>("communication", [](CPlotterWizard* s) { s->next(); }, {},
@@ -261,7 +263,7 @@ TEST_F(WizardTest, APageThatRejectsFinishKeepsTheSheetOpenAndCancelClearsFinishe
   LoadRegistry();
   NextFinish() = FinishPlan{"F", false, false};
   bool finishedWhileOpen = false;
-  CPlotterWizard w(&registry_);
+  CPlotterWizard w(&registry_, nullptr, pages_);
   ModalDriver driver;
   driver.On<CPlotterWizard>("location", [](CPlotterWizard* s) { s->next(); });
   driver.On<CPlotterWizard>("communication", [](CPlotterWizard* s) { s->next(); }, {},
@@ -280,7 +282,7 @@ TEST_F(WizardTest, APageThatRejectsFinishKeepsTheSheetOpenAndCancelClearsFinishe
 
 TEST_F(WizardTest, ADisabledCancelAlsoHoldsEscAndTheCloseBox) {
   LoadRegistry();
-  CPlotterWizard w(&registry_);
+  CPlotterWizard w(&registry_, nullptr, pages_);
   w.show();
   w.DisableCancel();
   EXPECT_FALSE(w.button(QWizard::CancelButton)->isEnabled());
@@ -297,7 +299,7 @@ TEST_F(WizardTest, ADisabledCancelAlsoHoldsEscAndTheCloseBox) {
 
 TEST_F(WizardTest, CancelAfterTheDeviceWasMarkedReadyDropsTheEntry) {
   LoadRegistry();
-  CPlotterWizard w(&registry_);
+  CPlotterWizard w(&registry_, nullptr, pages_);
   w.show();
   ASSERT_NE(w.CurrentEntry(), nullptr);
   EXPECT_EQ(w.CurrentEntry()->Type, "Plot");
@@ -311,7 +313,7 @@ TEST_F(WizardTest, PropertiesModeWorksOnTheCurrentDeviceAndNeverAddsOne) {
   LoadRegistry();
   const std::string b = "B", computer = "TESTPC";
   ASSERT_GE(registry_.FindAndSelect(b, &computer), 0);
-  CPlotterWizard w(&registry_, CPlotterWizard::PropertiesMode{});
+  CPlotterWizard w(&registry_, CPlotterWizard::PropertiesMode{}, nullptr, pages_);
   w.show();
   EXPECT_EQ(w.Mode(), ui::SheetMode::Properties);
   EXPECT_EQ(w.CurrentEntry(), registry_.CurrentEntry());
@@ -336,11 +338,11 @@ TEST_F(WizardTest, PropertiesModeOnTheGenericDriverAndWithoutACurrentDevice) {
   LoadRegistry();
   {
     ASSERT_GE(registry_.FindAndSelect("Generic Driver", nullptr), 0);
-    CPlotterWizard w(&registry_, CPlotterWizard::PropertiesMode{});
+    CPlotterWizard w(&registry_, CPlotterWizard::PropertiesMode{}, nullptr, pages_);
     EXPECT_TRUE(w.IsGenericDriver());
   }
   registry_.SetCurrentIndex(-1);
-  CPlotterWizard w(&registry_, CPlotterWizard::PropertiesMode{});
+  CPlotterWizard w(&registry_, CPlotterWizard::PropertiesMode{}, nullptr, pages_);
   EXPECT_EQ(w.CurrentEntry(), nullptr);
   w.show();
   ASSERT_NE(w.CurrentEntry(), nullptr) << "a fresh entry at initialisation";
@@ -359,7 +361,7 @@ TEST_F(WizardTest, SaveSettingsSetsTheServerByTheProtocol) {
   LoadRegistry();
   const std::string a = "A", computer = "TESTPC";
   ASSERT_GE(registry_.FindAndSelect(a, &computer), 0);
-  CPlotterWizard w(&registry_, CPlotterWizard::PropertiesMode{});
+  CPlotterWizard w(&registry_, CPlotterWizard::PropertiesMode{}, nullptr, pages_);
   ASSERT_NE(w.Settings(), nullptr);
   for (const Case& c : cases) {
     CommSettings record = *w.Settings();
@@ -385,7 +387,7 @@ TEST_F(WizardTest, SaveSettingsSetsTheServerByTheProtocol) {
 
 TEST_F(WizardTest, SheetServicesForThePages) {
   LoadRegistry();
-  CPlotterWizard w(&registry_);
+  CPlotterWizard w(&registry_, nullptr, pages_);
   w.show();
   EXPECT_EQ(w.KindWord(), "Plot");
   EXPECT_TRUE(w.IsKind("PLOT"));
@@ -407,7 +409,7 @@ TEST_F(WizardTest, SheetServicesForThePages) {
   EXPECT_EQ(w.currentId(), ui::kPageLocation);
   EXPECT_EQ(w.visitedIds(), (QList<int>{ui::kPageLocation}));
 
-  CPlotterWizard none(nullptr);
+  CPlotterWizard none(nullptr, nullptr, pages_);
   EXPECT_EQ(none.KindWord(), "");
   EXPECT_TRUE(none.NameInUse("anything"));
   EXPECT_FALSE(none.SaveSettings(CommSettings{}));
@@ -417,7 +419,7 @@ TEST_F(WizardTest, SaveSettingsOnlyForADeviceOfThisComputer) {
   LoadRegistry();
   const std::string d = "D", computer = "TESTPC";
   ASSERT_GE(registry_.FindAndSelect(d, &computer), 0);
-  CPlotterWizard w(&registry_, CPlotterWizard::PropertiesMode{});
+  CPlotterWizard w(&registry_, CPlotterWizard::PropertiesMode{}, nullptr, pages_);
   test::ScriptedPrompter prompter{platform::Answer::Ok};
   w.SetPrompter(&prompter);
   ASSERT_NE(w.Settings(), nullptr);

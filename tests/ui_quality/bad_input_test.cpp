@@ -38,6 +38,7 @@ class BadInputTest : public UiTest {
  protected:
   int Run(ModalDriver& driver, const std::function<void(CTarnwickDlg&)>& before = {}) {
     CTarnwickDlg dialog;
+    dialog.ReplaceSheetPages(pages_);
     if (before) before(dialog);
     driver.Start();
     const int rc = dialog.RunModal();
@@ -58,6 +59,8 @@ class BadInputTest : public UiTest {
     return ::stat(SpoolerFile().c_str(), &st) == 0 && (st.st_mode & S_IWUSR);
   }
   std::vector<Box> boxes_;
+  // Pages the sheets take in place of their own.
+  ui::PageFactories pages_;
 };
 
 TEST_F(BadInputTest, DeleteOnAReadOnlyFileAsksAndNoLeavesEveryByte) {
@@ -107,8 +110,7 @@ TEST_F(BadInputTest, DeleteOnAReadOnlyFileAnsweredYesMakesItWritableAndGoesOn) {
 
 class MissingFileTest : public BadInputTest {
  protected:
-  ScopedPageFactory comm_{ui::kPageCommunicate, &TestCommPage::Make};
-  ScopedPageFactory name_{ui::kPageName, &TestNamePage::Make};
+  MissingFileTest() { pages_ = {{ui::kPageCommunicate, &TestCommPage::Make}, {ui::kPageName, &TestNamePage::Make}}; }
 };
 
 TEST_F(MissingFileTest, OpensEmptyAndTheFirstFinishMakesTheFileAndAddsTheDevice) {
@@ -188,7 +190,7 @@ TEST_F(BadInputTest, ADeviceWhoseQueueFolderIsGoneCanStillBeEditedAndDeleted) {
   text.replace(text.find("DBFolder=/q/B"), 13, "DBFolder=" + gone);
   WriteSpoolerFile(text);
   std::filesystem::remove_all(gone);
-  ScopedPageFactory comm(ui::kPageCommunicate, &TestCommPage::Make);
+  pages_ = {{ui::kPageCommunicate, &TestCommPage::Make}};
   std::string editedQueue;
   ModalDriver driver;
   OnManager(driver, "properties", [](CTarnwickDlg* d) {
@@ -293,8 +295,8 @@ TEST_F(BadInputTest, TheFiveFunctionsTakeNullTexts) {
     EXPECT_TRUE(watch.Seen().isEmpty()) << watch.Seen().join(", ").toStdString();
   }
   {
-    // The same device named with its computer does open.
-    ScopedPageFactory comm(ui::kPageCommunicate, &TestCommPage::Make);
+    // The same device named with its computer does open (with the sheet's
+    // own communication page: the entry points make their sheets whole).
     std::string queue;
     ModalDriver driver;
     driver.On<CPlotterWizard>("properties of B", [&](CPlotterWizard* w) {

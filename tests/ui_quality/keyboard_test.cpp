@@ -43,6 +43,7 @@ class KeyboardTest : public UiTest {
 
   int Run(ModalDriver& driver) {
     CTarnwickDlg dialog;
+    dialog.ReplaceSheetPages(pages_);
     driver.Start();
     const int rc = dialog.RunModal();
     EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -53,8 +54,8 @@ class KeyboardTest : public UiTest {
   }
   static bool OnPage(CPlotterWizard* w, int id) { return w->currentId() == id; }
 
-  ScopedPageFactory comm_{ui::kPageCommunicate, &TestCommPage::Make};
-  ScopedPageFactory name_{ui::kPageName, &TestNamePage::Make};
+  // Test pages in place of the sheet's communication and name pages.
+  const ui::PageFactories pages_{{ui::kPageCommunicate, &TestCommPage::Make}, {ui::kPageName, &TestNamePage::Make}};
 };
 
 TEST_F(KeyboardTest, TabWalksTheListAndTheButtonsInOrderAndBackTabReturns) {
@@ -204,6 +205,7 @@ TEST_F(KeyboardTest, TheListLabelShowsAMnemonicOnItsFirstLetterForEveryKind) {
       d->reject();
     });
     CTarnwickDlg dialog;
+    dialog.ReplaceSheetPages(pages_);
     dialog.Registry().Kind = kind;
     driver.Start();
     dialog.RunModal();
@@ -250,7 +252,7 @@ TEST_F(KeyboardTest, TheLocationPageIsWorkedWithArrowsAltAndEnter) {
     SCOPED_TRACE(c.name);
     DeviceRegistry registry("Plot");
     Load(registry);
-    CPlotterWizard w(&registry);
+    CPlotterWizard w(&registry, nullptr, pages_);
     w.show();
     QApplication::setActiveWindow(&w);
     QTRY_VERIFY(w.button(QWizard::NextButton)->isEnabled());
@@ -275,7 +277,7 @@ TEST_F(KeyboardTest, TheSheetTakesEnterAsFinishAndEscAsCancel) {
     WriteSpoolerFile(kFiveDevices);
     DeviceRegistry registry("Plot");
     Load(registry);
-    CPlotterWizard sheet(&registry);
+    CPlotterWizard sheet(&registry, nullptr, pages_);
     ModalDriver driver;
     driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { Key(w, Qt::Key_Return); }, {},
                               [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && w->button(QWizard::NextButton)->isEnabled(); });
