@@ -377,13 +377,18 @@ int RunAdd(const ParsedCommand& c) {
                                  {Utf8(registry.SpoolerFile), why}),
                 kExitFailed);
   }
+  // Named before Finish: a refused folder is cleared from the page.
+  const std::string folder = page.FolderToBeMade();
   if (const NamePageState::Outcome finished = page.Finish(); !finished.accepted) {
+    // The command ends here: what the page made on the way (a queue folder
+    // before a refused share) goes.
+    session.Made()->Undo();
     if (finished.selectFrom >= 0) return Fail("add", NameRefusal(o.name), kExitFailed);
-    if (finished.focus == NamePageState::Focus::QueueFolder && !platform::Files().IsFolder(page.FullFolder())) {
-      const std::string why = WriteObstacle(page.FullFolder());
+    if (finished.focus == NamePageState::Focus::QueueFolder && !folder.empty() &&
+        !platform::Files().IsFolder(folder)) {
+      const std::string why = WriteObstacle(folder);
       if (!why.empty()) {
-        return Fail("add", Tr(CLI_TEXT("the queue folder %1 cannot be made: %2"), {Utf8(page.FullFolder()), why}),
-                    kExitFailed);
+        return Fail("add", Tr(CLI_TEXT("the queue folder %1 cannot be made: %2"), {Utf8(folder), why}), kExitFailed);
       }
     }
     return kExitFailed;

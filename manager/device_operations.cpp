@@ -110,6 +110,9 @@ Result StartUpdate(const DeviceRegistry& registry, ProfileUpdate& update, const 
   return {};
 }
 
+// How LastComputerQueue names a device.
+std::string LastQueueValue(const DeviceEntry& entry) { return "\\\\" + entry.Computer + "\\" + entry.Queue; }
+
 bool IsUnder(const std::string& path, const std::string& folder) {
   return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
                             path[folder.size()] == '/');
@@ -257,8 +260,13 @@ Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platfor
     removed.IsDefault = true;
   }
   // A remote device's definition was copied in by its connect and goes with it.
-  if (entry.IsRemote) DeleteProfileSection(zeq::DeviceSection(entry.Computer, entry.Queue));
-  if (RemoveDevice(registry, removed) == kRemoveFailed) {
+  bool sound = !entry.IsRemote || DeleteProfileSection(zeq::DeviceSection(entry.Computer, entry.Queue));
+  // The last used queue would name nothing once the device is gone (the
+  // check's repair empties it in the same way).
+  if (sound && ReadProfileText(zeq::kGeneral, "LastComputerQueue") == LastQueueValue(entry)) {
+    sound = WriteProfileText(zeq::kGeneral, "LastComputerQueue", "");
+  }
+  if (!sound || RemoveDevice(registry, removed) == kRemoveFailed) {
     update.Abandon();
     list.Restore();
     return Refused(Outcome::WriteFailed, registry.SpoolerFile);
@@ -302,7 +310,7 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
   bool sound = SetDefault(registry, entry) != kSetDefaultFailed;
   if (sound && recordLastQueue) {
     SelectSecondProfile(registry.SpoolerFile);
-    sound = WriteProfileText(zeq::kGeneral, "LastComputerQueue", "\\\\" + entry.Computer + "\\" + entry.Queue);
+    sound = WriteProfileText(zeq::kGeneral, "LastComputerQueue", LastQueueValue(entry));
   }
   if (!sound) {
     update.Abandon();

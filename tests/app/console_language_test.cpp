@@ -123,6 +123,10 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
        "ja\n", "yes\n"},
       {"a device not there", {"remove", "Plotter", "--yes"}, 1, "kein Gerät der Art Plot namens 'Plotter' in ",
        "no Plot device 'Plotter' in "},
+      // The remove emptied the last queue that named the device; a hand-made
+      // one naming nothing gives the check a finding with a repair.
+      {"a last queue set by hand", {"profile", "set", "@spooler", "General", "LastComputerQueue", "\\\\TESTPC\\Plotter"},
+       0, "", ""},
       {"check: a finding, its repair and the summary", {"check", "--local"}, 1,
        "Warnung last-queue-dangling: [General] LastComputerQueue nennt '\\\\TESTPC\\Plotter', das kein Gerät dieser "
        "Datei ist\n  Reparatur: LastComputerQueue leeren\n",
@@ -163,7 +167,11 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
     ScopedEnv lang("LANG", sessions[i].lang), language("LANGUAGE", sessions[i].language);
     ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", std::string("300"));
     for (const Case& c : cases) {
-      const ProgramResult r = RunOutrig(c.args, german ? c.germanInput : c.englishInput);
+      std::vector<std::string> args = c.args;
+      for (auto& a : args) {
+        if (a == "@spooler") a = sandbox.ExpectedUserConfigFolder() + "Zeq/Zeq.ini";
+      }
+      const ProgramResult r = RunOutrig(args, german ? c.germanInput : c.englishInput);
       const std::string shown = r.out + r.err;
       EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << shown;
       EXPECT_NE(shown.find(german ? c.german : c.english), std::string::npos) << c.name << "\n" << shown;

@@ -406,6 +406,126 @@ TEST_F(DevicesCliTest, AddTakesTheKindAndTheFileGiven) {
   }
 }
 
+// Every command that changes devices works on the file of --config alone:
+// the user's own spooler configuration file is never made, whether the
+// command changes the file or is refused.
+TEST_F(DevicesCliTest, DeviceCommandsNeverMakeTheUsersOwnFile) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    bool changes;  // the file given is written
+  };
+  const Case cases[] = {
+      {{"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "N1", "--queue-folder", "@q"}, 0, true},
+      {{"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "Cutter", "--queue-folder", "@q"},
+       1, false},
+      {{"default", "Plotter2"}, 0, true},
+      {{"default", "Nothing"}, 1, false},
+      {{"settings", "Cutter", "Baud=19200"}, 0, true},
+      {{"settings", "Nothing", "Baud=19200"}, 1, false},
+      {{"remove", "Plotter2", "--yes"}, 0, true},
+      {{"remove", "Plotter2", "--no"}, 1, false},
+      {{"remove", "Nothing", "--yes"}, 1, false},
+      {{"forget-unreachable", "--no"}, 0, false},
+      {{"connect", "PC9", "Remote9"}, 1, false},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.args[0] + " " + c.args[c.args.size() - 1];
+    WriteWholeFile(File(), kFile);
+    std::vector<std::string> args = c.args;
+    for (auto& a : args) {
+      if (a == "@q") a = sandbox_ / "queues";
+    }
+    const Result r = RunOn(args);
+    EXPECT_EQ(r.code, c.code) << name << "\n" << r.err;
+    EXPECT_EQ(Text() != kFile, c.changes) << name;
+    EXPECT_FALSE(std::filesystem::exists(LocalSpoolerFilePath())) << name << ": the user's own file was made";
+  }
+}
+
+// A file the user may not write: every changing command says which file and
+// the system's reason, and leaves the file and the queue folders as they were.
+TEST_F(DevicesCliTest, AFileTheUserMayNotWriteIsToldWithTheReason) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can be another user";
+  const std::vector<std::string> asOther = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                            "--"};
+  // Root's file, which the other user may read but not write, in root's folder.
+  ASSERT_EQ(chmod(sandbox_.root().path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), 0755), 0);
+  ASSERT_EQ(chmod(File().c_str(), 0644), 0);
+  const std::string queues = sandbox_ / "queues";
+  std::filesystem::create_directories(queues);
+  ASSERT_EQ(chmod(queues.c_str(), 0777), 0);
+  const std::string reason = "could not be written: permission denied";
+  struct Case {
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {{"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "N1", "--queue-folder", queues}},
+      {{"default", "Plotter2"}},
+      {{"settings", "Cutter", "Baud=19200"}},
+      {{"remove", "Plotter2", "--yes"}},
+  };
+  for (const Case& c : cases) {
+    const std::string& name = c.args[0];
+    const Result r = RunOn(c.args, asOther);
+    EXPECT_EQ(r.code, 1) << name << "\n" << r.err;
+    EXPECT_NE(r.err.find(File()), std::string::npos) << name << "\n" << r.err;
+    EXPECT_NE(r.err.find(reason), std::string::npos) << name << "\n" << r.err;
+    EXPECT_EQ(Text(), kFile) << name;
+    EXPECT_TRUE(std::filesystem::is_empty(queues)) << name << ": the queue folder made for it stays";
+  }
+}
+
+// Deleting the device that LastComputerQueue names empties it in the same
+// write, as the check's repair would; another device's removal leaves it.
+TEST_F(DevicesCliTest, RemoveTakesTheLastQueueThatNamedTheDevice) {
+  ASSERT_EQ(RunOn({"default", "Plotter2"}).code, 0);
+  ASSERT_EQ(Value("General", "LastComputerQueue"), "\\\\TESTPC\\Plotter2");
+  Result r = RunOn({"remove", "Cutter", "--yes"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Value("General", "LastComputerQueue"), "\\\\TESTPC\\Plotter2") << "another device was removed";
+  r = RunOn({"remove", "Plotter2", "--yes"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Value("General", "LastComputerQueue"), "");
+  EXPECT_EQ(Value("Default", "Queue"), "(missing)");
+  r = RunOn({"check", "--local"});
+  EXPECT_EQ(r.out.find("last-queue"), std::string::npos) << r.out;
+}
+
+// A failed add takes back the queue folder the name page made for it: here
+// a device section of that name is in the file though no queue lists it.
+TEST_F(DevicesCliTest, ARefusedAddLeavesNoQueueFolder) {
+  WriteWholeFile(File(), std::string(kFile) + "[\\\\TESTPC\\Orphan]\r\nType=Plot\r\n");
+  const std::string before = Text();
+  const std::string queues = sandbox_ / "queues";
+  const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "Orphan",
+                          "--queue-folder", queues});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("Device Orphan already exists."), std::string::npos) << r.err;
+  EXPECT_EQ(Text(), before);
+  EXPECT_FALSE(std::filesystem::exists(queues)) << "the folders made for the device stay";
+}
+
+// A queue folder that cannot be made is named in the message, not emptied.
+TEST_F(DevicesCliTest, AQueueFolderThatCannotBeMadeIsNamed) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can be another user";
+  const std::vector<std::string> asOther = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                            "--"};
+  ASSERT_EQ(chmod(sandbox_.root().path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), 0777), 0);
+  ASSERT_EQ(chmod(File().c_str(), 0666), 0);
+  const std::string root = sandbox_ / "rootonly";
+  std::filesystem::create_directories(root);
+  ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+  const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "N1",
+                          "--queue-folder", root + "/q"},
+                         asOther);
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("the queue folder " + root + "/q/N1 cannot be made: "), std::string::npos) << r.err;
+  EXPECT_EQ(Text(), kFile);
+}
+
 // The module keeps its engraver drivers by its own path (see
 // EngraveDriversFolderOfModule); the program names the folder of the module it
 // loads, not one beside itself: the command line and the dialogs agree.

@@ -31,9 +31,13 @@ struct Box {
   QString text, caption;
   QMessageBox::Icon icon;
   QMessageBox::StandardButtons buttons;
+  bool noIsDefault;  // Enter alone answers No
 };
 
-Box Record(QMessageBox* b) { return {b->text(), b->windowTitle(), b->icon(), b->standardButtons()}; }
+Box Record(QMessageBox* b) {
+  return {b->text(), b->windowTitle(), b->icon(), b->standardButtons(),
+          b->defaultButton() != nullptr && b->defaultButton() == b->button(QMessageBox::No)};
+}
 
 class DeviceManagerTest : public UiTest {
  protected:
@@ -198,6 +202,7 @@ TEST_F(DeviceManagerTest, DeleteAnsweredNoChangesNothing) {
   EXPECT_EQ(boxes[0].caption, "Confirm Queue Delete");
   EXPECT_EQ(boxes[0].icon, QMessageBox::Question);
   EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_TRUE(boxes[0].noIsDefault) << "deleting cannot be undone: No is the default answer";
   EXPECT_EQ(SpoolerText(), before);
   EXPECT_TRUE(runner_.CallsOf("delete").empty());
 }
@@ -241,6 +246,7 @@ TEST_F(DeviceManagerTest, DeleteYesRemovesTheRowAndKeepsTheSelectionInRange) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, c.question);
     EXPECT_EQ(boxes[0].caption, c.row == 4 ? "ZEQ tovrin " : "Confirm Queue Delete");
+    EXPECT_TRUE(boxes[0].noIsDefault) << "No is the default answer of both questions";
     EXPECT_EQ(SpoolerValue("Default", "Queue"), c.defaultQueue);
     const std::string deleted = std::string("\\\\TESTPC\\") + "ABCDE"[c.row];
     EXPECT_EQ(SpoolerValue(deleted, "Type"), "<missing>");
