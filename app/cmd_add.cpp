@@ -451,13 +451,11 @@ int RunPrinters(const ParsedCommand& c) {
   if (!left.empty()) {
     std::string list;
     for (const auto& n : left) list += (list.empty() ? "" : ", ") + n;
-    Fail("printers",
-         Tr(left.size() == 1 ? CLI_TEXT("left out %1 printer whose name Windows-1252 cannot hold: %2")
-                             : CLI_TEXT("left out %1 printers whose name Windows-1252 cannot hold: %2"),
-            {left.size(), list}),
-         kExitOk);
+    Say("printers", Tr(left.size() == 1 ? CLI_TEXT("left out %1 printer whose name Windows-1252 cannot hold: %2")
+                                        : CLI_TEXT("left out %1 printers whose name Windows-1252 cannot hold: %2"),
+                       {left.size(), list}));
   } else if (names.empty()) {
-    Fail("printers", Tr(CLI_TEXT("the print system knows no printer (lpadmin or the printer settings add one)")), kExitOk);
+    Say("printers", Tr(CLI_TEXT("the print system knows no printer (lpadmin or the printer settings add one)")));
   }
   return kExitOk;
 }

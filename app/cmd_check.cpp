@@ -129,7 +129,7 @@ int RunCheck(const ParsedCommand& c) {
       return Fail("check", Tr(CLI_TEXT("no backup of %1 could be made (%2); nothing was changed"), {checks.spoolerFile, reason}),
                   kExitFailed);
     }
-    Fail("check", Tr(CLI_TEXT("backup written to %1"), {backup}), kExitOk);
+    Say("check", Tr(CLI_TEXT("backup written to %1"), {backup}));
     TerminalPrompter prompter(options.prompt);
     bool repaired = false;
     for (const auto& f : report.findings) {

@@ -185,11 +185,9 @@ int RunList(const ParsedCommand& command) {
     std::printf("Default: %s\n", def ? ToConsole(def->DisplayName()).c_str() : "(none)");
   }
   for (const auto& name : unreachable) {
-    Fail("list",
-         Tr(CLI_TEXT("the devices of computer %1 could not be read from its shared folder ZEQ; "
-                     "'outrig forget-unreachable' offers to remove it"),
-            {ToConsole(name)}),
-         kExitOk);
+    Say("list", Tr(CLI_TEXT("the devices of computer %1 could not be read from its shared folder ZEQ; "
+                            "'outrig forget-unreachable' offers to remove it"),
+                   {ToConsole(name)}));
   }
   return kExitOk;
 }

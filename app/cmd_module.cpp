@@ -82,7 +82,10 @@ class Module {
 
  private:
   void Load(const std::string& path) {
-    handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept loaded until the program ends: it leaves right after the dialog,
+    // and unloading Qt with the module would only cut off memory that Qt's
+    // own statics still point to.
+    handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle_) std::fputs(Tr(CLI_TEXT("outrig: cannot load %1: %2\n"), {path, ::dlerror()}).c_str(), stderr);
   }
 

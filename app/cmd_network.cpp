@@ -96,12 +96,9 @@ int RunBrowse(const ParsedCommand& c) {
     interrupted = ctrlC.Interrupted();
   }
   const platform::DiscoveryResults search = platform::LastDiscoveryResults();
-  for (const std::string& note : search.notes) Fail("browse", Tr(ToConsole(note)), kExitOk);
+  for (const std::string& note : search.notes) Say("browse", Tr(ToConsole(note)));
   if (o.json) PrintBrowseJson(servers, search.computers, stop.IsCancelled());
-  if (interrupted) {
-    Fail("browse", Tr(CLI_TEXT("stopped")), kExitInterrupted);
-    return kExitInterrupted;
-  }
+  if (interrupted) return Fail("browse", Tr(CLI_TEXT("stopped")), kExitInterrupted);
   // Not stopped and nothing found, with no browse list to be had either: the
   // network itself could not be read (no master browser answered in time, or
   // none was found).

@@ -42,9 +42,8 @@ int RunExport(const ParsedCommand& c) {
     return Fail("export", Tr(CLI_TEXT("cannot write %1: %2"), {*output, why.empty() ? Tr(platform::FileErrorText(e)) : why}),
                 kExitFailed);
   }
-  Fail("export",
-       Tr(r.devices == 1 ? CLI_TEXT("%1 device written to %2") : CLI_TEXT("%1 devices written to %2"), {r.devices, *output}),
-       kExitOk);
+  Say("export",
+      Tr(r.devices == 1 ? CLI_TEXT("%1 device written to %2") : CLI_TEXT("%1 devices written to %2"), {r.devices, *output}));
   return kExitOk;
 }
 

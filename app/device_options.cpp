@@ -161,8 +161,12 @@ std::string WhyNotWritten() {
   return why == platform::FileError::None ? std::string() : std::string(": ") + Tr(platform::FileErrorText(why));
 }
 
-int Fail(const char* command, const std::string& message, int code) {
+void Say(const char* command, const std::string& message) {
   std::fprintf(stderr, "outrig %s: %s\n", command, message.c_str());
+}
+
+int Fail(const char* command, const std::string& message, int code) {
+  Say(command, message);
   return code;
 }
 

@@ -60,7 +60,10 @@ std::string WhyNotWritten();
 // end the command with, else -1.
 int LoadOrFail(const char* command, DeviceRegistry& registry);
 
-// Prints "outrig COMMAND: message" on stderr and returns `code`.
+// Prints "outrig COMMAND: message" on stderr: a note that does not end the
+// command.
+void Say(const char* command, const std::string& message);
+// Says the message and returns `code`.
 int Fail(const char* command, const std::string& message, int code);
 
 }  // namespace outrig::app

@@ -192,14 +192,14 @@ class Checker {
       const std::string section = zeq::ComputerSection(c.name);
       if (c.listed && (!c.hasSection || c.queues.empty())) {
         Finding& f = Add("computer-without-queues", Severity::Warning,
-                         c.hasSection ? SHOWN_TEXT("computer '%1' is listed in [Computers] but its section [%2] lists no queue")
-                                      : SHOWN_TEXT("computer '%1' is listed in [Computers] but has no section [%2]"),
+                         c.hasSection ? SHOWN_TEXT("Core", "computer '%1' is listed in [Computers] but its section [%2] lists no queue")
+                                      : SHOWN_TEXT("Core", "computer '%1' is listed in [Computers] but has no section [%2]"),
                          {c.name, section});
         f.section = zeq::kComputers;
         f.key = c.name;
         Name(f, {zeq::kComputers});
-        f.fix = Repair(c.hasSection ? SHOWN_TEXT("remove '%1' from [Computers] and its empty section")
-                                    : SHOWN_TEXT("remove '%1' from [Computers]"),
+        f.fix = Repair(c.hasSection ? SHOWN_TEXT("Core", "remove '%1' from [Computers] and its empty section")
+                                    : SHOWN_TEXT("Core", "remove '%1' from [Computers]"),
                        {c.name}, {{Op::DeleteKey, zeq::kComputers, c.name, "", ""}});
         if (c.hasSection) {
           f.fix->edits.push_back({Op::DeleteSection, section, "", "", ""});
@@ -213,13 +213,13 @@ class Checker {
           if (q.computer == c.name && q.hasSection && view_.Has(q.section, "DBFolder")) local = true;
         }
         Finding& f = Add("computer-not-listed", Severity::Error,
-                         SHOWN_TEXT("section [%1] lists queues but [Computers] does not name '%2': its devices are not shown"),
+                         SHOWN_TEXT("Core", "section [%1] lists queues but [Computers] does not name '%2': its devices are not shown"),
                          {section, c.name});
         f.section = section;
         Name(f, {zeq::kComputers});
         const std::string value = local ? zeq::kLocal : "";
-        f.fix = Repair(local ? SHOWN_TEXT("list '%1' in [Computers] as this computer")
-                             : SHOWN_TEXT("list '%1' in [Computers] as another computer"),
+        f.fix = Repair(local ? SHOWN_TEXT("Core", "list '%1' in [Computers] as this computer")
+                             : SHOWN_TEXT("Core", "list '%1' in [Computers] as another computer"),
                        {c.name}, {{Op::SetValue, zeq::kComputers, c.name, value, ""}});
       }
     }
@@ -231,17 +231,17 @@ class Checker {
       if (q.local && q.type.empty()) {
         Finding& f = Add("queue-without-device", Severity::Error,
                          q.hasSection
-                             ? SHOWN_TEXT("queue '%1' of [%2] has a section [%3] without Type: it is not shown and cannot be removed")
-                             : SHOWN_TEXT("queue '%1' of [%2] has no section [%3]: it is not shown and cannot be removed"),
+                             ? SHOWN_TEXT("Core", "queue '%1' of [%2] has a section [%3] without Type: it is not shown and cannot be removed")
+                             : SHOWN_TEXT("Core", "queue '%1' of [%2] has no section [%3]: it is not shown and cannot be removed"),
                          {q.name, zeq::ComputerSection(q.computer), q.section});
         f.device = Display(q);
         f.section = zeq::ComputerSection(q.computer);
         f.key = q.name;
-        f.fix = Repair(SHOWN_TEXT("remove the queue '%1' from the file"), {q.name}, {});
+        f.fix = Repair(SHOWN_TEXT("Core", "remove the queue '%1' from the file"), {q.name}, {});
         RemoveQueueEdits(f, q);
       } else if (!q.local && q.type.empty()) {
         Finding& f = Add("remote-definition-missing", Severity::Warning,
-                         SHOWN_TEXT("connected queue %1 has no definition [%2] in this file: the spooler here cannot describe it"),
+                         SHOWN_TEXT("Core", "connected queue %1 has no definition [%2] in this file: the spooler here cannot describe it"),
                          {Display(q), q.section});
         f.device = Display(q);
         f.section = zeq::ComputerSection(q.computer);
@@ -261,10 +261,10 @@ class Checker {
     for (const auto& s : view_.Sections()) {
       if (!IsDeviceSectionName(s) || referenced.count(fold(s))) continue;
       Finding& f = Add("orphan-section", Severity::Warning,
-                       SHOWN_TEXT("section [%1] belongs to no listed queue: nothing reads or removes it"), {s});
+                       SHOWN_TEXT("Core", "section [%1] belongs to no listed queue: nothing reads or removes it"), {s});
       f.section = s;
       Name(f, {s});
-      f.fix = Repair(SHOWN_TEXT("delete the section [%1]"), {s}, {{Op::DeleteSection, s, "", "", ""}});
+      f.fix = Repair(SHOWN_TEXT("Core", "delete the section [%1]"), {s}, {{Op::DeleteSection, s, "", "", ""}});
     }
   }
 
@@ -273,7 +273,7 @@ class Checker {
       const bool print = EqualsNoCase(q->type, zeq::kPrint);
       if (!print && !EqualsNoCase(q->type, zeq::kPlot) && !EqualsNoCase(q->type, zeq::kEngrave)) {
         Finding& f = Add("device-type-unknown", Severity::Warning,
-                         SHOWN_TEXT("device %1 has Type '%2', not Plot, Print or Engrave"), {Display(*q), q->type});
+                         SHOWN_TEXT("Core", "device %1 has Type '%2', not Plot, Print or Engrave"), {Display(*q), q->type});
         f.device = Display(*q);
         f.section = q->section;
         f.key = "Type";
@@ -306,7 +306,7 @@ class Checker {
         if (v == nullptr || (mustHaveText && v->empty())) missing += (missing.empty() ? "" : ", ") + key;
       }
       if (missing.empty()) continue;
-      Finding& f = Add("device-incomplete", Severity::Error, SHOWN_TEXT("%1 device %2 lacks %3 in [%4]"),
+      Finding& f = Add("device-incomplete", Severity::Error, SHOWN_TEXT("Core", "%1 device %2 lacks %3 in [%4]"),
                        {q->type, Display(*q), missing, q->section});
       f.device = Display(*q);
       f.section = q->section;
@@ -351,17 +351,17 @@ class Checker {
       if (edits.empty()) continue;
       const bool hasSection = view_.HasSection(ripSection);
       const char* pattern =
-          !sectionShort ? SHOWN_TEXT("RIP queue '%1' of Print device %2: [%3] does not list it")
-          : !unlisted   ? (hasSection ? SHOWN_TEXT("RIP queue '%1' of Print device %2: its section [%4] is not whole")
-                                      : SHOWN_TEXT("RIP queue '%1' of Print device %2: it has no section [%4]"))
-          : hasSection  ? SHOWN_TEXT("RIP queue '%1' of Print device %2: [%3] does not list it and its section [%4] is not whole")
-                        : SHOWN_TEXT("RIP queue '%1' of Print device %2: [%3] does not list it and it has no section [%4]");
+          !sectionShort ? SHOWN_TEXT("Core", "RIP queue '%1' of Print device %2: [%3] does not list it")
+          : !unlisted   ? (hasSection ? SHOWN_TEXT("Core", "RIP queue '%1' of Print device %2: its section [%4] is not whole")
+                                      : SHOWN_TEXT("Core", "RIP queue '%1' of Print device %2: it has no section [%4]"))
+          : hasSection  ? SHOWN_TEXT("Core", "RIP queue '%1' of Print device %2: [%3] does not list it and its section [%4] is not whole")
+                        : SHOWN_TEXT("Core", "RIP queue '%1' of Print device %2: [%3] does not list it and it has no section [%4]");
       Finding& f = Add("rip-queue-missing", Severity::Error, pattern, {rip, Display(*q), computerSection, ripSection});
       f.device = Display(*q);
       f.section = q->section;
       f.key = "RipQueue";
       Name(f, {computerSection, ripSection});
-      f.fix = Repair(SHOWN_TEXT("write the RIP queue '%1' as adding the device does"), {rip}, std::move(edits));
+      f.fix = Repair(SHOWN_TEXT("Core", "write the RIP queue '%1' as adding the device does"), {rip}, std::move(edits));
     }
   }
 
@@ -391,18 +391,18 @@ class Checker {
       const auto near = DevicesNamed(kind, computer, queue, false);
       Finding& f = Add("default-dangling", Severity::Warning,
                        near.size() == 1
-                           ? SHOWN_TEXT("[%1] names '%2', which is no %3 device of this file (%4 differs only in case)")
-                           : SHOWN_TEXT("[%1] names '%2', which is no %3 device of this file"),
+                           ? SHOWN_TEXT("Core", "[%1] names '%2', which is no %3 device of this file (%4 differs only in case)")
+                           : SHOWN_TEXT("Core", "[%1] names '%2', which is no %3 device of this file"),
                        {section, "\\\\" + computer + "\\" + queue, kind, near.size() == 1 ? Display(*near[0]) : std::string()});
       f.section = section;
       f.key = "Queue";
       Name(f, {section});
       if (near.size() == 1 && IsStorableDeviceName(computer) && IsStorableQueueName(queue)) {
-        f.fix = Repair(SHOWN_TEXT("make %1 the default as spelled in the file"), {Display(*near[0])},
+        f.fix = Repair(SHOWN_TEXT("Core", "make %1 the default as spelled in the file"), {Display(*near[0])},
                        {{Op::SetValue, section, "Computer", near[0]->computer, ""},
                         {Op::SetValue, section, "Queue", near[0]->name, ""}});
       } else {
-        f.fix = Repair(SHOWN_TEXT("delete [%1] (no default %2 device)"), {section, kind},
+        f.fix = Repair(SHOWN_TEXT("Core", "delete [%1] (no default %2 device)"), {section, kind},
                        {{Op::DeleteSection, section, "", "", ""}});
       }
     }
@@ -419,11 +419,11 @@ class Checker {
     auto edit = [&](const std::string& to) { return Edit{Op::SetValue, zeq::kGeneral, "LastComputerQueue", to, ""}; };
     if (named == nullptr) {
       Finding& f = Add("last-queue-dangling", Severity::Warning,
-                       SHOWN_TEXT("[General] LastComputerQueue names '%1', which is no device of this file"), {value});
+                       SHOWN_TEXT("Core", "[General] LastComputerQueue names '%1', which is no device of this file"), {value});
       f.section = zeq::kGeneral;
       f.key = "LastComputerQueue";
       Name(f, {zeq::kGeneral});
-      f.fix = Repair(SHOWN_TEXT("empty LastComputerQueue"), {}, {edit("")});
+      f.fix = Repair(SHOWN_TEXT("Core", "empty LastComputerQueue"), {}, {edit("")});
       return;
     }
     const std::string type = named->type.empty() ? named->listed : named->type;
@@ -435,14 +435,14 @@ class Checker {
     const bool hasDefault = !DevicesNamed(type, defComputer, defQueue, true).empty();
     const std::string to = hasDefault ? "\\\\" + defComputer + "\\" + defQueue : std::string();
     Finding& f = Add("last-queue-not-default", Severity::Warning,
-                     hasDefault ? SHOWN_TEXT("[General] LastComputerQueue names '%1', but the default %2 device is '%3'")
-                                : SHOWN_TEXT("[General] LastComputerQueue names '%1', but the default %2 device is none"),
+                     hasDefault ? SHOWN_TEXT("Core", "[General] LastComputerQueue names '%1', but the default %2 device is '%3'")
+                                : SHOWN_TEXT("Core", "[General] LastComputerQueue names '%1', but the default %2 device is none"),
                      {value, type, to});
     f.section = zeq::kGeneral;
     f.key = "LastComputerQueue";
     f.device = Display(*named);
     Name(f, {zeq::kGeneral});
-    f.fix = Repair(hasDefault ? SHOWN_TEXT("set LastComputerQueue to '%1'") : SHOWN_TEXT("empty LastComputerQueue"), {to},
+    f.fix = Repair(hasDefault ? SHOWN_TEXT("Core", "set LastComputerQueue to '%1'") : SHOWN_TEXT("Core", "empty LastComputerQueue"), {to},
                    {edit(to)});
   }
 
@@ -452,7 +452,7 @@ class Checker {
       for (std::size_t j = 0; j < i; ++j) {
         if (!EqualsNoCase(devices[i]->name, devices[j]->name)) continue;
         Finding& f = Add("names-differ-by-case", Severity::Warning,
-                         SHOWN_TEXT("devices %1 and %2 differ only in case: Windows computers see one queue and one share name"),
+                         SHOWN_TEXT("Core", "devices %1 and %2 differ only in case: Windows computers see one queue and one share name"),
                          {Display(*devices[j]), Display(*devices[i])});
         f.device = Display(*devices[i]);
         f.section = devices[i]->section;
@@ -469,19 +469,19 @@ class Checker {
       const std::string path = text::Cp1252ToUtf8(folder);
       Finding* f = nullptr;
       if (folder[0] != '/' || folder.find('\\') != std::string::npos) {
-        f = &Add("queue-folder-unusable", Severity::Error, SHOWN_TEXT("queue folder '%1' of %2 is not a local folder path"),
+        f = &Add("queue-folder-unusable", Severity::Error, SHOWN_TEXT("Core", "queue folder '%1' of %2 is not a local folder path"),
                  {folder, Display(*q)});
       } else if (!files.Exists(path)) {
-        f = &Add("queue-folder-missing", Severity::Error, SHOWN_TEXT("queue folder '%1' of %2 does not exist"),
+        f = &Add("queue-folder-missing", Severity::Error, SHOWN_TEXT("Core", "queue folder '%1' of %2 does not exist"),
                  {folder, Display(*q)});
-        f->fix = Repair(SHOWN_TEXT("make the folder '%1'"), {folder}, {{Op::MakeFolder, "", "", "", path}});
+        f->fix = Repair(SHOWN_TEXT("Core", "make the folder '%1'"), {folder}, {{Op::MakeFolder, "", "", "", path}});
       } else if (!files.IsFolder(path)) {
-        f = &Add("queue-folder-unusable", Severity::Error, SHOWN_TEXT("queue folder '%1' of %2 is not a folder"),
+        f = &Add("queue-folder-unusable", Severity::Error, SHOWN_TEXT("Core", "queue folder '%1' of %2 is not a folder"),
                  {folder, Display(*q)});
       } else if (files.IsReadOnly(path)) {
         f = &Add("queue-folder-read-only", Severity::Error,
-                 SHOWN_TEXT("queue folder '%1' of %2 cannot be written: jobs cannot be placed"), {folder, Display(*q)});
-        f->fix = Repair(SHOWN_TEXT("let its owner write the folder '%1'"), {folder}, {{Op::MakeWritable, "", "", "", path}});
+                 SHOWN_TEXT("Core", "queue folder '%1' of %2 cannot be written: jobs cannot be placed"), {folder, Display(*q)});
+        f->fix = Repair(SHOWN_TEXT("Core", "let its owner write the folder '%1'"), {folder}, {{Op::MakeWritable, "", "", "", path}});
       }
       if (f == nullptr) continue;
       f->device = Display(*q);
@@ -506,7 +506,7 @@ class Checker {
       if (driver.empty() || !IsBareFileName(driver)) continue;
       const std::string path = DriverFolder(q->type) + "/" + text::Cp1252ToUtf8(driver) + ".cnf";
       if (platform::Files().CanOpenForReading(path)) continue;
-      Finding& f = Add("driver-file-missing", Severity::Warning, SHOWN_TEXT("driver '%1' of %2 has no readable driver file '%3'"),
+      Finding& f = Add("driver-file-missing", Severity::Warning, SHOWN_TEXT("Core", "driver '%1' of %2 has no readable driver file '%3'"),
                        {driver, Display(*q), text::Utf8ToCp1252(path).value_or(path)});
       f.device = Display(*q);
       f.section = q->section;
@@ -527,8 +527,8 @@ class Checker {
         const std::string value = view_.Value(q.section, r.key);
         if (value.empty() || (r.program ? IsBareProgramName(value) : IsBareFileName(value))) continue;
         Finding& f = Add("unsafe-name", Severity::Error,
-                         r.program ? SHOWN_TEXT("%1 of %2 is '%3', not a bare program name: it is never used")
-                                   : SHOWN_TEXT("%1 of %2 is '%3', not a bare file name: it is never used"),
+                         r.program ? SHOWN_TEXT("Core", "%1 of %2 is '%3', not a bare program name: it is never used")
+                                   : SHOWN_TEXT("Core", "%1 of %2 is '%3', not a bare file name: it is never used"),
                          {r.key, Display(q), value});
         f.device = Display(q);
         f.section = q.section;
@@ -542,8 +542,8 @@ class Checker {
       // Samba is asked only when a device is shared, so the note always concerns one.
       Add("shares-unknown", Severity::Note,
           shares_->reason.empty()
-              ? SHOWN_TEXT("the shares of this computer could not be listed, so the shared queues were not checked")
-              : SHOWN_TEXT("the shares of this computer could not be listed, so the shared queues were not checked: %1"),
+              ? SHOWN_TEXT("Core", "the shares of this computer could not be listed, so the shared queues were not checked")
+              : SHOWN_TEXT("Core", "the shares of this computer could not be listed, so the shared queues were not checked: %1"),
           {shares_->reason});
       return;
     }
@@ -556,7 +556,7 @@ class Checker {
       const std::string folder = view_.Value(q->section, "DBFolder");
       if (remote.empty()) {
         Finding& f = Add("share-path-missing", Severity::Warning,
-                         SHOWN_TEXT("%1 is marked Shared but has no DBFolderRemote: other computers cannot connect it"),
+                         SHOWN_TEXT("Core", "%1 is marked Shared but has no DBFolderRemote: other computers cannot connect it"),
                          {Display(*q)});
         f.device = Display(*q);
         f.section = q->section;
@@ -580,30 +580,30 @@ class Checker {
     // The spooler folder's share has no device: its messages name the folder.
     Finding* f = nullptr;
     if (!IsValidShareName(name)) {
-      f = &Add("share-name-invalid", Severity::Error, SHOWN_TEXT("share name '%1' of %2 is not a valid share name"),
+      f = &Add("share-name-invalid", Severity::Error, SHOWN_TEXT("Core", "share name '%1' of %2 is not a valid share name"),
                {name, device});
     } else if (share == nullptr) {
       f = &Add(spooler ? "spooler-share-missing" : "share-missing", Severity::Error,
-               spooler ? SHOWN_TEXT("share '%1' of the spooler folder does not exist: other computers cannot read the shared queues")
-                       : SHOWN_TEXT("share '%1' of the queue folder of %2 does not exist"),
+               spooler ? SHOWN_TEXT("Core", "share '%1' of the spooler folder does not exist: other computers cannot read the shared queues")
+                       : SHOWN_TEXT("Core", "share '%1' of the queue folder of %2 does not exist"),
                {name, device});
       if (!path.empty() && path[0] == '/' && platform::Files().IsFolder(path)) {
-        f->fix = Repair(SHOWN_TEXT("share '%1' as '%2'"), {folder, name}, {{Op::AddShare, "", name, "", path}});
+        f->fix = Repair(SHOWN_TEXT("Core", "share '%1' as '%2'"), {folder, name}, {{Op::AddShare, "", name, "", path}});
       }
     } else if (!SameFolderPath(share->path, path)) {
       f = &Add(spooler ? "spooler-share-elsewhere" : "share-elsewhere", Severity::Error,
-               spooler ? SHOWN_TEXT("share '%1' of the spooler folder shares '%3', not '%4'")
-                       : SHOWN_TEXT("share '%1' of the queue folder of %2 shares '%3', not '%4'"),
+               spooler ? SHOWN_TEXT("Core", "share '%1' of the spooler folder shares '%3', not '%4'")
+                       : SHOWN_TEXT("Core", "share '%1' of the queue folder of %2 shares '%3', not '%4'"),
                {name, device, text::Utf8ToCp1252(share->path).value_or("?"), folder});
     } else if (share->userShare && (share->guestOk || (spooler && !ReadOnlyAcl(share->acl)))) {
       const char* pattern =
-          spooler ? (share->guestOk ? SHOWN_TEXT("share '%1' of the spooler folder is not in the safe form (guests allowed): "
+          spooler ? (share->guestOk ? SHOWN_TEXT("Core", "share '%1' of the spooler folder is not in the safe form (guests allowed): "
                                                  "remove it and share the folder again")
-                                    : SHOWN_TEXT("share '%1' of the spooler folder is not in the safe form (others may write): "
+                                    : SHOWN_TEXT("Core", "share '%1' of the spooler folder is not in the safe form (others may write): "
                                                  "remove it and share the folder again"))
-                  : (share->guestOk ? SHOWN_TEXT("share '%1' of the queue folder of %2 is not in the safe form (guests allowed): "
+                  : (share->guestOk ? SHOWN_TEXT("Core", "share '%1' of the queue folder of %2 is not in the safe form (guests allowed): "
                                                  "remove it and share the folder again")
-                                    : SHOWN_TEXT("share '%1' of the queue folder of %2 is not in the safe form (others may "
+                                    : SHOWN_TEXT("Core", "share '%1' of the queue folder of %2 is not in the safe form (others may "
                                                  "write): remove it and share the folder again"));
       f = &Add("share-unsafe", Severity::Error, pattern, {name, device});
     }
@@ -635,7 +635,7 @@ class Checker {
   void Remote() {
     for (const auto& name : remote_->unreachable) {
       Finding& f = Add("computer-unreachable", Severity::Warning,
-                       SHOWN_TEXT("computer '%1' did not give its spooler file '%2' within the time-out; "
+                       SHOWN_TEXT("Core", "computer '%1' did not give its spooler file '%2' within the time-out; "
                                   "'outrig forget-unreachable' offers to forget it"),
                        {name, zeq::RemoteSpoolerFile(name)});
       f.section = zeq::ComputerSection(name);
@@ -644,16 +644,16 @@ class Checker {
       const Queue* q = view_.ExactQueue(computer, queue);
       if (q == nullptr) continue;
       Finding& f = Add("remote-queue-gone", Severity::Error,
-                       SHOWN_TEXT("computer '%1' no longer offers the connected queue '%2'"), {computer, queue});
+                       SHOWN_TEXT("Core", "computer '%1' no longer offers the connected queue '%2'"), {computer, queue});
       f.device = Display(*q);
       f.section = zeq::ComputerSection(computer);
       f.key = queue;
-      f.fix = Repair(SHOWN_TEXT("remove the connected queue %1 from this file"), {Display(*q)}, {});
+      f.fix = Repair(SHOWN_TEXT("Core", "remove the connected queue %1 from this file"), {Display(*q)}, {});
       RemoveQueueEdits(f, *q);
     }
     for (const auto& [computer, queue, key, value] : remote_->unsafe) {
       Finding& f = Add("remote-unsafe-name", Severity::Error,
-                       SHOWN_TEXT("%1 of '%2' in that computer's file is '%3', not a bare name: it is not used"),
+                       SHOWN_TEXT("Core", "%1 of '%2' in that computer's file is '%3', not a bare name: it is not used"),
                        {key, "\\\\" + computer + "\\" + queue, value});
       f.device = "\\\\" + computer + "\\" + queue;
       f.section = zeq::DeviceSection(computer, queue);
@@ -695,33 +695,33 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
     return out.back();
   };
   if (!stamp.exists) {
-    add("file-missing", Severity::Note, SHOWN_TEXT("there is no spooler configuration file '%1' yet: the first change makes it"));
+    add("file-missing", Severity::Note, SHOWN_TEXT("Core", "there is no spooler configuration file '%1' yet: the first change makes it"));
     return false;
   }
   if (stamp.isFolder) {
-    add("file-unreadable", Severity::Error, SHOWN_TEXT("'%1' is a folder, not a spooler configuration file"));
+    add("file-unreadable", Severity::Error, SHOWN_TEXT("Core", "'%1' is a folder, not a spooler configuration file"));
     return false;
   }
   const platform::FileError error = files.ReadFile(options.spoolerFile, bytes, nullptr);
   if (error != platform::FileError::None) {
     add("file-unreadable", Severity::Error,
         error == platform::FileError::AccessDenied
-            ? SHOWN_TEXT("the spooler configuration file '%1' cannot be read: permission denied")
-            : SHOWN_TEXT("the spooler configuration file '%1' cannot be read"));
+            ? SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: permission denied")
+            : SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read"));
     return false;
   }
   if (files.IsReadOnly(options.spoolerFile)) {
     Finding& f = add("file-read-only", Severity::Warning,
-                     SHOWN_TEXT("the spooler configuration file '%1' is read-only: no change can be saved"));
+                     SHOWN_TEXT("Core", "the spooler configuration file '%1' is read-only: no change can be saved"));
     f.fix = Fix{};
-    f.fix->phrase = {SHOWN_TEXT("let its owner write the file"), {}};
+    f.fix->phrase = {SHOWN_TEXT("Core", "let its owner write the file"), {}};
     f.fix->summary = f.fix->phrase.Filled();
     f.fix->edits = {{Op::MakeWritable, "", "", "", options.spoolerFile}};
   }
   const std::string folder = FolderOf(options.spoolerFile);
   if (files.IsReadOnly(folder)) {
     add("folder-read-only", Severity::Error,
-        SHOWN_TEXT("the folder of the spooler configuration file cannot be written: the file cannot be replaced safely"))
+        SHOWN_TEXT("Core", "the folder of the spooler configuration file cannot be written: the file cannot be replaced safely"))
         .path = folder;
   }
   return true;
@@ -767,11 +767,11 @@ ApplyResult ApplyOutsideFile(const Edit& e, platform::CommandRunner* runner) {
 const char* SeverityWord(Severity severity) {
   switch (severity) {
     case Severity::Note:
-      return SHOWN_TEXT("note");
+      return SHOWN_TEXT("Core", "note");
     case Severity::Warning:
-      return SHOWN_TEXT("warning");
+      return SHOWN_TEXT("Core", "warning");
     case Severity::Error:
-      return SHOWN_TEXT("error");
+      return SHOWN_TEXT("Core", "error");
   }
   return "error";
 }
@@ -808,13 +808,13 @@ Report RunChecks(const Options& options) {
     if (listening == 0) {
       f.id = "spooler-not-listening";
       f.severity = Severity::Warning;
-      f.phrase = {SHOWN_TEXT("no output spooler is listening on the session bus: changes are seen when it starts"), {}};
+      f.phrase = {SHOWN_TEXT("Core", "no output spooler is listening on the session bus: changes are seen when it starts"), {}};
       f.message = f.phrase.Filled();
       report.findings.push_back(std::move(f));
     } else if (listening < 0) {
       f.id = "bus-unavailable";
       f.severity = Severity::Note;
-      f.phrase = {SHOWN_TEXT("the session bus cannot be reached, so whether the spooler listens is not known"), {}};
+      f.phrase = {SHOWN_TEXT("Core", "the session bus cannot be reached, so whether the spooler listens is not known"), {}};
       f.message = f.phrase.Filled();
       report.findings.push_back(std::move(f));
     }
@@ -825,23 +825,23 @@ Report RunChecks(const Options& options) {
 const char* ApplyResultText(ApplyResult result) {
   switch (result) {
     case ApplyResult::Applied:
-      return SHOWN_TEXT("fixed");
+      return SHOWN_TEXT("Core", "fixed");
     case ApplyResult::NoLongerFound:
-      return SHOWN_TEXT("no longer found (the file changed meanwhile); nothing written");
+      return SHOWN_TEXT("Core", "no longer found (the file changed meanwhile); nothing written");
     case ApplyResult::NoFix:
-      return SHOWN_TEXT("no safe repair exists");
+      return SHOWN_TEXT("Core", "no safe repair exists");
     case ApplyResult::OutsideSections:
-      return SHOWN_TEXT("refused: the repair would touch a section the check did not name");
+      return SHOWN_TEXT("Core", "refused: the repair would touch a section the check did not name");
     case ApplyResult::WriteFailed:
-      return SHOWN_TEXT("the spooler configuration file could not be written; it is unchanged");
+      return SHOWN_TEXT("Core", "the spooler configuration file could not be written; it is unchanged");
     case ApplyResult::FolderFailed:
-      return SHOWN_TEXT("the folder could not be made; the file is unchanged");
+      return SHOWN_TEXT("Core", "the folder could not be made; the file is unchanged");
     case ApplyResult::ShareFailed:
-      return SHOWN_TEXT("the share could not be made; the file is unchanged");
+      return SHOWN_TEXT("Core", "the share could not be made; the file is unchanged");
     case ApplyResult::PermissionFailed:
-      return SHOWN_TEXT("the permission could not be changed");
+      return SHOWN_TEXT("Core", "the permission could not be changed");
   }
-  return SHOWN_TEXT("failed");
+  return SHOWN_TEXT("Core", "failed");
 }
 
 ApplyResult ApplyFix(const Options& options, const Finding& finding) {

@@ -98,26 +98,26 @@ class Reader {
  public:
   bool Read(const std::string& bytes, Document& doc) {
     if (bytes.size() > kMaxDocumentBytes) {
-      return Fail(SHOWN_TEXT("the document is %1 bytes; at most %2 are read"),
+      return Fail(SHOWN_TEXT("Core", "the document is %1 bytes; at most %2 are read"),
                   {std::to_string(bytes.size()), std::to_string(kMaxDocumentBytes)});
     }
-    if (!DepthWithin(bytes)) return Fail(SHOWN_TEXT("the document nests deeper than %1 levels"), {std::to_string(kMaxDepth)});
+    if (!DepthWithin(bytes)) return Fail(SHOWN_TEXT("Core", "the document nests deeper than %1 levels"), {std::to_string(kMaxDepth)});
     json root;
     // The parser's exceptions stay inside this function.
     try {
       root = json::parse(bytes);
     } catch (const json::parse_error& e) {
-      return Fail(SHOWN_TEXT("not a JSON document: %1"), {e.what()});
+      return Fail(SHOWN_TEXT("Core", "not a JSON document: %1"), {e.what()});
     }
-    if (!root.is_object()) return Fail(SHOWN_TEXT("the document is not a JSON object"), {});
+    if (!root.is_object()) return Fail(SHOWN_TEXT("Core", "the document is not a JSON object"), {});
     if (!root.contains("format") || !root["format"].is_string() || root["format"] != kFormatName) {
-      return Fail(SHOWN_TEXT("format: not an outrig device document (\"format\": \"%1\" is missing)"), {kFormatName});
+      return Fail(SHOWN_TEXT("Core", "format: not an outrig device document (\"format\": \"%1\" is missing)"), {kFormatName});
     }
     if (!root.contains("version") || !root["version"].is_number_integer()) {
-      return Fail(SHOWN_TEXT("version: a whole number is needed"), {});
+      return Fail(SHOWN_TEXT("Core", "version: a whole number is needed"), {});
     }
     if (root["version"] != kFormatVersion) {
-      return Fail(SHOWN_TEXT("version: format version %1 is not known (this outrig reads version %2)"),
+      return Fail(SHOWN_TEXT("Core", "version: format version %1 is not known (this outrig reads version %2)"),
                   {root["version"].dump(), std::to_string(kFormatVersion)});
     }
     return Computers(root, doc) && Devices(root, doc) && Defaults(root, doc) && LastQueue(root, doc);
@@ -160,17 +160,17 @@ class Reader {
   bool Text(const json& parent, const char* field, const std::string& where, std::string& out, bool required = true) {
     if (!parent.contains(field)) {
       if (!required) return true;
-      return Fail(SHOWN_TEXT("%1: missing"), {where + "." + field});
+      return Fail(SHOWN_TEXT("Core", "%1: missing"), {where + "." + field});
     }
     const json& j = parent[field];
-    if (!j.is_string()) return Fail(SHOWN_TEXT("%1: a text is needed, not %2"), {where + "." + field, TypeName(j)});
+    if (!j.is_string()) return Fail(SHOWN_TEXT("Core", "%1: a text is needed, not %2"), {where + "." + field, TypeName(j)});
     return FileText(j.get_ref<const std::string&>(), where + "." + field, out);
   }
 
   // UTF-8 text of the document as the file's Windows-1252.
   bool FileText(const std::string& utf8, const std::string& where, std::string& out) {
     auto cp = text::Utf8ToCp1252(utf8);
-    if (!cp) return Fail(SHOWN_TEXT("%1: \"%2\" holds a character that Windows-1252 cannot hold"), {where, utf8});
+    if (!cp) return Fail(SHOWN_TEXT("Core", "%1: \"%2\" holds a character that Windows-1252 cannot hold"), {where, utf8});
     out = std::move(*cp);
     return true;
   }
@@ -178,7 +178,7 @@ class Reader {
   // A computer name refuses '/', a queue name may hold it.
   bool Name(const std::string& name, const std::string& where, bool queue = false) {
     if (!(queue ? IsStorableQueueName(name) : IsStorableDeviceName(name))) {
-      return Fail(SHOWN_TEXT("%1: \"%2\" cannot be stored as a name in the spooler file"), {where, Utf8(name)});
+      return Fail(SHOWN_TEXT("Core", "%1: \"%2\" cannot be stored as a name in the spooler file"), {where, Utf8(name)});
     }
     return true;
   }
@@ -186,27 +186,27 @@ class Reader {
   bool Value(const std::string& value, const std::string& where) {
     if (value.size() > kMaxValue || !ini::IsStorableValue(value)) {
       return value.size() > kMaxValue
-                 ? Fail(SHOWN_TEXT("%1: the value cannot be stored in the spooler file (longer than %2 characters)"),
+                 ? Fail(SHOWN_TEXT("Core", "%1: the value cannot be stored in the spooler file (longer than %2 characters)"),
                         {where, std::to_string(kMaxValue)})
-                 : Fail(SHOWN_TEXT("%1: the value cannot be stored in the spooler file (a line break or a control character)"),
+                 : Fail(SHOWN_TEXT("Core", "%1: the value cannot be stored in the spooler file (a line break or a control character)"),
                         {where});
     }
     return true;
   }
 
   bool Computers(const json& root, Document& doc) {
-    if (!root.contains("computers") || !root["computers"].is_array()) return Fail(SHOWN_TEXT("%1: a list is needed"), {"computers"});
+    if (!root.contains("computers") || !root["computers"].is_array()) return Fail(SHOWN_TEXT("Core", "%1: a list is needed"), {"computers"});
     const json& list = root["computers"];
-    if (list.size() > kMaxComputers) return Fail(SHOWN_TEXT("%1: more than %2"), {"computers", std::to_string(kMaxComputers)});
+    if (list.size() > kMaxComputers) return Fail(SHOWN_TEXT("Core", "%1: more than %2"), {"computers", std::to_string(kMaxComputers)});
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string where = "computers[" + std::to_string(i) + "]";
       const json& c = list[i];
-      if (!c.is_object()) return Fail(SHOWN_TEXT("%1: an object is needed, not %2"), {where, TypeName(c)});
+      if (!c.is_object()) return Fail(SHOWN_TEXT("Core", "%1: an object is needed, not %2"), {where, TypeName(c)});
       std::string name;
       if (!Text(c, "name", where, name) || !Name(name, where + ".name")) return false;
-      if (!c.contains("local") || !c["local"].is_boolean()) return Fail(SHOWN_TEXT("%1: true or false is needed"), {where + ".local"});
+      if (!c.contains("local") || !c["local"].is_boolean()) return Fail(SHOWN_TEXT("Core", "%1: true or false is needed"), {where + ".local"});
       for (const auto& [other, local] : doc.computers) {
-        if (EqualsNoCase(other, name)) return Fail(SHOWN_TEXT("%1: \"%2\" is listed twice"), {where + ".name", Utf8(name)});
+        if (EqualsNoCase(other, name)) return Fail(SHOWN_TEXT("Core", "%1: \"%2\" is listed twice"), {where + ".name", Utf8(name)});
       }
       doc.computers.emplace_back(name, c["local"].get<bool>());
     }
@@ -216,16 +216,16 @@ class Reader {
   bool Section(const json& device, const char* field, const std::string& where, bool& has, KeyValues& out) {
     if (!device.contains(field)) return true;
     const json& list = device[field];
-    if (!list.is_array()) return Fail(SHOWN_TEXT("%1: a list of [key, value] pairs is needed"), {where + "." + field});
+    if (!list.is_array()) return Fail(SHOWN_TEXT("Core", "%1: a list of [key, value] pairs is needed"), {where + "." + field});
     if (list.size() > kMaxKeys) {
-      return Fail(SHOWN_TEXT("%1: more than %2 keys"), {where + "." + field, std::to_string(kMaxKeys)});
+      return Fail(SHOWN_TEXT("Core", "%1: more than %2 keys"), {where + "." + field, std::to_string(kMaxKeys)});
     }
     has = true;
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string at = where + "." + field + "[" + std::to_string(i) + "]";
       const json& pair = list[i];
       if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
-        return Fail(SHOWN_TEXT("%1: a pair of texts [key, value] is needed"), {at});
+        return Fail(SHOWN_TEXT("Core", "%1: a pair of texts [key, value] is needed"), {at});
       }
       std::string key, value;
       if (!FileText(pair[0].get_ref<const std::string&>(), at, key) ||
@@ -233,11 +233,11 @@ class Reader {
         return false;
       }
       if (!ini::IsStorableKeyName(key) || key.size() > kMaxValue) {
-        return Fail(SHOWN_TEXT("%1: \"%2\" cannot be stored as a key"), {at, Utf8(key)});
+        return Fail(SHOWN_TEXT("Core", "%1: \"%2\" cannot be stored as a key"), {at, Utf8(key)});
       }
       if (!Value(value, at)) return false;
       for (const auto& [k, v] : out) {
-        if (EqualsNoCase(k, key)) return Fail(SHOWN_TEXT("%1: the key \"%2\" is given twice"), {at, Utf8(key)});
+        if (EqualsNoCase(k, key)) return Fail(SHOWN_TEXT("Core", "%1: the key \"%2\" is given twice"), {at, Utf8(key)});
       }
       out.emplace_back(std::move(key), std::move(value));
     }
@@ -257,64 +257,64 @@ class Reader {
   bool SectionValues(const Device& d, const KeyValues& keys, const std::string& where, bool rip) {
     const std::string* type = Find(keys, "Type");
     if (rip) {
-      if (type == nullptr || !EqualsNoCase(*type, zeq::kRip)) return Fail(SHOWN_TEXT("%1: a RIP section needs Type=Rip"), {where});
+      if (type == nullptr || !EqualsNoCase(*type, zeq::kRip)) return Fail(SHOWN_TEXT("Core", "%1: a RIP section needs Type=Rip"), {where});
     } else if (type == nullptr || !CanonicalKind(*type)) {
-      return Fail(SHOWN_TEXT("%1: Type must be Plot, Print or Engrave"), {where});
+      return Fail(SHOWN_TEXT("Core", "%1: Type must be Plot, Print or Engrave"), {where});
     }
     if (d.local) {
       for (const char* key : {"DBFolder", "DriverName", "MachineModel", "Server"}) {
         // A RIP queue has no driver or model of its own.
         if (rip && (std::string_view(key) == "DriverName" || std::string_view(key) == "MachineModel")) continue;
         const std::string* v = Find(keys, key);
-        if (v == nullptr || v->empty()) return Fail(SHOWN_TEXT("%1: %2 is missing"), {where, key});
+        if (v == nullptr || v->empty()) return Fail(SHOWN_TEXT("Core", "%1: %2 is missing"), {where, key});
       }
       const std::string folder = *Find(keys, "DBFolder");
       if (folder[0] != '/' || folder.find('\\') != std::string::npos) {
-        return Fail(SHOWN_TEXT("%1: DBFolder \"%2\" is not a local folder path"), {where, Utf8(folder)});
+        return Fail(SHOWN_TEXT("Core", "%1: DBFolder \"%2\" is not a local folder path"), {where, Utf8(folder)});
       }
     }
     for (const auto& [key, value] : keys) {
       const std::string at = where + ": " + key;
       if (EqualsNoCase(key, "Server") && !value.empty() && !IsBareProgramName(value)) {
-        return Fail(SHOWN_TEXT("%1 \"%2\" is not a bare program name"), {at, Utf8(value)});
+        return Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare program name"), {at, Utf8(value)});
       }
       for (const char* named : {"CDriver", "DriverName", "MachineModel"}) {
         if (EqualsNoCase(key, named) && !value.empty() && !IsBareFileName(value)) {
-          return Fail(SHOWN_TEXT("%1 \"%2\" is not a bare file name"), {at, Utf8(value)});
+          return Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare file name"), {at, Utf8(value)});
         }
       }
       for (const char* number : {"Baud", "TCPIPPort", "SCSIAdapterNum", "SCSIPrinterID"}) {
         if (!EqualsNoCase(key, number)) continue;
         const bool digits = !value.empty() && value.size() <= 9 &&
                             std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!digits) return Fail(SHOWN_TEXT("%1 \"%2\" is not a number"), {at, Utf8(value)});
-        if (EqualsNoCase(key, "TCPIPPort") && std::stol(value) > 65535) return Fail(SHOWN_TEXT("%1 is above 65535"), {at});
+        if (!digits) return Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a number"), {at, Utf8(value)});
+        if (EqualsNoCase(key, "TCPIPPort") && std::stol(value) > 65535) return Fail(SHOWN_TEXT("Core", "%1 is above 65535"), {at});
       }
-      if (EqualsNoCase(key, "DataBits") && value != "7" && value != "8") return Fail(SHOWN_TEXT("%1 must be 7 or 8"), {at});
-      if (EqualsNoCase(key, "StopBits") && value != "1" && value != "2") return Fail(SHOWN_TEXT("%1 must be 1 or 2"), {at});
+      if (EqualsNoCase(key, "DataBits") && value != "7" && value != "8") return Fail(SHOWN_TEXT("Core", "%1 must be 7 or 8"), {at});
+      if (EqualsNoCase(key, "StopBits") && value != "1" && value != "2") return Fail(SHOWN_TEXT("Core", "%1 must be 1 or 2"), {at});
       if (EqualsNoCase(key, "Parity") && value != "None" && value != "Odd" && value != "Even" && !value.empty()) {
-        return Fail(SHOWN_TEXT("%1 must be None, Odd or Even"), {at});
+        return Fail(SHOWN_TEXT("Core", "%1 must be None, Odd or Even"), {at});
       }
       for (const char* sw : {"Dtr", "Rts", "CtsRts", "XonXoff", "SCSIAutoScan"}) {
         if (EqualsNoCase(key, sw) && value != zeq::kTrue && value != zeq::kFalse) {
-          return Fail(SHOWN_TEXT("%1 must be TRUE or FALSE"), {at});
+          return Fail(SHOWN_TEXT("Core", "%1 must be TRUE or FALSE"), {at});
         }
       }
       if (EqualsNoCase(key, "RipQueue") && !value.empty() && !IsStorableQueueName(value)) {
-        return Fail(SHOWN_TEXT("%1 \"%2\" cannot be stored as a queue name"), {at, Utf8(value)});
+        return Fail(SHOWN_TEXT("Core", "%1 \"%2\" cannot be stored as a queue name"), {at, Utf8(value)});
       }
     }
     return true;
   }
 
   bool Devices(const json& root, Document& doc) {
-    if (!root.contains("devices") || !root["devices"].is_array()) return Fail(SHOWN_TEXT("%1: a list is needed"), {"devices"});
+    if (!root.contains("devices") || !root["devices"].is_array()) return Fail(SHOWN_TEXT("Core", "%1: a list is needed"), {"devices"});
     const json& list = root["devices"];
-    if (list.size() > kMaxDevices) return Fail(SHOWN_TEXT("%1: more than %2"), {"devices", std::to_string(kMaxDevices)});
+    if (list.size() > kMaxDevices) return Fail(SHOWN_TEXT("Core", "%1: more than %2"), {"devices", std::to_string(kMaxDevices)});
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string where = "devices[" + std::to_string(i) + "]";
       const json& j = list[i];
-      if (!j.is_object()) return Fail(SHOWN_TEXT("%1: an object is needed, not %2"), {where, TypeName(j)});
+      if (!j.is_object()) return Fail(SHOWN_TEXT("Core", "%1: an object is needed, not %2"), {where, TypeName(j)});
       Device d;
       if (!Text(j, "computer", where, d.computer) || !Name(d.computer, where + ".computer")) return false;
       if (!Text(j, "queue", where, d.queue) || !Name(d.queue, where + ".queue", true)) return false;
@@ -322,20 +322,20 @@ class Reader {
       const auto computer = std::find_if(doc.computers.begin(), doc.computers.end(),
                                          [&](const auto& c) { return c.first == d.computer; });
       if (computer == doc.computers.end()) {
-        return Fail(SHOWN_TEXT("%1: \"%2\" is not in the document's computers"), {where + ".computer", Utf8(d.computer)});
+        return Fail(SHOWN_TEXT("Core", "%1: \"%2\" is not in the document's computers"), {where + ".computer", Utf8(d.computer)});
       }
       d.local = computer->second;
       if (!Section(j, "section", where, d.hasSection, d.section)) return false;
-      if (d.local && !d.hasSection) return Fail(SHOWN_TEXT("%1: a device of this computer needs its section"), {where + ".section"});
+      if (d.local && !d.hasSection) return Fail(SHOWN_TEXT("Core", "%1: a device of this computer needs its section"), {where + ".section"});
       if (d.hasSection && !SectionValues(d, d.section, where + ".section", false)) return false;
       if (!d.hasSection && !CanonicalKind(d.listed)) {
-        return Fail(SHOWN_TEXT("%1: without a section the kind must be Plot, Print or Engrave"), {where + ".listed"});
+        return Fail(SHOWN_TEXT("Core", "%1: without a section the kind must be Plot, Print or Engrave"), {where + ".listed"});
       }
       if (j.contains("rip")) {
         const json& rip = j["rip"];
-        if (!rip.is_object()) return Fail(SHOWN_TEXT("%1: an object is needed, not %2"), {where + ".rip", TypeName(rip)});
+        if (!rip.is_object()) return Fail(SHOWN_TEXT("Core", "%1: an object is needed, not %2"), {where + ".rip", TypeName(rip)});
         if (!Text(rip, "queue", where + ".rip", d.ripQueue) || !Name(d.ripQueue, where + ".rip.queue", true)) return false;
-        if (EqualsNoCase(d.ripQueue, d.queue)) return Fail(SHOWN_TEXT("%1: the device's own queue"), {where + ".rip.queue"});
+        if (EqualsNoCase(d.ripQueue, d.queue)) return Fail(SHOWN_TEXT("Core", "%1: the device's own queue"), {where + ".rip.queue"});
         if (!Text(rip, "listed", where + ".rip", d.ripListed) || !Value(d.ripListed, where + ".rip.listed")) {
           return false;
         }
@@ -347,7 +347,7 @@ class Reader {
                           (EqualsNoCase(other.queue, d.queue) || EqualsNoCase(other.ripQueue, d.queue) ||
                            (!d.ripQueue.empty() && (EqualsNoCase(other.queue, d.ripQueue) ||
                                                     EqualsNoCase(other.ripQueue, d.ripQueue))));
-        if (same) return Fail(SHOWN_TEXT("%1: %2 is given twice"), {where, Utf8(d.Display())});
+        if (same) return Fail(SHOWN_TEXT("Core", "%1: %2 is given twice"), {where, Utf8(d.Display())});
       }
       doc.devices.push_back(std::move(d));
     }
@@ -357,19 +357,19 @@ class Reader {
   bool Defaults(const json& root, Document& doc) {
     if (!root.contains("defaults")) return true;
     const json& defs = root["defaults"];
-    if (!defs.is_object()) return Fail(SHOWN_TEXT("%1: an object is needed, not %2"), {"defaults", TypeName(defs)});
+    if (!defs.is_object()) return Fail(SHOWN_TEXT("Core", "%1: an object is needed, not %2"), {"defaults", TypeName(defs)});
     for (const auto& [kindWord, def] : defs.items()) {
       const std::string where = "defaults." + kindWord;
       const auto kind = CanonicalKind(kindWord);
-      if (!kind || *kind != kindWord) return Fail(SHOWN_TEXT("%1: the kinds are Plot, Print and Engrave"), {where});
-      if (!def.is_object()) return Fail(SHOWN_TEXT("%1: an object is needed, not %2"), {where, TypeName(def)});
+      if (!kind || *kind != kindWord) return Fail(SHOWN_TEXT("Core", "%1: the kinds are Plot, Print and Engrave"), {where});
+      if (!def.is_object()) return Fail(SHOWN_TEXT("Core", "%1: an object is needed, not %2"), {where, TypeName(def)});
       std::string computer, queue;
       if (!Text(def, "computer", where, computer) || !Text(def, "queue", where, queue)) return false;
       const bool named = std::any_of(doc.devices.begin(), doc.devices.end(), [&](const Device& d) {
         return d.computer == computer && d.queue == queue && EqualsNoCase(d.Type(), *kind);
       });
       if (!named) {
-        return Fail(SHOWN_TEXT("%1: %2 is no %3 device of the document"),
+        return Fail(SHOWN_TEXT("Core", "%1: %2 is no %3 device of the document"),
                     {where, "\\\\" + Utf8(computer) + "\\" + Utf8(queue), *kind});
       }
       doc.defaults[*kind] = {computer, queue};
@@ -426,7 +426,7 @@ ExportResult ExportDevices(const std::string& spoolerFile, const std::string& ki
   if (error == platform::FileError::NotFound) {
     bytes.clear();
   } else if (error != platform::FileError::None) {
-    Refuse(result, SHOWN_TEXT("cannot read %1"), {spoolerFile});
+    Refuse(result, SHOWN_TEXT("Core", "cannot read %1"), {spoolerFile});
     return result;
   }
   const check::View view(ini::Document::Parse(bytes), thisComputer);
@@ -498,7 +498,7 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
     // A fresh machine: the file starts with the spooler's first settings.
     if (InitializeSpoolerFile() == 0) {
       result.status = ImportStatus::WriteFailed;
-      Refuse(result, SHOWN_TEXT("cannot create %1"), {options.spoolerFile});
+      Refuse(result, SHOWN_TEXT("Core", "cannot create %1"), {options.spoolerFile});
       return result;
     }
   }
@@ -511,7 +511,7 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
     update.emplace();
     if (!update->Sound()) {
       result.status = ImportStatus::WriteFailed;
-      Refuse(result, SHOWN_TEXT("cannot write %1"), {options.spoolerFile});
+      Refuse(result, SHOWN_TEXT("Core", "cannot write %1"), {options.spoolerFile});
       return result;
     }
   }
@@ -528,7 +528,7 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
     if (options.existing == Existing::Refuse) {
       result.status = ImportStatus::Conflict;
       Refuse(result,
-             SHOWN_TEXT("device %1 is already in %2 (--skip-existing leaves such devices, --replace replaces them); "
+             SHOWN_TEXT("Core", "device %1 is already in %2 (--skip-existing leaves such devices, --replace replaces them); "
                         "nothing was written"),
              {Utf8(d.Display()), options.spoolerFile});
       return result;
@@ -542,9 +542,9 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
     if (!used) continue;
     result.status = ImportStatus::Conflict;
     Refuse(result,
-           local ? SHOWN_TEXT("computer %1 is another computer in %2 but this computer in the document (--replace takes the "
+           local ? SHOWN_TEXT("Core", "computer %1 is another computer in %2 but this computer in the document (--replace takes the "
                               "document's); nothing was written")
-                 : SHOWN_TEXT("computer %1 is this computer in %2 but another computer in the document (--replace takes the "
+                 : SHOWN_TEXT("Core", "computer %1 is this computer in %2 but another computer in the document (--replace takes the "
                               "document's); nothing was written"),
            {Utf8(name), options.spoolerFile});
     return result;
@@ -591,7 +591,7 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
   }
   if (!update->Commit()) {
     result.status = ImportStatus::WriteFailed;
-    Refuse(result, SHOWN_TEXT("cannot write %1; it is unchanged"), {options.spoolerFile});
+    Refuse(result, SHOWN_TEXT("Core", "cannot write %1; it is unchanged"), {options.spoolerFile});
     result.imported.clear();
   }
   return result;

@@ -16,7 +16,7 @@
 namespace outrig::platform {
 
 const char kNoMulticastDnsService[] =
-    SHOWN_TEXT("the multicast DNS service (avahi-daemon) is not running: computers that announce themselves over DNS-SD "
+    SHOWN_TEXT("Core", "the multicast DNS service (avahi-daemon) is not running: computers that announce themselves over DNS-SD "
                "are not listed");
 
 namespace {

@@ -159,28 +159,28 @@ std::vector<FetchedFile> FileSystem::ReadFilesTogether(const std::vector<std::st
 const char* FileErrorText(FileError error) {
   switch (error) {
     case FileError::None: return "no error";
-    case FileError::NotFound: return SHOWN_TEXT("no such file or folder");
-    case FileError::IsFolder: return SHOWN_TEXT("it is a folder, not a file");
-    case FileError::AccessDenied: return SHOWN_TEXT("permission denied");
-    case FileError::NameTooLong: return SHOWN_TEXT("the name is too long");
-    case FileError::Unreachable: return SHOWN_TEXT("the computer cannot be reached");
-    case FileError::TimedOut: return SHOWN_TEXT("the computer did not answer in time");
-    case FileError::Io: return SHOWN_TEXT("input/output error");
-    case FileError::NotRegular: return SHOWN_TEXT("it is not a regular file (a pipe, a device or a socket)");
+    case FileError::NotFound: return SHOWN_TEXT("Core", "no such file or folder");
+    case FileError::IsFolder: return SHOWN_TEXT("Core", "it is a folder, not a file");
+    case FileError::AccessDenied: return SHOWN_TEXT("Core", "permission denied");
+    case FileError::NameTooLong: return SHOWN_TEXT("Core", "the name is too long");
+    case FileError::Unreachable: return SHOWN_TEXT("Core", "the computer cannot be reached");
+    case FileError::TimedOut: return SHOWN_TEXT("Core", "the computer did not answer in time");
+    case FileError::Io: return SHOWN_TEXT("Core", "input/output error");
+    case FileError::NotRegular: return SHOWN_TEXT("Core", "it is not a regular file (a pipe, a device or a socket)");
     case FileError::UnsafeLink:
-      return SHOWN_TEXT(
+      return SHOWN_TEXT("Core", 
           "a symbolic link on the way belongs to another user and sits in a folder that others may write to; "
           "it was not followed");
     case FileError::Locked:
-      return SHOWN_TEXT("another program held the file locked for the whole wait; try again when it is done");
-    case FileError::NoSuchComputer: return SHOWN_TEXT("no computer answers to that name");
-    case FileError::Cancelled: return SHOWN_TEXT("stopped");
+      return SHOWN_TEXT("Core", "another program held the file locked for the whole wait; try again when it is done");
+    case FileError::NoSuchComputer: return SHOWN_TEXT("Core", "no computer answers to that name");
+    case FileError::Cancelled: return SHOWN_TEXT("Core", "stopped");
     case FileError::TooLarge:
-      return SHOWN_TEXT("the file is too large (a local file may have 64 MiB, another computer's 4 MiB)");
+      return SHOWN_TEXT("Core", "the file is too large (a local file may have 64 MiB, another computer's 4 MiB)");
     case FileError::Unavailable:
-      return SHOWN_TEXT("other computers' files cannot be read: the network support is not installed");
+      return SHOWN_TEXT("Core", "other computers' files cannot be read: the network support is not installed");
   }
-  return SHOWN_TEXT("unknown error");
+  return SHOWN_TEXT("Core", "unknown error");
 }
 
 bool IsNetworkPath(const std::string& path) {

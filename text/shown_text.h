@@ -1,11 +1,12 @@
 #pragma once
 // Texts that people read, and the one helper that puts values into them.
 //
-// SHOWN_TEXT marks a text of the core (a reason, the values a setting takes,
-// a finding of the checks) for lupdate, which collects it into
-// translations/. The text itself is unchanged: the core compares and stores
-// its own words; the command line shows them in the user's language where it
-// prints them.
+// SHOWN_TEXT("Core", text) marks a text of the core (a reason, the values a
+// setting takes, a finding of the checks) for lupdate, which collects it into
+// translations/ under the context "Core" (kShownTextContext; lupdate needs it
+// written out). The text itself is unchanged: the core compares and stores
+// its own words; the command line and the dialogs show them in the user's
+// language where they show them.
 
 #include <concepts>
 #include <initializer_list>
@@ -13,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#define SHOWN_TEXT(text) text
+#define SHOWN_TEXT(context, text) text
 
 namespace outrig::text {
+
+inline constexpr char kShownTextContext[] = "Core";
 
 // One value put into a message: a text or a number.
 struct TextArg {

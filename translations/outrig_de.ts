@@ -55,6 +55,13 @@
     </message>
 </context>
 <context>
+    <name>CCheckDlg</name>
+    <message>
+        <source>%1: %2 (backup %3)</source>
+        <translation>%1: %2 (Sicherung %3)</translation>
+    </message>
+</context>
+<context>
     <name>CCommunicate</name>
     <message>
         <source>Communication Setting</source>
@@ -207,6 +214,617 @@
     <message>
         <source>My Queue</source>
         <translation>Meine Warteschlange</translation>
+    </message>
+    <message>
+        <source>The spooler configuration file %1 cannot be read: %2.</source>
+        <translation>Die Spooler-Konfigurationsdatei %1 kann nicht gelesen werden: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Core</name>
+    <message>
+        <source>no such file or folder</source>
+        <translation>keine solche Datei und kein solcher Ordner</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>der Name ist zu lang</translation>
+    </message>
+    <message>
+        <source>the computer cannot be reached</source>
+        <translation>der Computer ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>the computer did not answer in time</source>
+        <translation>der Computer hat nicht rechtzeitig geantwortet</translation>
+    </message>
+    <message>
+        <source>input/output error</source>
+        <translation>Ein-/Ausgabefehler</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (a pipe, a device or a socket)</source>
+        <translation>es ist keine gewöhnliche Datei (eine Pipe, ein Gerät oder ein Socket)</translation>
+    </message>
+    <message>
+        <source>a symbolic link on the way belongs to another user and sits in a folder that others may write to; it was not followed</source>
+        <translation>ein symbolischer Link auf dem Weg gehört einem anderen Benutzer und liegt in einem Ordner, in den andere schreiben dürfen; ihm wurde nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>another program held the file locked for the whole wait; try again when it is done</source>
+        <translation>ein anderes Programm hielt die Datei während der ganzen Wartezeit gesperrt; versuchen Sie es erneut, wenn es fertig ist</translation>
+    </message>
+    <message>
+        <source>no computer answers to that name</source>
+        <translation>kein Computer antwortet auf diesen Namen</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>the file is too large (a local file may have 64 MiB, another computer&apos;s 4 MiB)</source>
+        <translation>die Datei ist zu groß (eine lokale Datei darf 64 MiB haben, die eines anderen Computers 4 MiB)</translation>
+    </message>
+    <message>
+        <source>other computers&apos; files cannot be read: the network support is not installed</source>
+        <translation>Dateien anderer Computer können nicht gelesen werden: die Netzwerkunterstützung ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>one of this machine&apos;s ports, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI or FILE:</source>
+        <translation>einer der Anschlüsse dieses Rechners, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI oder FILE:</translation>
+    </message>
+    <message>
+        <source>HPGL-LIN, Gerber, Lectra, VantJet or one of the printers &apos;outrig printers&apos; lists</source>
+        <translation>HPGL-LIN, Gerber, Lectra, VantJet oder einer der Drucker, die &apos;outrig printers&apos; nennt</translation>
+    </message>
+    <message>
+        <source>7 or 8</source>
+        <translation>7 oder 8</translation>
+    </message>
+    <message>
+        <source>1 or 2</source>
+        <translation>1 oder 2</translation>
+    </message>
+    <message>
+        <source>on or off</source>
+        <translation>on oder off</translation>
+    </message>
+    <message>
+        <source>an IPv4 or IPv6 address or a host name</source>
+        <translation>eine IPv4- oder IPv6-Adresse oder ein Hostname</translation>
+    </message>
+    <message>
+        <source>a port number from 1 to 65535</source>
+        <translation>eine Portnummer von 1 bis 65535</translation>
+    </message>
+    <message>
+        <source>computer &apos;%1&apos; is listed in [Computers] but its section [%2] lists no queue</source>
+        <translation>der Computer &apos;%1&apos; steht in [Computers], aber sein Abschnitt [%2] nennt keine Warteschlange</translation>
+    </message>
+    <message>
+        <source>computer &apos;%1&apos; is listed in [Computers] but has no section [%2]</source>
+        <translation>der Computer &apos;%1&apos; steht in [Computers], hat aber keinen Abschnitt [%2]</translation>
+    </message>
+    <message>
+        <source>remove &apos;%1&apos; from [Computers] and its empty section</source>
+        <translation>&apos;%1&apos; aus [Computers] entfernen, mit seinem leeren Abschnitt</translation>
+    </message>
+    <message>
+        <source>remove &apos;%1&apos; from [Computers]</source>
+        <translation>&apos;%1&apos; aus [Computers] entfernen</translation>
+    </message>
+    <message>
+        <source>section [%1] lists queues but [Computers] does not name &apos;%2&apos;: its devices are not shown</source>
+        <translation>der Abschnitt [%1] nennt Warteschlangen, aber [Computers] nennt &apos;%2&apos; nicht: seine Geräte werden nicht angezeigt</translation>
+    </message>
+    <message>
+        <source>list &apos;%1&apos; in [Computers] as this computer</source>
+        <translation>&apos;%1&apos; in [Computers] als diesen Computer eintragen</translation>
+    </message>
+    <message>
+        <source>list &apos;%1&apos; in [Computers] as another computer</source>
+        <translation>&apos;%1&apos; in [Computers] als anderen Computer eintragen</translation>
+    </message>
+    <message>
+        <source>queue &apos;%1&apos; of [%2] has a section [%3] without Type: it is not shown and cannot be removed</source>
+        <translation>die Warteschlange &apos;%1&apos; von [%2] hat einen Abschnitt [%3] ohne Type: sie wird nicht angezeigt und kann nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>queue &apos;%1&apos; of [%2] has no section [%3]: it is not shown and cannot be removed</source>
+        <translation>die Warteschlange &apos;%1&apos; von [%2] hat keinen Abschnitt [%3]: sie wird nicht angezeigt und kann nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>remove the queue &apos;%1&apos; from the file</source>
+        <translation>die Warteschlange &apos;%1&apos; aus der Datei entfernen</translation>
+    </message>
+    <message>
+        <source>connected queue %1 has no definition [%2] in this file: the spooler here cannot describe it</source>
+        <translation>die verbundene Warteschlange %1 hat keine Definition [%2] in dieser Datei: der Spooler hier kann sie nicht beschreiben</translation>
+    </message>
+    <message>
+        <source>section [%1] belongs to no listed queue: nothing reads or removes it</source>
+        <translation>der Abschnitt [%1] gehört zu keiner eingetragenen Warteschlange: nichts liest oder entfernt ihn</translation>
+    </message>
+    <message>
+        <source>delete the section [%1]</source>
+        <translation>den Abschnitt [%1] löschen</translation>
+    </message>
+    <message>
+        <source>device %1 has Type &apos;%2&apos;, not Plot, Print or Engrave</source>
+        <translation>das Gerät %1 hat den Type &apos;%2&apos;, nicht Plot, Print oder Engrave</translation>
+    </message>
+    <message>
+        <source>%1 device %2 lacks %3 in [%4]</source>
+        <translation>dem Gerät %2 der Art %1 fehlt %3 in [%4]</translation>
+    </message>
+    <message>
+        <source>RIP queue &apos;%1&apos; of Print device %2: [%3] does not list it</source>
+        <translation>RIP-Warteschlange &apos;%1&apos; des Geräts %2 der Art Print: [%3] nennt sie nicht</translation>
+    </message>
+    <message>
+        <source>RIP queue &apos;%1&apos; of Print device %2: its section [%4] is not whole</source>
+        <translation>RIP-Warteschlange &apos;%1&apos; des Geräts %2 der Art Print: ihr Abschnitt [%4] ist unvollständig</translation>
+    </message>
+    <message>
+        <source>RIP queue &apos;%1&apos; of Print device %2: it has no section [%4]</source>
+        <translation>RIP-Warteschlange &apos;%1&apos; des Geräts %2 der Art Print: sie hat keinen Abschnitt [%4]</translation>
+    </message>
+    <message>
+        <source>RIP queue &apos;%1&apos; of Print device %2: [%3] does not list it and its section [%4] is not whole</source>
+        <translation>RIP-Warteschlange &apos;%1&apos; des Geräts %2 der Art Print: [%3] nennt sie nicht, und ihr Abschnitt [%4] ist unvollständig</translation>
+    </message>
+    <message>
+        <source>RIP queue &apos;%1&apos; of Print device %2: [%3] does not list it and it has no section [%4]</source>
+        <translation>RIP-Warteschlange &apos;%1&apos; des Geräts %2 der Art Print: [%3] nennt sie nicht, und sie hat keinen Abschnitt [%4]</translation>
+    </message>
+    <message>
+        <source>write the RIP queue &apos;%1&apos; as adding the device does</source>
+        <translation>die RIP-Warteschlange &apos;%1&apos; so schreiben, wie das Hinzufügen des Geräts es tut</translation>
+    </message>
+    <message>
+        <source>[%1] names &apos;%2&apos;, which is no %3 device of this file (%4 differs only in case)</source>
+        <translation>[%1] nennt &apos;%2&apos;, das kein Gerät der Art %3 dieser Datei ist (%4 unterscheidet sich nur in der Schreibweise)</translation>
+    </message>
+    <message>
+        <source>[%1] names &apos;%2&apos;, which is no %3 device of this file</source>
+        <translation>[%1] nennt &apos;%2&apos;, das kein Gerät der Art %3 dieser Datei ist</translation>
+    </message>
+    <message>
+        <source>make %1 the default as spelled in the file</source>
+        <translation>%1 in der Schreibweise der Datei zum Standard machen</translation>
+    </message>
+    <message>
+        <source>delete [%1] (no default %2 device)</source>
+        <translation>[%1] löschen (kein Standardgerät der Art %2)</translation>
+    </message>
+    <message>
+        <source>[General] LastComputerQueue names &apos;%1&apos;, which is no device of this file</source>
+        <translation>[General] LastComputerQueue nennt &apos;%1&apos;, das kein Gerät dieser Datei ist</translation>
+    </message>
+    <message>
+        <source>empty LastComputerQueue</source>
+        <translation>LastComputerQueue leeren</translation>
+    </message>
+    <message>
+        <source>[General] LastComputerQueue names &apos;%1&apos;, but the default %2 device is &apos;%3&apos;</source>
+        <translation>[General] LastComputerQueue nennt &apos;%1&apos;, aber das Standardgerät der Art %2 ist &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>[General] LastComputerQueue names &apos;%1&apos;, but the default %2 device is none</source>
+        <translation>[General] LastComputerQueue nennt &apos;%1&apos;, aber es gibt kein Standardgerät der Art %2</translation>
+    </message>
+    <message>
+        <source>set LastComputerQueue to &apos;%1&apos;</source>
+        <translation>LastComputerQueue auf &apos;%1&apos; setzen</translation>
+    </message>
+    <message>
+        <source>devices %1 and %2 differ only in case: Windows computers see one queue and one share name</source>
+        <translation>die Geräte %1 und %2 unterscheiden sich nur in der Schreibweise: Windows-Computer sehen eine Warteschlange und einen Freigabenamen</translation>
+    </message>
+    <message>
+        <source>queue folder &apos;%1&apos; of %2 is not a local folder path</source>
+        <translation>der Warteschlangenordner &apos;%1&apos; von %2 ist kein lokaler Ordnerpfad</translation>
+    </message>
+    <message>
+        <source>queue folder &apos;%1&apos; of %2 does not exist</source>
+        <translation>der Warteschlangenordner &apos;%1&apos; von %2 ist nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>make the folder &apos;%1&apos;</source>
+        <translation>den Ordner &apos;%1&apos; anlegen</translation>
+    </message>
+    <message>
+        <source>queue folder &apos;%1&apos; of %2 is not a folder</source>
+        <translation>der Warteschlangenordner &apos;%1&apos; von %2 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>queue folder &apos;%1&apos; of %2 cannot be written: jobs cannot be placed</source>
+        <translation>in den Warteschlangenordner &apos;%1&apos; von %2 kann nicht geschrieben werden: Aufträge können nicht abgelegt werden</translation>
+    </message>
+    <message>
+        <source>let its owner write the folder &apos;%1&apos;</source>
+        <translation>dem Eigentümer das Schreiben in den Ordner &apos;%1&apos; erlauben</translation>
+    </message>
+    <message>
+        <source>driver &apos;%1&apos; of %2 has no readable driver file &apos;%3&apos;</source>
+        <translation>der Treiber &apos;%1&apos; von %2 hat keine lesbare Treiberdatei &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>%1 of %2 is &apos;%3&apos;, not a bare program name: it is never used</source>
+        <translation>%1 von %2 ist &apos;%3&apos;, kein bloßer Programmname: es wird nie benutzt</translation>
+    </message>
+    <message>
+        <source>%1 of %2 is &apos;%3&apos;, not a bare file name: it is never used</source>
+        <translation>%1 von %2 ist &apos;%3&apos;, kein bloßer Dateiname: es wird nie benutzt</translation>
+    </message>
+    <message>
+        <source>the shares of this computer could not be listed, so the shared queues were not checked</source>
+        <translation>die Freigaben dieses Computers konnten nicht aufgelistet werden, daher wurden die freigegebenen Warteschlangen nicht geprüft</translation>
+    </message>
+    <message>
+        <source>the shares of this computer could not be listed, so the shared queues were not checked: %1</source>
+        <translation>die Freigaben dieses Computers konnten nicht aufgelistet werden, daher wurden die freigegebenen Warteschlangen nicht geprüft: %1</translation>
+    </message>
+    <message>
+        <source>%1 is marked Shared but has no DBFolderRemote: other computers cannot connect it</source>
+        <translation>%1 ist als Shared markiert, hat aber kein DBFolderRemote: andere Computer können es nicht verbinden</translation>
+    </message>
+    <message>
+        <source>share name &apos;%1&apos; of %2 is not a valid share name</source>
+        <translation>der Freigabename &apos;%1&apos; von %2 ist kein gültiger Freigabename</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the spooler folder does not exist: other computers cannot read the shared queues</source>
+        <translation>die Freigabe &apos;%1&apos; des Spooler-Ordners ist nicht vorhanden: andere Computer können die freigegebenen Warteschlangen nicht lesen</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the queue folder of %2 does not exist</source>
+        <translation>die Freigabe &apos;%1&apos; des Warteschlangenordners von %2 ist nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; as &apos;%2&apos;</source>
+        <translation>&apos;%1&apos; als &apos;%2&apos; freigeben</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the spooler folder shares &apos;%3&apos;, not &apos;%4&apos;</source>
+        <translation>die Freigabe &apos;%1&apos; des Spooler-Ordners gibt &apos;%3&apos; frei, nicht &apos;%4&apos;</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the queue folder of %2 shares &apos;%3&apos;, not &apos;%4&apos;</source>
+        <translation>die Freigabe &apos;%1&apos; des Warteschlangenordners von %2 gibt &apos;%3&apos; frei, nicht &apos;%4&apos;</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the spooler folder is not in the safe form (guests allowed): remove it and share the folder again</source>
+        <translation>die Freigabe &apos;%1&apos; des Spooler-Ordners hat nicht die sichere Form (Gäste zugelassen): entfernen Sie sie und geben Sie den Ordner erneut frei</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the spooler folder is not in the safe form (others may write): remove it and share the folder again</source>
+        <translation>die Freigabe &apos;%1&apos; des Spooler-Ordners hat nicht die sichere Form (andere dürfen schreiben): entfernen Sie sie und geben Sie den Ordner erneut frei</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the queue folder of %2 is not in the safe form (guests allowed): remove it and share the folder again</source>
+        <translation>die Freigabe &apos;%1&apos; des Warteschlangenordners von %2 hat nicht die sichere Form (Gäste zugelassen): entfernen Sie sie und geben Sie den Ordner erneut frei</translation>
+    </message>
+    <message>
+        <source>share &apos;%1&apos; of the queue folder of %2 is not in the safe form (others may write): remove it and share the folder again</source>
+        <translation>die Freigabe &apos;%1&apos; des Warteschlangenordners von %2 hat nicht die sichere Form (andere dürfen schreiben): entfernen Sie sie und geben Sie den Ordner erneut frei</translation>
+    </message>
+    <message>
+        <source>computer &apos;%1&apos; did not give its spooler file &apos;%2&apos; within the time-out; &apos;outrig forget-unreachable&apos; offers to forget it</source>
+        <translation>der Computer &apos;%1&apos; hat seine Spooler-Datei &apos;%2&apos; nicht innerhalb der Wartezeit geliefert; &apos;outrig forget-unreachable&apos; bietet an, ihn zu vergessen</translation>
+    </message>
+    <message>
+        <source>computer &apos;%1&apos; no longer offers the connected queue &apos;%2&apos;</source>
+        <translation>der Computer &apos;%1&apos; bietet die verbundene Warteschlange &apos;%2&apos; nicht mehr an</translation>
+    </message>
+    <message>
+        <source>remove the connected queue %1 from this file</source>
+        <translation>die verbundene Warteschlange %1 aus dieser Datei entfernen</translation>
+    </message>
+    <message>
+        <source>%1 of &apos;%2&apos; in that computer&apos;s file is &apos;%3&apos;, not a bare name: it is not used</source>
+        <translation>%1 von &apos;%2&apos; in der Datei jenes Computers ist &apos;%3&apos;, kein bloßer Name: es wird nicht benutzt</translation>
+    </message>
+    <message>
+        <source>there is no spooler configuration file &apos;%1&apos; yet: the first change makes it</source>
+        <translation>es gibt noch keine Spooler-Konfigurationsdatei &apos;%1&apos;: die erste Änderung legt sie an</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a folder, not a spooler configuration file</source>
+        <translation>&apos;%1&apos; ist ein Ordner, keine Spooler-Konfigurationsdatei</translation>
+    </message>
+    <message>
+        <source>the spooler configuration file &apos;%1&apos; cannot be read: permission denied</source>
+        <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; kann nicht gelesen werden: Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>the spooler configuration file &apos;%1&apos; cannot be read</source>
+        <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the spooler configuration file &apos;%1&apos; is read-only: no change can be saved</source>
+        <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; ist schreibgeschützt: keine Änderung kann gespeichert werden</translation>
+    </message>
+    <message>
+        <source>let its owner write the file</source>
+        <translation>dem Eigentümer das Schreiben der Datei erlauben</translation>
+    </message>
+    <message>
+        <source>the folder of the spooler configuration file cannot be written: the file cannot be replaced safely</source>
+        <translation>in den Ordner der Spooler-Konfigurationsdatei kann nicht geschrieben werden: die Datei kann nicht sicher ersetzt werden</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>no output spooler is listening on the session bus: changes are seen when it starts</source>
+        <translation>kein Ausgabe-Spooler hört auf dem Sitzungsbus: Änderungen werden sichtbar, wenn er startet</translation>
+    </message>
+    <message>
+        <source>the session bus cannot be reached, so whether the spooler listens is not known</source>
+        <translation>der Sitzungsbus ist nicht erreichbar, daher ist unbekannt, ob der Spooler hört</translation>
+    </message>
+    <message>
+        <source>fixed</source>
+        <translation>repariert</translation>
+    </message>
+    <message>
+        <source>no longer found (the file changed meanwhile); nothing written</source>
+        <translation>nicht mehr gefunden (die Datei hat sich inzwischen geändert); nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>no safe repair exists</source>
+        <translation>es gibt keine sichere Reparatur</translation>
+    </message>
+    <message>
+        <source>refused: the repair would touch a section the check did not name</source>
+        <translation>abgelehnt: die Reparatur würde einen Abschnitt ändern, den die Prüfung nicht genannt hat</translation>
+    </message>
+    <message>
+        <source>the spooler configuration file could not be written; it is unchanged</source>
+        <translation>die Spooler-Konfigurationsdatei konnte nicht geschrieben werden; sie ist unverändert</translation>
+    </message>
+    <message>
+        <source>the folder could not be made; the file is unchanged</source>
+        <translation>der Ordner konnte nicht angelegt werden; die Datei ist unverändert</translation>
+    </message>
+    <message>
+        <source>the share could not be made; the file is unchanged</source>
+        <translation>die Freigabe konnte nicht angelegt werden; die Datei ist unverändert</translation>
+    </message>
+    <message>
+        <source>the permission could not be changed</source>
+        <translation>das Zugriffsrecht konnte nicht geändert werden</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>gescheitert</translation>
+    </message>
+    <message>
+        <source>the document is %1 bytes; at most %2 are read</source>
+        <translation>das Dokument ist %1 Bytes groß; höchstens %2 werden gelesen</translation>
+    </message>
+    <message>
+        <source>the document nests deeper than %1 levels</source>
+        <translation>das Dokument ist tiefer als %1 Ebenen verschachtelt</translation>
+    </message>
+    <message>
+        <source>not a JSON document: %1</source>
+        <translation>kein JSON-Dokument: %1</translation>
+    </message>
+    <message>
+        <source>the document is not a JSON object</source>
+        <translation>das Dokument ist kein JSON-Objekt</translation>
+    </message>
+    <message>
+        <source>format: not an outrig device document (&quot;format&quot;: &quot;%1&quot; is missing)</source>
+        <translation>format: kein Gerätedokument von outrig (&quot;format&quot;: &quot;%1&quot; fehlt)</translation>
+    </message>
+    <message>
+        <source>version: a whole number is needed</source>
+        <translation>version: eine ganze Zahl wird gebraucht</translation>
+    </message>
+    <message>
+        <source>version: format version %1 is not known (this outrig reads version %2)</source>
+        <translation>version: die Formatversion %1 ist unbekannt (dieses outrig liest Version %2)</translation>
+    </message>
+    <message>
+        <source>%1: missing</source>
+        <translation>%1: fehlt</translation>
+    </message>
+    <message>
+        <source>%1: a text is needed, not %2</source>
+        <translation>%1: ein Text wird gebraucht, nicht %2</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; holds a character that Windows-1252 cannot hold</source>
+        <translation>%1: &quot;%2&quot; enthält ein Zeichen, das Windows-1252 nicht darstellen kann</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; cannot be stored as a name in the spooler file</source>
+        <translation>%1: &quot;%2&quot; kann nicht als Name in der Spooler-Datei gespeichert werden</translation>
+    </message>
+    <message>
+        <source>%1: the value cannot be stored in the spooler file (longer than %2 characters)</source>
+        <translation>%1: der Wert kann nicht in der Spooler-Datei gespeichert werden (länger als %2 Zeichen)</translation>
+    </message>
+    <message>
+        <source>%1: the value cannot be stored in the spooler file (a line break or a control character)</source>
+        <translation>%1: der Wert kann nicht in der Spooler-Datei gespeichert werden (ein Zeilenumbruch oder ein Steuerzeichen)</translation>
+    </message>
+    <message>
+        <source>%1: a list is needed</source>
+        <translation>%1: eine Liste wird gebraucht</translation>
+    </message>
+    <message>
+        <source>%1: more than %2</source>
+        <translation>%1: mehr als %2</translation>
+    </message>
+    <message>
+        <source>%1: an object is needed, not %2</source>
+        <translation>%1: ein Objekt wird gebraucht, nicht %2</translation>
+    </message>
+    <message>
+        <source>%1: true or false is needed</source>
+        <translation>%1: true oder false wird gebraucht</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is listed twice</source>
+        <translation>%1: &quot;%2&quot; ist zweimal aufgeführt</translation>
+    </message>
+    <message>
+        <source>%1: a list of [key, value] pairs is needed</source>
+        <translation>%1: eine Liste von Paaren [key, value] wird gebraucht</translation>
+    </message>
+    <message>
+        <source>%1: more than %2 keys</source>
+        <translation>%1: mehr als %2 Schlüssel</translation>
+    </message>
+    <message>
+        <source>%1: a pair of texts [key, value] is needed</source>
+        <translation>%1: ein Paar von Texten [key, value] wird gebraucht</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; cannot be stored as a key</source>
+        <translation>%1: &quot;%2&quot; kann nicht als Schlüssel gespeichert werden</translation>
+    </message>
+    <message>
+        <source>%1: the key &quot;%2&quot; is given twice</source>
+        <translation>%1: der Schlüssel &quot;%2&quot; ist zweimal angegeben</translation>
+    </message>
+    <message>
+        <source>%1: a RIP section needs Type=Rip</source>
+        <translation>%1: ein RIP-Abschnitt braucht Type=Rip</translation>
+    </message>
+    <message>
+        <source>%1: Type must be Plot, Print or Engrave</source>
+        <translation>%1: Type muss Plot, Print oder Engrave sein</translation>
+    </message>
+    <message>
+        <source>%1: %2 is missing</source>
+        <translation>%1: %2 fehlt</translation>
+    </message>
+    <message>
+        <source>%1: DBFolder &quot;%2&quot; is not a local folder path</source>
+        <translation>%1: DBFolder &quot;%2&quot; ist kein lokaler Ordnerpfad</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a bare program name</source>
+        <translation>%1 &quot;%2&quot; ist kein bloßer Programmname</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a bare file name</source>
+        <translation>%1 &quot;%2&quot; ist kein bloßer Dateiname</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a number</source>
+        <translation>%1 &quot;%2&quot; ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>%1 is above 65535</source>
+        <translation>%1 ist größer als 65535</translation>
+    </message>
+    <message>
+        <source>%1 must be 7 or 8</source>
+        <translation>%1 muss 7 oder 8 sein</translation>
+    </message>
+    <message>
+        <source>%1 must be 1 or 2</source>
+        <translation>%1 muss 1 oder 2 sein</translation>
+    </message>
+    <message>
+        <source>%1 must be None, Odd or Even</source>
+        <translation>%1 muss None, Odd oder Even sein</translation>
+    </message>
+    <message>
+        <source>%1 must be TRUE or FALSE</source>
+        <translation>%1 muss TRUE oder FALSE sein</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; cannot be stored as a queue name</source>
+        <translation>%1 &quot;%2&quot; kann nicht als Name einer Warteschlange gespeichert werden</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not in the document&apos;s computers</source>
+        <translation>%1: &quot;%2&quot; steht nicht unter den Computern des Dokuments</translation>
+    </message>
+    <message>
+        <source>%1: a device of this computer needs its section</source>
+        <translation>%1: ein Gerät dieses Computers braucht seinen Abschnitt</translation>
+    </message>
+    <message>
+        <source>%1: without a section the kind must be Plot, Print or Engrave</source>
+        <translation>%1: ohne Abschnitt muss die Art Plot, Print oder Engrave sein</translation>
+    </message>
+    <message>
+        <source>%1: the device&apos;s own queue</source>
+        <translation>%1: die eigene Warteschlange des Geräts</translation>
+    </message>
+    <message>
+        <source>%1: %2 is given twice</source>
+        <translation>%1: %2 ist zweimal angegeben</translation>
+    </message>
+    <message>
+        <source>%1: the kinds are Plot, Print and Engrave</source>
+        <translation>%1: die Arten sind Plot, Print und Engrave</translation>
+    </message>
+    <message>
+        <source>%1: %2 is no %3 device of the document</source>
+        <translation>%1: %2 ist kein Gerät der Art %3 des Dokuments</translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>%1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>cannot create %1</source>
+        <translation>%1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>device %1 is already in %2 (--skip-existing leaves such devices, --replace replaces them); nothing was written</source>
+        <translation>das Gerät %1 ist schon in %2 (--skip-existing lässt solche Geräte, --replace ersetzt sie); nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>computer %1 is another computer in %2 but this computer in the document (--replace takes the document&apos;s); nothing was written</source>
+        <translation>der Computer %1 ist in %2 ein anderer Computer, im Dokument aber dieser Computer (--replace übernimmt die Angabe des Dokuments); nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>computer %1 is this computer in %2 but another computer in the document (--replace takes the document&apos;s); nothing was written</source>
+        <translation>der Computer %1 ist in %2 dieser Computer, im Dokument aber ein anderer Computer (--replace übernimmt die Angabe des Dokuments); nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>cannot write %1; it is unchanged</source>
+        <translation>%1 kann nicht geschrieben werden; die Datei ist unverändert</translation>
+    </message>
+    <message>
+        <source>the multicast DNS service (avahi-daemon) is not running: computers that announce themselves over DNS-SD are not listed</source>
+        <translation>der Multicast-DNS-Dienst (avahi-daemon) läuft nicht: Computer, die sich über DNS-SD ankündigen, werden nicht aufgeführt</translation>
     </message>
 </context>
 <context>
@@ -1237,7 +1855,7 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
     </message>
     <message>
         <source>%1 takes no value</source>
-        <translation>%1 nimmt keinen Wert</translation>
+        <translation>%1 erwartet keinen Wert</translation>
     </message>
     <message>
         <source>%1: a whole number from %2 to %3, not &apos;%4&apos;</source>
@@ -1890,597 +2508,6 @@ nach den Reparaturen:
     </message>
 </context>
 <context>
-    <name>outrig::check</name>
-    <message>
-        <source>there is no spooler configuration file &apos;%1&apos; yet: the first change makes it</source>
-        <translation>es gibt noch keine Spooler-Konfigurationsdatei &apos;%1&apos;: die erste Änderung legt sie an</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is a folder, not a spooler configuration file</source>
-        <translation>&apos;%1&apos; ist ein Ordner, keine Spooler-Konfigurationsdatei</translation>
-    </message>
-    <message>
-        <source>the spooler configuration file &apos;%1&apos; cannot be read: permission denied</source>
-        <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; kann nicht gelesen werden: Zugriff verweigert</translation>
-    </message>
-    <message>
-        <source>the spooler configuration file &apos;%1&apos; cannot be read</source>
-        <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; kann nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>the spooler configuration file &apos;%1&apos; is read-only: no change can be saved</source>
-        <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; ist schreibgeschützt: keine Änderung kann gespeichert werden</translation>
-    </message>
-    <message>
-        <source>let its owner write the file</source>
-        <translation>dem Eigentümer das Schreiben der Datei erlauben</translation>
-    </message>
-    <message>
-        <source>the folder of the spooler configuration file cannot be written: the file cannot be replaced safely</source>
-        <translation>in den Ordner der Spooler-Konfigurationsdatei kann nicht geschrieben werden: die Datei kann nicht sicher ersetzt werden</translation>
-    </message>
-    <message>
-        <source>note</source>
-        <translation>Hinweis</translation>
-    </message>
-    <message>
-        <source>warning</source>
-        <translation>Warnung</translation>
-    </message>
-    <message>
-        <source>error</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>no output spooler is listening on the session bus: changes are seen when it starts</source>
-        <translation>kein Ausgabe-Spooler hört auf dem Sitzungsbus: Änderungen werden sichtbar, wenn er startet</translation>
-    </message>
-    <message>
-        <source>the session bus cannot be reached, so whether the spooler listens is not known</source>
-        <translation>der Sitzungsbus ist nicht erreichbar, daher ist unbekannt, ob der Spooler hört</translation>
-    </message>
-    <message>
-        <source>fixed</source>
-        <translation>repariert</translation>
-    </message>
-    <message>
-        <source>no longer found (the file changed meanwhile); nothing written</source>
-        <translation>nicht mehr gefunden (die Datei hat sich inzwischen geändert); nichts geschrieben</translation>
-    </message>
-    <message>
-        <source>no safe repair exists</source>
-        <translation>es gibt keine sichere Reparatur</translation>
-    </message>
-    <message>
-        <source>refused: the repair would touch a section the check did not name</source>
-        <translation>abgelehnt: die Reparatur würde einen Abschnitt ändern, den die Prüfung nicht genannt hat</translation>
-    </message>
-    <message>
-        <source>the spooler configuration file could not be written; it is unchanged</source>
-        <translation>die Spooler-Konfigurationsdatei konnte nicht geschrieben werden; sie ist unverändert</translation>
-    </message>
-    <message>
-        <source>the folder could not be made; the file is unchanged</source>
-        <translation>der Ordner konnte nicht angelegt werden; die Datei ist unverändert</translation>
-    </message>
-    <message>
-        <source>the share could not be made; the file is unchanged</source>
-        <translation>die Freigabe konnte nicht angelegt werden; die Datei ist unverändert</translation>
-    </message>
-    <message>
-        <source>the permission could not be changed</source>
-        <translation>das Zugriffsrecht konnte nicht geändert werden</translation>
-    </message>
-    <message>
-        <source>failed</source>
-        <translation>gescheitert</translation>
-    </message>
-</context>
-<context>
-    <name>outrig::check::Checker</name>
-    <message>
-        <source>computer &apos;%1&apos; is listed in [Computers] but its section [%2] lists no queue</source>
-        <translation>der Computer &apos;%1&apos; steht in [Computers], aber sein Abschnitt [%2] nennt keine Warteschlange</translation>
-    </message>
-    <message>
-        <source>computer &apos;%1&apos; is listed in [Computers] but has no section [%2]</source>
-        <translation>der Computer &apos;%1&apos; steht in [Computers], hat aber keinen Abschnitt [%2]</translation>
-    </message>
-    <message>
-        <source>remove &apos;%1&apos; from [Computers] and its empty section</source>
-        <translation>&apos;%1&apos; aus [Computers] entfernen, mit seinem leeren Abschnitt</translation>
-    </message>
-    <message>
-        <source>remove &apos;%1&apos; from [Computers]</source>
-        <translation>&apos;%1&apos; aus [Computers] entfernen</translation>
-    </message>
-    <message>
-        <source>section [%1] lists queues but [Computers] does not name &apos;%2&apos;: its devices are not shown</source>
-        <translation>der Abschnitt [%1] nennt Warteschlangen, aber [Computers] nennt &apos;%2&apos; nicht: seine Geräte werden nicht angezeigt</translation>
-    </message>
-    <message>
-        <source>list &apos;%1&apos; in [Computers] as this computer</source>
-        <translation>&apos;%1&apos; in [Computers] als diesen Computer eintragen</translation>
-    </message>
-    <message>
-        <source>list &apos;%1&apos; in [Computers] as another computer</source>
-        <translation>&apos;%1&apos; in [Computers] als anderen Computer eintragen</translation>
-    </message>
-    <message>
-        <source>queue &apos;%1&apos; of [%2] has a section [%3] without Type: it is not shown and cannot be removed</source>
-        <translation>die Warteschlange &apos;%1&apos; von [%2] hat einen Abschnitt [%3] ohne Type: sie wird nicht angezeigt und kann nicht entfernt werden</translation>
-    </message>
-    <message>
-        <source>queue &apos;%1&apos; of [%2] has no section [%3]: it is not shown and cannot be removed</source>
-        <translation>die Warteschlange &apos;%1&apos; von [%2] hat keinen Abschnitt [%3]: sie wird nicht angezeigt und kann nicht entfernt werden</translation>
-    </message>
-    <message>
-        <source>remove the queue &apos;%1&apos; from the file</source>
-        <translation>die Warteschlange &apos;%1&apos; aus der Datei entfernen</translation>
-    </message>
-    <message>
-        <source>connected queue %1 has no definition [%2] in this file: the spooler here cannot describe it</source>
-        <translation>die verbundene Warteschlange %1 hat keine Definition [%2] in dieser Datei: der Spooler hier kann sie nicht beschreiben</translation>
-    </message>
-    <message>
-        <source>section [%1] belongs to no listed queue: nothing reads or removes it</source>
-        <translation>der Abschnitt [%1] gehört zu keiner eingetragenen Warteschlange: nichts liest oder entfernt ihn</translation>
-    </message>
-    <message>
-        <source>delete the section [%1]</source>
-        <translation>den Abschnitt [%1] löschen</translation>
-    </message>
-    <message>
-        <source>device %1 has Type &apos;%2&apos;, not Plot, Print or Engrave</source>
-        <translation>das Gerät %1 hat den Type &apos;%2&apos;, nicht Plot, Print oder Engrave</translation>
-    </message>
-    <message>
-        <source>%1 device %2 lacks %3 in [%4]</source>
-        <translation>dem Gerät %2 der Art %1 fehlt %3 in [%4]</translation>
-    </message>
-    <message>
-        <source>RIP queue &apos;%1&apos; of Print device %2: [%3] does not list it</source>
-        <translation>RIP-Warteschlange &apos;%1&apos; des Geräts %2 der Art Print: [%3] nennt sie nicht</translation>
-    </message>
-    <message>
-        <source>RIP queue &apos;%1&apos; of Print device %2: its section [%4] is not whole</source>
-        <translation>RIP-Warteschlange &apos;%1&apos; des Geräts %2 der Art Print: ihr Abschnitt [%4] ist unvollständig</translation>
-    </message>
-    <message>
-        <source>RIP queue &apos;%1&apos; of Print device %2: it has no section [%4]</source>
-        <translation>RIP-Warteschlange &apos;%1&apos; des Geräts %2 der Art Print: sie hat keinen Abschnitt [%4]</translation>
-    </message>
-    <message>
-        <source>RIP queue &apos;%1&apos; of Print device %2: [%3] does not list it and its section [%4] is not whole</source>
-        <translation>RIP-Warteschlange &apos;%1&apos; des Geräts %2 der Art Print: [%3] nennt sie nicht, und ihr Abschnitt [%4] ist unvollständig</translation>
-    </message>
-    <message>
-        <source>RIP queue &apos;%1&apos; of Print device %2: [%3] does not list it and it has no section [%4]</source>
-        <translation>RIP-Warteschlange &apos;%1&apos; des Geräts %2 der Art Print: [%3] nennt sie nicht, und sie hat keinen Abschnitt [%4]</translation>
-    </message>
-    <message>
-        <source>write the RIP queue &apos;%1&apos; as adding the device does</source>
-        <translation>die RIP-Warteschlange &apos;%1&apos; so schreiben, wie das Hinzufügen des Geräts es tut</translation>
-    </message>
-    <message>
-        <source>[%1] names &apos;%2&apos;, which is no %3 device of this file (%4 differs only in case)</source>
-        <translation>[%1] nennt &apos;%2&apos;, das kein Gerät der Art %3 dieser Datei ist (%4 unterscheidet sich nur in der Schreibweise)</translation>
-    </message>
-    <message>
-        <source>[%1] names &apos;%2&apos;, which is no %3 device of this file</source>
-        <translation>[%1] nennt &apos;%2&apos;, das kein Gerät der Art %3 dieser Datei ist</translation>
-    </message>
-    <message>
-        <source>make %1 the default as spelled in the file</source>
-        <translation>%1 in der Schreibweise der Datei zum Standard machen</translation>
-    </message>
-    <message>
-        <source>delete [%1] (no default %2 device)</source>
-        <translation>[%1] löschen (kein Standardgerät der Art %2)</translation>
-    </message>
-    <message>
-        <source>[General] LastComputerQueue names &apos;%1&apos;, which is no device of this file</source>
-        <translation>[General] LastComputerQueue nennt &apos;%1&apos;, das kein Gerät dieser Datei ist</translation>
-    </message>
-    <message>
-        <source>empty LastComputerQueue</source>
-        <translation>LastComputerQueue leeren</translation>
-    </message>
-    <message>
-        <source>[General] LastComputerQueue names &apos;%1&apos;, but the default %2 device is &apos;%3&apos;</source>
-        <translation>[General] LastComputerQueue nennt &apos;%1&apos;, aber das Standardgerät der Art %2 ist &apos;%3&apos;</translation>
-    </message>
-    <message>
-        <source>[General] LastComputerQueue names &apos;%1&apos;, but the default %2 device is none</source>
-        <translation>[General] LastComputerQueue nennt &apos;%1&apos;, aber es gibt kein Standardgerät der Art %2</translation>
-    </message>
-    <message>
-        <source>set LastComputerQueue to &apos;%1&apos;</source>
-        <translation>LastComputerQueue auf &apos;%1&apos; setzen</translation>
-    </message>
-    <message>
-        <source>devices %1 and %2 differ only in case: Windows computers see one queue and one share name</source>
-        <translation>die Geräte %1 und %2 unterscheiden sich nur in der Schreibweise: Windows-Computer sehen eine Warteschlange und einen Freigabenamen</translation>
-    </message>
-    <message>
-        <source>queue folder &apos;%1&apos; of %2 is not a local folder path</source>
-        <translation>der Warteschlangenordner &apos;%1&apos; von %2 ist kein lokaler Ordnerpfad</translation>
-    </message>
-    <message>
-        <source>queue folder &apos;%1&apos; of %2 does not exist</source>
-        <translation>der Warteschlangenordner &apos;%1&apos; von %2 ist nicht vorhanden</translation>
-    </message>
-    <message>
-        <source>make the folder &apos;%1&apos;</source>
-        <translation>den Ordner &apos;%1&apos; anlegen</translation>
-    </message>
-    <message>
-        <source>queue folder &apos;%1&apos; of %2 is not a folder</source>
-        <translation>der Warteschlangenordner &apos;%1&apos; von %2 ist kein Ordner</translation>
-    </message>
-    <message>
-        <source>queue folder &apos;%1&apos; of %2 cannot be written: jobs cannot be placed</source>
-        <translation>in den Warteschlangenordner &apos;%1&apos; von %2 kann nicht geschrieben werden: Aufträge können nicht abgelegt werden</translation>
-    </message>
-    <message>
-        <source>let its owner write the folder &apos;%1&apos;</source>
-        <translation>dem Eigentümer das Schreiben in den Ordner &apos;%1&apos; erlauben</translation>
-    </message>
-    <message>
-        <source>driver &apos;%1&apos; of %2 has no readable driver file &apos;%3&apos;</source>
-        <translation>der Treiber &apos;%1&apos; von %2 hat keine lesbare Treiberdatei &apos;%3&apos;</translation>
-    </message>
-    <message>
-        <source>%1 of %2 is &apos;%3&apos;, not a bare program name: it is never used</source>
-        <translation>%1 von %2 ist &apos;%3&apos;, kein bloßer Programmname: es wird nie benutzt</translation>
-    </message>
-    <message>
-        <source>%1 of %2 is &apos;%3&apos;, not a bare file name: it is never used</source>
-        <translation>%1 von %2 ist &apos;%3&apos;, kein bloßer Dateiname: es wird nie benutzt</translation>
-    </message>
-    <message>
-        <source>the shares of this computer could not be listed, so the shared queues were not checked</source>
-        <translation>die Freigaben dieses Computers konnten nicht aufgelistet werden, daher wurden die freigegebenen Warteschlangen nicht geprüft</translation>
-    </message>
-    <message>
-        <source>the shares of this computer could not be listed, so the shared queues were not checked: %1</source>
-        <translation>die Freigaben dieses Computers konnten nicht aufgelistet werden, daher wurden die freigegebenen Warteschlangen nicht geprüft: %1</translation>
-    </message>
-    <message>
-        <source>%1 is marked Shared but has no DBFolderRemote: other computers cannot connect it</source>
-        <translation>%1 ist als Shared markiert, hat aber kein DBFolderRemote: andere Computer können es nicht verbinden</translation>
-    </message>
-    <message>
-        <source>share name &apos;%1&apos; of %2 is not a valid share name</source>
-        <translation>der Freigabename &apos;%1&apos; von %2 ist kein gültiger Freigabename</translation>
-    </message>
-    <message>
-        <source>share &apos;%1&apos; of the spooler folder does not exist: other computers cannot read the shared queues</source>
-        <translation>die Freigabe &apos;%1&apos; des Spooler-Ordners ist nicht vorhanden: andere Computer können die freigegebenen Warteschlangen nicht lesen</translation>
-    </message>
-    <message>
-        <source>share &apos;%1&apos; of the queue folder of %2 does not exist</source>
-        <translation>die Freigabe &apos;%1&apos; des Warteschlangenordners von %2 ist nicht vorhanden</translation>
-    </message>
-    <message>
-        <source>share &apos;%1&apos; as &apos;%2&apos;</source>
-        <translation>&apos;%1&apos; als &apos;%2&apos; freigeben</translation>
-    </message>
-    <message>
-        <source>share &apos;%1&apos; of the spooler folder shares &apos;%3&apos;, not &apos;%4&apos;</source>
-        <translation>die Freigabe &apos;%1&apos; des Spooler-Ordners gibt &apos;%3&apos; frei, nicht &apos;%4&apos;</translation>
-    </message>
-    <message>
-        <source>share &apos;%1&apos; of the queue folder of %2 shares &apos;%3&apos;, not &apos;%4&apos;</source>
-        <translation>die Freigabe &apos;%1&apos; des Warteschlangenordners von %2 gibt &apos;%3&apos; frei, nicht &apos;%4&apos;</translation>
-    </message>
-    <message>
-        <source>share &apos;%1&apos; of the spooler folder is not in the safe form (guests allowed): remove it and share the folder again</source>
-        <translation>die Freigabe &apos;%1&apos; des Spooler-Ordners hat nicht die sichere Form (Gäste zugelassen): entfernen Sie sie und geben Sie den Ordner erneut frei</translation>
-    </message>
-    <message>
-        <source>share &apos;%1&apos; of the spooler folder is not in the safe form (others may write): remove it and share the folder again</source>
-        <translation>die Freigabe &apos;%1&apos; des Spooler-Ordners hat nicht die sichere Form (andere dürfen schreiben): entfernen Sie sie und geben Sie den Ordner erneut frei</translation>
-    </message>
-    <message>
-        <source>share &apos;%1&apos; of the queue folder of %2 is not in the safe form (guests allowed): remove it and share the folder again</source>
-        <translation>die Freigabe &apos;%1&apos; des Warteschlangenordners von %2 hat nicht die sichere Form (Gäste zugelassen): entfernen Sie sie und geben Sie den Ordner erneut frei</translation>
-    </message>
-    <message>
-        <source>share &apos;%1&apos; of the queue folder of %2 is not in the safe form (others may write): remove it and share the folder again</source>
-        <translation>die Freigabe &apos;%1&apos; des Warteschlangenordners von %2 hat nicht die sichere Form (andere dürfen schreiben): entfernen Sie sie und geben Sie den Ordner erneut frei</translation>
-    </message>
-    <message>
-        <source>computer &apos;%1&apos; did not give its spooler file &apos;%2&apos; within the time-out; &apos;outrig forget-unreachable&apos; offers to forget it</source>
-        <translation>der Computer &apos;%1&apos; hat seine Spooler-Datei &apos;%2&apos; nicht innerhalb der Wartezeit geliefert; &apos;outrig forget-unreachable&apos; bietet an, ihn zu vergessen</translation>
-    </message>
-    <message>
-        <source>computer &apos;%1&apos; no longer offers the connected queue &apos;%2&apos;</source>
-        <translation>der Computer &apos;%1&apos; bietet die verbundene Warteschlange &apos;%2&apos; nicht mehr an</translation>
-    </message>
-    <message>
-        <source>remove the connected queue %1 from this file</source>
-        <translation>die verbundene Warteschlange %1 aus dieser Datei entfernen</translation>
-    </message>
-    <message>
-        <source>%1 of &apos;%2&apos; in that computer&apos;s file is &apos;%3&apos;, not a bare name: it is not used</source>
-        <translation>%1 von &apos;%2&apos; in der Datei jenes Computers ist &apos;%3&apos;, kein bloßer Name: es wird nicht benutzt</translation>
-    </message>
-</context>
-<context>
-    <name>outrig::platform</name>
-    <message>
-        <source>no such file or folder</source>
-        <translation>keine solche Datei und kein solcher Ordner</translation>
-    </message>
-    <message>
-        <source>it is a folder, not a file</source>
-        <translation>es ist ein Ordner, keine Datei</translation>
-    </message>
-    <message>
-        <source>permission denied</source>
-        <translation>Zugriff verweigert</translation>
-    </message>
-    <message>
-        <source>the name is too long</source>
-        <translation>der Name ist zu lang</translation>
-    </message>
-    <message>
-        <source>the computer cannot be reached</source>
-        <translation>der Computer ist nicht erreichbar</translation>
-    </message>
-    <message>
-        <source>the computer did not answer in time</source>
-        <translation>der Computer hat nicht rechtzeitig geantwortet</translation>
-    </message>
-    <message>
-        <source>input/output error</source>
-        <translation>Ein-/Ausgabefehler</translation>
-    </message>
-    <message>
-        <source>it is not a regular file (a pipe, a device or a socket)</source>
-        <translation>es ist keine gewöhnliche Datei (eine Pipe, ein Gerät oder ein Socket)</translation>
-    </message>
-    <message>
-        <source>a symbolic link on the way belongs to another user and sits in a folder that others may write to; it was not followed</source>
-        <translation>ein symbolischer Link auf dem Weg gehört einem anderen Benutzer und liegt in einem Ordner, in den andere schreiben dürfen; ihm wurde nicht gefolgt</translation>
-    </message>
-    <message>
-        <source>another program held the file locked for the whole wait; try again when it is done</source>
-        <translation>ein anderes Programm hielt die Datei während der ganzen Wartezeit gesperrt; versuchen Sie es erneut, wenn es fertig ist</translation>
-    </message>
-    <message>
-        <source>no computer answers to that name</source>
-        <translation>kein Computer antwortet auf diesen Namen</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>angehalten</translation>
-    </message>
-    <message>
-        <source>the file is too large (a local file may have 64 MiB, another computer&apos;s 4 MiB)</source>
-        <translation>die Datei ist zu groß (eine lokale Datei darf 64 MiB haben, die eines anderen Computers 4 MiB)</translation>
-    </message>
-    <message>
-        <source>other computers&apos; files cannot be read: the network support is not installed</source>
-        <translation>Dateien anderer Computer können nicht gelesen werden: die Netzwerkunterstützung ist nicht installiert</translation>
-    </message>
-    <message>
-        <source>unknown error</source>
-        <translation>unbekannter Fehler</translation>
-    </message>
-    <message>
-        <source>the multicast DNS service (avahi-daemon) is not running: computers that announce themselves over DNS-SD are not listed</source>
-        <translation>der Multicast-DNS-Dienst (avahi-daemon) läuft nicht: Computer, die sich über DNS-SD ankündigen, werden nicht aufgeführt</translation>
-    </message>
-</context>
-<context>
-    <name>outrig::transfer</name>
-    <message>
-        <source>cannot read %1</source>
-        <translation>%1 kann nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>cannot create %1</source>
-        <translation>%1 kann nicht angelegt werden</translation>
-    </message>
-    <message>
-        <source>cannot write %1</source>
-        <translation>%1 kann nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <source>device %1 is already in %2 (--skip-existing leaves such devices, --replace replaces them); nothing was written</source>
-        <translation>das Gerät %1 ist schon in %2 (--skip-existing lässt solche Geräte, --replace ersetzt sie); nichts wurde geschrieben</translation>
-    </message>
-    <message>
-        <source>computer %1 is another computer in %2 but this computer in the document (--replace takes the document&apos;s); nothing was written</source>
-        <translation>der Computer %1 ist in %2 ein anderer Computer, im Dokument aber dieser Computer (--replace übernimmt die Angabe des Dokuments); nichts wurde geschrieben</translation>
-    </message>
-    <message>
-        <source>computer %1 is this computer in %2 but another computer in the document (--replace takes the document&apos;s); nothing was written</source>
-        <translation>der Computer %1 ist in %2 dieser Computer, im Dokument aber ein anderer Computer (--replace übernimmt die Angabe des Dokuments); nichts wurde geschrieben</translation>
-    </message>
-    <message>
-        <source>cannot write %1; it is unchanged</source>
-        <translation>%1 kann nicht geschrieben werden; die Datei ist unverändert</translation>
-    </message>
-</context>
-<context>
-    <name>outrig::transfer::Reader</name>
-    <message>
-        <source>the document is %1 bytes; at most %2 are read</source>
-        <translation>das Dokument ist %1 Bytes groß; höchstens %2 werden gelesen</translation>
-    </message>
-    <message>
-        <source>the document nests deeper than %1 levels</source>
-        <translation>das Dokument ist tiefer als %1 Ebenen verschachtelt</translation>
-    </message>
-    <message>
-        <source>not a JSON document: %1</source>
-        <translation>kein JSON-Dokument: %1</translation>
-    </message>
-    <message>
-        <source>the document is not a JSON object</source>
-        <translation>das Dokument ist kein JSON-Objekt</translation>
-    </message>
-    <message>
-        <source>format: not an outrig device document (&quot;format&quot;: &quot;%1&quot; is missing)</source>
-        <translation>format: kein Gerätedokument von outrig (&quot;format&quot;: &quot;%1&quot; fehlt)</translation>
-    </message>
-    <message>
-        <source>version: a whole number is needed</source>
-        <translation>version: eine ganze Zahl wird gebraucht</translation>
-    </message>
-    <message>
-        <source>version: format version %1 is not known (this outrig reads version %2)</source>
-        <translation>version: die Formatversion %1 ist unbekannt (dieses outrig liest Version %2)</translation>
-    </message>
-    <message>
-        <source>%1: missing</source>
-        <translation>%1: fehlt</translation>
-    </message>
-    <message>
-        <source>%1: a text is needed, not %2</source>
-        <translation>%1: ein Text wird gebraucht, nicht %2</translation>
-    </message>
-    <message>
-        <source>%1: &quot;%2&quot; holds a character that Windows-1252 cannot hold</source>
-        <translation>%1: &quot;%2&quot; enthält ein Zeichen, das Windows-1252 nicht darstellen kann</translation>
-    </message>
-    <message>
-        <source>%1: &quot;%2&quot; cannot be stored as a name in the spooler file</source>
-        <translation>%1: &quot;%2&quot; kann nicht als Name in der Spooler-Datei gespeichert werden</translation>
-    </message>
-    <message>
-        <source>%1: the value cannot be stored in the spooler file (longer than %2 characters)</source>
-        <translation>%1: der Wert kann nicht in der Spooler-Datei gespeichert werden (länger als %2 Zeichen)</translation>
-    </message>
-    <message>
-        <source>%1: the value cannot be stored in the spooler file (a line break or a control character)</source>
-        <translation>%1: der Wert kann nicht in der Spooler-Datei gespeichert werden (ein Zeilenumbruch oder ein Steuerzeichen)</translation>
-    </message>
-    <message>
-        <source>%1: a list is needed</source>
-        <translation>%1: eine Liste wird gebraucht</translation>
-    </message>
-    <message>
-        <source>%1: more than %2</source>
-        <translation>%1: mehr als %2</translation>
-    </message>
-    <message>
-        <source>%1: an object is needed, not %2</source>
-        <translation>%1: ein Objekt wird gebraucht, nicht %2</translation>
-    </message>
-    <message>
-        <source>%1: true or false is needed</source>
-        <translation>%1: true oder false wird gebraucht</translation>
-    </message>
-    <message>
-        <source>%1: &quot;%2&quot; is listed twice</source>
-        <translation>%1: &quot;%2&quot; ist zweimal aufgeführt</translation>
-    </message>
-    <message>
-        <source>%1: a list of [key, value] pairs is needed</source>
-        <translation>%1: eine Liste von Paaren [key, value] wird gebraucht</translation>
-    </message>
-    <message>
-        <source>%1: more than %2 keys</source>
-        <translation>%1: mehr als %2 Schlüssel</translation>
-    </message>
-    <message>
-        <source>%1: a pair of texts [key, value] is needed</source>
-        <translation>%1: ein Paar von Texten [key, value] wird gebraucht</translation>
-    </message>
-    <message>
-        <source>%1: &quot;%2&quot; cannot be stored as a key</source>
-        <translation>%1: &quot;%2&quot; kann nicht als Schlüssel gespeichert werden</translation>
-    </message>
-    <message>
-        <source>%1: the key &quot;%2&quot; is given twice</source>
-        <translation>%1: der Schlüssel &quot;%2&quot; ist zweimal angegeben</translation>
-    </message>
-    <message>
-        <source>%1: a RIP section needs Type=Rip</source>
-        <translation>%1: ein RIP-Abschnitt braucht Type=Rip</translation>
-    </message>
-    <message>
-        <source>%1: Type must be Plot, Print or Engrave</source>
-        <translation>%1: Type muss Plot, Print oder Engrave sein</translation>
-    </message>
-    <message>
-        <source>%1: %2 is missing</source>
-        <translation>%1: %2 fehlt</translation>
-    </message>
-    <message>
-        <source>%1: DBFolder &quot;%2&quot; is not a local folder path</source>
-        <translation>%1: DBFolder &quot;%2&quot; ist kein lokaler Ordnerpfad</translation>
-    </message>
-    <message>
-        <source>%1 &quot;%2&quot; is not a bare program name</source>
-        <translation>%1 &quot;%2&quot; ist kein bloßer Programmname</translation>
-    </message>
-    <message>
-        <source>%1 &quot;%2&quot; is not a bare file name</source>
-        <translation>%1 &quot;%2&quot; ist kein bloßer Dateiname</translation>
-    </message>
-    <message>
-        <source>%1 &quot;%2&quot; is not a number</source>
-        <translation>%1 &quot;%2&quot; ist keine Zahl</translation>
-    </message>
-    <message>
-        <source>%1 is above 65535</source>
-        <translation>%1 ist größer als 65535</translation>
-    </message>
-    <message>
-        <source>%1 must be 7 or 8</source>
-        <translation>%1 muss 7 oder 8 sein</translation>
-    </message>
-    <message>
-        <source>%1 must be 1 or 2</source>
-        <translation>%1 muss 1 oder 2 sein</translation>
-    </message>
-    <message>
-        <source>%1 must be None, Odd or Even</source>
-        <translation>%1 muss None, Odd oder Even sein</translation>
-    </message>
-    <message>
-        <source>%1 must be TRUE or FALSE</source>
-        <translation>%1 muss TRUE oder FALSE sein</translation>
-    </message>
-    <message>
-        <source>%1 &quot;%2&quot; cannot be stored as a queue name</source>
-        <translation>%1 &quot;%2&quot; kann nicht als Name einer Warteschlange gespeichert werden</translation>
-    </message>
-    <message>
-        <source>%1: &quot;%2&quot; is not in the document&apos;s computers</source>
-        <translation>%1: &quot;%2&quot; steht nicht unter den Computern des Dokuments</translation>
-    </message>
-    <message>
-        <source>%1: a device of this computer needs its section</source>
-        <translation>%1: ein Gerät dieses Computers braucht seinen Abschnitt</translation>
-    </message>
-    <message>
-        <source>%1: without a section the kind must be Plot, Print or Engrave</source>
-        <translation>%1: ohne Abschnitt muss die Art Plot, Print oder Engrave sein</translation>
-    </message>
-    <message>
-        <source>%1: the device&apos;s own queue</source>
-        <translation>%1: die eigene Warteschlange des Geräts</translation>
-    </message>
-    <message>
-        <source>%1: %2 is given twice</source>
-        <translation>%1: %2 ist zweimal angegeben</translation>
-    </message>
-    <message>
-        <source>%1: the kinds are Plot, Print and Engrave</source>
-        <translation>%1: die Arten sind Plot, Print und Engrave</translation>
-    </message>
-    <message>
-        <source>%1: %2 is no %3 device of the document</source>
-        <translation>%1: %2 ist kein Gerät der Art %3 des Dokuments</translation>
-    </message>
-</context>
-<context>
     <name>std</name>
     <message>
         <source>Without a command, outrig opens the device manager on your spooler configuration.
@@ -2695,34 +2722,6 @@ nach den Reparaturen:
     <message>
         <source>--name &apos;%1&apos;: %2 (character %3)</source>
         <translation>--name &apos;%1&apos;: %2 (Zeichen %3)</translation>
-    </message>
-    <message>
-        <source>one of this machine&apos;s ports, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI or FILE:</source>
-        <translation>einer der Anschlüsse dieses Rechners, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI oder FILE:</translation>
-    </message>
-    <message>
-        <source>HPGL-LIN, Gerber, Lectra, VantJet or one of the printers &apos;outrig printers&apos; lists</source>
-        <translation>HPGL-LIN, Gerber, Lectra, VantJet oder einer der Drucker, die &apos;outrig printers&apos; nennt</translation>
-    </message>
-    <message>
-        <source>7 or 8</source>
-        <translation>7 oder 8</translation>
-    </message>
-    <message>
-        <source>1 or 2</source>
-        <translation>1 oder 2</translation>
-    </message>
-    <message>
-        <source>on or off</source>
-        <translation>on oder off</translation>
-    </message>
-    <message>
-        <source>an IPv4 or IPv6 address or a host name</source>
-        <translation>eine IPv4- oder IPv6-Adresse oder ein Hostname</translation>
-    </message>
-    <message>
-        <source>a port number from 1 to 65535</source>
-        <translation>eine Portnummer von 1 bis 65535</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "ui/CCheckDlg.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <utility>
 
 #include "resources/string_table.h"
+#include "text/cp1252.h"
+#include "text/shown_text.h"
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
 
@@ -24,6 +27,19 @@ constexpr int kCloseButton = 2016;
 constexpr int kSeverityColumn = 0;
 constexpr int kFoundColumn = 1;
 constexpr int kFixColumn = 2;
+
+// A text of the checks in the user's language: the pattern looked up in the
+// core's context, filled with its (Windows-1252) values; `english` when the
+// text has no pattern.
+QString InLanguage(const text::Phrase& phrase, const std::string& english) {
+  if (phrase.pattern.empty()) return FromAnsi(english);
+  std::vector<std::string> values;
+  for (const std::string& v : phrase.values) values.push_back(text::Cp1252ToUtf8(v));
+  const QString pattern = QCoreApplication::translate(text::kShownTextContext, phrase.pattern.c_str());
+  return QString::fromStdString(text::Fill(pattern.toStdString(), values));
+}
+
+QString InLanguage(const char* coreText) { return QCoreApplication::translate(text::kShownTextContext, coreText); }
 
 }  // namespace
 
@@ -97,7 +113,10 @@ void CCheckDlg::FixFinding(int index) {
     if (backup.empty()) return check::RunChecks(options);
     const check::ApplyResult result = check::ApplyFix(options, finding);
     if (result == check::ApplyResult::Applied) changed_ = true;
-    outcome = finding.fix->summary + ": " + check::ApplyResultText(result) + " (backup " + backup + ")";
+    outcome = QCoreApplication::translate("CCheckDlg", "%1: %2 (backup %3)")
+                  .arg(InLanguage(finding.fix->phrase, finding.fix->summary),
+                       InLanguage(check::ApplyResultText(result)), QString::fromStdString(backup))
+                  .toStdString();
     return check::RunChecks(options);
   });
 }
@@ -115,22 +134,23 @@ void CCheckDlg::Show(check::Report report, const std::string& outcome) {
   for (std::size_t i = 0; i < report_.findings.size(); ++i) {
     const check::Finding& f = report_.findings[i];
     auto* item = new QTreeWidgetItem(list_);
-    item->setText(kSeverityColumn, QString::fromLatin1(check::SeverityWord(f.severity)));
-    item->setText(kFoundColumn, FromAnsi(f.message));
-    item->setToolTip(kFoundColumn, FromAnsi(f.message) + QStringLiteral("\n(") + QString::fromLatin1(f.id.c_str()) +
-                                       QStringLiteral(")") +
-                                       (f.fix ? QStringLiteral("\n") + FromAnsi(f.fix->summary) : QString()));
+    item->setText(kSeverityColumn, InLanguage(check::SeverityWord(f.severity)));
+    item->setText(kFoundColumn, InLanguage(f.phrase, f.message));
+    item->setToolTip(kFoundColumn,
+                     InLanguage(f.phrase, f.message) + QStringLiteral("\n(") + QString::fromLatin1(f.id.c_str()) +
+                         QStringLiteral(")") +
+                         (f.fix ? QStringLiteral("\n") + InLanguage(f.fix->phrase, f.fix->summary) : QString()));
     item->setData(kFoundColumn, Qt::UserRole, QString::fromLatin1(f.id.c_str()));
     if (!f.fix) continue;
     auto* fix = new QPushButton(Res(kFixButton));
     fix->setObjectName(QStringLiteral("IDC_FIX_%1").arg(i));
-    fix->setToolTip(FromAnsi(f.fix->summary));
+    fix->setToolTip(InLanguage(f.fix->phrase, f.fix->summary));
     const int index = static_cast<int>(i);
     connect(fix, &QPushButton::clicked, this, [this, index] { FixFinding(index); });
     list_->setItemWidget(item, kFixColumn, fix);
   }
   QString status = report_.Clean() ? Res(kNothingFound) : FromAnsi(report_.spoolerFile);
-  if (!outcome.empty()) status = FromAnsi(outcome) + QStringLiteral("\n") + status;
+  if (!outcome.empty()) status = QString::fromStdString(outcome) + QStringLiteral("\n") + status;
   SetBusy(false);
   status_->setText(status);
   emit reportShown();

@@ -43,6 +43,7 @@ class CCheckDlg final : public QDialog {
 
  private:
   void Start(std::function<check::Report(std::string&)> work);
+  // `outcome`: what the last repair did, UTF-8; empty after a plain check.
   void Show(check::Report report, const std::string& outcome);
   void SetBusy(bool busy);
 

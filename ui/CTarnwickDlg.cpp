@@ -1,6 +1,7 @@
 #include "ui/CTarnwickDlg.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QIcon>
@@ -14,6 +15,7 @@
 #include "manager/device_operations.h"
 #include "platform/prompter.h"
 #include "resources/string_table.h"
+#include "text/shown_text.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/QtPrompter.h"
@@ -159,9 +161,15 @@ void CTarnwickDlg::InitDialog() {
   // stays empty rather than pretend the file is.
   if (registry_.FileProblem != platform::FileError::None) {
     platform::Question problem;
-    problem.text = "The spooler configuration file " + registry_.SpoolerFile + " cannot be read: " +
-                   platform::FileErrorText(registry_.FileProblem) + ".";
-    problem.caption = "Error";
+    // In the user's language; in English when the language's letters do not
+    // fit the message box's Windows-1252.
+    const char* pattern = QT_TRANSLATE_NOOP("CTarnwickDialog", "The spooler configuration file %1 cannot be read: %2.");
+    const char* reason = platform::FileErrorText(registry_.FileProblem);
+    const QString text = QCoreApplication::translate("CTarnwickDialog", pattern)
+                             .arg(FromAnsi(registry_.SpoolerFile),
+                                  QCoreApplication::translate(text::kShownTextContext, reason));
+    problem.text = ToAnsi(text).value_or(text::Fill(pattern, {registry_.SpoolerFile, reason}));
+    problem.caption = ShownText(text_id::kError);
     problem.buttons = platform::Buttons::Ok;
     problem.icon = platform::Icon::Error;
     problem.defaultAnswer = platform::Answer::Ok;

@@ -132,14 +132,14 @@ std::string ApplySetting(CommSettings& record, const std::string& key, const std
       ok = true;
     }
     if (ok) s.Line = chosen;
-    accepted = SHOWN_TEXT("one of this machine's ports, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI or FILE:");
+    accepted = SHOWN_TEXT("Core", "one of this machine's ports, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI or FILE:");
   } else if (EqualsNoCase(key, "CDriver")) {
     std::vector<std::string> offered(kFixedDrivers.begin(), kFixedDrivers.end());
     offered.insert(offered.end(), choices.printers.begin(), choices.printers.end());
     std::string chosen;
     ok = Choice(value, offered, chosen).empty();
     if (ok) s.CDriver = chosen;
-    accepted = SHOWN_TEXT("HPGL-LIN, Gerber, Lectra, VantJet or one of the printers 'outrig printers' lists");
+    accepted = SHOWN_TEXT("Core", "HPGL-LIN, Gerber, Lectra, VantJet or one of the printers 'outrig printers' lists");
   } else if (EqualsNoCase(key, "Baud")) {
     for (int id : text_id::kBaudTexts) {
       if (value == LoadText(id)) {
@@ -159,32 +159,32 @@ std::string ApplySetting(CommSettings& record, const std::string& key, const std
   } else if (EqualsNoCase(key, "DataBits")) {
     ok = value == "7" || value == "8";
     if (ok) s.SetDataBitsChoice(value == "7" ? 0 : 1);
-    accepted = SHOWN_TEXT("7 or 8");
+    accepted = SHOWN_TEXT("Core", "7 or 8");
   } else if (EqualsNoCase(key, "StopBits")) {
     ok = value == "1" || value == "2";
     if (ok) s.SetStopBitsChoice(value == "1" ? 0 : 1);
-    accepted = SHOWN_TEXT("1 or 2");
+    accepted = SHOWN_TEXT("Core", "1 or 2");
   } else if (EqualsNoCase(key, "Dtr")) {
     ok = ParseSwitch(value, s.Dtr);
-    accepted = SHOWN_TEXT("on or off");
+    accepted = SHOWN_TEXT("Core", "on or off");
   } else if (EqualsNoCase(key, "Rts")) {
     ok = ParseSwitch(value, s.Rts);
-    accepted = SHOWN_TEXT("on or off");
+    accepted = SHOWN_TEXT("Core", "on or off");
   } else if (EqualsNoCase(key, "CtsRts")) {
     ok = ParseSwitch(value, s.CtsRts);
-    accepted = SHOWN_TEXT("on or off");
+    accepted = SHOWN_TEXT("Core", "on or off");
   } else if (EqualsNoCase(key, "XonXoff")) {
     ok = ParseSwitch(value, s.XonXoff);
-    accepted = SHOWN_TEXT("on or off");
+    accepted = SHOWN_TEXT("Core", "on or off");
   } else if (EqualsNoCase(key, "TCPIPAddress")) {
     ok = IsAddress(value);
     if (ok) s.TCPIPAddress = value;
-    accepted = SHOWN_TEXT("an IPv4 or IPv6 address or a host name");
+    accepted = SHOWN_TEXT("Core", "an IPv4 or IPv6 address or a host name");
   } else if (EqualsNoCase(key, "TCPIPPort")) {
     long port = 0;
     ok = ParseNumber(value, 65535, port) && port >= 1;
     if (ok) s.TCPIPPort = static_cast<std::int32_t>(port);
-    accepted = SHOWN_TEXT("a port number from 1 to 65535");
+    accepted = SHOWN_TEXT("Core", "a port number from 1 to 65535");
   } else {
     std::string keys;
     for (const auto& k : SettingKeys()) keys += (keys.empty() ? "" : ", ") + k;

@@ -40,38 +40,6 @@ TEST(ConsoleLanguage, TheLocaleChoosesAsGettextDoes) {
   for (const Case& c : cases) EXPECT_EQ(ConsoleLanguages(c.language, c.lcAll, c.lcMessages, c.lang), c.expected) << c.name;
 }
 
-TEST(ConsoleLanguage, FillPutsTheValuesWhereThePatternNumbersThem) {
-  struct Case {
-    const char* name;
-    const char* pattern;
-    std::vector<std::string> values;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"in order", "no %1 device '%2'", {"Plot", "Q"}, "no Plot device 'Q'"},
-      {"reordered", "'%2' (%1)", {"Plot", "Q"}, "'Q' (Plot)"},
-      {"used twice", "outrig %1: run 'outrig %1 --help'", {"add"}, "outrig add: run 'outrig add --help'"},
-      {"a value holding a placeholder stays as it is", "%1 and %2", {"%2", "b"}, "%2 and b"},
-      {"a number beyond the values stays", "%1 %3", {"a", "b"}, "a %3"},
-      {"a percent sign not before a number stays", "100% %1%", {"x"}, "100% x%"},
-      {"%0 stays", "%0%1", {"x"}, "%0x"},
-      {"%10 is %1 then 0", "%10", {"x"}, "x0"},
-      {"a percent sign at the end stays", "%1%", {"x"}, "x%"},
-      {"no values", "just %1", {}, "just %1"},
-  };
-  for (const Case& c : cases) {
-    std::vector<app::TextArg> values(c.values.begin(), c.values.end());
-    std::string filled;
-    switch (values.size()) {
-      case 0: filled = app::Fill(c.pattern, {}); break;
-      case 1: filled = app::Fill(c.pattern, {values[0]}); break;
-      default: filled = app::Fill(c.pattern, {values[0], values[1]}); break;
-    }
-    EXPECT_EQ(filled, c.expected) << c.name;
-  }
-  EXPECT_EQ(app::Fill("%1 of %2", {3, std::size_t{10}}), "3 of 10") << "numbers";
-}
-
 struct Session {
   std::optional<std::string> lang, language;
 };

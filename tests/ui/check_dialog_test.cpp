@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,6 +18,7 @@
 #include "tests/ui/ui_fixture.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CTarnwickDlg.h"
+#include "ui/translations.h"
 
 namespace outrig::test {
 namespace {
@@ -100,6 +103,38 @@ TEST_F(CheckDialogTest, EachRepairableFindingHasAFixButtonThatRepairsItAlone) {
     }
   }
   EXPECT_EQ(backups, 1);
+}
+
+// The findings, their repairs and what a repair did, in German when the
+// locale is; the repair writes what it writes in English.
+TEST_F(CheckDialogTest, AGermanReportSpeaksGerman) {
+  struct EnglishAgain {
+    ~EnglishAgain() { ui::UseLanguage(QLocale(QLocale::English)); }
+  } english;
+  ui::UseLanguage(QLocale(QLocale::German, QLocale::Germany));
+  WriteSpoolerFile(kDamaged);
+  CCheckDlg dialog(LocalOptions());
+  ASSERT_TRUE(WaitForReport(&dialog));
+  QTreeWidget* list = dialog.List();
+  const int orphan = RowOf(list, "orphan-section");
+  ASSERT_GE(orphan, 0);
+  QTreeWidgetItem* row = list->topLevelItem(orphan);
+  EXPECT_EQ(row->text(0), "Warnung");
+  EXPECT_EQ(row->text(1), "der Abschnitt [\\\\TESTPC\\Orphan] gehört zu keiner eingetragenen Warteschlange: nichts "
+                          "liest oder entfernt ihn");
+  auto* fix = dialog.findChild<QPushButton*>(QStringLiteral("IDC_FIX_%1").arg(orphan));
+  ASSERT_NE(fix, nullptr);
+  EXPECT_EQ(fix->text(), "&Beheben");
+  EXPECT_EQ(fix->toolTip(), "den Abschnitt [\\\\TESTPC\\Orphan] löschen");
+  QSignalSpy shown(&dialog, &CCheckDlg::reportShown);
+  fix->click();
+  ASSERT_TRUE(shown.wait(5000));
+  auto* status = dialog.findChild<QLabel*>(QStringLiteral("IDC_CHECK_STATUS"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->text().startsWith("den Abschnitt [\\\\TESTPC\\Orphan] löschen: repariert (Sicherung "))
+      << status->text().toStdString();
+  EXPECT_FALSE(test::HasSection(SpoolerFile(), "\\\\TESTPC\\Orphan"));
+  EXPECT_EQ(SpoolerValue("\\\\TESTPC", "Ghost"), "Plot");
 }
 
 TEST_F(CheckDialogTest, AWholeFileSaysNothingWasFound) {

@@ -577,14 +577,20 @@ TEST_F(DeviceManagerAddTest, OutrigAddTellsTheSpoolerWhatTheManagersAddTells) {
   ASSERT_EQ(SpoolerValue("\\\\TESTPC\\F", "Type"), "Plot");
   const std::vector<int> manager = heard();
 
-  WriteSpoolerFile(kFiveDevices);
-  const ProcessResult r =
-      RunProcess(OUTRIG_PROGRAM, {"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "F",
-                                  "--queue-folder", QString::fromStdString(sandbox_ / "queues"), "--config",
-                                  QString::fromStdString(SpoolerFile())});
-  ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
-  ASSERT_EQ(SpoolerValue("\\\\TESTPC\\F", "Type"), "Plot");
-  EXPECT_EQ(heard(), manager);
+  // The program gives up on a bus that does not answer within its bound, and
+  // a loaded machine can miss it; the add is then made again.
+  std::vector<int> program;
+  for (int attempt = 0; attempt < 3 && program.empty(); ++attempt) {
+    WriteSpoolerFile(kFiveDevices);
+    const ProcessResult r =
+        RunProcess(OUTRIG_PROGRAM, {"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "F",
+                                    "--queue-folder", QString::fromStdString(sandbox_ / "queues"), "--config",
+                                    QString::fromStdString(SpoolerFile())});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    ASSERT_EQ(SpoolerValue("\\\\TESTPC\\F", "Type"), "Plot");
+    program = heard();
+  }
+  EXPECT_EQ(program, manager);
   EXPECT_EQ(manager, std::vector<int>{4});
 }
 

@@ -175,8 +175,17 @@ bool DbusSpoolerNotifier::Post(int message, int first, int second) {
                                                      QString::fromLatin1(kSpoolerMethod));
   call << message << first << second;
   call.setAutoStartService(false);
-  // send() asks for no reply and hands the message to QtDBus's own thread.
-  return bus.send(call);
+  // send() asks for no reply and only hands the message to QtDBus's own
+  // thread; the command line ends (and takes that thread down) right after.
+  // A call to the bus itself on the same connection returns only once every
+  // message before it is out, so the notice is delivered before Post says so.
+  if (!bus.send(call)) return false;
+  const QDBusMessage roundTrip = bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                                          QStringLiteral("/org/freedesktop/DBus"),
+                                                                          QStringLiteral("org.freedesktop.DBus"),
+                                                                          QStringLiteral("GetId")),
+                                          QDBus::Block, timeoutMs_);
+  return roundTrip.type() == QDBusMessage::ReplyMessage;
 }
 
 int SpoolerListening(int timeoutMs) {
