@@ -206,7 +206,7 @@ int RunWatch(const ParsedCommand& c) {
         return Fail("watch", Tr(CLI_TEXT("cannot watch for Ctrl-C: %1"), {std::strerror(outcome.pipeError)}),
                     kExitFailed);
       }
-      return Fail("watch", outcome.problem, kExitFailed);
+      return Fail("watch", Tr(outcome.phrase, outcome.problem), kExitFailed);
     case platform::WatchEnd::TimeUp: break;
   }
   // The time being up ends the watch well once a notice came, unless fewer

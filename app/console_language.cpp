@@ -162,6 +162,9 @@ std::string Tr(const text::Phrase& phrase, const std::string& english) {
   return phrase.pattern.empty() ? english : Fill(Lookup(phrase.pattern.c_str()), phrase.values);
 }
 
-void UseConsoleLanguage() { SetTextTranslator(&TranslateTable); }
+void UseConsoleLanguage() {
+  SetTextTranslator(&TranslateTable);
+  text::SetShownLookup(&Lookup);
+}
 
 }  // namespace outrig::app

@@ -11,6 +11,7 @@
 #include "platform/network_enumerator.h"
 #include "platform/program_path.h"
 #include "text/cp1252.h"
+#include "text/shown_text.h"
 
 namespace outrig::platform {
 namespace {
@@ -41,7 +42,8 @@ std::string PluginFolder() {
 void Load(PluginKind kind, Loaded& slot) {
   const std::string folder = PluginFolder();
   if (folder.empty()) {
-    slot.problem = std::string("cannot find ") + PluginFileName(kind) + ": the program's own path is unknown";
+    slot.problem = text::Shown(SHOWN_TEXT("Core", "cannot find %1: the program's own path is unknown"),
+                               {PluginFileName(kind)});
     return;
   }
   const std::string path = folder + "/" + PluginFileName(kind);
@@ -50,15 +52,15 @@ void Load(PluginKind kind, Loaded& slot) {
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* error = ::dlerror();
-    std::string why = error ? error : "unknown reason";
+    std::string why = error ? error : text::Shown(SHOWN_TEXT("Core", "unknown reason"), {});
     // The loader's reason names the file itself first when that is missing.
     if (why.rfind(path + ": ", 0) == 0) why.erase(0, path.size() + 2);
-    slot.problem = "cannot load " + path + ": " + why;
+    slot.problem = text::Shown(SHOWN_TEXT("Core", "cannot load %1: %2"), {path, why});
     return;
   }
   const auto* header = static_cast<const PluginHeader*>(::dlsym(handle, kPluginTableSymbol));
   if (!header || header->abi != kPluginAbi || header->kind != kind) {
-    slot.problem = path + " belongs to another build of outrig (reinstall the package)";
+    slot.problem = text::Shown(SHOWN_TEXT("Core", "%1 belongs to another build of outrig (reinstall the package)"), {path});
     return;
   }
   slot.table = header;
@@ -70,18 +72,18 @@ void SayOnce(PluginKind kind, const char* consequence) {
   const std::lock_guard<std::mutex> lock(SayMutex());
   if (slot.said) return;
   slot.said = true;
-  std::fprintf(stderr, "outrig: %s; %s\n", slot.problem.c_str(), consequence);
+  std::fprintf(stderr, "outrig: %s; %s\n", slot.problem.c_str(), text::Shown(consequence, {}).c_str());
 }
 
 const NetworkPlugin* Net() {
   const NetworkPlugin* net = LoadPluginTable<NetworkPlugin>(PluginKind::Network);
-  if (!net) SayOnce(PluginKind::Network, "other computers cannot be reached");
+  if (!net) SayOnce(PluginKind::Network, SHOWN_TEXT("Core", "other computers cannot be reached"));
   return net;
 }
 
 const BusPlugin* Bus() {
   const BusPlugin* bus = LoadPluginTable<BusPlugin>(PluginKind::Bus);
-  if (!bus) SayOnce(PluginKind::Bus, "the output spooler cannot be told of changes");
+  if (!bus) SayOnce(PluginKind::Bus, SHOWN_TEXT("Core", "the output spooler cannot be told of changes"));
   return bus;
 }
 
@@ -193,7 +195,7 @@ PrinterList PrintDestinationsOnFirstUse() {
   const auto* print = LoadPluginTable<PrintPlugin>(PluginKind::Printing, &problem);
   if (print) return print->destinations();
   PrinterList none;
-  none.problem = "the print system cannot be asked: " + problem;
+  none.problem = text::Shown(SHOWN_TEXT("Core", "the print system cannot be asked: %1"), {problem});
   none.unsupported = true;
   return none;
 }
@@ -213,7 +215,7 @@ int SpoolerListeningOnFirstUse() {
 WatchOutcome WatchSpoolerOnFirstUse(const SpoolerWatch& watch) {
   std::string problem;
   const auto* bus = LoadPluginTable<BusPlugin>(PluginKind::Bus, &problem);
-  if (!bus) return {WatchEnd::Failed, problem};
+  if (!bus) return {WatchEnd::Failed, problem, 0, {}};
   return bus->watch(watch);
 }
 

@@ -33,7 +33,7 @@ class NetworkEnumerator;
 enum class PluginKind : int { Network = 1, Printing = 2, Bus = 3 };
 
 // Raised whenever a table changes; a plugin of another build is refused.
-inline constexpr int kPluginAbi = 1;
+inline constexpr int kPluginAbi = 2;
 inline constexpr char kPluginTableSymbol[] = "outrig_plugin_table";
 inline constexpr char kPluginDirVariable[] = "OUTRIG_PLUGIN_DIR";
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "text/shown_text.h"
+
 namespace outrig::platform {
 
 // The message number the spooler knows the change notice by.
@@ -59,6 +61,7 @@ struct WatchOutcome {
   WatchEnd end = WatchEnd::Failed;
   std::string problem;  // when Failed
   int pipeError = 0;    // when Failed for want of the pipe that carries Ctrl-C: its errno
+  text::Phrase phrase;  // `problem` as its pattern and values, when the listener gave them
 };
 
 }  // namespace outrig::platform

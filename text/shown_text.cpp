@@ -25,4 +25,14 @@ std::string Fill(std::string_view pattern, std::initializer_list<TextArg> values
   return Fill(pattern, texts);
 }
 
+namespace {
+ShownLookup g_lookup = nullptr;
+}  // namespace
+
+void SetShownLookup(ShownLookup lookup) { g_lookup = lookup; }
+
+std::string Shown(const char* pattern, std::initializer_list<TextArg> values) {
+  return Fill(g_lookup ? g_lookup(pattern) : pattern, values);
+}
+
 }  // namespace outrig::text

@@ -46,4 +46,13 @@ struct Phrase {
   bool operator==(const Phrase&) const = default;
 };
 
+// For the few core texts that go to a person directly (a plugin that cannot
+// be loaded, said on the standard error stream): the program that knows the
+// user's language installs its catalogue's lookup (UTF-8 in and out; nullptr
+// removes it), and Shown() fills the pattern as that lookup gives it, or the
+// English pattern when none is installed.
+using ShownLookup = const char* (*)(const char* pattern);
+void SetShownLookup(ShownLookup lookup);
+std::string Shown(const char* pattern, std::initializer_list<TextArg> values);
+
 }  // namespace outrig::text

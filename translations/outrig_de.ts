@@ -826,6 +826,58 @@
         <source>the multicast DNS service (avahi-daemon) is not running: computers that announce themselves over DNS-SD are not listed</source>
         <translation>der Multicast-DNS-Dienst (avahi-daemon) läuft nicht: Computer, die sich über DNS-SD ankündigen, werden nicht aufgeführt</translation>
     </message>
+    <message>
+        <source>no session bus: %1</source>
+        <translation>kein Sitzungsbus: %1</translation>
+    </message>
+    <message>
+        <source>cannot register the object: %1</source>
+        <translation>das Objekt kann nicht angemeldet werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot own the name %1: the bus did not answer</source>
+        <translation>der Name %1 kann nicht übernommen werden: der Bus hat nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>cannot own the name %1: %2</source>
+        <translation>der Name %1 kann nicht übernommen werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot own the name %1: another program owns it (process %2): a running output spooler or another &apos;outrig watch&apos;; end it first</source>
+        <translation>der Name %1 kann nicht übernommen werden: ein anderes Programm hält ihn (Prozess %2), ein laufender Ausgabe-Spooler oder ein anderes „outrig watch“; beenden Sie es zuerst</translation>
+    </message>
+    <message>
+        <source>cannot own the name %1: another program owns it: a running output spooler or another &apos;outrig watch&apos;; end it first</source>
+        <translation>der Name %1 kann nicht übernommen werden: ein anderes Programm hält ihn, ein laufender Ausgabe-Spooler oder ein anderes „outrig watch“; beenden Sie es zuerst</translation>
+    </message>
+    <message>
+        <source>cannot find %1: the program&apos;s own path is unknown</source>
+        <translation>%1 nicht gefunden: der eigene Pfad des Programms ist unbekannt</translation>
+    </message>
+    <message>
+        <source>unknown reason</source>
+        <translation>unbekannter Grund</translation>
+    </message>
+    <message>
+        <source>cannot load %1: %2</source>
+        <translation>%1 kann nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another build of outrig (reinstall the package)</source>
+        <translation>%1 gehört zu einem anderen Build von outrig (installieren Sie das Paket neu)</translation>
+    </message>
+    <message>
+        <source>other computers cannot be reached</source>
+        <translation>andere Computer sind nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>the output spooler cannot be told of changes</source>
+        <translation>dem Ausgabe-Spooler können Änderungen nicht mitgeteilt werden</translation>
+    </message>
+    <message>
+        <source>the print system cannot be asked: %1</source>
+        <translation>das Drucksystem kann nicht befragt werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>

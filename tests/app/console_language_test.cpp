@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,7 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
     const char* english;
     const char* germanInput = "";
     const char* englishInput = "";
+    bool withoutPlugins = false;  // OUTRIG_PLUGIN_DIR names an empty folder
   };
   const Case cases[] = {
       {"help", {"list", "--help"}, 0, "die Art der Geräte (ohne Angabe Plot)", "the kind of devices (Plot when"},
@@ -122,6 +124,11 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
        "the value \"\xD0\x96\" holds a character that Windows-1252 cannot hold"},
       {"a file system's reason", {"list", "--config", "/"}, 1, "outrig list: / kann nicht gelesen werden: es ist ein Ordner, keine Datei",
        "outrig list: cannot read /: it is a folder, not a file"},
+      {"printers without the print plugin", {"printers"}, 1,
+       "outrig printers: das Drucksystem kann nicht befragt werden: ", "outrig printers: the print system cannot be asked: cannot load ",
+       "", "", true},
+      {"watch without the bus plugin", {"watch", "--timeout-ms", "100"}, 1, "liboutrig-bus.so kann nicht geladen werden: ",
+       "outrig watch: cannot load ", "", "", true},
       {"an unknown command", {"frobnicate"}, 2, "outrig: unbekannter Befehl 'frobnicate'",
        "outrig: unknown command 'frobnicate'"},
   };
@@ -134,7 +141,11 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
     ScopedEnv lcAll("LC_ALL", std::nullopt), lcMessages("LC_MESSAGES", std::nullopt);
     ScopedEnv lang("LANG", sessions[i].lang), language("LANGUAGE", sessions[i].language);
     ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", std::string("300"));
+    const std::string noPlugins = sandbox.ExpectedUserConfigFolder() + "no-plugins";
+    std::filesystem::create_directories(noPlugins);
     for (const Case& c : cases) {
+      std::optional<ScopedEnv> pluginDir;
+      if (c.withoutPlugins) pluginDir.emplace("OUTRIG_PLUGIN_DIR", noPlugins);
       std::vector<std::string> args = c.args;
       for (auto& a : args) {
         if (a == "@spooler") a = sandbox.ExpectedUserConfigFolder() + "Zeq/Zeq.ini";

@@ -210,15 +210,17 @@ int SpoolerListening(int timeoutMs) {
   return reply.arguments().first().toBool() ? 1 : 0;
 }
 
-bool SpoolerListener::Register(QString* error) { return Register(QDBusConnection::sessionBus(), error); }
+bool SpoolerListener::Register(text::Phrase* error) { return Register(QDBusConnection::sessionBus(), error); }
 
-bool SpoolerListener::Register(QDBusConnection bus, QString* error) {
+bool SpoolerListener::Register(QDBusConnection bus, text::Phrase* error) {
   if (!bus.isConnected()) {
-    if (error) *error = QStringLiteral("no session bus: ") + bus.lastError().message();
+    if (error) *error = {SHOWN_TEXT("Core", "no session bus: %1"), {bus.lastError().message().toStdString()}};
     return false;
   }
   if (!bus.registerObject(QString::fromLatin1(kSpoolerObjectPath), this, QDBusConnection::ExportAllSlots)) {
-    if (error) *error = QStringLiteral("cannot register the object: ") + bus.lastError().message();
+    if (error) {
+      *error = {SHOWN_TEXT("Core", "cannot register the object: %1"), {bus.lastError().message().toStdString()}};
+    }
     return false;
   }
   // Asked for without queueing, so that a name someone else owns is refused
@@ -231,16 +233,20 @@ bool SpoolerListener::Register(QDBusConnection bus, QString* error) {
              : QDBusReply<QDBusConnectionInterface::RegisterServiceReply>();
   if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
     if (error) {
-      QString reason;
+      const std::string owned = kSpoolerBusName;
       if (!reply.isValid()) {
-        reason = reply.error().message().isEmpty() ? QStringLiteral("the bus did not answer") : reply.error().message();
+        const QString why = reply.error().message();
+        *error = why.isEmpty() ? text::Phrase{SHOWN_TEXT("Core", "cannot own the name %1: the bus did not answer"), {owned}}
+                               : text::Phrase{SHOWN_TEXT("Core", "cannot own the name %1: %2"), {owned, why.toStdString()}};
+      } else if (const QDBusReply<uint> pid = daemon->servicePid(name); pid.isValid()) {
+        *error = {SHOWN_TEXT("Core", "cannot own the name %1: another program owns it (process %2): a running output "
+                                     "spooler or another 'outrig watch'; end it first"),
+                  {owned, std::to_string(pid.value())}};
       } else {
-        const QDBusReply<uint> pid = daemon->servicePid(name);
-        reason = QStringLiteral("another program owns it");
-        if (pid.isValid()) reason += QStringLiteral(" (process %1)").arg(pid.value());
-        reason += QStringLiteral(": a running output spooler or another 'outrig watch'; end it first");
+        *error = {SHOWN_TEXT("Core", "cannot own the name %1: another program owns it: a running output spooler or "
+                                     "another 'outrig watch'; end it first"),
+                  {owned}};
       }
-      *error = QStringLiteral("cannot own the name %1: %2").arg(name, reason);
     }
     bus.unregisterObject(QString::fromLatin1(kSpoolerObjectPath));
     return false;
@@ -260,10 +266,10 @@ platform::WatchOutcome WatchSpooler(const platform::SpoolerWatch& watch) {
     ownApp = std::make_unique<QCoreApplication>(argc, argv);
   }
   SpoolerListener listener;
-  QString error;
-  if (!listener.Register(&error)) return {WatchEnd::Failed, error.toStdString()};
+  text::Phrase error;
+  if (!listener.Register(&error)) return {WatchEnd::Failed, error.Filled(), 0, error};
   if (g_interruptPipe[0] < 0 && ::pipe2(g_interruptPipe, O_CLOEXEC) != 0) {
-    return {WatchEnd::Failed, {}, errno};
+    return {WatchEnd::Failed, {}, errno, {}};
   }
   WatchEnd end = WatchEnd::TimeUp;
   QEventLoop loop;
@@ -293,7 +299,7 @@ platform::WatchOutcome WatchSpooler(const platform::SpoolerWatch& watch) {
   if (watch.watching) watch.watching();
   loop.exec();
   ::sigaction(SIGINT, &previous, nullptr);
-  return {end, {}, 0};
+  return {end, {}, 0, {}};
 }
 
 }  // namespace outrig::ui

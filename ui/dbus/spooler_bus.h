@@ -53,8 +53,8 @@ class SpoolerListener : public QObject {
   explicit SpoolerListener(QObject* parent = nullptr) : QObject(parent) {}
   // Registers the object and the name on the session bus (or on `bus`);
   // false with a reason in `error` when either fails.
-  bool Register(QString* error);
-  bool Register(QDBusConnection bus, QString* error);
+  bool Register(text::Phrase* error);
+  bool Register(QDBusConnection bus, text::Phrase* error);
 
  public slots:
   Q_NOREPLY void Notify(int message, int first, int second);
