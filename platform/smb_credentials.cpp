@@ -10,6 +10,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "text/shown_text.h"
+
 namespace outrig::platform {
 namespace {
 
@@ -26,10 +28,11 @@ std::string Octal(mode_t mode) {
   return text;
 }
 
-CredentialsResult Refuse(const std::string& path, const std::string& why, const std::string& fix) {
+// `message` names the file as %1 (and a detail as %2).
+CredentialsResult Refuse(const char* message, const std::string& path, const std::string& detail = {}) {
   CredentialsResult r;
   r.status = CredentialsStatus::Refused;
-  r.problem = "Not using the credentials file " + path + ": " + why + ". " + fix;
+  r.problem = text::Shown(message, {path, detail});
   return r;
 }
 
@@ -81,19 +84,29 @@ CredentialsResult LoadCredentialsFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return missing;
-    if (errno == ELOOP) return Refuse(path, "it is a symbolic link", "Put the credentials in the file itself and chmod 600 it.");
-    return Refuse(path, std::string("it cannot be read (") + std::strerror(errno) + ")",
-                  "Make it a file of your own with chmod 600.");
+    if (errno == ELOOP) {
+      return Refuse(SHOWN_TEXT("Core", "Not using the credentials file %1: it is a symbolic link. Put the credentials "
+                                       "in the file itself and chmod 600 it."),
+                    path);
+    }
+    return Refuse(SHOWN_TEXT("Core", "Not using the credentials file %1: it cannot be read (%2). Make it a file of "
+                                     "your own with chmod 600."),
+                  path, std::strerror(errno));
   }
   struct stat st {};
   CredentialsResult result;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    result = Refuse(path, "it is not a regular file", "Make it a plain file of your own with chmod 600.");
+    result = Refuse(SHOWN_TEXT("Core", "Not using the credentials file %1: it is not a regular file. Make it a plain "
+                                       "file of your own with chmod 600."),
+                    path);
   } else if (st.st_uid != ::geteuid()) {
-    result = Refuse(path, "it belongs to another user", "Make it a file of your own with chmod 600.");
+    result = Refuse(SHOWN_TEXT("Core", "Not using the credentials file %1: it belongs to another user. Make it a file "
+                                       "of your own with chmod 600."),
+                    path);
   } else if ((st.st_mode & 077) != 0) {
-    result = Refuse(path, "other users can read or change it (mode " + Octal(st.st_mode) + ")",
-                    "Run: chmod 600 " + path);
+    result = Refuse(SHOWN_TEXT("Core", "Not using the credentials file %1: other users can read or change it (mode "
+                                       "%2). Run: chmod 600 %1"),
+                    path, Octal(st.st_mode));
   } else {
     std::string text;
     char buffer[4096];
@@ -102,12 +115,15 @@ CredentialsResult LoadCredentialsFile(const std::string& path) {
       text.append(buffer, static_cast<std::size_t>(n));
     }
     if (n < 0) {
-      result = Refuse(path, std::string("it cannot be read (") + std::strerror(errno) + ")", "Check the file.");
+      result = Refuse(SHOWN_TEXT("Core", "Not using the credentials file %1: it cannot be read (%2). Check the file."),
+                      path, std::strerror(errno));
     } else if (auto parsed = ParseCredentials(text)) {
       result.status = CredentialsStatus::Loaded;
       result.credentials = *parsed;
     } else {
-      result = Refuse(path, "it has no username= line", "Write username=, password= and domain= lines.");
+      result = Refuse(SHOWN_TEXT("Core", "Not using the credentials file %1: it has no username= line. Write "
+                                       "username=, password= and domain= lines."),
+                      path);
     }
   }
   ::close(fd);

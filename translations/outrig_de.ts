@@ -878,6 +878,34 @@
         <source>the print system cannot be asked: %1</source>
         <translation>das Drucksystem kann nicht befragt werden: %1</translation>
     </message>
+    <message>
+        <source>Not using the credentials file %1: it is a symbolic link. Put the credentials in the file itself and chmod 600 it.</source>
+        <translation>Die Anmeldedatei %1 wird nicht verwendet: sie ist ein symbolischer Link. Schreiben Sie die Anmeldedaten in die Datei selbst und setzen Sie chmod 600.</translation>
+    </message>
+    <message>
+        <source>Not using the credentials file %1: it cannot be read (%2). Make it a file of your own with chmod 600.</source>
+        <translation>Die Anmeldedatei %1 wird nicht verwendet: sie kann nicht gelesen werden (%2). Machen Sie sie zu Ihrer eigenen Datei mit chmod 600.</translation>
+    </message>
+    <message>
+        <source>Not using the credentials file %1: it is not a regular file. Make it a plain file of your own with chmod 600.</source>
+        <translation>Die Anmeldedatei %1 wird nicht verwendet: sie ist keine gewöhnliche Datei. Machen Sie sie zu einer einfachen eigenen Datei mit chmod 600.</translation>
+    </message>
+    <message>
+        <source>Not using the credentials file %1: it belongs to another user. Make it a file of your own with chmod 600.</source>
+        <translation>Die Anmeldedatei %1 wird nicht verwendet: sie gehört einem anderen Benutzer. Machen Sie sie zu Ihrer eigenen Datei mit chmod 600.</translation>
+    </message>
+    <message>
+        <source>Not using the credentials file %1: other users can read or change it (mode %2). Run: chmod 600 %1</source>
+        <translation>Die Anmeldedatei %1 wird nicht verwendet: andere Benutzer können sie lesen oder ändern (Modus %2). Führen Sie aus: chmod 600 %1</translation>
+    </message>
+    <message>
+        <source>Not using the credentials file %1: it cannot be read (%2). Check the file.</source>
+        <translation>Die Anmeldedatei %1 wird nicht verwendet: sie kann nicht gelesen werden (%2). Prüfen Sie die Datei.</translation>
+    </message>
+    <message>
+        <source>Not using the credentials file %1: it has no username= line. Write username=, password= and domain= lines.</source>
+        <translation>Die Anmeldedatei %1 wird nicht verwendet: sie hat keine Zeile username=. Schreiben Sie Zeilen username=, password= und domain=.</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
