@@ -18,16 +18,16 @@ std::string LocalSpoolerFilePath();
 // sibling products name (else the folder rules') with the spooler's first
 // settings, and recorded as the suite's spooler file. 1 when the file was
 // initialized, 0 when its first write failed.
-int InitializeSpoolerFile();
+[[nodiscard]] int InitializeSpoolerFile();
 // The same first settings into `file` (another file than the user's own).
-int InitializeSpoolerFile(const std::string& file);
+[[nodiscard]] int InitializeSpoolerFile(const std::string& file);
 
 // True when `spoolerFile` exists and is writable, after asking through
 // `owner` whether a read-only file may be made writable; a missing file is
 // created with the spooler's first settings and passes (told through
 // `owner` when it cannot be made). A null owner (no parent window) or an
 // empty path answers false.
-bool CheckSpoolerFileWritable(const std::string& spoolerFile, platform::Prompter* owner);
+[[nodiscard]] bool CheckSpoolerFileWritable(const std::string& spoolerFile, platform::Prompter* owner);
 
 // `Plotter`/`ZeqIniFile` of the first profile ("" when unset).
 std::string ReadSpoolerFileLocation();

@@ -21,7 +21,7 @@ bool ReadDeviceCommSettings(CommSettings& record, const DeviceEntry& device, con
 CommSettings* GetDeviceCommSettings(DeviceRegistry& registry, const DeviceEntry* device);
 // All the keys of the device's settings in one replace of the file; false,
 // nothing written, when a name cannot be stored or the file cannot be written.
-bool WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& record,
+[[nodiscard]] bool WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& record,
                              const std::string& computer, const std::string& queue);
 // The wizard's reload step: `record` refreshed from the model of `current`
 // (when both exist and it names a driver and a model); returns `record`.

@@ -105,7 +105,7 @@ class DeviceRegistry {
 int Load(DeviceRegistry& registry);
 // Fails also when the device's values that name a driver, a model or a
 // program here are not bare file names (`refusedForNames` then true).
-bool LoadRemoteDevice(DeviceRegistry& registry, DeviceEntry& entry, bool* refusedForNames = nullptr);
+[[nodiscard]] bool LoadRemoteDevice(DeviceRegistry& registry, DeviceEntry& entry, bool* refusedForNames = nullptr);
 bool AddGenericDriverEntry(DeviceRegistry& registry);
 std::string RemoteSpoolerFilePath(const DeviceEntry& entry);
 
@@ -127,27 +127,27 @@ inline constexpr int kSetDefaultFailed = -2;
 inline constexpr int kRemovalFailed = -1;
 
 // The device count after the add, or a refusal (negative, the list unchanged).
-int AddDevice(DeviceRegistry& registry, DeviceEntry& entry);
+[[nodiscard]] int AddDevice(DeviceRegistry& registry, DeviceEntry& entry);
 // False when a name cannot be stored or the file cannot be written; then
 // nothing of the device was written.
-bool WriteDevice(DeviceRegistry& registry, const DeviceEntry& entry);
+[[nodiscard]] bool WriteDevice(DeviceRegistry& registry, const DeviceEntry& entry);
 // The device count after the removal, or kRemoveFailed.
-int RemoveDevice(DeviceRegistry& registry, const DeviceEntry& entry);
+[[nodiscard]] int RemoveDevice(DeviceRegistry& registry, const DeviceEntry& entry);
 // The index of the device that was the default before (-1: none), the
 // device's own index when it was the default already, or kSetDefaultFailed.
-int SetDefault(DeviceRegistry& registry, const DeviceEntry& entry);
+[[nodiscard]] int SetDefault(DeviceRegistry& registry, const DeviceEntry& entry);
 // `owner` asks the questions; null asks nothing and removes nothing.
 // 0: no computer was unreachable; 1: asked; kRemovalFailed: a removal the
 // user chose could not be written (that computer stays whole).
-int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner);
-bool MarkShared(DeviceRegistry& registry, const std::string& section);
+[[nodiscard]] int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner);
+[[nodiscard]] bool MarkShared(DeviceRegistry& registry, const std::string& section);
 
 // The writability guard for the registry's own file.
-bool CheckSpoolerFileWritable(const DeviceRegistry& registry, platform::Prompter* owner);
+[[nodiscard]] bool CheckSpoolerFileWritable(const DeviceRegistry& registry, platform::Prompter* owner);
 
 // Copies the definition keys of `queue` from the computer `root` ("\\NAME")
 // into the local spooler configuration file; false when nothing was written
 // (a name the file cannot hold, or the file could not be written).
-bool CopyDeviceDefinition(const std::string& queue, const std::string& root);
+[[nodiscard]] bool CopyDeviceDefinition(const std::string& queue, const std::string& root);
 
 }  // namespace outrig

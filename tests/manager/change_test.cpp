@@ -238,7 +238,9 @@ TEST_F(ChangeTest, SettingsTheRulesRefuseAreRefusedByTheSaveAndTheCommandLine) {
       EXPECT_NE(SpoolerText(), file) << what;
       EXPECT_EQ(ValueOf("\\\\TESTPC\\B", c.key), c.value) << what;
       // A TCP/IP device keeps no serial keys.
-      if (std::string(c.key) != "Line") EXPECT_EQ(ValueOf("\\\\TESTPC\\B", "Parity"), "Space") << what;
+      if (std::string(c.key) != "Line") {
+        EXPECT_EQ(ValueOf("\\\\TESTPC\\B", "Parity"), "Space") << what;
+      }
     } else {
       EXPECT_EQ(SpoolerText(), file) << what;
       const std::string message = manager::MessageOf(saved);
@@ -250,7 +252,9 @@ TEST_F(ChangeTest, SettingsTheRulesRefuseAreRefusedByTheSaveAndTheCommandLine) {
     WriteSpoolerFile(file);
     const auto r = test::RunOutrig({"settings", "B", what, "--kind", "Plot", "--config", SpoolerFile()});
     EXPECT_EQ(r.exitCode, c.taken ? 0 : 2) << what << "\n" << r.err;
-    if (!c.taken) EXPECT_EQ(SpoolerText(), file) << what;
+    if (!c.taken) {
+      EXPECT_EQ(SpoolerText(), file) << what;
+    }
   }
 }
 

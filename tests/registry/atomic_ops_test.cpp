@@ -96,10 +96,10 @@ Presence PrintDeviceIn(const ini::Document& doc, const std::string& queue) {
   for (unsigned i = 0;; ++i) {
     const std::string queue = names[i % 3];
     if (r.FindAndSelect(queue, nullptr) >= 0) {
-      RemoveDevice(r, *r.CurrentEntry());
+      (void)RemoveDevice(r, *r.CurrentEntry());  // killed at any moment: outcomes do not matter
     } else {
       DeviceEntry e = NewLocal(queue, "Print");
-      if (AddDevice(r, e) > 0) SetDefault(r, r.Entries.back());
+      if (AddDevice(r, e) > 0) (void)SetDefault(r, r.Entries.back());
     }
   }
 }

@@ -145,7 +145,7 @@ TEST_F(SaveTest, ServerFollowsTheFirstServerChoice) {
   for (const auto& c : cases) {
     DeviceEntry e = NewLocal("Q");
     c.choose(e);
-    WriteDevice(r, e);
+    EXPECT_TRUE(WriteDevice(r, e)) << c.name;
     EXPECT_EQ(ReadProfileText("\\\\TESTPC\\Q", "Server"), c.server) << c.name;
   }
 }
@@ -154,9 +154,9 @@ TEST_F(SaveTest, EmptyRemoteFolderDeletesTheKey) {
   DeviceRegistry r(SpoolerFolder(), "Plot");
   DeviceEntry e = NewLocal("Q");
   e.DBFolderRemote = "\\\\TESTPC\\Q";
-  WriteDevice(r, e);
+  ASSERT_TRUE(WriteDevice(r, e));
   e.DBFolderRemote.clear();
-  WriteDevice(r, e);
+  ASSERT_TRUE(WriteDevice(r, e));
   for (const auto& [key, value] : SectionOf(SpoolerFile(), "\\\\TESTPC\\Q")) EXPECT_NE(key, "DBFolderRemote");
 }
 
@@ -205,9 +205,9 @@ TEST_F(SaveTest, RemoveKeepsTheFileInStepWithTheList) {
 TEST_F(SaveTest, RemovePrintDeviceTakesItsRipQueue) {
   DeviceRegistry r(SpoolerFolder(), "Print");
   DeviceEntry laser = NewLocal("Laser", "Print");
-  AddDevice(r, laser);
+  ASSERT_EQ(AddDevice(r, laser), 1);
   DeviceEntry other = NewLocal("Other", "Print");
-  AddDevice(r, other);
+  ASSERT_EQ(AddDevice(r, other), 2);
   EXPECT_EQ(RemoveDevice(r, r.Entries[0]), 1);
   EXPECT_EQ(SectionOf(SpoolerFile(), "\\\\TESTPC"), (KeyValues{{"Other", "Print"}, {"Other_Rip", "Rip"}}));
   EXPECT_FALSE(test::HasSection(SpoolerFile(), "\\\\TESTPC\\Laser"));
@@ -283,8 +283,8 @@ TEST_F(SaveTest, MarkSharedAndTheWritabilityGuard) {
   test::ScriptedPrompter none;
   EXPECT_FALSE(CheckSpoolerFileWritable(r, nullptr));
   DeviceEntry e = NewLocal("Q");
-  AddDevice(r, e);
-  MarkShared(r, "\\\\TESTPC\\Q");
+  ASSERT_EQ(AddDevice(r, e), 1);
+  EXPECT_TRUE(MarkShared(r, "\\\\TESTPC\\Q"));
   EXPECT_EQ(ReadProfileText("\\\\TESTPC\\Q", "Shared"), "TRUE");
   EXPECT_TRUE(CheckSpoolerFileWritable(r, &none));
   EXPECT_TRUE(none.asked().empty());
@@ -297,7 +297,7 @@ TEST_F(SaveTest, DefinitionCopyWritesEveryKey) {
   std::filesystem::create_directories(std::filesystem::path(target).parent_path());
   test::WriteWholeFile(target, "[\\\\PC7\\Cutter7]\r\nMine=kept\r\nBite=old\r\n");
 
-  CopyDeviceDefinition("Cutter7", "\\\\PC7");
+  ASSERT_TRUE(CopyDeviceDefinition("Cutter7", "\\\\PC7"));
   const std::string once = test::ReadWholeFile(target);
   const KeyValues section = SectionOf(target, "\\\\PC7\\Cutter7");
   ASSERT_EQ(section.size(), 29u);
@@ -312,7 +312,7 @@ TEST_F(SaveTest, DefinitionCopyWritesEveryKey) {
   EXPECT_EQ(ReadProfileText("\\\\PC7\\Cutter7", "Bite", "missing"), "") << "overwritten with the empty source value";
   EXPECT_EQ(ReadProfileText("\\\\PC7\\Cutter7", "CRLF", "missing"), "");
 
-  CopyDeviceDefinition("Cutter7", "\\\\PC7");
+  ASSERT_TRUE(CopyDeviceDefinition("Cutter7", "\\\\PC7"));
   EXPECT_EQ(test::ReadWholeFile(target), once);
 
   DeviceDefinition d("Cutter7", "\\\\PC7");

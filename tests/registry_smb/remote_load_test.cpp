@@ -84,7 +84,7 @@ TEST_F(RemoteLoadTest, ConnectingARemoteDeviceCopiesItsDefinition) {
   DeviceEntry bare("PC7", "Bare7", false, true, "");
   EXPECT_EQ(AddDevice(r, bare), -1) << "an unshared queue cannot be connected";
 
-  CopyDeviceDefinition("Cutter7", "\\\\PC7");
+  ASSERT_TRUE(CopyDeviceDefinition("Cutter7", "\\\\PC7"));
   SelectSecondProfile(LocalSpoolerFilePath());
   EXPECT_EQ(ReadProfileText("\\\\PC7\\Cutter7", "Server"), "Ferrow.exe");
   EXPECT_EQ(ReadProfileText("\\\\PC7\\Cutter7", "Bite"), "12");
