@@ -229,6 +229,9 @@ bool CPlotterWizard::validateCurrentPage() {
 void CPlotterWizard::reject() {
   if (!cancelEnabled_) return;  // a disabled Cancel also holds Esc and the close box
   if (auto* page = qobject_cast<SheetPage*>(currentPage()); page && !page->OnQueryCancel()) return;
+  // What a refused Finish made on the way (a queue folder before a refused
+  // share) belongs to no device.
+  session_.Made()->Undo();
   session_.DropReadyEntry();
   finished_ = false;
   QWizard::reject();

@@ -199,6 +199,12 @@ TEST_F(AddConnectTest, FailedConnectWritesNothing) {
     const manager::Result result = manager::ConnectRemoteQueue(registry, entry);
     platform::SetFiles(nullptr);
     EXPECT_EQ(result.outcome, c.outcome) << c.name;
+    if (c.refuseReplace) {
+      // The file layer's reason reaches the message.
+      EXPECT_EQ(manager::MessageOf(result), "The spooler configuration file " + SpoolerFile() + " could not be written: " +
+                                                platform::FileErrorText(platform::FileError::Io) + ".")
+          << c.name;
+    }
     EXPECT_EQ(SpoolerText(), c.file) << c.name;
     EXPECT_EQ(registry.DeviceCount(), count) << c.name;
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/spooler_file.h"
 #include "net/net_api.h"
 #include "net/usershare.h"
 #include "platform/command_runner.h"
@@ -113,6 +114,48 @@ TEST_F(NetworkCommandsTest, ConnectRefusesWhatThePageWouldNotOffer) {
     EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     EXPECT_EQ(test::ReadWholeFile(config_), before);
   }
+}
+
+// A connect that fails writes nothing: not a definition of a device with no
+// driver, not over a definition the file holds already. A missing file
+// given by --config is made and the connect goes on; the user's own file is
+// never made.
+TEST_F(NetworkCommandsTest, AFailedConnectWritesNothingAndAMissingFileIsMade) {
+  // PC7 also offers a queue whose device names no driver.
+  std::string pc7 = kPc7File;
+  pc7.replace(pc7.find("Laser=Print"), 0, "NoDriver=Plot\r\n");
+  pc7 += "[\\\\PC7\\NoDriver]\r\nType=Plot\r\nDBFolder=/q/N\r\nDBFolderRemote=\\\\PC7\\NoDriver\r\nMachineModel=M\r\n";
+  sandbox().PutZeqFile("Zeq.ini", pc7);
+  const std::string base = "[Computers]\r\nTESTPC=Local\r\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string queue;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"the remote device names no driver", base, "NoDriver", "Failed to connect to remote server."},
+      {"the file holds a definition of that name",
+       base + "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDriverName=Mine\r\nMachineModel=Own\r\n", "Cutter",
+       "Device Cutter already exists."},
+      {"the device is connected already", base + "PC7=\r\n[\\\\PC7]\r\nCutter=Plot\r\n", "Cutter",
+       "Device Cutter already exists."},
+  };
+  for (const Case& c : cases) {
+    test::WriteWholeFile(config_, c.file);
+    const auto r = Outrig({"connect", "PC7", c.queue, "--config", config_});
+    EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << "\n" << r.err;
+    EXPECT_EQ(test::ReadWholeFile(config_), c.file) << c.name;
+  }
+
+  std::filesystem::remove(config_);
+  const auto r = Outrig({"connect", "PC7", "Cutter", "--config", config_});
+  EXPECT_EQ(r.exitCode, 0) << "a fresh machine connects at the first try\n" << r.err;
+  const std::string made = test::ReadWholeFile(config_);
+  EXPECT_NE(made.find("[\\\\PC7]\r\nCutter=Plot\r\n"), std::string::npos) << made;
+  EXPECT_NE(made.find("[\\\\PC7\\Cutter]\r\n"), std::string::npos) << made;
+  EXPECT_FALSE(std::filesystem::exists(LocalSpoolerFilePath())) << "the user's own file was made";
 }
 
 TEST_F(NetworkCommandsTest, RemoveTakesTheShareOfALocalDeviceAlongAndLeavesOthers) {

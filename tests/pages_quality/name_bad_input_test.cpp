@@ -295,6 +295,20 @@ TEST_F(NameBadInputTest, FoldersThatCannotBeMadeLeaveNothingBehind) {
   }
 }
 
+// A Finish refused at the share step, after the page made the queue folder,
+// then Cancel: the wizard takes back what it made for the device.
+TEST_F(NameBadInputTest, CancelAfterARefusedShareTakesBackTheQueueFolder) {
+  runner_.Shares("[Cutter]\npath=/elsewhere\ncomment=\nusershare_acl=S-1-1-0:F,\nguest_ok=n\n");
+  prompter_ = ScriptedPrompter({Answer::Yes, Answer::Ok});
+  const Seen seen = FinishWith("Cutter", sandbox_ / "queues", true);
+  EXPECT_TRUE(seen.stayed);
+  ASSERT_EQ(prompter_.asked().size(), 2u);
+  EXPECT_NE(prompter_.asked()[1].text.find("The name Cutter  is already used."), std::string::npos)
+      << prompter_.asked()[1].text;
+  EXPECT_FALSE(fs::exists(sandbox_ / "queues")) << "the queue folder made for the cancelled device stays";
+  EXPECT_TRUE(runner_.CallsOf("add").empty());
+}
+
 // A disk that is full already: even the one folder is refused.
 TEST_F(NameBadInputTest, AFullDiskRefusesTheDevicesFolder) {
   fs::create_directories(sandbox_ / "full");

@@ -141,6 +141,40 @@ TEST_F(ShareThroughPagesSmbTest, ARefusedShareFailsTheCommand) {
   }
 }
 
+// An add refused after the page made the queue folder and the share takes
+// both back and marks nothing: a device section of that name that no queue
+// lists (the add's own check refuses it), or a share name another folder
+// holds (the page's share step refuses it).
+TEST_F(ShareThroughPagesSmbTest, ARefusedSharedAddLeavesNoShareFolderOrMark) {
+  const std::string other = base_ + "/other";
+  std::filesystem::create_directories(other);
+  const auto taken = platform::ProcessRunner().Run(usershare::AddCommand("Taken", other, usershare::AccessListFor("Taken")), 10s);
+  ASSERT_EQ(taken.exitCode, 0) << taken.out << taken.err;
+  struct Case {
+    const char* name;
+    std::string queue;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a device section of that name", "Orphan", "Device Orphan already exists."},
+      {"a share name another folder holds", "Taken", "The name Taken  is already used."},
+  };
+  const std::string file = "[Computers]\r\nPC7=Local\r\n[\\\\PC7\\Orphan]\r\nType=Plot\r\n";
+  for (const Case& c : cases) {
+    std::filesystem::create_directories(SpoolerFolder());
+    WriteWholeFile(SpoolerFolder() + "/Zeq.ini", file);
+    const ProgramResult r = RunOutrig({"add", "--protocol", "standard", "--port", "COM2:", "--name", c.queue,
+                                       "--queue-folder", base_, "--share", "--yes"});
+    EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << "\n" << r.err;
+    EXPECT_EQ(ReadWholeFile(SpoolerFolder() + "/Zeq.ini"), file) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(base_ + "/" + c.queue)) << c.name << ": the queue folder made for it stays";
+    const auto info = platform::ProcessRunner().Run({"net", "usershare", "info", "--", c.queue}, 10s);
+    EXPECT_EQ(info.out.find("path=" + base_ + "/" + c.queue), std::string::npos) << c.name << ": " << info.out;
+  }
+  platform::ProcessRunner().Run(usershare::DeleteCommand("Taken"), 10s);
+}
+
 // Text in the spooler file is Windows-1252; names on disk and Samba's are
 // UTF-8. A device named with an accent gets a UTF-8 folder, the paths the
 // program prints exist, and smbd serves the folder under the UTF-8 name.
