@@ -2,6 +2,8 @@
 
 #include <cups/cups.h>
 
+#include "text/shown_text.h"
+
 namespace outrig::platform {
 
 PrinterList ListPrintDestinations() {
@@ -19,8 +21,10 @@ PrinterList ListPrintDestinations() {
   if (count == 0 && cupsLastError() >= IPP_STATUS_ERROR_INTERNAL) {
     std::string server = cupsServer() ? cupsServer() : "";
     if (!server.empty() && server[0] != '/') server += ":" + std::to_string(ippPort());
-    list.problem = "the print system (CUPS) at " + (server.empty() ? std::string("its default address") : server) +
-                   " did not answer (" + cupsLastErrorString() + ")";
+    const std::string why = cupsLastErrorString() ? cupsLastErrorString() : "";
+    list.problem = server.empty()
+                       ? text::Shown(SHOWN_TEXT("Core", "the print system (CUPS) at its default address did not answer (%1)"), {why})
+                       : text::Shown(SHOWN_TEXT("Core", "the print system (CUPS) at %1 did not answer (%2)"), {server, why});
   }
   return list;
 }

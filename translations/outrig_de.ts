@@ -906,6 +906,14 @@
         <source>Not using the credentials file %1: it has no username= line. Write username=, password= and domain= lines.</source>
         <translation>Die Anmeldedatei %1 wird nicht verwendet: sie hat keine Zeile username=. Schreiben Sie Zeilen username=, password= und domain=.</translation>
     </message>
+    <message>
+        <source>the print system (CUPS) at its default address did not answer (%1)</source>
+        <translation>das Drucksystem (CUPS) unter seiner Standardadresse hat nicht geantwortet (%1)</translation>
+    </message>
+    <message>
+        <source>the print system (CUPS) at %1 did not answer (%2)</source>
+        <translation>das Drucksystem (CUPS) unter %1 hat nicht geantwortet (%2)</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>

@@ -59,6 +59,7 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
     const char* germanInput = "";
     const char* englishInput = "";
     bool withoutPlugins = false;  // OUTRIG_PLUGIN_DIR names an empty folder
+    bool printServerAway = false;  // CUPS_SERVER names a loopback port nobody listens on
   };
   const Case cases[] = {
       {"help", {"list", "--help"}, 0, "die Art der Geräte (ohne Angabe Plot)", "the kind of devices (Plot when"},
@@ -129,6 +130,9 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
        "", "", true},
       {"watch without the bus plugin", {"watch", "--timeout-ms", "100"}, 1, "liboutrig-bus.so kann nicht geladen werden: ",
        "outrig watch: cannot load ", "", "", true},
+      {"printers when the print server does not answer", {"printers"}, 1,
+       "outrig printers: das Drucksystem (CUPS) unter 127.0.0.1:9 hat nicht geantwortet (",
+       "outrig printers: the print system (CUPS) at 127.0.0.1:9 did not answer (", "", "", false, true},
       {"an unknown command", {"frobnicate"}, 2, "outrig: unbekannter Befehl 'frobnicate'",
        "outrig: unknown command 'frobnicate'"},
   };
@@ -146,6 +150,8 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
     for (const Case& c : cases) {
       std::optional<ScopedEnv> pluginDir;
       if (c.withoutPlugins) pluginDir.emplace("OUTRIG_PLUGIN_DIR", noPlugins);
+      std::optional<ScopedEnv> printServer;
+      if (c.printServerAway) printServer.emplace("CUPS_SERVER", std::string("127.0.0.1:9"));
       std::vector<std::string> args = c.args;
       for (auto& a : args) {
         if (a == "@spooler") a = sandbox.ExpectedUserConfigFolder() + "Zeq/Zeq.ini";
