@@ -60,6 +60,7 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
     const char* englishInput = "";
     bool withoutPlugins = false;  // OUTRIG_PLUGIN_DIR names an empty folder
     bool printServerAway = false;  // CUPS_SERVER names a loopback port nobody listens on
+    bool openCredentials = false;  // a credentials file other users can read, for this case only
   };
   const Case cases[] = {
       {"help", {"list", "--help"}, 0, "die Art der Geräte (ohne Angabe Plot)", "the kind of devices (Plot when"},
@@ -130,6 +131,9 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
        "", "", true},
       {"watch without the bus plugin", {"watch", "--timeout-ms", "100"}, 1, "liboutrig-bus.so kann nicht geladen werden: ",
        "outrig watch: cannot load ", "", "", true},
+      {"a credentials file other users can read", {"connect", "NOSUCHPC", "Q", "--yes"}, 1,
+       "wird nicht verwendet: andere Benutzer können sie lesen oder ändern (Modus 0644). Führen Sie aus: chmod 600 ",
+       "outrig: Not using the credentials file ", "", "", false, false, true},
       {"printers when the print server does not answer", {"printers"}, 1,
        "outrig printers: das Drucksystem (CUPS) unter 127.0.0.1:9 hat nicht geantwortet (",
        "outrig printers: the print system (CUPS) at 127.0.0.1:9 did not answer (", "", "", false, true},
@@ -152,11 +156,18 @@ TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
       if (c.withoutPlugins) pluginDir.emplace("OUTRIG_PLUGIN_DIR", noPlugins);
       std::optional<ScopedEnv> printServer;
       if (c.printServerAway) printServer.emplace("CUPS_SERVER", std::string("127.0.0.1:9"));
+      const std::string credentials = sandbox.Home() + "/.config/outrig/credentials";
+      if (c.openCredentials) {
+        std::filesystem::create_directories(sandbox.Home() + "/.config/outrig");
+        WriteWholeFile(credentials, "username=someone\n");
+        std::filesystem::permissions(credentials, std::filesystem::perms(0644));
+      }
       std::vector<std::string> args = c.args;
       for (auto& a : args) {
         if (a == "@spooler") a = sandbox.ExpectedUserConfigFolder() + "Zeq/Zeq.ini";
       }
       const ProgramResult r = RunOutrig(args, german ? c.germanInput : c.englishInput);
+      if (c.openCredentials) std::filesystem::remove(credentials);
       const std::string shown = r.out + r.err;
       EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << shown;
       EXPECT_NE(shown.find(german ? c.german : c.english), std::string::npos) << c.name << "\n" << shown;
