@@ -101,17 +101,16 @@ void CachedCopyMemory(benchmark::State& state) {
 }
 BENCHMARK(CachedCopyMemory)->Unit(benchmark::kMillisecond);
 
-void BatchOfEdits(benchmark::State& state) {
+struct Edit {
+  std::string section, key, value;
+};
+
+// Times one write batch of `edits` on a fresh copy of the large file each
+// round (the copy is written and read in while the clock is stopped).
+void TimeBatch(benchmark::State& state, const std::vector<Edit>& edits) {
   test::TempFolder folder;
   const std::string path = folder / "Zeq.ini";
   const std::string original = LargeFile();
-  const int edits = static_cast<int>(state.range(0));
-  std::vector<std::string> sections, keys, values;
-  for (int i = 0; i < edits; ++i) {
-    sections.push_back(SectionName(i % kSections));
-    keys.push_back(i % 3 == 0 ? KeyName((i / kSections) % kKeys) : "New" + std::to_string(i / kSections));
-    values.push_back("edit " + std::to_string(i));
-  }
   for (auto _ : state) {
     state.PauseTiming();
     test::WriteWholeFile(path, original);
@@ -119,39 +118,29 @@ void BatchOfEdits(benchmark::State& state) {
     ini::WriteString(nullptr, nullptr, nullptr, path);
     state.ResumeTiming();
     ini::WriteBatch batch(path);
-    for (int i = 0; i < edits; ++i) {
-      ini::WriteString(sections[static_cast<std::size_t>(i)].c_str(), keys[static_cast<std::size_t>(i)].c_str(),
-                       values[static_cast<std::size_t>(i)].c_str(), path);
-    }
+    for (const Edit& e : edits) ini::WriteString(e.section.c_str(), e.key.c_str(), e.value.c_str(), path);
     if (!batch.Commit()) state.SkipWithError("the batch failed");
   }
+}
+
+void BatchOfEdits(benchmark::State& state) {
+  std::vector<Edit> edits;
+  for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
+    edits.push_back({SectionName(i % kSections),
+                     i % 3 == 0 ? KeyName((i / kSections) % kKeys) : "New" + std::to_string(i / kSections),
+                     "edit " + std::to_string(i)});
+  }
+  TimeBatch(state, edits);
 }
 BENCHMARK(BatchOfEdits)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void KeysAddedToOneSection(benchmark::State& state) {
-  test::TempFolder folder;
-  const std::string path = folder / "Zeq.ini";
-  const std::string original = LargeFile();
   const std::string section = SectionName(kSections / 2);
-  const int added = static_cast<int>(state.range(0));
-  std::vector<std::string> keys, values;
-  for (int i = 0; i < added; ++i) {
-    keys.push_back("Job" + std::to_string(i));
-    values.push_back("/home/operator/jobs/part " + std::to_string(i) + ".plt");
+  std::vector<Edit> edits;
+  for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
+    edits.push_back({section, "Job" + std::to_string(i), "/home/operator/jobs/part " + std::to_string(i) + ".plt"});
   }
-  for (auto _ : state) {
-    state.PauseTiming();
-    test::WriteWholeFile(path, original);
-    MakeOld(path);
-    ini::WriteString(nullptr, nullptr, nullptr, path);
-    state.ResumeTiming();
-    ini::WriteBatch batch(path);
-    for (int i = 0; i < added; ++i) {
-      ini::WriteString(section.c_str(), keys[static_cast<std::size_t>(i)].c_str(),
-                       values[static_cast<std::size_t>(i)].c_str(), path);
-    }
-    if (!batch.Commit()) state.SkipWithError("the batch failed");
-  }
+  TimeBatch(state, edits);
 }
 BENCHMARK(KeysAddedToOneSection)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
