@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "check/check.h"
+#include "bench/dead_network.h"
 #include "platform/file_system.h"
 #include "tests/support/profile_sandbox.h"
 
@@ -68,24 +69,7 @@ void BM_CheckDamagedFile(benchmark::State& state) { RunLocalChecks(state, true);
 BENCHMARK(BM_CheckWholeFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckDamagedFile)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// Every network file takes `delay` and then is not there, as a computer
-// that is switched off answers after the network time-out.
-class DeadNetwork final : public platform::ReadOnlyFileSystem {
- public:
-  explicit DeadNetwork(std::chrono::milliseconds delay) : delay_(delay) {}
-  platform::FileStamp Stat(const std::string&) override { return Wait(), platform::FileStamp{}; }
-  bool Exists(const std::string&) override { return Wait(), false; }
-  bool IsFolder(const std::string&) override { return Wait(), false; }
-  bool CanOpenForReading(const std::string&) override { return Wait(), false; }
-  platform::FileError ReadFile(const std::string&, std::string&, platform::FileStamp*) override {
-    Wait();
-    return platform::FileError::TimedOut;
-  }
-
- private:
-  void Wait() const { std::this_thread::sleep_for(delay_); }
-  std::chrono::milliseconds delay_;
-};
+using bench::DeadNetwork;
 
 // Computers that never answer are asked side by side: ten of them with a
 // 50 ms time-out should cost about one time-out, not ten.

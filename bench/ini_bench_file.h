@@ -4,6 +4,9 @@
 // keys and values a spooler's device sections hold (queue folders, drivers,
 // serial and network settings), CRLF line endings.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <array>
 #include <chrono>
 #include <string>
@@ -109,5 +112,11 @@ class ParseRatio {
   std::chrono::steady_clock::duration parse_{}, work_{};
   std::chrono::steady_clock::time_point workStart_;
 };
+
+// Sets the file's time stamps to a fixed moment long past.
+inline void MakeOld(const std::string& path) {
+  struct timespec times[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
 
 }  // namespace outrig::bench

@@ -69,10 +69,7 @@ using bench::SectionName;
 
 std::string LargeFile() { return bench::SpoolerFile(); }
 
-void MakeOld(const std::string& path) {
-  struct timespec times[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
-  utimensat(AT_FDCWD, path.c_str(), times, 0);
-}
+using bench::MakeOld;
 
 void CachedCopyMemory(benchmark::State& state) {
   test::TempFolder folder;

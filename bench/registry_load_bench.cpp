@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/dead_network.h"
 #include "platform/file_system.h"
 #include "registry/device_registry.h"
 #include "tests/support/profile_sandbox.h"
@@ -15,24 +16,7 @@
 namespace outrig {
 namespace {
 
-// Every network file takes `delay` and then is not there, as a computer that
-// is switched off answers after the network time-out.
-class DeadNetwork final : public platform::ReadOnlyFileSystem {
- public:
-  explicit DeadNetwork(std::chrono::milliseconds delay) : delay_(delay) {}
-  platform::FileStamp Stat(const std::string&) override { return Wait(), platform::FileStamp{}; }
-  bool Exists(const std::string&) override { return Wait(), false; }
-  bool IsFolder(const std::string&) override { return Wait(), false; }
-  bool CanOpenForReading(const std::string&) override { return Wait(), false; }
-  platform::FileError ReadFile(const std::string&, std::string&, platform::FileStamp*) override {
-    Wait();
-    return platform::FileError::TimedOut;
-  }
-
- private:
-  void Wait() const { std::this_thread::sleep_for(delay_); }
-  std::chrono::milliseconds delay_;
-};
+using bench::DeadNetwork;
 
 void BM_LoadLocalDevices(benchmark::State& state) {
   test::ProfileSandbox sandbox("TESTPC");
