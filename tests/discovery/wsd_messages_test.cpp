@@ -8,20 +8,13 @@
 
 #include "platform/discovery_wsd_messages.h"
 #include "platform/discovery_xml.h"
+#include "tests/support/wsd_responder.h"
 
 namespace outrig::platform {
 namespace {
 
-constexpr char kNs[] =
-    "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\" "
-    "xmlns:wsa=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\" "
-    "xmlns:wsd=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\" "
-    "xmlns:wsdp=\"http://schemas.xmlsoap.org/ws/2006/02/devprof\" "
-    "xmlns:pub=\"http://schemas.microsoft.com/windows/pub/2005/07\" "
-    "xmlns:wsx=\"http://schemas.xmlsoap.org/ws/2004/09/mex\"";
-
 std::string Envelope(const std::string& action, const std::string& relatesTo, const std::string& body) {
-  return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope ") + kNs +
+  return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope ") + test::kWsdNamespaces +
          "><soap:Header><wsa:Action>" + action + "</wsa:Action><wsa:RelatesTo>" + relatesTo +
          "</wsa:RelatesTo></soap:Header><soap:Body>" + body + "</soap:Body></soap:Envelope>";
 }

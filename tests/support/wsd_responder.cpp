@@ -10,14 +10,6 @@
 namespace outrig::test {
 namespace {
 
-constexpr char kNs[] =
-    "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\" "
-    "xmlns:wsa=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\" "
-    "xmlns:wsd=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\" "
-    "xmlns:wsdp=\"http://schemas.xmlsoap.org/ws/2006/02/devprof\" "
-    "xmlns:pub=\"http://schemas.microsoft.com/windows/pub/2005/07\" "
-    "xmlns:wsx=\"http://schemas.xmlsoap.org/ws/2004/09/mex\"";
-
 std::string Between(const std::string& text, const std::string& open, const std::string& close) {
   const auto a = text.find(open);
   if (a == std::string::npos) return "";
@@ -28,7 +20,7 @@ std::string Between(const std::string& text, const std::string& open, const std:
 
 std::string Envelope(const std::string& action, const std::string& relatesTo, const std::string& body,
                      const std::string& prolog = "") {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + prolog + "<soap:Envelope " + kNs +
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + prolog + "<soap:Envelope " + kWsdNamespaces +
          "><soap:Header><wsa:Action>" + action + "</wsa:Action><wsa:MessageID>urn:uuid:answer</wsa:MessageID>"
          "<wsa:RelatesTo>" + relatesTo + "</wsa:RelatesTo></soap:Header><soap:Body>" + body +
          "</soap:Body></soap:Envelope>";

@@ -16,6 +16,16 @@
 
 namespace outrig::test {
 
+// The prefixes a WS-Discovery envelope's elements use, as an envelope's
+// opening tag declares them.
+inline constexpr char kWsdNamespaces[] =
+    "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\" "
+    "xmlns:wsa=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\" "
+    "xmlns:wsd=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\" "
+    "xmlns:wsdp=\"http://schemas.xmlsoap.org/ws/2006/02/devprof\" "
+    "xmlns:pub=\"http://schemas.microsoft.com/windows/pub/2005/07\" "
+    "xmlns:wsx=\"http://schemas.xmlsoap.org/ws/2004/09/mex\"";
+
 class WsdResponder {
  public:
   enum class Metadata {
