@@ -84,6 +84,29 @@ Result RunProgram(const std::vector<std::string>& args, const std::vector<std::s
   return r;
 }
 
+// The shared libraries the dynamic loader finds for `program` outside the
+// system's folders: those of the build.
+std::vector<std::string> BuildLibrariesOf(const std::string& program) {
+  std::vector<std::string> libraries;
+  FILE* ldd = popen(("ldd '" + program + "'").c_str(), "r");
+  EXPECT_NE(ldd, nullptr);
+  if (ldd == nullptr) return libraries;
+  char line[4096];
+  while (fgets(line, sizeof line, ldd) != nullptr) {
+    // "\tlibvantcore.so.0 => /path/libvantcore.so.0 (0x...)"
+    const std::string text = line;
+    const std::size_t arrow = text.find(" => /");
+    if (arrow == std::string::npos) continue;
+    const std::size_t start = arrow + 4;
+    const std::string path = text.substr(start, text.find(" (", start) - start);
+    if (path.rfind("/lib/", 0) != 0 && path.rfind("/lib64/", 0) != 0 && path.rfind("/usr/", 0) != 0) {
+      libraries.push_back(path);
+    }
+  }
+  EXPECT_EQ(pclose(ldd), 0);
+  return libraries;
+}
+
 constexpr char kFile[] =
     "[Computers]\r\nTESTPC=Local\r\nPC9=\r\n"
     "[Default]\r\nComputer=TESTPC\r\nQueue=Cutter\r\n"
@@ -108,10 +131,33 @@ class DevicesCliTest : public ::testing::Test {
   }
   std::string File() const { return sandbox_ / "spool/Zeq.ini"; }
   std::string Text() const { return ReadWholeFile(File()); }
-  Result RunOn(std::vector<std::string> args, const std::vector<std::string>& prefix = {}) {
+  Result RunOn(std::vector<std::string> args) {
     args.push_back("--config");
     args.push_back(File());
-    return RunProgram(args, prefix);
+    return RunProgram(args);
+  }
+  // Runs the program as user nobody. The build may lie in a folder only its
+  // owner may enter (a clone in a folder made by mktemp -d), so that user
+  // runs a copy of the program and of the build's libraries it loads, in a
+  // folder of the sandbox that others may enter.
+  Result RunAsOther(std::vector<std::string> args) {
+    namespace fs = std::filesystem;
+    const std::string copy = sandbox_ / "program";
+    if (!fs::exists(copy)) {
+      fs::create_directories(copy);
+      fs::copy_file(OUTRIG_PROGRAM, copy + "/outrig");
+      for (const std::string& library : BuildLibrariesOf(OUTRIG_PROGRAM)) {
+        fs::copy_file(library, copy + "/" + fs::path(library).filename().string());
+      }
+      EXPECT_EQ(chmod(copy.c_str(), 0755), 0);
+      EXPECT_EQ(chmod(sandbox_.root().path().c_str(), 0755), 0);
+    }
+    args.push_back("--config");
+    args.push_back(File());
+    return RunProgram(args,
+                      {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", "/usr/bin/env",
+                       "LD_LIBRARY_PATH=" + copy},
+                      copy + "/outrig");
   }
   std::string Value(const std::string& section, const std::string& key) {
     SelectSecondProfile(File());
@@ -334,17 +380,15 @@ TEST_F(DevicesCliTest, ControlCodesNeverReachTheTerminal) {
 // A spooler file that is there but cannot be read is an error for every
 // command, never an empty list.
 TEST_F(DevicesCliTest, UnreadableSpoolerFileIsAnErrorForEveryCommand) {
-  const std::vector<std::string> asOther = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                            "--"};
   struct Case {
     const char* name;
     std::function<void()> make;
-    std::vector<std::string> prefix;
+    bool asOther;
     std::string reason;
   };
   const std::vector<Case> cases = {
-      {"a folder", [&] { std::filesystem::create_directories(File()); }, {}, "it is a folder, not a file"},
-      {"a pipe", [&] { ASSERT_EQ(mkfifo(File().c_str(), 0644), 0); }, {}, "it is not a regular file"},
+      {"a folder", [&] { std::filesystem::create_directories(File()); }, false, "it is a folder, not a file"},
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(File().c_str(), 0644), 0); }, false, "it is not a regular file"},
       {"a file the user may not read",
        [&] {
          WriteWholeFile(File(), kFile);
@@ -352,18 +396,18 @@ TEST_F(DevicesCliTest, UnreadableSpoolerFileIsAnErrorForEveryCommand) {
          ASSERT_EQ(chmod(sandbox_.root().path().c_str(), 0755), 0);
          ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), 0755), 0);
        },
-       asOther, "permission denied"},
+       true, "permission denied"},
   };
   const std::vector<std::vector<std::string>> commands = {
       {"list"}, {"list", "--json"}, {"show", "Cutter"}, {"default", "Cutter"}, {"remove", "Cutter", "--yes"},
       {"settings", "Cutter", "Baud=9600"}, {"forget-unreachable", "--yes"}};
   for (const Case& c : cases) {
-    if (!c.prefix.empty() && geteuid() != 0) continue;  // only root can be another user
+    if (c.asOther && geteuid() != 0) continue;  // only root can be another user
     std::filesystem::remove_all(File());
     c.make();
     for (const auto& command : commands) {
       SCOPED_TRACE(std::string(c.name) + ": " + command[0]);
-      Result r = RunOn(command, c.prefix);
+      Result r = c.asOther ? RunAsOther(command) : RunOn(command);
       EXPECT_EQ(r.code, 1) << r.out << r.err;
       EXPECT_EQ(r.out, "");
       EXPECT_NE(r.err.find("outrig " + command[0] + ": cannot read " + File() + ": " + c.reason), std::string::npos)
@@ -447,8 +491,6 @@ TEST_F(DevicesCliTest, DeviceCommandsNeverMakeTheUsersOwnFile) {
 // the system's reason, and leaves the file and the queue folders as they were.
 TEST_F(DevicesCliTest, AFileTheUserMayNotWriteIsToldWithTheReason) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can be another user";
-  const std::vector<std::string> asOther = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                            "--"};
   // Root's file, which the other user may read but not write, in root's folder.
   ASSERT_EQ(chmod(sandbox_.root().path().c_str(), 0755), 0);
   ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), 0755), 0);
@@ -468,7 +510,7 @@ TEST_F(DevicesCliTest, AFileTheUserMayNotWriteIsToldWithTheReason) {
   };
   for (const Case& c : cases) {
     const std::string& name = c.args[0];
-    const Result r = RunOn(c.args, asOther);
+    const Result r = RunAsOther(c.args);
     EXPECT_EQ(r.code, 1) << name << "\n" << r.err;
     EXPECT_NE(r.err.find(File()), std::string::npos) << name << "\n" << r.err;
     EXPECT_NE(r.err.find(reason), std::string::npos) << name << "\n" << r.err;
@@ -510,17 +552,14 @@ TEST_F(DevicesCliTest, ARefusedAddLeavesNoQueueFolder) {
 // A queue folder that cannot be made is named in the message, not emptied.
 TEST_F(DevicesCliTest, AQueueFolderThatCannotBeMadeIsNamed) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can be another user";
-  const std::vector<std::string> asOther = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                            "--"};
   ASSERT_EQ(chmod(sandbox_.root().path().c_str(), 0755), 0);
   ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), 0777), 0);
   ASSERT_EQ(chmod(File().c_str(), 0666), 0);
   const std::string root = sandbox_ / "rootonly";
   std::filesystem::create_directories(root);
   ASSERT_EQ(chmod(root.c_str(), 0755), 0);
-  const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "N1",
-                          "--queue-folder", root + "/q"},
-                         asOther);
+  const Result r = RunAsOther(
+      {"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "N1", "--queue-folder", root + "/q"});
   EXPECT_EQ(r.code, 1) << r.err;
   EXPECT_NE(r.err.find("the queue folder " + root + "/q/N1 cannot be made: "), std::string::npos) << r.err;
   EXPECT_EQ(Text(), kFile);
