@@ -1353,6 +1353,10 @@ an diesem Ort abgelegt.</translation>
         <source>The settings of %s were not saved: %s.</source>
         <translation>Die Einstellungen von %s wurden nicht gespeichert: %s.</translation>
     </message>
+    <message>
+        <source>%s (not present now)</source>
+        <translation>%s (derzeit nicht vorhanden)</translation>
+    </message>
 </context>
 <context>
     <name>TerminalPrompter</name>

@@ -38,7 +38,7 @@ QComboBox* MakeList(int id, QWidget* parent) {
 void RenderList(QComboBox* box, const wizard::ListControl& list) {
   const QSignalBlocker block(box);
   box->clear();
-  for (const auto& item : list.Items()) box->addItem(FromAnsi(item));
+  for (std::size_t i = 0; i < list.Items().size(); ++i) box->addItem(FromAnsi(list.Label(i)));
   box->setCurrentIndex(list.Selected());
   box->setEnabled(list.enabled);
 }

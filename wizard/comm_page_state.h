@@ -107,9 +107,16 @@ class CommPageState {
   void FillPorts(const platform::PortList& ports);
   void SetHandshakes(bool dtr, bool ctsRts, bool xonXoff, bool rts);
   void FillRecord(CommSettings& copy, const std::string& line, const std::string& cdriver) const;
+  // Properties: the stored port and printer stay in their lists, marked,
+  // while the machine does not offer them.
+  void KeepStored();
 
   PageMode mode_;
   SheetServices* sheet_;
+  // Properties: the values as the page opened with them. A value the user
+  // left as it was keeps the stored bytes, whatever the list showed.
+  CommValues opened_;
+  std::string storedPort_, storedBaud_, storedParity_, storedPrinter_;
 };
 
 }  // namespace outrig::wizard
