@@ -113,6 +113,9 @@ constexpr StringEntry kStrings[] = {
     {2004, OUTRIG_TEXT("StringTable", "The spooler configuration file %s cannot be changed.")},
     {2005, OUTRIG_TEXT("StringTable", "The generic driver entry cannot be deleted or changed.")},
     {2006, OUTRIG_TEXT("StringTable", "The settings of %s were not saved: %s.")},
+    {2007, OUTRIG_TEXT("StringTable", "The %s '%s' is not accepted: it must be %s.")},
+    {2008, OUTRIG_TEXT("StringTable", "TCP/IP address")},
+    {2009, OUTRIG_TEXT("StringTable", "TCP/IP port")},
     // The troubleshooter's report.
     {2010, OUTRIG_TEXT("StringTable", "&Check...")},
     {2011, OUTRIG_TEXT("StringTable", "Check Spooler Configuration")},

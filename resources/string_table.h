@@ -53,6 +53,9 @@ inline constexpr int kRemoteSettingsLocked = 1243;
 // Texts of our own: what happened and what to do.
 inline constexpr int kNameRefused = 2001;
 inline constexpr int kNotWritten = 2002;
+inline constexpr int kTargetRefused = 2007;
+inline constexpr int kTcpIpAddressName = 2008;
+inline constexpr int kTcpIpPortName = 2009;
 inline constexpr int kNoSharedQueueHint = 2110;
 inline constexpr int kNoSuchComputer = 2111;
 inline constexpr int kNoAnswer = 2112;

@@ -15,6 +15,7 @@
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "resources/string_table.h"
+#include "wizard/comm_rules.h"
 
 namespace outrig::wizard {
 namespace {
@@ -46,6 +47,15 @@ std::string FileNameOf(const std::string& path) {
 // Baud rate, parity, data and stop bits and the handshakes mean something
 // only on a serial line: a COM port. No port chosen yet leaves them on.
 bool IsSerialOrUnchosen(const std::string& port) { return port.empty() || StartsWithNoCase(port, "COM"); }
+
+// An address and a port mean something only for a target on the network.
+bool IsNetworkTarget(const std::string& port) {
+  const PortKind kind = PortKindOf(port);
+  return kind == PortKind::TcpIp || kind == PortKind::EthernetToParallel;
+}
+
+// A stored port number as the field shows it: none stored, nothing shown.
+std::string PortText(std::int32_t port) { return port == 0 ? std::string() : std::to_string(port); }
 
 // The line of a nesting job device: its computer's name, as far as the line
 // can hold it.
@@ -92,6 +102,8 @@ void CommPageState::Push() {
   controls.xonXoff = values.xonXoff;
   controls.rts = values.rts;
   controls.nesting = values.nesting;
+  controls.tcpipAddress = values.tcpipAddress;
+  controls.tcpipPort = values.tcpipPort;
 }
 
 void CommPageState::Pull() {
@@ -107,6 +119,8 @@ void CommPageState::Pull() {
   values.xonXoff = controls.xonXoff;
   values.rts = controls.rts;
   values.nesting = controls.nesting;
+  values.tcpipAddress = controls.tcpipAddress;
+  values.tcpipPort = controls.tcpipPort;
 }
 
 void CommPageState::SetHandshakes(bool dtr, bool ctsRts, bool xonXoff, bool rts) {
@@ -170,6 +184,8 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
     values.dataBits = record->HasEightDataBits() ? 1 : 0;
     values.stopBits = record->HasTwoStopBits() ? 1 : 0;
     SetHandshakes(record->Dtr, record->CtsRts, record->XonXoff, record->Rts);
+    values.tcpipAddress = record->TCPIPAddress;
+    values.tcpipPort = PortText(record->TCPIPPort);
     Push();
     if (controls.port.Items().empty() || values.port.empty()) controls.port.ClearSelection();
     if (record->Baud == 0) controls.baud.Select(0);
@@ -245,6 +261,7 @@ void CommPageState::RefreshPrinters(const std::vector<std::string>& printers) {
 void CommPageState::ApplyPortRule() {
   Pull();
   controls.serialEnabled = IsSerialOrUnchosen(values.port);
+  controls.networkEnabled = IsNetworkTarget(values.port);
   Push();
 }
 
@@ -257,6 +274,30 @@ bool CommPageState::RefuseNextWithoutPort(platform::Prompter* prompter) {
                    platform::Answer::Ok});
   }
   return true;
+}
+
+CommPageState::TargetRefusal CommPageState::RefusedNetworkTarget() {
+  Pull();
+  if (values.nesting || values.protocol == kLanPrinter || !IsNetworkTarget(values.port)) return {};
+  const CommSettings* stored = mode_ == PageMode::Properties && sheet_ != nullptr ? sheet_->Settings() : nullptr;
+  // Properties keeps what the device stores, even a value the rule would
+  // refuse now; a new device has nothing stored.
+  const bool storedHere = stored != nullptr && IsNetworkTarget(stored->Line);
+  struct Field {
+    int id;
+    const char* key;
+    const std::string& value;
+    std::string stored;
+  };
+  const Field fields[] = {
+      {text_id::kTcpIpAddressName, "TCPIPAddress", values.tcpipAddress, storedHere ? stored->TCPIPAddress : ""},
+      {text_id::kTcpIpPortName, "TCPIPPort", values.tcpipPort, storedHere ? PortText(stored->TCPIPPort) : ""}};
+  for (const Field& f : fields) {
+    if (storedHere && f.value == f.stored) continue;
+    CommSettings probe;
+    if (std::string accepted = ApplySetting(probe, f.key, f.value, {}); !accepted.empty()) return {f.id, f.value, accepted};
+  }
+  return {};
 }
 
 bool CommPageState::NoPrinters() const { return controls.printer.Items().empty(); }
@@ -346,6 +387,12 @@ void CommPageState::FillRecord(CommSettings& copy, const std::string& line, cons
   copy.Rts = values.rts;
 }
 
+void CommPageState::FillNetworkTarget(CommSettings& copy, const CommSettings& stored) const {
+  if (!IsNetworkTarget(copy.Line)) return;
+  copy.TCPIPAddress = values.tcpipAddress;
+  copy.TCPIPPort = values.tcpipPort == PortText(stored.TCPIPPort) ? stored.TCPIPPort : LeadingInt(values.tcpipPort);
+}
+
 CommPageState::NextPage CommPageState::Next() {
   Pull();
   ApplyProtocolToDevice();
@@ -367,6 +414,7 @@ CommPageState::NextPage CommPageState::Next() {
     }
   }
   FillRecord(copy, line, values.driver);
+  FillNetworkTarget(copy, *record);
   if (!(copy == *record)) *record = copy;
   return next;
 }
@@ -387,6 +435,7 @@ void CommPageState::StoreEdited() {
   // A nesting job's line names its computer, which no port list holds.
   FillRecord(copy, values.nesting ? record->Line : values.port,
              values.protocol == kLanPrinter ? values.printer : values.driver);
+  if (!values.nesting && values.protocol != kLanPrinter) FillNetworkTarget(copy, *record);
   // Serial controls that are off (no serial line, a LAN printer, a nesting
   // job) show defaults, not the device: what it stores is kept.
   if (!controls.serialEnabled) {

@@ -284,9 +284,15 @@ TEST_F(PropertiesTest, StoredOdditiesStayAsTheyAreThroughTheSheet) {
     const Shown opened = Properties([&](CPlotterWizard* w) { nestingShown = Control<QCheckBox>(w, 167)->isChecked(); },
                                     true, "D");
     EXPECT_EQ(nestingShown, c.nesting) << c.what;
-    if (!c.nesting) EXPECT_EQ(opened.port, c.shown.port) << c.what;
-    if (!c.shown.baud.empty()) EXPECT_EQ(opened.baud, c.shown.baud) << c.what;
-    if (!c.shown.parity.empty()) EXPECT_EQ(opened.parity, c.shown.parity) << c.what;
+    if (!c.nesting) {
+      EXPECT_EQ(opened.port, c.shown.port) << c.what;
+    }
+    if (!c.shown.baud.empty()) {
+      EXPECT_EQ(opened.baud, c.shown.baud) << c.what;
+    }
+    if (!c.shown.parity.empty()) {
+      EXPECT_EQ(opened.parity, c.shown.parity) << c.what;
+    }
     EXPECT_EQ(opened.printer, c.shown.printer) << c.what;
     EXPECT_EQ(SpoolerText(), c.file) << c.what;
     EXPECT_TRUE(prompter_.asked().empty()) << c.what << ": " << prompter_.asked().front().text;
@@ -301,6 +307,61 @@ TEST_F(PropertiesTest, StoredOdditiesStayAsTheyAreThroughTheSheet) {
   std::string wanted = odd;
   wanted.replace(wanted.find("Baud=9600"), 9, "Baud=19200");
   EXPECT_EQ(SpoolerText(), wanted);
+}
+
+// A network device's address and port are edited on the page and checked
+// by the command line's rules; what the device stores and the user left
+// alone is kept, even a value the rules would not take now.
+TEST_F(PropertiesTest, ANetworkTargetsAddressAndPortAreEditedAndChecked) {
+  std::string file = kOneDevice;
+  const auto replace = [&file](const std::string& from, const std::string& to) {
+    file.replace(file.find(from), from.size(), to);
+  };
+  replace("Line=COM1:", "Line=TCP/IP");
+  replace("Cutter on COM1:", "Cutter on TCP/IP");
+  replace("TCPIPAddress=10.1.2.3\r\nTCPIPPort=9100", "TCPIPAddress=plot_room\r\nTCPIPPort=0");
+  WriteWholeFile(SpoolerFile(), file);
+
+  Properties([](CPlotterWizard* w) {
+    EXPECT_EQ(w->findChild<QLineEdit*>("tcpipAddress")->text(), "plot_room");
+    EXPECT_EQ(w->findChild<QLineEdit*>("tcpipPort")->text(), "") << "no port stored, none shown";
+    EXPECT_TRUE(w->findChild<QLineEdit*>("tcpipPort")->isEnabled());
+  });
+  EXPECT_EQ(SpoolerText(), file) << "OK without a change keeps every byte";
+  EXPECT_TRUE(prompter_.asked().empty());
+
+  prompter_.Then(Answer::Ok);
+  Properties([this](CPlotterWizard* w) {
+    auto* port = w->findChild<QLineEdit*>("tcpipPort");
+    port->setText("70000");
+    w->button(QWizard::FinishButton)->click();
+    EXPECT_TRUE(w->isVisible()) << "a refused port keeps the sheet open";
+    ASSERT_EQ(prompter_.asked().size(), 1u);
+    EXPECT_EQ(prompter_.asked()[0].text,
+              "The TCP/IP port '70000' is not accepted: it must be a port number from 1 to 65535.");
+    EXPECT_TRUE(port->hasFocus() || !QApplication::focusWidget()) << "the refused field gets the focus";
+    EXPECT_EQ(SpoolerText(), ReadWholeFile(SpoolerFile()));
+    port->setText("9100");
+  });
+  const auto stored = [this](const char* key) {
+    SelectSecondProfile(SpoolerFile());
+    return ReadProfileText("\\\\TESTPC\\Cutter", key);
+  };
+  EXPECT_EQ(stored("TCPIPPort"), "9100");
+  EXPECT_EQ(stored("TCPIPAddress"), "plot_room") << "the untouched address stays";
+  EXPECT_EQ(stored("Line"), "TCP/IP");
+
+  prompter_.Then(Answer::Ok);
+  Properties([this](CPlotterWizard* w) {
+    auto* address = w->findChild<QLineEdit*>("tcpipAddress");
+    address->setText("plot room");
+    w->button(QWizard::FinishButton)->click();
+    ASSERT_EQ(prompter_.asked().size(), 2u);
+    EXPECT_NE(prompter_.asked()[1].text.find("'plot room'"), std::string::npos) << prompter_.asked()[1].text;
+    address->setText("plotter4.example.org");
+  });
+  EXPECT_EQ(stored("TCPIPAddress"), "plotter4.example.org");
+  EXPECT_EQ(stored("TCPIPPort"), "9100");
 }
 
 }  // namespace
