@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "config/folders.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "resources/string_table.h"
 
 namespace outrig::wizard {
