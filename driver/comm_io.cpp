@@ -3,7 +3,7 @@
 
 #include "config/profile.h"
 #include "driver/comm_settings.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "driver/switch_words.h"
 
 namespace outrig {

@@ -5,9 +5,9 @@
 
 #include "config/profile.h"
 #include "registry/device_comm.h"
-#include "platform/file_system.h"
-#include "platform/prompter.h"
-#include "platform/spooler_notifier.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/prompter.h"
+#include "platform/bus/spooler_notifier.h"
 #include "net/net_api.h"
 #include "config/spooler_file.h"
 #include "wizard/comm_page_state.h"

@@ -6,8 +6,8 @@
 
 #include "config/profile.h"
 #include "config/spooler_file.h"
-#include "platform/file_system.h"
-#include "platform/prompter.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/prompter.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "resources/string_table.h"

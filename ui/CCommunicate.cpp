@@ -10,8 +10,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "platform/ports.h"
-#include "platform/printers.h"
+#include "platform/ports/ports.h"
+#include "platform/print/printers.h"
 #include "ui/QtPrompter.h"
 #include "resources/string_table.h"
 #include "ui/ansi_text.h"

@@ -9,7 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "platform/prompter.h"
+#include "platform/machine/prompter.h"
 #include "resources/string_table.h"
 #include "ui/ansi_text.h"
 #include "ui/folder_chooser.h"

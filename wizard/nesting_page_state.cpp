@@ -6,7 +6,7 @@
 #include "driver/value_rules.h"
 
 #include "config/folders.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "resources/string_table.h"
 
 namespace outrig::wizard {

@@ -15,7 +15,7 @@
 
 #include "config/profile.h"
 #include "outrig_install_dirs.h"
-#include "platform/install_layout.h"
+#include "platform/machine/install_layout.h"
 #include "tests/support/device_kinds.h"
 #include "tests/support/profile_sandbox.h"
 

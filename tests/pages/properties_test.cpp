@@ -12,7 +12,7 @@
 #include "tests/support/device_kinds.h"
 #include "tests/ui/ui_fixture.h"
 #include "tests/wizard/private_cupsd.h"
-#include "ui/dbus/spooler_bus.h"
+#include "platform/bus/dbus/spooler_bus.h"
 
 namespace outrig::test {
 namespace {
