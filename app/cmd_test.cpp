@@ -13,9 +13,9 @@
 #include "config/profile.h"
 #include "manager/device_test.h"
 #include "net/walk_interrupt.h"
-#include "platform/network_enumerator.h"
-#include "platform/plugins.h"
-#include "platform/print_test.h"
+#include "platform/network/network_enumerator.h"
+#include "platform/plugins/plugins.h"
+#include "platform/ports/print_test.h"
 #include "registry/device_comm.h"
 #include "registry/device_registry.h"
 

@@ -13,12 +13,12 @@
 #include <memory>
 
 #include "driver/comm_settings.h"
-#include "platform/device_links.h"
-#include "platform/port_adapters.h"
-#include "platform/port_health.h"
-#include "platform/ports.h"
-#include "platform/print_test.h"
-#include "platform/prompter.h"
+#include "platform/ports/device_links.h"
+#include "platform/ports/port_adapters.h"
+#include "platform/ports/port_health.h"
+#include "platform/ports/ports.h"
+#include "platform/ports/print_test.h"
+#include "platform/machine/prompter.h"
 #include "registry/device_registry.h"
 #include "text/cp1252.h"
 

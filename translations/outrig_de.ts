@@ -99,6 +99,50 @@
         <source>Nesting Job</source>
         <translation>Nesting-Auftrag</translation>
     </message>
+    <message>
+        <source>TCP/IP a&amp;ddress:</source>
+        <translation>TCP/IP-Adr&amp;esse:</translation>
+    </message>
+    <message>
+        <source>TCP/IP p&amp;ort:</source>
+        <translation>TCP/IP-P&amp;ort:</translation>
+    </message>
+    <message>
+        <source>&amp;Port:</source>
+        <translation>&amp;Port:</translation>
+    </message>
+    <message>
+        <source>Ba&amp;ud Rate:</source>
+        <translation>&amp;Baudrate:</translation>
+    </message>
+    <message>
+        <source>P&amp;arity:</source>
+        <translation>Pari&amp;tät:</translation>
+    </message>
+    <message>
+        <source>Pr&amp;inter Name:</source>
+        <translation>&amp;Druckername:</translation>
+    </message>
+    <message>
+        <source>Standard Protocol</source>
+        <translation>Standardprotokoll</translation>
+    </message>
+    <message>
+        <source>Gerber Protocol</source>
+        <translation>Gerber-Protokoll</translation>
+    </message>
+    <message>
+        <source>Lectra Protocol</source>
+        <translation>Lectra-Protokoll</translation>
+    </message>
+    <message>
+        <source>VantJet Protocol</source>
+        <translation>VantJet-Protokoll</translation>
+    </message>
+    <message>
+        <source>LAN Printer</source>
+        <translation>LAN-Drucker</translation>
+    </message>
 </context>
 <context>
     <name>CNesting</name>
@@ -1576,6 +1620,22 @@ an diesem Ort abgelegt.</translation>
     <message>
         <source>The settings of %s were not saved: %s.</source>
         <translation>Die Einstellungen von %s wurden nicht gespeichert: %s.</translation>
+    </message>
+    <message>
+        <source>%s (not present now)</source>
+        <translation>%s (derzeit nicht vorhanden)</translation>
+    </message>
+    <message>
+        <source>The %s &apos;%s&apos; is not accepted: it must be %s.</source>
+        <translation>%s &apos;%s&apos; wird nicht angenommen: erlaubt ist %s.</translation>
+    </message>
+    <message>
+        <source>TCP/IP address</source>
+        <translation>TCP/IP-Adresse</translation>
+    </message>
+    <message>
+        <source>TCP/IP port</source>
+        <translation>TCP/IP-Port</translation>
     </message>
 </context>
 <context>
@@ -3072,6 +3132,10 @@ Spooler-Konfigurationsdatei geschrieben. Strg-C hält den Test an.
     <message>
         <source>--name &apos;%1&apos;: %2 (character %3)</source>
         <translation>--name &apos;%1&apos;: %2 (Zeichen %3)</translation>
+    </message>
+    <message>
+        <source>%1: %2, not &apos;%3&apos;</source>
+        <translation>%1: %2, nicht &apos;%3&apos;</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
@@ -43,6 +44,9 @@ class CCommunicate final : public SheetPage {
   void Render();
   void RefreshPorts();
   platform::Prompter* PagePrompter();
+  // A network target's address or port that the rules refuse: said, and
+  // the field given the focus. True when the page must stay.
+  bool RefuseNetworkTarget();
 
   SheetMode mode_;
   std::unique_ptr<wizard::CommPageState> state_;
@@ -55,6 +59,8 @@ class CCommunicate final : public SheetPage {
   QComboBox* printer_;
   QPushButton* refresh_;
   QLabel* noPrinters_;
+  QLineEdit* tcpipAddress_;
+  QLineEdit* tcpipPort_;
   QRadioButton* data7_;
   QRadioButton* data8_;
   QRadioButton* stop1_;

@@ -9,7 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "platform/prompter.h"
+#include "platform/machine/prompter.h"
 #include "resources/string_table.h"
 #include "ui/ansi_text.h"
 #include "ui/folder_chooser.h"
@@ -90,7 +90,7 @@ void CNesting::Render() {
   for (const auto& [box, list] : lists) {
     const QSignalBlocker block(box);
     box->clear();
-    for (const auto& item : list->Items()) box->addItem(FromAnsi(item));
+    for (std::size_t i = 0; i < list->Items().size(); ++i) box->addItem(FromAnsi(list->Label(i)));
     box->setCurrentIndex(list->Selected());
   }
 }

@@ -7,7 +7,7 @@
 #include <cctype>
 
 #include "registry/device_comm.h"
-#include "platform/prompter.h"
+#include "platform/machine/prompter.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "resources/string_table.h"
@@ -19,8 +19,8 @@
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
-#include "platform/ports.h"
-#include "platform/printers.h"
+#include "platform/ports/ports.h"
+#include "platform/print/printers.h"
 #include "wizard/comm_page_state.h"
 #include "wizard/comm_rules.h"
 #include "wizard/mnemonics.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "config/folders.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "resources/string_table.h"
 
 namespace outrig::wizard {
@@ -107,7 +107,10 @@ void NestingPageState::BrowseDone(std::string& value, const std::string& picked)
 void NestingPageState::Next() {
   Pull();
   if (sheet_ == nullptr || sheet_->IsGenericDriver()) return;
-  CommSettings* record = sheet_->ReloadModelCommSettings();
+  // The record as the communication page left it: a reload from the
+  // model's driver file here would put the file's port in place of the
+  // computer's name that makes the device a nesting job.
+  CommSettings* record = sheet_->Settings();
   if (record == nullptr) return;
   CommSettings copy = *record;
   input = WithClosingSeparator(input);

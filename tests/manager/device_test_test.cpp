@@ -20,10 +20,10 @@
 #include <thread>
 
 #include "driver/comm_settings.h"
-#include "platform/device_links.h"
-#include "platform/network_enumerator.h"
-#include "platform/port_health.h"
-#include "platform/ports.h"
+#include "platform/ports/device_links.h"
+#include "platform/network/network_enumerator.h"
+#include "platform/ports/port_health.h"
+#include "platform/ports/ports.h"
 #include "registry/device_registry.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/scripted_prompter.h"
