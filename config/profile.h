@@ -52,6 +52,10 @@ void SelectSecondProfile(const std::string& path);
 // folder and place no default copy: for commands that only read, so that a
 // read of a missing file creates nothing and reads as empty.
 void ReadProfilesOnly();
+// After ReadProfilesOnly, for a missing `path`: the default copy a change
+// would seed it from, which reads of `path` then read, so that a read shows
+// what the first change will find; "" otherwise.
+std::string DefaultCopyToRead(const std::string& path);
 
 namespace ini {
 class WriteBatch;

@@ -331,6 +331,16 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
     list.Restore();
     return NotWritten(registry.SpoolerFile, update);
   }
+  // The suite's sibling products name their spooler file in the first
+  // profile; when that is another file, it learns the last queue too.
+  const std::string named = recordLastQueue ? ReadSpoolerFileLocation() : std::string();
+  if (!named.empty() && named != registry.SpoolerFile && platform::Files().Exists(named)) {
+    SelectSecondProfile(named);
+    ProfileUpdate other;
+    if (!WriteProfileText(zeq::kGeneral, "LastComputerQueue", LastQueueValue(entry)) || !other.Commit()) {
+      return NotWritten(named, other);
+    }
+  }
   return {};
 }
 
