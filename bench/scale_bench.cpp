@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "check/transfer.h"
+#include "transfer/transfer.h"
 #include "manager/device_operations.h"
 #include "registry/device_registry.h"
 #include "tests/support/profile_sandbox.h"

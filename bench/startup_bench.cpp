@@ -2,7 +2,7 @@
 // next to nothing: the loader mapping the program's libraries, their
 // initialisers and the command's own start. A command that needs neither the
 // toolkit, Samba's client nor the print system maps none of them
-// (platform/plugins.h); /bin/true is the floor of a process start here.
+// (platform/plugins/plugins.h); /bin/true is the floor of a process start here.
 // OutrigAdd is one step of a script that adds devices one at a time: each
 // run adds a device of its own to the same file, growing it as the script
 // would, and asks for no share, so it should cost what a small command

@@ -6,9 +6,9 @@
 
 #include "config/profile.h"
 #include "registry/device_comm.h"
-#include "platform/file_system.h"
-#include "platform/prompter.h"
-#include "platform/spooler_notifier.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/prompter.h"
+#include "platform/bus/spooler_notifier.h"
 #include "net/net_api.h"
 #include "config/spooler_file.h"
 #include "wizard/comm_page_state.h"
@@ -372,7 +372,7 @@ Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSet
                           const CommSettings& edited, const wizard::CommChoices& offered) {
   if (device.IsRemote) return Refused(Outcome::RemoteDevice, device.DisplayName());
   if (IsGenericDriverEntry(device)) return Refused(Outcome::GenericDriver, device.Queue);
-  if (edited == current) return {};
+  if (edited.SameAs(current)) return {};
   // The rules `outrig settings` checks its values by: the dialog's save and
   // the command line refuse the same values.
   if (std::string refused = wizard::RefusedChange(current, edited, offered); !refused.empty()) {
@@ -381,14 +381,22 @@ Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSet
   DeviceEntry changed = device;
   CopyServerChoice(device, changed);
   const bool driverChanged = edited.CDriver != current.CDriver;
-  if (driverChanged) wizard::SetServerFlagsFromDriver(changed, edited.CDriver);
 
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
   // Settings of a device removed meanwhile would bring half of it back.
   if (Result started = StartUpdate(registry, update, changed, true); !started.Ok()) return started;
+  if (driverChanged) {
+    // A loaded device carries no server choice: it starts from the server
+    // the file names, which a driver that sets none (a printer) keeps.
+    const bool chosen = changed.UseGerberServer || changed.UseVantJetServer || changed.UseLectraServer ||
+                        changed.UseRawPrintServer || changed.UseCustomServer;
+    if (!chosen) TakeStoredServer(changed, ReadProfileText(zeq::DeviceSection(changed.Computer, changed.Queue), "Server"));
+    wizard::SetServerFlagsFromDriver(changed, edited.CDriver);
+  }
+  // Only what changed is written: every other value stays as stored.
   const bool sound = (!driverChanged || WriteDevice(registry, changed)) &&
-                     WriteDeviceCommSettings(registry, edited, changed.Computer, changed.Queue);
+                     WriteChangedDeviceCommSettings(registry, current, edited, changed.Computer, changed.Queue, driverChanged);
   if (!sound) {
     update.Abandon();
     return Refused(Outcome::WriteFailed, registry.SpoolerFile);

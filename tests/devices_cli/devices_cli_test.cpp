@@ -15,7 +15,7 @@
 
 #include "config/profile.h"
 #include "outrig_install_dirs.h"
-#include "platform/install_layout.h"
+#include "platform/machine/install_layout.h"
 #include "tests/support/device_kinds.h"
 #include "tests/support/profile_sandbox.h"
 
@@ -261,6 +261,33 @@ TEST_F(DevicesCliTest, SettingsWithoutChangeLeaveEveryKindOfDeviceByteForByte) {
     EXPECT_EQ(r.code, 0) << c.what << ": " << r.err;
     EXPECT_NE(r.out.find("No change"), std::string::npos) << c.what << ": " << r.out;
     EXPECT_EQ(Text(), file) << c.what;
+  }
+}
+
+// Values real files hold that no list offers or that are spelled otherwise:
+// `settings` with no change leaves the file byte for byte, and a change of
+// one value writes that value alone.
+TEST_F(DevicesCliTest, SettingsKeepEveryStoredValueTheyDoNotChange) {
+  auto file = [](const std::string& line, const std::string& rest) {
+    return "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nD=D on " + line + "\r\n[\\\\TESTPC\\D]\r\nType=Plot\r\n"
+           "DBFolder=/q/D\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=KORVAL.EXE\r\nLine=" + line +
+           "\r\n" + rest;
+  };
+  const std::string cases[] = {
+      file("COM7:", "CDriver=HPGL-LIN\r\nBaud=4800\r\nParity=None\r\n"),
+      file("COM1", "CDriver=hpgl-lin\r\nBaud=9600\r\nParity=none\r\nDataBits=0\r\nStopBits=3\r\nDtr=true\r\n"),
+      file("OLDPC", "CDriver=HPGL-LIN\r\nOUTPUT=/in/\r\nNESTINGOUTPUT=/out/\r\nEXE=*.mrk\r\nALGO=Tessel2\r\nTIME=5\r\n"),
+  };
+  for (const std::string& stored : cases) {
+    WriteWholeFile(File(), stored);
+    // Rts is stored as off (missing): giving it again changes nothing.
+    Result r = RunOn({"settings", "D", "Rts=off"});
+    EXPECT_EQ(r.code, 0) << stored << r.err;
+    EXPECT_NE(r.out.find("No change"), std::string::npos) << r.out;
+    EXPECT_EQ(Text(), stored);
+    r = RunOn({"settings", "D", "Rts=on"});
+    EXPECT_EQ(r.code, 0) << stored << r.err;
+    EXPECT_EQ(Text(), stored + "Rts=TRUE\r\n");
   }
 }
 
