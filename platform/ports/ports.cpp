@@ -115,11 +115,12 @@ std::string& InstalledRoot() {
 
 }  // namespace
 
-PortList ListPorts() {
-  if (!InstalledRoot().empty()) return ListPorts(InstalledRoot());
+std::string PortsRoot() {
+  if (!InstalledRoot().empty()) return InstalledRoot();
   const char* env = std::getenv("OUTRIG_PORTS_ROOT");
-  return ListPorts(env != nullptr ? env : "");
+  return env != nullptr ? env : "";
 }
+PortList ListPorts() { return ListPorts(PortsRoot()); }
 void SetPortsRoot(const std::string& root) { InstalledRoot() = root; }
 
 PortList ListPorts(const std::string& root) {
