@@ -88,13 +88,21 @@ bool NamesStorable(const DeviceEntry& entry) {
 }
 
 // Whether the file selected now, read under the lock, holds a device
-// `queue` of `computer`: listed in the computer's section or with a device
-// section of its own. Names match as the file matches them, case ignored.
-// Both are lookups in the engine's index, so that many adds in one batch do
-// not read the computer's whole queue list each.
+// `queue` of `computer`: listed in the computer's section. A device section
+// without a listing is a leftover (of a removal that keeps sections, or of
+// a computer forgotten), not a device: it blocks no name. Names match as the
+// file matches them, case ignored. A lookup in the engine's index, so that
+// many adds in one batch do not read the computer's whole queue list each.
 bool FileHasDevice(const std::string& computer, const std::string& queue) {
-  if (HasProfileKey(zeq::ComputerSection(computer), queue)) return true;
-  return !ReadProfileKeys(zeq::DeviceSection(computer, queue)).empty();
+  return HasProfileKey(zeq::ComputerSection(computer), queue);
+}
+
+// A new device of a name whose section is left over takes the section's
+// place: its keys would otherwise mix with the new device's. Within the
+// caller's update.
+bool ReplaceLeftover(const std::string& computer, const std::string& queue) {
+  const std::string section = zeq::DeviceSection(computer, queue);
+  return ReadProfileKeys(section).empty() || DeleteProfileSection(section);
 }
 
 // The start of an operation's one update of the file: the update began, and
@@ -195,7 +203,7 @@ Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings
     update.Abandon();
     return fail(Refused(Outcome::AlreadyExists, entry.Queue));
   }
-  if (!WriteDevice(registry, entry) ||
+  if (!ReplaceLeftover(entry.Computer, entry.Queue) || !WriteDevice(registry, entry) ||
       !WriteDeviceCommSettings(registry, settings, entry.Computer, entry.Queue)) {
     update.Abandon();
     return fail(Refused(Outcome::WriteFailed, registry.SpoolerFile));
@@ -268,7 +276,7 @@ Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry) {
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
   if (Result started = StartUpdate(registry, update, entry, false); !started.Ok()) return started;
-  if (!WriteDefinition(definition) || !WriteDevice(registry, entry)) {
+  if (!ReplaceLeftover(entry.Computer, entry.Queue) || !WriteDefinition(definition) || !WriteDevice(registry, entry)) {
     update.Abandon();
     return Refused(Outcome::WriteFailed, registry.SpoolerFile);
   }
