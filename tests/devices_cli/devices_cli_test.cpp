@@ -522,16 +522,31 @@ TEST_F(DevicesCliTest, RemoveTakesTheLastQueueThatNamedTheDevice) {
 
 // A failed add takes back the queue folder the name page made for it: here
 // a device section of that name is in the file though no queue lists it.
+// A name the file lists (here without a section, so no list shows it) is
+// refused under the file's lock, and the folders made for the add go again.
 TEST_F(DevicesCliTest, ARefusedAddLeavesNoQueueFolder) {
-  WriteWholeFile(File(), std::string(kFile) + "[\\\\TESTPC\\Orphan]\r\nType=Plot\r\n");
-  const std::string before = Text();
+  std::string file = kFile;
+  file.insert(file.find("Laser=Print\r\n") + 13, "Listed=Plot\r\n");
+  WriteWholeFile(File(), file);
+  const std::string queues = sandbox_ / "queues";
+  const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "Listed",
+                          "--queue-folder", queues});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("Device Listed already exists."), std::string::npos) << r.err;
+  EXPECT_EQ(Text(), file);
+  EXPECT_FALSE(std::filesystem::exists(queues)) << "the folders made for the device stay";
+}
+
+// A section left without a listing blocks no name: the add takes its place.
+TEST_F(DevicesCliTest, AnAddOfALeftoverSectionsNameReplacesIt) {
+  WriteWholeFile(File(), std::string(kFile) + "[\\\\TESTPC\\Orphan]\r\nType=Plot\r\nStale=1\r\n");
   const std::string queues = sandbox_ / "queues";
   const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "Orphan",
                           "--queue-folder", queues});
-  EXPECT_EQ(r.code, 1) << r.err;
-  EXPECT_NE(r.err.find("Device Orphan already exists."), std::string::npos) << r.err;
-  EXPECT_EQ(Text(), before);
-  EXPECT_FALSE(std::filesystem::exists(queues)) << "the folders made for the device stay";
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Value("\\\\TESTPC", "Orphan"), "Orphan on FILE:");
+  EXPECT_EQ(Value("\\\\TESTPC\\Orphan", "Line"), "FILE:");
+  EXPECT_EQ(Value("\\\\TESTPC\\Orphan", "Stale"), "(missing)");
 }
 
 // A queue folder that cannot be made is named in the message, not emptied.
