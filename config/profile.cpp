@@ -343,6 +343,17 @@ std::vector<std::string> ReadAllProfileKeys(const std::string& section, int whic
   }
 }
 
+bool HasProfileKey(const std::string& section, const std::string& key, int which) {
+  // A read answers its default only for a missing key; no stored value is
+  // both of two different one-character defaults.
+  char buffer[2] = {};
+  const auto answers = [&](const char* defaultValue) {
+    return ReadProfileString(section.c_str(), key.c_str(), defaultValue, buffer, 2, which) == 1 &&
+           buffer[0] == defaultValue[0];
+  };
+  return !answers("\x01") || !answers("\x02");
+}
+
 std::vector<std::string> ReadProfileSections(int size, int which) {
   if (size <= 0) return {};
   std::string buffer(static_cast<std::size_t>(size), '\0');
