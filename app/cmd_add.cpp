@@ -352,7 +352,7 @@ int RunAdd(const ParsedCommand& c) {
   // A relative folder is taken from the current folder, as Linux tools do.
   if (o.queueFolder) page.folderEdit = AbsoluteFolder(*o.queueFolder);
   if (o.share) {
-    if (!page.shareOffered) {
+    if (!page.ShareOffered()) {
       return Fail("add", Tr(CLI_TEXT("--share: this computer cannot share folders")), kExitFailed);
     }
     page.sharedCheck = true;

@@ -1,6 +1,7 @@
 #include "manager/device_operations.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "config/profile.h"
@@ -16,6 +17,7 @@
 #include "registry/names.h"
 #include "registry/spooler_format.h"
 #include "resources/string_table.h"
+#include "text/cp1252.h"
 #include "wizard/made_for_device.h"
 #include "wizard/wizard_session.h"
 
@@ -89,12 +91,10 @@ bool NamesStorable(const DeviceEntry& entry) {
 // `queue` of `computer`: listed in the computer's section. A device section
 // without a listing is a leftover (of a removal that keeps sections, or of
 // a computer forgotten), not a device: it blocks no name. Names match as the
-// file matches them, case ignored.
+// file matches them, case ignored. A lookup in the engine's index, so that
+// many adds in one batch do not read the computer's whole queue list each.
 bool FileHasDevice(const std::string& computer, const std::string& queue) {
-  for (const auto& key : ReadAllProfileKeys(zeq::ComputerSection(computer))) {
-    if (EqualsNoCase(key, queue)) return true;
-  }
-  return false;
+  return HasProfileKey(zeq::ComputerSection(computer), queue);
 }
 
 // A new device of a name whose section is left over takes the section's
@@ -165,8 +165,15 @@ std::string MessageOf(const Result& result) {
   return {};
 }
 
-Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings,
-                      wizard::MadeForDevice* made) {
+namespace {
+
+// The list's local queue names in upper case (the file's case rule): what a
+// batch of adds asks the list, indexed once.
+using LocalQueueNames = std::unordered_set<std::string>;
+
+// AddLocalDevice; `listed` null: the list is searched for the queue name.
+Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings,
+                wizard::MadeForDevice* made, const LocalQueueNames* listed) {
   wizard::MadeForDevice none;
   wizard::MadeForDevice& undo = made != nullptr ? *made : none;
   auto fail = [&](Result result) {
@@ -180,7 +187,9 @@ Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSe
     entry.RipQueue = registry.RipLayout == 2 ? entry.Queue : entry.Queue + "_Rip";
   }
   if (!NamesStorable(entry)) return fail(Refused(Outcome::NameRefused, entry.Queue));
-  if (registry.HasLocalQueue(entry.Queue)) return fail(Refused(Outcome::AlreadyExists, entry.Queue));
+  if (listed != nullptr ? listed->contains(text::ToUpper(entry.Queue)) : registry.HasLocalQueue(entry.Queue)) {
+    return fail(Refused(Outcome::AlreadyExists, entry.Queue));
+  }
 
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
@@ -209,6 +218,39 @@ Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSe
   registry.Entries.push_back(entry);
   registry.SetCurrentIndex(registry.DeviceCount() - 1);
   registry.RaiseChangeLevel(kDevicesChanged);
+  return {};
+}
+
+}  // namespace
+
+Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings,
+                      wizard::MadeForDevice* made) {
+  return AddLocal(registry, entry, settings, made, nullptr);
+}
+
+Result AddLocalDevices(DeviceRegistry& registry, std::vector<NewLocalDevice>& devices) {
+  ListSnapshot list(registry);
+  const int changeLevel = registry.ChangeLevel;
+  SelectSecondProfile(registry.SpoolerFile);
+  ProfileUpdate batch;
+  LocalQueueNames listed;
+  for (const auto& e : registry.Entries) {
+    if (!e.IsRemote) listed.insert(text::ToUpper(e.Queue));
+  }
+  auto undo = [&](Result result) {
+    list.Restore();
+    registry.ChangeLevel = changeLevel;
+    return result;
+  };
+  for (NewLocalDevice& device : devices) {
+    Result added = AddLocal(registry, device.entry, device.settings, nullptr, &listed);
+    if (!added.Ok()) {
+      batch.Abandon();
+      return undo(added);
+    }
+    listed.insert(text::ToUpper(device.entry.Queue));
+  }
+  if (!batch.Commit()) return undo(NotWritten(registry.SpoolerFile, batch));
   return {};
 }
 
@@ -330,6 +372,16 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
   if (!update.Commit()) {
     list.Restore();
     return NotWritten(registry.SpoolerFile, update);
+  }
+  // The suite's sibling products name their spooler file in the first
+  // profile; when that is another file, it learns the last queue too.
+  const std::string named = recordLastQueue ? ReadSpoolerFileLocation() : std::string();
+  if (!named.empty() && named != registry.SpoolerFile && platform::Files().Exists(named)) {
+    SelectSecondProfile(named);
+    ProfileUpdate other;
+    if (!WriteProfileText(zeq::kGeneral, "LastComputerQueue", LastQueueValue(entry)) || !other.Commit()) {
+      return NotWritten(named, other);
+    }
   }
   return {};
 }

@@ -14,7 +14,9 @@
 // The registry given is the file worked on; no operation looks elsewhere.
 
 #include <string>
+#include <vector>
 
+#include "driver/comm_settings.h"
 #include "registry/device_registry.h"
 
 namespace outrig {
@@ -65,6 +67,18 @@ std::string MessageOf(const Result& result);
 // registry's last entry and its current one.
 Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings,
                       wizard::MadeForDevice* made);
+
+// One device of a batch of adds.
+struct NewLocalDevice {
+  DeviceEntry entry;
+  CommSettings settings;
+};
+// Adds `devices` of this computer, each as AddLocalDevice adds it, in one
+// replace of the file: all of them, or, at the first refusal, none (file and
+// list as they were) with that device's refusal. The list is looked at once
+// for the whole batch and the file by lookups, so that the time grows with
+// the number of devices, not with its square.
+Result AddLocalDevices(DeviceRegistry& registry, std::vector<NewLocalDevice>& devices);
 
 // Connects queue `entry.Queue` of computer `entry.Computer` (plain name) as a
 // remote device: the other computer's device and its definition are read

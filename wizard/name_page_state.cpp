@@ -147,10 +147,10 @@ void NamePageState::Initialise() {
     queueFolder = QueueRootFolder();
   }
   shareName = name;
-  shareOffered = shares_.IsOpen();
-  if (!shareOffered) shared = false;
   ShowFields();
 }
+
+bool NamePageState::ShareOffered() const { return shares_.IsOpen(); }
 
 void NamePageState::Activate() {
   ReadControls();
