@@ -388,7 +388,7 @@ bool ProfileUpdate::Commit() {
   return written;
 }
 
-bool ProfileUpdate::Sound() const { return batch_ && batch_->Sound(); }
+bool ProfileUpdate::NothingRefused() const { return batch_ && batch_->NothingRefused(); }
 
 void ProfileUpdate::Abandon() {
   if (batch_) batch_->Abandon();

@@ -80,7 +80,9 @@ class ProfileUpdate {
   bool Commit();
   // Drops the whole update (see ini::WriteBatch::Abandon).
   void Abandon();
-  bool Sound() const;
+  // False once a write of the update was refused (see
+  // ini::WriteBatch::NothingRefused).
+  bool NothingRefused() const;
   // After a failed Commit, the file layer's reason (see ini::LastWriteError);
   // None when a write was refused or the update abandoned.
   platform::FileError Error() const { return error_; }
