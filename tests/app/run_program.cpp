@@ -6,18 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
 extern char** environ;
 
 namespace outrig::test {
+namespace {
 
-ProgramResult RunOutrig(const std::vector<std::string>& args, const std::string& input) {
-  return RunOutrigAs({}, args, input);
-}
-
-ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
-                          const std::string& input) {
+// Runs `words` (the program, or the words that run it) with `args`.
+ProgramResult Run(std::vector<std::string> words, const std::vector<std::string>& args, const std::string& input) {
   TempFolder io;
   const std::string in = io / "in", out = io / "out", err = io / "err";
   WriteWholeFile(in, input);
@@ -26,8 +24,6 @@ ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vec
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> words = prefix;
-  words.push_back(OUTRIG_PROGRAM);
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
@@ -46,6 +42,23 @@ ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vec
   result.out = ReadWholeFile(out);
   result.err = ReadWholeFile(err);
   return result;
+}
+
+}  // namespace
+
+ProgramResult RunOutrig(const std::vector<std::string>& args, const std::string& input) {
+  return Run({OUTRIG_PROGRAM}, args, input);
+}
+
+ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
+                          const std::string& input) {
+  std::vector<std::string> words = prefix;
+  words.push_back(OUTRIG_PROGRAM);
+  return Run(words, args, input);
+}
+
+ProgramResult RunOutrigAsNobody(const std::vector<std::string>& args, const std::string& input) {
+  return Run(AsNobody(OUTRIG_PROGRAM), args, input);
 }
 
 }  // namespace outrig::test

@@ -14,8 +14,10 @@ struct ProgramResult {
 };
 
 ProgramResult RunOutrig(const std::vector<std::string>& args, const std::string& input = "");
-// The same, run through `prefix` (setpriv ... --, to run it as another user).
+// The same, run through `prefix` (unshare -n --, say).
 ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
                           const std::string& input = "");
+// The same, as user nobody (tests/support/other_user.h).
+ProgramResult RunOutrigAsNobody(const std::vector<std::string>& args, const std::string& input = "");
 
 }  // namespace outrig::test

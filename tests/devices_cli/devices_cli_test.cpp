@@ -17,6 +17,7 @@
 #include "outrig_install_dirs.h"
 #include "platform/machine/install_layout.h"
 #include "tests/support/device_kinds.h"
+#include "tests/support/other_user.h"
 #include "tests/support/profile_sandbox.h"
 
 extern char** environ;
@@ -84,29 +85,6 @@ Result RunProgram(const std::vector<std::string>& args, const std::vector<std::s
   return r;
 }
 
-// The shared libraries the dynamic loader finds for `program` outside the
-// system's folders: those of the build.
-std::vector<std::string> BuildLibrariesOf(const std::string& program) {
-  std::vector<std::string> libraries;
-  FILE* ldd = popen(("ldd '" + program + "'").c_str(), "r");
-  EXPECT_NE(ldd, nullptr);
-  if (ldd == nullptr) return libraries;
-  char line[4096];
-  while (fgets(line, sizeof line, ldd) != nullptr) {
-    // "\tlibvantcore.so.0 => /path/libvantcore.so.0 (0x...)"
-    const std::string text = line;
-    const std::size_t arrow = text.find(" => /");
-    if (arrow == std::string::npos) continue;
-    const std::size_t start = arrow + 4;
-    const std::string path = text.substr(start, text.find(" (", start) - start);
-    if (path.rfind("/lib/", 0) != 0 && path.rfind("/lib64/", 0) != 0 && path.rfind("/usr/", 0) != 0) {
-      libraries.push_back(path);
-    }
-  }
-  EXPECT_EQ(pclose(ldd), 0);
-  return libraries;
-}
-
 constexpr char kFile[] =
     "[Computers]\r\nTESTPC=Local\r\nPC9=\r\n"
     "[Default]\r\nComputer=TESTPC\r\nQueue=Cutter\r\n"
@@ -136,28 +114,14 @@ class DevicesCliTest : public ::testing::Test {
     args.push_back(File());
     return RunProgram(args);
   }
-  // Runs the program as user nobody. The build may lie in a folder only its
-  // owner may enter (a clone in a folder made by mktemp -d), so that user
-  // runs a copy of the program and of the build's libraries it loads, in a
-  // folder of the sandbox that others may enter.
+  // Runs the program as user nobody (a copy that user may reach).
   Result RunAsOther(std::vector<std::string> args) {
-    namespace fs = std::filesystem;
-    const std::string copy = sandbox_ / "program";
-    if (!fs::exists(copy)) {
-      fs::create_directories(copy);
-      fs::copy_file(OUTRIG_PROGRAM, copy + "/outrig");
-      for (const std::string& library : BuildLibrariesOf(OUTRIG_PROGRAM)) {
-        fs::copy_file(library, copy + "/" + fs::path(library).filename().string());
-      }
-      EXPECT_EQ(chmod(copy.c_str(), 0755), 0);
-      EXPECT_EQ(chmod(sandbox_.root().path().c_str(), 0755), 0);
-    }
     args.push_back("--config");
     args.push_back(File());
-    return RunProgram(args,
-                      {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", "/usr/bin/env",
-                       "LD_LIBRARY_PATH=" + copy},
-                      copy + "/outrig");
+    std::vector<std::string> words = test::AsNobody(OUTRIG_PROGRAM);
+    const std::string copy = words.back();
+    words.pop_back();
+    return RunProgram(args, words, copy);
   }
   std::string Value(const std::string& section, const std::string& key) {
     SelectSecondProfile(File());
@@ -613,8 +577,6 @@ TEST_F(DevicesCliTest, AnAddOfALeftoverSectionsNameReplacesIt) {
 // owner and group where a replace would give it the writer's.
 TEST_F(DevicesCliTest, AWritableFileIsChangedInPlaceAndKeepsItsOwnerAndGroup) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can be another user";
-  const std::vector<std::string> asNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                             "--"};
   ASSERT_EQ(chmod(sandbox_.root().path().c_str(), 0755), 0);
   struct Case {
     const char* what;
@@ -625,7 +587,7 @@ TEST_F(DevicesCliTest, AWritableFileIsChangedInPlaceAndKeepsItsOwnerAndGroup) {
     ASSERT_EQ(chown(File().c_str(), 65534, 0), 0);
     ASSERT_EQ(chmod(File().c_str(), 0664), 0);
     ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), c.folderMode), 0);
-    const Result r = RunOn({"settings", "Cutter", "Baud=19200"}, asNobody);
+    const Result r = RunAsOther({"settings", "Cutter", "Baud=19200"});
     EXPECT_EQ(r.code, 0) << c.what << ": " << r.err;
     EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Baud"), "19200") << c.what;
     struct stat st {};
