@@ -123,9 +123,9 @@ for proc in /proc/[0-9]*; do
   pid="${proc#/proc/}"
   [ "$pid" = $$ ] && continue
   marked=0
-  while IFS= read -r -d '' var; do
-    [ "$var" = "OUTRIG_TEST_RUN=$OUTRIG_TEST_RUN" ] && marked=1 && break
-  done <"$proc/environ" 2>/dev/null || true
+  { while IFS= read -r -d '' var; do
+      [ "$var" = "OUTRIG_TEST_RUN=$OUTRIG_TEST_RUN" ] && marked=1 && break
+    done <"$proc/environ"; } 2>/dev/null || true
   [ "$marked" = 1 ] || continue
   # The reads above run in this shell; anything else marked is left over.
   echo "test.sh: left running: process $pid: $(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null)" >&2
