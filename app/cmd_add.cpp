@@ -19,13 +19,14 @@
 #include "config/spooler_file.h"
 #include "manager/device_operations.h"
 #include "driver/comm_settings.h"
-#include "platform/file_system.h"
-#include "platform/ports.h"
-#include "platform/plugins.h"
-#include "platform/prompter.h"
-#include "platform/spooler_notifier.h"
+#include "platform/files/file_system.h"
+#include "platform/ports/ports.h"
+#include "platform/plugins/plugins.h"
+#include "platform/machine/prompter.h"
+#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
+#include "resources/string_table.h"
 #include "wizard/comm_page_state.h"
 #include "wizard/name_page_state.h"
 #include "wizard/nesting_page_state.h"
@@ -200,6 +201,16 @@ std::string FillCommunicationPage(CommPageState& comm, const AddOptions& o) {
     c.nesting = true;
     comm.ApplyNestingRule();
   }
+  // A network target's address and port pass the page's own check.
+  if (o.tcpipAddress) {
+    c.tcpipAddress = *o.tcpipAddress;
+    c.tcpipPort = std::to_string(*o.tcpipPort);
+  }
+  if (const CommPageState::TargetRefusal refused = comm.RefusedNetworkTarget(); refused.field != 0) {
+    const bool address = refused.field == text_id::kTcpIpAddressName;
+    return Tr(CLI_TEXT("%1: %2, not '%3'"),
+              {address ? "--tcpip-address" : "--tcpip-port", Tr(ToConsole(refused.accepted)), ToConsole(refused.value)});
+  }
   return {};
 }
 
@@ -344,12 +355,6 @@ int RunAdd(const ParsedCommand& c) {
     if (std::string problem = FillNestingPage(nest, o); !problem.empty()) return Usage(c, problem);
     nest.Next();
   }
-  // The targets that have no control on the page.
-  if (o.tcpipAddress) {
-    session.Settings()->TCPIPAddress = *o.tcpipAddress;
-    session.Settings()->TCPIPPort = *o.tcpipPort;
-  }
-
   // Without --share nobody asked about sharing: why this computer cannot
   // share folders is told only to those who want a share.
   QuietShareAccess shares(!o.share);

@@ -11,7 +11,7 @@
 
 #include "check/check.h"
 #include "bench/dead_network.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "tests/support/profile_sandbox.h"
 
 namespace outrig {

@@ -2,7 +2,7 @@
 // next to nothing: the loader mapping the program's libraries, their
 // initialisers and the command's own start. A command that needs neither the
 // toolkit, Samba's client nor the print system maps none of them
-// (platform/plugins.h); /bin/true is the floor of a process start here.
+// (platform/plugins/plugins.h); /bin/true is the floor of a process start here.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "config/ini/ini_engine.h"
-#include "platform/file_system.h"
-#include "platform/machine.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/machine.h"
 #include "vantcore/vant_profile.h"
 
 namespace outrig {

@@ -5,9 +5,9 @@
 
 #include "config/profile.h"
 #include "registry/device_comm.h"
-#include "platform/file_system.h"
-#include "platform/prompter.h"
-#include "platform/spooler_notifier.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/prompter.h"
+#include "platform/bus/spooler_notifier.h"
 #include "net/net_api.h"
 #include "config/spooler_file.h"
 #include "wizard/comm_page_state.h"
@@ -86,13 +86,23 @@ bool NamesStorable(const DeviceEntry& entry) {
 }
 
 // Whether the file selected now, read under the lock, holds a device
-// `queue` of `computer`: listed in the computer's section or with a device
-// section of its own. Names match as the file matches them, case ignored.
+// `queue` of `computer`: listed in the computer's section. A device section
+// without a listing is a leftover (of a removal that keeps sections, or of
+// a computer forgotten), not a device: it blocks no name. Names match as the
+// file matches them, case ignored.
 bool FileHasDevice(const std::string& computer, const std::string& queue) {
   for (const auto& key : ReadAllProfileKeys(zeq::ComputerSection(computer))) {
     if (EqualsNoCase(key, queue)) return true;
   }
-  return !ReadProfileKeys(zeq::DeviceSection(computer, queue)).empty();
+  return false;
+}
+
+// A new device of a name whose section is left over takes the section's
+// place: its keys would otherwise mix with the new device's. Within the
+// caller's update.
+bool ReplaceLeftover(const std::string& computer, const std::string& queue) {
+  const std::string section = zeq::DeviceSection(computer, queue);
+  return ReadProfileKeys(section).empty() || DeleteProfileSection(section);
 }
 
 // The start of an operation's one update of the file: the update began, and
@@ -184,7 +194,7 @@ Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSe
     update.Abandon();
     return fail(Refused(Outcome::AlreadyExists, entry.Queue));
   }
-  if (!WriteDevice(registry, entry) ||
+  if (!ReplaceLeftover(entry.Computer, entry.Queue) || !WriteDevice(registry, entry) ||
       !WriteDeviceCommSettings(registry, settings, entry.Computer, entry.Queue)) {
     update.Abandon();
     return fail(Refused(Outcome::WriteFailed, registry.SpoolerFile));
@@ -224,7 +234,7 @@ Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry) {
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
   if (Result started = StartUpdate(registry, update, entry, false); !started.Ok()) return started;
-  if (!WriteDefinition(definition) || !WriteDevice(registry, entry)) {
+  if (!ReplaceLeftover(entry.Computer, entry.Queue) || !WriteDefinition(definition) || !WriteDevice(registry, entry)) {
     update.Abandon();
     return Refused(Outcome::WriteFailed, registry.SpoolerFile);
   }
@@ -328,7 +338,7 @@ Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSet
                           const CommSettings& edited, const wizard::CommChoices& offered) {
   if (device.IsRemote) return Refused(Outcome::RemoteDevice, device.DisplayName());
   if (IsGenericDriverEntry(device)) return Refused(Outcome::GenericDriver, device.Queue);
-  if (edited == current) return {};
+  if (edited.SameAs(current)) return {};
   // The rules `outrig settings` checks its values by: the dialog's save and
   // the command line refuse the same values.
   if (std::string refused = wizard::RefusedChange(current, edited, offered); !refused.empty()) {
@@ -337,14 +347,22 @@ Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSet
   DeviceEntry changed = device;
   CopyServerChoice(device, changed);
   const bool driverChanged = edited.CDriver != current.CDriver;
-  if (driverChanged) wizard::SetServerFlagsFromDriver(changed, edited.CDriver);
 
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
   // Settings of a device removed meanwhile would bring half of it back.
   if (Result started = StartUpdate(registry, update, changed, true); !started.Ok()) return started;
+  if (driverChanged) {
+    // A loaded device carries no server choice: it starts from the server
+    // the file names, which a driver that sets none (a printer) keeps.
+    const bool chosen = changed.UseGerberServer || changed.UseVantJetServer || changed.UseLectraServer ||
+                        changed.UseRawPrintServer || changed.UseCustomServer;
+    if (!chosen) TakeStoredServer(changed, ReadProfileText(zeq::DeviceSection(changed.Computer, changed.Queue), "Server"));
+    wizard::SetServerFlagsFromDriver(changed, edited.CDriver);
+  }
+  // Only what changed is written: every other value stays as stored.
   const bool sound = (!driverChanged || WriteDevice(registry, changed)) &&
-                     WriteDeviceCommSettings(registry, edited, changed.Computer, changed.Queue);
+                     WriteChangedDeviceCommSettings(registry, current, edited, changed.Computer, changed.Queue, driverChanged);
   if (!sound) {
     update.Abandon();
     return Refused(Outcome::WriteFailed, registry.SpoolerFile);

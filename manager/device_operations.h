@@ -96,7 +96,8 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
 
 // Saves the communication settings `edited` of `device` (a device of this
 // computer), and the device's server when the driver changed, in one
-// replace; nothing when `edited` equals `current`. Each changed value is
+// replace; nothing when `edited` is the same as `current` in every field (the
+// nesting job's included), and only the changed keys otherwise. Each changed value is
 // checked first by the communication page's rules against `offered` (the
 // ports and printers the page or the command offered; the printers are
 // needed only when wizard::ChangeNeedsPrinters): SettingRefused writes

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "registry/spooler_format.h"
 #include "text/shown_text.h"
 
@@ -157,6 +157,9 @@ inline constexpr int kRemovalFailed = -1;
 // False when a name cannot be stored or the file cannot be written; then
 // nothing of the device was written.
 [[nodiscard]] bool WriteDevice(DeviceRegistry& registry, const DeviceEntry& entry);
+// The server choice that writes `server` again: a loaded entry carries no
+// choice, and one written without it would get the standard server.
+void TakeStoredServer(DeviceEntry& entry, const std::string& server);
 // The device count after the removal, or kRemoveFailed.
 [[nodiscard]] int RemoveDevice(DeviceRegistry& registry, const DeviceEntry& entry);
 // The index of the device that was the default before (-1: none), the

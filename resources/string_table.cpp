@@ -113,6 +113,9 @@ constexpr StringEntry kStrings[] = {
     {2004, OUTRIG_TEXT("StringTable", "The spooler configuration file %s cannot be changed.")},
     {2005, OUTRIG_TEXT("StringTable", "The generic driver entry cannot be deleted or changed.")},
     {2006, OUTRIG_TEXT("StringTable", "The settings of %s were not saved: %s.")},
+    {2007, OUTRIG_TEXT("StringTable", "The %s '%s' is not accepted: it must be %s.")},
+    {2008, OUTRIG_TEXT("StringTable", "TCP/IP address")},
+    {2009, OUTRIG_TEXT("StringTable", "TCP/IP port")},
     // The troubleshooter's report.
     {2010, OUTRIG_TEXT("StringTable", "&Check...")},
     {2011, OUTRIG_TEXT("StringTable", "Check Spooler Configuration")},
@@ -142,6 +145,8 @@ constexpr StringEntry kStrings[] = {
     {2133, OUTRIG_TEXT("StringTable", "Please choose the folder for the nested files.")},
     {2134, OUTRIG_TEXT("StringTable", "The nesting time must be a whole number from 1 to 9999.")},
     {2135, OUTRIG_TEXT("StringTable", "The queue folder made for this device: %s")},
+    // A stored value that no list offers now, shown as it is.
+    {2161, OUTRIG_TEXT("StringTable", "%s (not present now)")},
 };
 
 const StringEntry* Find(int id) {

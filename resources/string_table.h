@@ -53,6 +53,9 @@ inline constexpr int kRemoteSettingsLocked = 1243;
 // Texts of our own: what happened and what to do.
 inline constexpr int kNameRefused = 2001;
 inline constexpr int kNotWritten = 2002;
+inline constexpr int kTargetRefused = 2007;
+inline constexpr int kTcpIpAddressName = 2008;
+inline constexpr int kTcpIpPortName = 2009;
 inline constexpr int kNoSharedQueueHint = 2110;
 inline constexpr int kNoSuchComputer = 2111;
 inline constexpr int kNoAnswer = 2112;
@@ -69,6 +72,7 @@ inline constexpr int kConnectStopped = 2125;
 inline constexpr int kNotOffered = 2126;
 inline constexpr int kNoPrinters = 2130;
 inline constexpr int kNoPort = 2131;
+inline constexpr int kNotPresentNow = 2161;
 inline constexpr int kNoNestingInput = 2132;
 inline constexpr int kNoNestingOutput = 2133;
 inline constexpr int kNestingTimeNotNumber = 2134;

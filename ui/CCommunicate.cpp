@@ -10,12 +10,13 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "platform/ports.h"
-#include "platform/printers.h"
+#include "platform/ports/ports.h"
+#include "platform/print/printers.h"
 #include "ui/QtPrompter.h"
 #include "resources/string_table.h"
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
+#include "text/shown_text.h"
 
 namespace outrig::ui {
 namespace {
@@ -38,7 +39,7 @@ QComboBox* MakeList(int id, QWidget* parent) {
 void RenderList(QComboBox* box, const wizard::ListControl& list) {
   const QSignalBlocker block(box);
   box->clear();
-  for (const auto& item : list.Items()) box->addItem(FromAnsi(item));
+  for (std::size_t i = 0; i < list.Items().size(); ++i) box->addItem(FromAnsi(list.Label(i)));
   box->setCurrentIndex(list.Selected());
   box->setEnabled(list.enabled);
 }
@@ -65,11 +66,14 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
   printer_ = MakeList(1102, this);
   refresh_ = new QPushButton(QCoreApplication::translate("CCommunicate", "R&efresh"), this);
   refresh_->setObjectName(QStringLiteral("refreshPorts"));
-  const std::pair<const char*, QComboBox*> rows[] = {
-      {"&Port:", port_}, {"&Baud Rate:", baud_}, {"P&arity:", parity_}, {"Pr&inter Name:", printer_}};
+  const std::pair<const char*, QComboBox*> rows[] = {{QT_TRANSLATE_NOOP("CCommunicate", "&Port:"), port_},
+                                                      {QT_TRANSLATE_NOOP("CCommunicate", "Ba&ud Rate:"), baud_},
+                                                      {QT_TRANSLATE_NOOP("CCommunicate", "P&arity:"), parity_},
+                                                      {QT_TRANSLATE_NOOP("CCommunicate", "Pr&inter Name:"), printer_}};
   int row = 0;
   for (const auto& [caption, box] : rows) {
-    auto* label = new QLabel(QString::fromLatin1(caption), this);
+    auto* label = new QLabel(QCoreApplication::translate("CCommunicate", caption), this);
+    box->setAccessibleName(label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')));
     label->setBuddy(box);
     top->addWidget(label, row, 0);
     top->addWidget(box, row, 1);
@@ -82,6 +86,24 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
   noPrinters_->setWordWrap(true);
   noPrinters_->setVisible(false);
   top->addWidget(noPrinters_, row, 1, 1, 2);
+  ++row;
+  // Where a TCP/IP or Ethernet to Parallel target is reached.
+  tcpipAddress_ = new QLineEdit(this);
+  tcpipAddress_->setObjectName(QStringLiteral("tcpipAddress"));
+  tcpipPort_ = new QLineEdit(this);
+  tcpipPort_->setObjectName(QStringLiteral("tcpipPort"));
+  tcpipPort_->setMaxLength(5);
+  const std::pair<QString, QLineEdit*> fields[] = {
+      {QCoreApplication::translate("CCommunicate", "TCP/IP a&ddress:"), tcpipAddress_},
+      {QCoreApplication::translate("CCommunicate", "TCP/IP p&ort:"), tcpipPort_}};
+  for (const auto& [caption, edit] : fields) {
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(edit);
+    edit->setAccessibleName(QString(caption).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+    top->addWidget(label, row, 0);
+    top->addWidget(edit, row, 1, 1, 2);
+    ++row;
+  }
   top->setColumnStretch(1, 1);
   layout->addLayout(top);
   // Refresh sits beside the port list: Tab reaches it before the baud rate.
@@ -120,11 +142,14 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
   auto* protocols = new QGroupBox(QCoreApplication::translate("CCommunicate", "Communication Protocol"), this);
   auto* protocolLayout = new QVBoxLayout(protocols);
   constexpr int kProtocolIds[wizard::kProtocolCount] = {1009, 1010, 1013, 1018, 1019};
-  const char* kProtocolTexts[wizard::kProtocolCount] = {"Standard Protocol", "Gerber Protocol", "Lectra Protocol",
-                                                        "VantJet Protocol", "LAN Printer"};
+  const char* kProtocolTexts[wizard::kProtocolCount] = {
+      QT_TRANSLATE_NOOP("CCommunicate", "Standard Protocol"), QT_TRANSLATE_NOOP("CCommunicate", "Gerber Protocol"),
+      QT_TRANSLATE_NOOP("CCommunicate", "Lectra Protocol"), QT_TRANSLATE_NOOP("CCommunicate", "VantJet Protocol"),
+      QT_TRANSLATE_NOOP("CCommunicate", "LAN Printer")};
   protocolGroup_ = new QButtonGroup(this);
   for (int i = 0; i < wizard::kProtocolCount; ++i) {
-    protocol_[i] = Make<QRadioButton>(kProtocolIds[i], QString::fromLatin1(kProtocolTexts[i]), protocols);
+    protocol_[i] = Make<QRadioButton>(kProtocolIds[i], QCoreApplication::translate("CCommunicate", kProtocolTexts[i]),
+                                      protocols);
     protocolGroup_->addButton(protocol_[i], i);
     protocolLayout->addWidget(protocol_[i]);
   }
@@ -209,24 +234,48 @@ void CCommunicate::OnSetActive() {
   if (!sheet()) return;
   if (mode_ == SheetMode::Add) {
     sheet()->SetWizardButtons(kWizBack | kWizNext);
+  } else if (NestingProperties()) {
+    // A nesting job's own values are on the nesting page, where OK is.
+    sheet()->SetWizardButtons(kWizNext);
   } else {
     sheet()->SetWizardButtons(kWizFinish);
     sheet()->SetFinishText("OK");
   }
 }
 
+bool CCommunicate::NestingProperties() const {
+  return mode_ == SheetMode::Properties && state_ && state_->values.nesting;
+}
+
 int CCommunicate::pageAfter() const {
-  if (next_ == kPageNesting) return kPageNesting;
+  if (next_ == kPageNesting || NestingProperties()) return kPageNesting;
   return sheet() ? sheet()->PageAfter(kPageNesting) : kPageName;
 }
 
+bool CCommunicate::RefuseNetworkTarget() {
+  const wizard::CommPageState::TargetRefusal refused = state_->RefusedNetworkTarget();
+  if (refused.field == 0) return false;
+  const QString accepted = QCoreApplication::translate(text::kShownTextContext, refused.accepted.c_str());
+  const std::string text =
+      FormatPattern(ShownText(text_id::kTargetRefused),
+                    {ShownText(refused.field), refused.value, ToAnsi(accepted).value_or(refused.accepted)});
+  PagePrompter()->Ask({text, ShownText(text_id::kError), platform::Buttons::Ok, platform::Icon::Warning,
+                       platform::Answer::Ok});
+  QLineEdit* field = refused.field == text_id::kTcpIpAddressName ? tcpipAddress_ : tcpipPort_;
+  field->setFocus();
+  field->selectAll();
+  return true;
+}
+
 bool CCommunicate::OnWizardNext() {
-  if (!state_) return true;
+  // Properties: Next only shows the nesting page; OK there saves both.
+  if (!state_ || mode_ == SheetMode::Properties) return true;
   Capture();
   if (state_->RefuseNextWithoutPort(PagePrompter())) {
     port_->setFocus();
     return false;
   }
+  if (RefuseNetworkTarget()) return false;
   next_ = state_->Next() == wizard::CommPageState::NextPage::Nesting ? kPageNesting : kPageName;
   Render();
   return true;
@@ -235,6 +284,7 @@ bool CCommunicate::OnWizardNext() {
 bool CCommunicate::OnWizardFinish() {
   if (!state_) return true;
   Capture();
+  if (RefuseNetworkTarget()) return false;
   state_->Finish();
   return true;
 }
@@ -258,6 +308,9 @@ void CCommunicate::Capture() {
   c.dtr = dtr_->isChecked();
   c.rts = rts_->isChecked();
   c.nesting = nesting_->isChecked();
+  // A letter Windows-1252 lacks makes no address: the rule says so.
+  c.tcpipAddress = ToAnsi(tcpipAddress_->text()).value_or("?");
+  c.tcpipPort = ToAnsi(tcpipPort_->text()).value_or("?");
 }
 
 void CCommunicate::Render() {
@@ -283,6 +336,12 @@ void CCommunicate::Render() {
   port_->setEnabled(c.port.enabled && c.pageEnabled);
   printer_->setEnabled(c.printer.enabled && c.pageEnabled);
   nesting_->setEnabled(c.nestingEnabled && c.pageEnabled);
+  const std::pair<QLineEdit*, const std::string*> targets[] = {{tcpipAddress_, &c.tcpipAddress},
+                                                               {tcpipPort_, &c.tcpipPort}};
+  for (const auto& [edit, text] : targets) {
+    if (edit->text() != FromAnsi(*text)) edit->setText(FromAnsi(*text));
+    edit->setEnabled(c.networkEnabled && c.port.enabled && c.pageEnabled);
+  }
   refresh_->setEnabled((c.port.enabled || c.printer.enabled) && c.pageEnabled);
   noPrinters_->setVisible(state_->NoPrinters() && c.protocol == wizard::kLanPrinter);
 }

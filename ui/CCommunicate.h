@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
@@ -38,11 +39,16 @@ class CCommunicate final : public SheetPage {
 
  private:
   void Initialise();
+  // Properties of a nesting job: Next leads to the nesting page.
+  bool NestingProperties() const;
   // Controls into the state's controls, and back.
   void Capture();
   void Render();
   void RefreshPorts();
   platform::Prompter* PagePrompter();
+  // A network target's address or port that the rules refuse: said, and
+  // the field given the focus. True when the page must stay.
+  bool RefuseNetworkTarget();
 
   SheetMode mode_;
   std::unique_ptr<wizard::CommPageState> state_;
@@ -55,6 +61,8 @@ class CCommunicate final : public SheetPage {
   QComboBox* printer_;
   QPushButton* refresh_;
   QLabel* noPrinters_;
+  QLineEdit* tcpipAddress_;
+  QLineEdit* tcpipPort_;
   QRadioButton* data7_;
   QRadioButton* data8_;
   QRadioButton* stop1_;

@@ -13,14 +13,14 @@
 #include <exception>
 
 #include "manager/device_operations.h"
-#include "platform/prompter.h"
+#include "platform/machine/prompter.h"
 #include "resources/string_table.h"
 #include "text/shown_text.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
-#include "ui/dbus/spooler_bus.h"
+#include "platform/bus/dbus/spooler_bus.h"
 #include "ui/module_resources.h"
 #include "outrig_version.h"
 #include "ui_IDD_100.h"

@@ -1,19 +1,21 @@
 #include "wizard/comm_page_state.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
 #include "config/spooler_file.h"
 #include "driver/comm_settings.h"
-#include "platform/machine.h"
-#include "platform/ports.h"
-#include "platform/program_path.h"
-#include "platform/prompter.h"
-#include "platform/spooler_notifier.h"
+#include "platform/machine/machine.h"
+#include "platform/ports/ports.h"
+#include "platform/machine/program_path.h"
+#include "platform/machine/prompter.h"
+#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "resources/string_table.h"
+#include "wizard/comm_rules.h"
 
 namespace outrig::wizard {
 namespace {
@@ -45,6 +47,15 @@ std::string FileNameOf(const std::string& path) {
 // Baud rate, parity, data and stop bits and the handshakes mean something
 // only on a serial line: a COM port. No port chosen yet leaves them on.
 bool IsSerialOrUnchosen(const std::string& port) { return port.empty() || StartsWithNoCase(port, "COM"); }
+
+// An address and a port mean something only for a target on the network.
+bool IsNetworkTarget(const std::string& port) {
+  const PortKind kind = PortKindOf(port);
+  return kind == PortKind::TcpIp || kind == PortKind::EthernetToParallel;
+}
+
+// A stored port number as the field shows it: none stored, nothing shown.
+std::string PortText(std::int32_t port) { return port == 0 ? std::string() : std::to_string(port); }
 
 // The line of a nesting job device: its computer's name, as far as the line
 // can hold it.
@@ -91,6 +102,8 @@ void CommPageState::Push() {
   controls.xonXoff = values.xonXoff;
   controls.rts = values.rts;
   controls.nesting = values.nesting;
+  controls.tcpipAddress = values.tcpipAddress;
+  controls.tcpipPort = values.tcpipPort;
 }
 
 void CommPageState::Pull() {
@@ -106,6 +119,8 @@ void CommPageState::Pull() {
   values.xonXoff = controls.xonXoff;
   values.rts = controls.rts;
   values.nesting = controls.nesting;
+  values.tcpipAddress = controls.tcpipAddress;
+  values.tcpipPort = controls.tcpipPort;
 }
 
 void CommPageState::SetHandshakes(bool dtr, bool ctsRts, bool xonXoff, bool rts) {
@@ -154,6 +169,14 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
     values.protocol = kStandard;
     Push();
   } else if (CommSettings* record = sheet_ != nullptr ? sheet_->Settings() : nullptr) {
+    // Whether the device is a nesting job is what it stores, not a choice
+    // of this page; its Line names a computer, which no port list holds.
+    values.nesting = IsNestingJob(*record) || (!IsPortLine(record->Line) && EqualsNoCase(record->Line, NestingLine()));
+    // A value the lists do not offer is shown as it is stored.
+    if (!values.nesting) storedPort_ = record->Line;
+    if (record->Baud != 0) storedBaud_ = std::to_string(record->Baud);
+    storedParity_ = record->Parity;
+    KeepStored();
     values.port = record->Line;
     values.baud = std::to_string(record->Baud);
     values.parity = record->Parity;
@@ -161,6 +184,8 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
     values.dataBits = record->HasEightDataBits() ? 1 : 0;
     values.stopBits = record->HasTwoStopBits() ? 1 : 0;
     SetHandshakes(record->Dtr, record->CtsRts, record->XonXoff, record->Rts);
+    values.tcpipAddress = record->TCPIPAddress;
+    values.tcpipPort = PortText(record->TCPIPPort);
     Push();
     if (controls.port.Items().empty() || values.port.empty()) controls.port.ClearSelection();
     if (record->Baud == 0) controls.baud.Select(0);
@@ -179,10 +204,8 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
       values.printer = record->CDriver;
       ApplyPrinterRule();
     }
-    // The properties sheet has no nesting page: the switch shows what the
-    // device is and cannot be changed here.
+    if (choice == kLanPrinter) storedPrinter_ = record->CDriver;
     controls.nestingEnabled = false;
-    values.nesting = EqualsNoCase(record->Line, NestingLine());
     if (values.nesting) {
       Push();
       ApplyNestingRule();
@@ -193,7 +216,21 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
   controls.printer.Clear();
   for (const auto& name : printers) controls.printer.Add(name);
   if (mode_ == PageMode::Add) controls.printer.Select(0);
+  KeepStored();
   Push();
+  if (mode_ == PageMode::Properties) {
+    Pull();
+    opened_ = values;
+  }
+}
+
+void CommPageState::KeepStored() {
+  const std::pair<ListControl*, const std::string*> lists[] = {
+      {&controls.port, &storedPort_}, {&controls.baud, &storedBaud_},
+      {&controls.parity, &storedParity_}, {&controls.printer, &storedPrinter_}};
+  for (const auto& [list, stored] : lists) {
+    if (!stored->empty() && !list->Offers(*stored)) list->AddKept(*stored, FormatText(text_id::kNotPresentNow, *stored));
+  }
 }
 
 void CommPageState::FillPorts(const platform::PortList& ports) {
@@ -203,6 +240,7 @@ void CommPageState::FillPorts(const platform::PortList& ports) {
   }
   // The targets a device's record can name besides the machine's ports.
   for (const char* target : {kTcpIpPort, kEthernetToParallelPort, kScsiPort}) controls.port.Add(target);
+  KeepStored();
 }
 
 void CommPageState::RefreshPorts(const platform::PortList& ports) {
@@ -216,12 +254,14 @@ void CommPageState::RefreshPrinters(const std::vector<std::string>& printers) {
   const std::string chosen = controls.printer.SelectedText();
   controls.printer.Clear();
   for (const auto& name : printers) controls.printer.Add(name);
+  KeepStored();
   if (!controls.printer.SelectPrefix(chosen)) controls.printer.Select(controls.printer.Items().empty() ? -1 : 0);
 }
 
 void CommPageState::ApplyPortRule() {
   Pull();
   controls.serialEnabled = IsSerialOrUnchosen(values.port);
+  controls.networkEnabled = IsNetworkTarget(values.port);
   Push();
 }
 
@@ -234,6 +274,30 @@ bool CommPageState::RefuseNextWithoutPort(platform::Prompter* prompter) {
                    platform::Answer::Ok});
   }
   return true;
+}
+
+CommPageState::TargetRefusal CommPageState::RefusedNetworkTarget() {
+  Pull();
+  if (values.nesting || values.protocol == kLanPrinter || !IsNetworkTarget(values.port)) return {};
+  const CommSettings* stored = mode_ == PageMode::Properties && sheet_ != nullptr ? sheet_->Settings() : nullptr;
+  // Properties keeps what the device stores, even a value the rule would
+  // refuse now; a new device has nothing stored.
+  const bool storedHere = stored != nullptr && IsNetworkTarget(stored->Line);
+  struct Field {
+    int id;
+    const char* key;
+    const std::string& value;
+    std::string stored;
+  };
+  const Field fields[] = {
+      {text_id::kTcpIpAddressName, "TCPIPAddress", values.tcpipAddress, storedHere ? stored->TCPIPAddress : ""},
+      {text_id::kTcpIpPortName, "TCPIPPort", values.tcpipPort, storedHere ? PortText(stored->TCPIPPort) : ""}};
+  for (const Field& f : fields) {
+    if (storedHere && f.value == f.stored) continue;
+    CommSettings probe;
+    if (std::string accepted = ApplySetting(probe, f.key, f.value, {}); !accepted.empty()) return {f.id, f.value, accepted};
+  }
+  return {};
 }
 
 bool CommPageState::NoPrinters() const { return controls.printer.Items().empty(); }
@@ -323,6 +387,12 @@ void CommPageState::FillRecord(CommSettings& copy, const std::string& line, cons
   copy.Rts = values.rts;
 }
 
+void CommPageState::FillNetworkTarget(CommSettings& copy, const CommSettings& stored) const {
+  if (!IsNetworkTarget(copy.Line)) return;
+  copy.TCPIPAddress = values.tcpipAddress;
+  copy.TCPIPPort = values.tcpipPort == PortText(stored.TCPIPPort) ? stored.TCPIPPort : LeadingInt(values.tcpipPort);
+}
+
 CommPageState::NextPage CommPageState::Next() {
   Pull();
   ApplyProtocolToDevice();
@@ -344,6 +414,7 @@ CommPageState::NextPage CommPageState::Next() {
     }
   }
   FillRecord(copy, line, values.driver);
+  FillNetworkTarget(copy, *record);
   if (!(copy == *record)) *record = copy;
   return next;
 }
@@ -364,6 +435,7 @@ void CommPageState::StoreEdited() {
   // A nesting job's line names its computer, which no port list holds.
   FillRecord(copy, values.nesting ? record->Line : values.port,
              values.protocol == kLanPrinter ? values.printer : values.driver);
+  if (!values.nesting && values.protocol != kLanPrinter) FillNetworkTarget(copy, *record);
   // Serial controls that are off (no serial line, a LAN printer, a nesting
   // job) show defaults, not the device: what it stores is kept.
   if (!controls.serialEnabled) {
@@ -376,7 +448,23 @@ void CommPageState::StoreEdited() {
     copy.XonXoff = record->XonXoff;
     copy.Rts = record->Rts;
   }
-  if (copy == *record) return;
+  // Every value the user left as the page opened with it keeps its stored
+  // bytes: the list may have shown it by a longer name ("COM1" as "COM1:"),
+  // or the radio may have shown a stored 0 data bits as 7.
+  const CommValues& was = opened_;
+  if (values.port == was.port) copy.Line = record->Line;
+  if (values.baud == was.baud) copy.Baud = record->Baud;
+  if (values.parity == was.parity) copy.Parity = record->Parity;
+  if (values.protocol == was.protocol && values.driver == was.driver && values.printer == was.printer)
+    copy.CDriver = record->CDriver;
+  if (values.dataBits == was.dataBits) copy.DataBits = record->DataBits;
+  if (values.stopBits == was.stopBits) copy.StopBits = record->StopBits;
+  if (values.dtr == was.dtr) copy.Dtr = record->Dtr;
+  if (values.ctsRts == was.ctsRts) copy.CtsRts = record->CtsRts;
+  if (values.xonXoff == was.xonXoff) copy.XonXoff = record->XonXoff;
+  if (values.rts == was.rts) copy.Rts = record->Rts;
+  if (values.nesting) sheet_->ApplyNestingEdits(copy);
+  if (copy.SameAs(*record)) return;
   sheet_->SaveSettings(copy);
 }
 

@@ -42,6 +42,8 @@ void SetServerFlagsFromDriver(DeviceEntry& entry, const std::string& cdriver);
 struct CommValues {
   std::string port, baud, parity, printer;
   std::string driver;  // the page's CDriver, bound to no control
+  // The address and port of a TCP/IP or Ethernet to Parallel target, as typed.
+  std::string tcpipAddress, tcpipPort;
   bool dtr = false, ctsRts = false, xonXoff = false, rts = false, nesting = false;
   int dataBits = -1, stopBits = -1, protocol = -1;
 };
@@ -51,6 +53,8 @@ struct CommControls {
   ListControl port{true}, baud, parity, printer{true};
   int dataBits = -1, stopBits = -1, protocol = -1;
   bool dtr = false, ctsRts = false, xonXoff = false, rts = false, nesting = false;
+  std::string tcpipAddress, tcpipPort;
+  bool networkEnabled = false;  // address and port: on for a network target
   bool serialEnabled = true;    // baud, parity, data and stop bits, four handshakes
   bool protocolEnabled = true;  // the five protocol radios
   bool pageEnabled = true;
@@ -85,6 +89,16 @@ class CommPageState {
   // Next with no port chosen for a device that needs one: says so through
   // `prompter` and returns true (the page stays).
   bool RefuseNextWithoutPort(platform::Prompter* prompter);
+  // The address or port of a network target (TCP/IP, Ethernet to Parallel)
+  // that the rules of `outrig add` and `outrig settings` refuse, the first
+  // of the two; none (field 0) when both pass or the port is no network
+  // target. A value the device already stores is not checked again.
+  struct TargetRefusal {
+    int field = 0;         // string id of the value's name
+    std::string value;     // as typed
+    std::string accepted;  // what the rule accepts (English, Windows-1252)
+  };
+  TargetRefusal RefusedNetworkTarget();
   // The printer list is empty: the page says where to add a printer.
   bool NoPrinters() const;
   void ApplyPrinterRule();
@@ -107,9 +121,19 @@ class CommPageState {
   void FillPorts(const platform::PortList& ports);
   void SetHandshakes(bool dtr, bool ctsRts, bool xonXoff, bool rts);
   void FillRecord(CommSettings& copy, const std::string& line, const std::string& cdriver) const;
+  // Properties: the stored port and printer stay in their lists, marked,
+  // while the machine does not offer them.
+  void KeepStored();
+  // The address and port of the values put into `copy` when its line is a
+  // network target; an untouched port text keeps the stored number.
+  void FillNetworkTarget(CommSettings& copy, const CommSettings& stored) const;
 
   PageMode mode_;
   SheetServices* sheet_;
+  // Properties: the values as the page opened with them. A value the user
+  // left as it was keeps the stored bytes, whatever the list showed.
+  CommValues opened_;
+  std::string storedPort_, storedBaud_, storedParity_, storedPrinter_;
 };
 
 }  // namespace outrig::wizard

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "config/folders.h"
-#include "platform/file_system.h"
-#include "platform/prompter.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/prompter.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "resources/string_table.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace outrig::ini {
 

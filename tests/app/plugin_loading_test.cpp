@@ -1,5 +1,5 @@
 // The program maps the toolkit, Samba's client and the print system only
-// when a command needs them (platform/plugins.h), and says clearly what is
+// when a command needs them (platform/plugins/plugins.h), and says clearly what is
 // missing when a plugin cannot be loaded. What the process mapped is read
 // from the dynamic loader's own account (LD_DEBUG=files).
 

@@ -15,7 +15,7 @@
 
 #include "check/check.h"
 #include "config/ini/ini_document.h"
-#include "platform/command_runner.h"
+#include "platform/processes/command_runner.h"
 #include "registry/names.h"
 #include "tests/net/fake_runner.h"
 #include "tests/registry/registry_fixture.h"

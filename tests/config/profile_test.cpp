@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "tests/support/counting_files.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/temp_folder.h"

@@ -15,7 +15,7 @@
 
 #include "config/profile.h"
 #include "outrig_install_dirs.h"
-#include "platform/install_layout.h"
+#include "platform/machine/install_layout.h"
 #include "tests/support/device_kinds.h"
 #include "tests/support/profile_sandbox.h"
 
@@ -264,6 +264,33 @@ TEST_F(DevicesCliTest, SettingsWithoutChangeLeaveEveryKindOfDeviceByteForByte) {
   }
 }
 
+// Values real files hold that no list offers or that are spelled otherwise:
+// `settings` with no change leaves the file byte for byte, and a change of
+// one value writes that value alone.
+TEST_F(DevicesCliTest, SettingsKeepEveryStoredValueTheyDoNotChange) {
+  auto file = [](const std::string& line, const std::string& rest) {
+    return "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nD=D on " + line + "\r\n[\\\\TESTPC\\D]\r\nType=Plot\r\n"
+           "DBFolder=/q/D\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=KORVAL.EXE\r\nLine=" + line +
+           "\r\n" + rest;
+  };
+  const std::string cases[] = {
+      file("COM7:", "CDriver=HPGL-LIN\r\nBaud=4800\r\nParity=None\r\n"),
+      file("COM1", "CDriver=hpgl-lin\r\nBaud=9600\r\nParity=none\r\nDataBits=0\r\nStopBits=3\r\nDtr=true\r\n"),
+      file("OLDPC", "CDriver=HPGL-LIN\r\nOUTPUT=/in/\r\nNESTINGOUTPUT=/out/\r\nEXE=*.mrk\r\nALGO=Tessel2\r\nTIME=5\r\n"),
+  };
+  for (const std::string& stored : cases) {
+    WriteWholeFile(File(), stored);
+    // Rts is stored as off (missing): giving it again changes nothing.
+    Result r = RunOn({"settings", "D", "Rts=off"});
+    EXPECT_EQ(r.code, 0) << stored << r.err;
+    EXPECT_NE(r.out.find("No change"), std::string::npos) << r.out;
+    EXPECT_EQ(Text(), stored);
+    r = RunOn({"settings", "D", "Rts=on"});
+    EXPECT_EQ(r.code, 0) << stored << r.err;
+    EXPECT_EQ(Text(), stored + "Rts=TRUE\r\n");
+  }
+}
+
 TEST_F(DevicesCliTest, SettingsOfANestingJobKeepItsNestingValues) {
   for (const test::DeviceOfKind& c : test::DevicesOfEveryKind()) {
     if (!c.nesting) continue;
@@ -495,16 +522,31 @@ TEST_F(DevicesCliTest, RemoveTakesTheLastQueueThatNamedTheDevice) {
 
 // A failed add takes back the queue folder the name page made for it: here
 // a device section of that name is in the file though no queue lists it.
+// A name the file lists (here without a section, so no list shows it) is
+// refused under the file's lock, and the folders made for the add go again.
 TEST_F(DevicesCliTest, ARefusedAddLeavesNoQueueFolder) {
-  WriteWholeFile(File(), std::string(kFile) + "[\\\\TESTPC\\Orphan]\r\nType=Plot\r\n");
-  const std::string before = Text();
+  std::string file = kFile;
+  file.insert(file.find("Laser=Print\r\n") + 13, "Listed=Plot\r\n");
+  WriteWholeFile(File(), file);
+  const std::string queues = sandbox_ / "queues";
+  const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "Listed",
+                          "--queue-folder", queues});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("Device Listed already exists."), std::string::npos) << r.err;
+  EXPECT_EQ(Text(), file);
+  EXPECT_FALSE(std::filesystem::exists(queues)) << "the folders made for the device stay";
+}
+
+// A section left without a listing blocks no name: the add takes its place.
+TEST_F(DevicesCliTest, AnAddOfALeftoverSectionsNameReplacesIt) {
+  WriteWholeFile(File(), std::string(kFile) + "[\\\\TESTPC\\Orphan]\r\nType=Plot\r\nStale=1\r\n");
   const std::string queues = sandbox_ / "queues";
   const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "Orphan",
                           "--queue-folder", queues});
-  EXPECT_EQ(r.code, 1) << r.err;
-  EXPECT_NE(r.err.find("Device Orphan already exists."), std::string::npos) << r.err;
-  EXPECT_EQ(Text(), before);
-  EXPECT_FALSE(std::filesystem::exists(queues)) << "the folders made for the device stay";
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Value("\\\\TESTPC", "Orphan"), "Orphan on FILE:");
+  EXPECT_EQ(Value("\\\\TESTPC\\Orphan", "Line"), "FILE:");
+  EXPECT_EQ(Value("\\\\TESTPC\\Orphan", "Stale"), "(missing)");
 }
 
 // A queue folder that cannot be made is named in the message, not emptied.

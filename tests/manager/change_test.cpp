@@ -170,6 +170,39 @@ TEST_F(ChangeTest, SettingsAndServerInOneReplace) {
   EXPECT_EQ(manager::SaveDeviceSettings(registry, remote, *current, CommSettings{}, {}).outcome, Outcome::RemoteDevice);
 }
 
+// A loaded device carries no server choice: a new printer for a LAN printer
+// (a driver that sets no server) keeps the server the file names, and a
+// fixed driver sets its own.
+TEST_F(ChangeTest, ANewDriverStartsFromTheServerTheFileNames) {
+  struct Case {
+    const char* server;
+    const char* driver;
+    const char* wanted;
+  } const cases[] = {{"Brisk.exe", "Laser 2", "Brisk.exe"},
+                     {"Brisk.exe", "Gerber", "Ferrow.exe"},
+                     {"Quell.exe", "Other Laser", "Quell.exe"},
+                     {"outrig", "Laser 2", "outrig"},
+                     {"Ferrow.exe", "HPGL-LIN", "KORVAL.EXE"}};
+  for (const Case& c : cases) {
+    WriteSpoolerFile(std::string("[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nL=L on COM1:\r\n"
+                                 "[\\\\TESTPC\\L]\r\nType=Plot\r\nDBFolder=/q/L\r\nDriverName=LAN Printer\r\n"
+                                 "MachineModel=LAN Printer\r\nServer=") + c.server + "\r\nLine=COM1:\r\nCDriver=Laser 1\r\n");
+    DeviceRegistry registry(SpoolerFolder(), "Plot");
+    ASSERT_EQ(Load(registry), 1) << c.server;
+    DeviceEntry device = registry.Entries[0];  // a copy, as the command line holds it
+    CommSettings* current = GetDeviceCommSettings(registry, &device);
+    ASSERT_NE(current, nullptr);
+    CommSettings edited = *current;
+    edited.CDriver = c.driver;
+    wizard::CommChoices offered;
+    offered.printers = {"Laser 1", "Laser 2", "Other Laser"};
+    const manager::Result saved = manager::SaveDeviceSettings(registry, device, *current, edited, offered);
+    ASSERT_TRUE(saved.Ok()) << c.server << " " << c.driver << ": " << manager::MessageOf(saved);
+    EXPECT_EQ(ValueOf("\\\\TESTPC\\L", "Server"), c.wanted) << c.server << " " << c.driver;
+    EXPECT_EQ(ValueOf("\\\\TESTPC\\L", "CDriver"), c.driver) << c.server;
+  }
+}
+
 // Windows computers write queue names with '/': such a device is added,
 // listed, edited and deleted like any other.
 TEST_F(ChangeTest, AQueueNameWithASlashIsADeviceLikeAnyOther) {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "tests/app/run_program.h"
-#include "platform/program_path.h"
+#include "platform/machine/program_path.h"
 #include "tests/pages/pages_fixture.h"
 #include "tests/wizard/private_cupsd.h"
 #include "ui/translations.h"
@@ -110,6 +110,80 @@ TEST_F(AddFlowTest, SerialDeviceThroughTheWizardAndTheCommandLine) {
                                "--data-bits", "7", "--stop-bits", "2", "--dtr", "--name", "Cutter 2", "--yes"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(SpoolerText(), text);
+}
+
+// A network target is reached at the address and port typed on the page;
+// the page refuses what `outrig add` refuses, with the same rule, before the
+// device is made, and both ways write the same file.
+TEST_F(AddFlowTest, TcpIpDeviceThroughTheWizardAndTheCommandLine) {
+  struct Typed {
+    const char* address;
+    const char* port;
+    const char* refused;  // the value the message names; null when taken
+  };
+  const Typed tries[] = {{"", "9100", "TCP/IP address ''"},
+                         {"10.0.0.300", "9100", "TCP/IP address '10.0.0.300'"},
+                         {"plotter 4", "9100", "TCP/IP address 'plotter 4'"},
+                         {"10.0.0.5", "0", "TCP/IP port '0'"},
+                         {"10.0.0.5", "65536", "TCP/IP port '65536'"},
+                         {"10.0.0.5", "", "TCP/IP port ''"},
+                         {"10.0.0.5", "9100", nullptr}};
+  for (const Typed& t : tries) {
+    if (t.refused) prompter_.Then(Answer::Ok);
+  }
+  prompter_.Then(Answer::Yes);  // create the missing queue root
+  for (const char* line : {"TCP/IP", "Ethernet to Parallel"}) {
+    RunWizard([&](ModalDriver& driver) {
+      driver.On<CPlotterWizard>("communication page", [&](CPlotterWizard* w) {
+        auto* address = w->findChild<QLineEdit*>("tcpipAddress");
+        auto* port = w->findChild<QLineEdit*>("tcpipPort");
+        ASSERT_TRUE(address && port);
+        EXPECT_FALSE(address->isEnabled()) << "a serial port has no address";
+        Pick(Control<QComboBox>(w, 1101), line);
+        EXPECT_TRUE(address->isEnabled() && port->isEnabled()) << line;
+        EXPECT_FALSE(Control<QComboBox>(w, 1107)->isEnabled()) << "no baud rate on the network";
+        for (const Typed& t : tries) {
+          const std::size_t before = prompter_.asked().size();
+          address->setText(QString::fromLatin1(t.address));
+          port->setText(QString::fromLatin1(t.port));
+          w->next();
+          if (t.refused) {
+            EXPECT_EQ(w->currentId(), ui::kPageCommunicate) << t.refused;
+            ASSERT_EQ(prompter_.asked().size(), before + 1) << t.refused;
+            EXPECT_NE(prompter_.asked().back().text.find(t.refused), std::string::npos) << prompter_.asked().back().text;
+          } else {
+            EXPECT_EQ(prompter_.asked().size(), before);
+          }
+        }
+      }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+      NamePage(driver, "Net Plotter");
+    });
+    const std::string text = SpoolerText();
+    const std::string target = std::string("Line=") + line + "\r\nCDriver=HPGL-LIN\r\n";
+    EXPECT_NE(text.find(target), std::string::npos) << text;
+    EXPECT_NE(text.find("TCPIPAddress=10.0.0.5\r\nTCPIPPort=9100\r\n"), std::string::npos) << text;
+
+    Forget();
+    const ProgramResult bad = Add({"--protocol", "standard", "--port", line, "--tcpip-address", "10.0.0.300",
+                                   "--tcpip-port", "9100", "--name", "Net Plotter", "--yes"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("--tcpip-address: an IPv4 or IPv6 address or a host name, not '10.0.0.300'"),
+              std::string::npos) << bad.err;
+    const ProgramResult none = Add({"--protocol", "standard", "--port", line, "--name", "Net Plotter", "--yes"});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_NE(none.err.find("--tcpip-address: an IPv4 or IPv6 address or a host name, not ''"), std::string::npos)
+        << none.err;
+    EXPECT_FALSE(fs::exists(SpoolerFile())) << "refused before anything is written";
+    const ProgramResult r = Add({"--protocol", "standard", "--port", line, "--tcpip-address", "10.0.0.5", "--tcpip-port", "9100", "--name",
+                                 "Net Plotter", "--yes"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(SpoolerText(), text) << line;
+    Forget();
+    for (const Typed& t : tries) {
+      if (t.refused) prompter_.Then(Answer::Ok);
+    }
+    prompter_.Then(Answer::Yes);
+  }
 }
 
 // The file is the spooler's and the other computers' to read: a user whose

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/spooler_notifier.h"
+#include "platform/bus/spooler_notifier.h"
 #include "net/net_api.h"
 #include "registry/device_registry.h"
 #include "tests/ui/process.h"
