@@ -7,22 +7,13 @@
 #include <functional>
 #include <optional>
 
-<<<<<<< HEAD:platform/smb_file_system.cpp
-#include "platform/child_call.h"
-#include "platform/network_cancel.h"
-#include "platform/network_timeout.h"
-#include "platform/smb_path.h"
-#include "platform/smb_session.h"
-#include "platform/smb_wire.h"
-#include "text/cp1252.h"
-=======
 #include "platform/processes/child_call.h"
 #include "platform/network/network_cancel.h"
 #include "platform/network/network_timeout.h"
 #include "platform/network/smb_path.h"
 #include "platform/smb/smb_session.h"
 #include "platform/smb/smb_wire.h"
->>>>>>> main:platform/smb/smb_file_system.cpp
+#include "text/cp1252.h"
 
 namespace outrig::platform {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_runner.h"
+#include "platform/processes/command_runner.h"
 #include "tests/support/smb_fixture.h"
 #include "tests/support/temp_folder.h"
 

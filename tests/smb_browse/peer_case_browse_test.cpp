@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "net/remote_computer.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "tests/support/smb_fixture.h"
 #include "tests/support/temp_folder.h"
 
