@@ -859,7 +859,7 @@ ApplyResult ApplyFix(const Options& options, const Finding& finding) {
   if (touchesFile) {
     SelectSecondProfile(options.spoolerFile);
     update = std::make_unique<ProfileUpdate>();
-    if (!update->Sound()) return ApplyResult::WriteFailed;
+    if (!update->NothingRefused()) return ApplyResult::WriteFailed;
   }
   // Under the lock the file on disk is the one the update changes.
   if (!FileChecks(local, now, bytes)) return ApplyResult::NoLongerFound;

@@ -115,7 +115,7 @@ constexpr OutcomeText kTexts[] = {
      SHOWN_TEXT("Core", "Close that program, or end it: kill %4 - then test again.")},
     {TestOutcome::NotADevice, "not-a-device", SHOWN_TEXT("Core", "%1: %2 is not a port's device."),
      SHOWN_TEXT("Core", "Choose the device's port again in its communication settings.")},
-    {TestOutcome::SettingRefused, "setting-refused", SHOWN_TEXT("Core", "%1 refuses the setting %2 (%3)."),
+    {TestOutcome::SettingRefused, "setting-refused", SHOWN_TEXT("Core", "%1 does not take the setting %2."),
      SHOWN_TEXT("Core", "Choose a setting the port takes in the device's communication settings.")},
     {TestOutcome::NotReady, "not-ready", SHOWN_TEXT("Core", "%1: the device is not ready (CTS is off)."),
      SHOWN_TEXT("Core", "Check its power, the cable or the handshake setting (CTS/RTS).")},
@@ -293,6 +293,14 @@ class Tester {
     return Finish(result_, TestOutcome::Sent, {shown, std::to_string(job.size()), std::to_string(ElapsedMs(start_))});
   }
 
+  // The stored values the port refused, as the file holds them.
+  std::string RefusedSetting(const std::string& which) const {
+    if (which.rfind("parity", 0) == 0) {
+      return "Parity=" + settings_.Parity + ", DataBits=" + std::to_string(settings_.NormalisedDataBits());
+    }
+    return "Baud=" + std::to_string(settings_.Baud);
+  }
+
   TestResult LinkFailure(const platform::LinkResult& r, const std::string& shown, const std::string& target) {
     switch (r.error) {
       case LinkError::Stopped:
@@ -306,7 +314,7 @@ class Tester {
       case LinkError::NotADevice:
         return Finish(result_, TestOutcome::NotADevice, {shown, target});
       case LinkError::SettingRefused:
-        return Finish(result_, TestOutcome::SettingRefused, {shown, std::to_string(settings_.Baud), r.detail});
+        return Finish(result_, TestOutcome::SettingRefused, {shown, RefusedSetting(r.detail), r.detail});
       default:
         return Finish(result_, TestOutcome::Failed, {shown, r.detail});
     }

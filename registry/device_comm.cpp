@@ -40,7 +40,7 @@ CommSettings* GetDeviceCommSettings(DeviceRegistry& registry, const DeviceEntry*
 
 bool WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& record, const std::string& computer,
                              const std::string& queue) {
-  registry.RaiseChangeLevel(1);
+  registry.RaiseChangeLevel(kCommSettingsChanged);
   if (!IsStorableDeviceName(computer) || !IsStorableQueueName(queue)) return false;
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
@@ -54,7 +54,7 @@ bool WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& recor
 
 bool WriteChangedDeviceCommSettings(DeviceRegistry& registry, const CommSettings& before, const CommSettings& after,
                                     const std::string& computer, const std::string& queue, bool relabel) {
-  registry.RaiseChangeLevel(1);
+  registry.RaiseChangeLevel(kCommSettingsChanged);
   if (!IsStorableDeviceName(computer) || !IsStorableQueueName(queue)) return false;
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;

@@ -65,6 +65,11 @@ struct WithheldDevice {
   text::Phrase Reason;
 };
 
+// The levels of change a registry reports to the output spooler, the highest
+// one made: communication settings written, devices added or removed.
+inline constexpr int kCommSettingsChanged = 1;
+inline constexpr int kDevicesChanged = 4;
+
 class DeviceRegistry {
  public:
   // The local registry: its file is the local spooler configuration file.

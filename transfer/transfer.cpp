@@ -506,7 +506,7 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
   std::optional<ProfileUpdate> update;
   if (!options.dryRun) {
     update.emplace();
-    if (!update->Sound()) {
+    if (!update->NothingRefused()) {
       result.status = ImportStatus::WriteFailed;
       Refuse(result, SHOWN_TEXT("Core", "cannot write %1"), {options.spoolerFile});
       return result;

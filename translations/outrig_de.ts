@@ -1063,10 +1063,6 @@
         <translation>Wählen Sie den Anschluss des Geräts erneut in seinen Kommunikationseinstellungen.</translation>
     </message>
     <message>
-        <source>%1 refuses the setting %2 (%3).</source>
-        <translation>%1 lehnt die Einstellung %2 ab (%3).</translation>
-    </message>
-    <message>
         <source>Choose a setting the port takes in the device&apos;s communication settings.</source>
         <translation>Wählen Sie in den Kommunikationseinstellungen des Geräts eine Einstellung, die der Anschluss annimmt.</translation>
     </message>
@@ -1205,6 +1201,10 @@
     <message>
         <source>Print a test page on %1?</source>
         <translation>Eine Testseite auf %1 drucken?</translation>
+    </message>
+    <message>
+        <source>%1 does not take the setting %2.</source>
+        <translation>%1 nimmt die Einstellung %2 nicht an.</translation>
     </message>
 </context>
 <context>

@@ -132,7 +132,7 @@ LinkResult ApplyLine(int fd, const SerialLine& line) {
   if (::tcgetattr(fd, &t) != 0) return Error(errno == ENOTTY ? LinkError::NotADevice : LinkError::Failed, errno);
   ::cfmakeraw(&t);
   const Speed* speed = std::find_if(std::begin(kSpeeds), std::end(kSpeeds), [&](const Speed& s) { return s.baud == line.baud; });
-  if (speed == std::end(kSpeeds)) return {LinkError::SettingRefused, std::to_string(line.baud)};
+  if (speed == std::end(kSpeeds)) return {LinkError::SettingRefused, "baud rate"};
   ::cfsetispeed(&t, speed->code);
   ::cfsetospeed(&t, speed->code);
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
@@ -144,7 +144,18 @@ LinkResult ApplyLine(int fd, const SerialLine& line) {
   if (!line.ctsRts) t.c_cflag |= CLOCAL;
   t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
   if (line.xonXoff) t.c_iflag |= IXON | IXOFF;
-  if (::tcsetattr(fd, TCSANOW, &t) != 0) return Error(LinkError::SettingRefused, errno);
+  // A port that cannot do a setting keeps its own: the C library then says
+  // EINVAL (a pseudo-terminal, for one, keeps 8 data bits and no parity).
+  // What was kept is read back, so that the refusal names the setting.
+  if (::tcsetattr(fd, TCSANOW, &t) != 0) {
+    const int err = errno;
+    termios now{};
+    if (::tcgetattr(fd, &now) == 0 && ::cfgetospeed(&now) == speed->code &&
+        (now.c_cflag & (CSIZE | PARENB)) != (t.c_cflag & (CSIZE | PARENB))) {
+      return {LinkError::SettingRefused, "parity, data bits"};
+    }
+    return {LinkError::SettingRefused, std::string("baud rate: ") + std::strerror(err)};
+  }
   // The modem lines: ports without them (a pseudo-terminal) refuse the call,
   // which changes nothing for the test.
   auto lineTo = [&](int bit, bool on) {

@@ -291,6 +291,23 @@ TEST_F(DevicesCliTest, SettingsKeepEveryStoredValueTheyDoNotChange) {
   }
 }
 
+// A missing file is seeded from its default copy by the first change:
+// reads show what that change will find, and create nothing.
+TEST_F(DevicesCliTest, ReadsOfAMissingFileSeeTheDefaultCopy) {
+  std::filesystem::remove(File());
+  sandbox_.WriteDefaultCopy("Zeq.ini", kFile);
+  Result r = RunOn({"list"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("Cutter"), std::string::npos) << r.out;
+  r = RunOn({"show", "Cutter", "--json"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\"Baud\":\"9600\""), std::string::npos) << r.out;
+  r = RunProgram({"profile", "get", File(), "\\\\TESTPC\\Cutter", "Line"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "COM2:\n");
+  EXPECT_FALSE(std::filesystem::exists(File())) << "a read seeds nothing";
+}
+
 TEST_F(DevicesCliTest, SettingsOfANestingJobKeepItsNestingValues) {
   for (const test::DeviceOfKind& c : test::DevicesOfEveryKind()) {
     if (!c.nesting) continue;

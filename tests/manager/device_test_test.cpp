@@ -104,15 +104,20 @@ TEST_F(PortsTest, SerialSettingsReachTheLineAndTheResetArrives) {
     bool ctsRts, xonXoff;
     speed_t speed;
   };
+  // A pseudo-terminal keeps 8 data bits and no parity and refuses others:
+  // those reach the line through the recording port below.
   const Case cases[] = {
       {9600, "None", 8, 1, false, false, B9600},
+      {19200, "None", 8, 2, false, true, B19200},
+      {115200, "none", 8, 2, true, false, B115200},
+      {38400, "None", 8, 1, true, true, B38400},
+  };
+  const Case lines[] = {
       {19200, "Even", 7, 2, false, true, B19200},
       {115200, "Odd", 8, 2, true, false, B115200},
       {38400, "even", 7, 1, true, true, B38400},
   };
-  ASSERT_FALSE(ports_.Plug("ttyS0").empty());
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    const Case& c = cases[i];
+  auto SettingsOf = [](const Case& c) {
     CommSettings s = Serial("COM1:");
     s.Baud = c.baud;
     s.Parity = c.parity;
@@ -120,28 +125,37 @@ TEST_F(PortsTest, SerialSettingsReachTheLineAndTheResetArrives) {
     s.StopBits = c.stopBits;
     s.CtsRts = c.ctsRts;
     s.XonXoff = c.xonXoff;
+    return s;
+  };
+  ASSERT_FALSE(ports_.Plug("ttyS0").empty());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const CommSettings s = SettingsOf(c);
     const manager::TestResult r = manager::TestDevice(Plotter(), s, {});
     EXPECT_EQ(r.outcome, TestOutcome::Sent) << "case " << i << ": " << manager::EnglishText(r.note);
     EXPECT_EQ(ports_.Arrived("ttyS0"), "IN;") << "case " << i;
     const termios t = ports_.SettingsSeen("ttyS0");
     EXPECT_EQ(cfgetospeed(&t), c.speed) << "case " << i;
-    // A pseudo-terminal's driver keeps 8 data bits and no parity whatever it
-    // is told (those two are held against the port's line below).
     EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.stopBits == 2) << "case " << i;
     EXPECT_EQ((t.c_cflag & CRTSCTS) != 0, c.ctsRts) << "case " << i;
     EXPECT_EQ((t.c_iflag & IXON) != 0, c.xonXoff) << "case " << i;
     EXPECT_EQ((t.c_iflag & IXOFF) != 0, c.xonXoff) << "case " << i;
-
+  }
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    const Case& c = lines[i];
+    const CommSettings s = SettingsOf(c);
     RecordingLinks links;
     platform::SetDeviceLinks(&links);
-    (void)manager::TestDevice(Plotter(), s, {});
+    const manager::TestResult r = manager::TestDevice(Plotter(), s, {});
     platform::SetDeviceLinks(nullptr);
-    EXPECT_EQ(links.lastLine.baud, c.baud) << "case " << i;
-    EXPECT_EQ(links.lastLine.dataBits, c.dataBits) << "case " << i;
-    EXPECT_EQ(links.lastLine.stopBits, c.stopBits) << "case " << i;
+    EXPECT_EQ(r.outcome, TestOutcome::Sent) << "line " << i;
+    EXPECT_EQ(links.sent, "IN;") << "line " << i;
+    EXPECT_EQ(links.lastLine.baud, c.baud) << "line " << i;
+    EXPECT_EQ(links.lastLine.dataBits, c.dataBits) << "line " << i;
+    EXPECT_EQ(links.lastLine.stopBits, c.stopBits) << "line " << i;
     EXPECT_EQ(links.lastLine.parity, std::string(c.parity) == "None" ? 'N' : std::string(c.parity) == "Odd" ? 'O' : 'E')
-        << "case " << i;
-    EXPECT_EQ(links.lastLine.ctsRts, c.ctsRts) << "case " << i;
+        << "line " << i;
+    EXPECT_EQ(links.lastLine.ctsRts, c.ctsRts) << "line " << i;
     EXPECT_EQ(links.lastLine.xonXoff, c.xonXoff) << "case " << i;
   }
 }
@@ -203,8 +217,7 @@ TEST_F(PortsTest, XoffFromTheDeviceEndsInBlockedAtTheDeadline) {
       const termios t = ports_.SettingsSeen("ttyS0");
       if ((t.c_iflag & IXON) != 0) {
         const char xoff = '\x13';
-        (void)::write(ports_.Master("ttyS0"), &xoff, 1);
-        break;
+        if (::write(ports_.Master("ttyS0"), &xoff, 1) == 1) break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
