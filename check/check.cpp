@@ -8,6 +8,7 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "config/folders.h"
@@ -444,18 +445,18 @@ class Checker {
                    {edit(to)});
   }
 
+  // Each device whose name an earlier one has, case ignored, is told with
+  // the first of them; the names seen are kept by their upper case.
   void NamesByCase() {
-    const auto devices = LocalDevices();
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-      for (std::size_t j = 0; j < i; ++j) {
-        if (!EqualsNoCase(devices[i]->name, devices[j]->name)) continue;
-        Finding& f = Add("names-differ-by-case", Severity::Warning,
-                         SHOWN_TEXT("Core", "devices %1 and %2 differ only in case: Windows computers see one queue and one share name"),
-                         {Display(*devices[j]), Display(*devices[i])});
-        f.device = Display(*devices[i]);
-        f.section = devices[i]->section;
-        break;
-      }
+    std::unordered_map<std::string, const Queue*> first;
+    for (const Queue* device : LocalDevices()) {
+      const auto [seen, isNew] = first.try_emplace(text::ToUpper(device->name), device);
+      if (isNew) continue;
+      Finding& f = Add("names-differ-by-case", Severity::Warning,
+                       SHOWN_TEXT("Core", "devices %1 and %2 differ only in case: Windows computers see one queue and one share name"),
+                       {Display(*seen->second), Display(*device)});
+      f.device = Display(*device);
+      f.section = device->section;
     }
   }
 

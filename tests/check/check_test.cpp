@@ -154,6 +154,27 @@ TEST_F(CheckTest, AQueueNameWithASlashIsAWholeDevice) {
   EXPECT_TRUE(report.findings.empty()) << Joined(Ids(report));
 }
 
+// Each local device whose name an earlier one has, case ignored, is told once,
+// with the first device of that name; a third spelling is told too.
+TEST_F(CheckTest, NamesDifferingOnlyInCaseAreEachToldWithTheFirst) {
+  std::string file = std::string(kGeneral) + "[Computers]\r\nTESTPC=Local\r\nOLDPC=Local\r\nNEWPC=Local\r\n" + kDefault +
+                     "[\\\\TESTPC]\r\nCutter=Plot\r\nPlotter=Plot\r\n[\\\\OLDPC]\r\ncutter=Plot\r\n"
+                     "[\\\\NEWPC]\r\nCUTTER=Plot\r\n" + kCutter;
+  for (const char* device : {"TESTPC\\Plotter]", "OLDPC\\cutter]", "NEWPC\\CUTTER]"}) {
+    file += Replace(kCutter, "TESTPC\\Cutter]", device);
+  }
+  WriteSpoolerFile(Fill(file));
+  std::vector<std::string> told;
+  for (const Finding& f : check::RunChecks(Local()).findings) {
+    if (f.id == "names-differ-by-case") told.push_back(f.device + ": " + f.message);
+  }
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "\\\\OLDPC\\cutter: devices \\\\TESTPC\\Cutter and \\\\OLDPC\\cutter differ only in case: Windows "
+                      "computers see one queue and one share name",
+                      "\\\\NEWPC\\CUTTER: devices \\\\TESTPC\\Cutter and \\\\NEWPC\\CUTTER differ only in case: Windows "
+                      "computers see one queue and one share name"}));
+}
+
 struct Case {
   const char* name;
   std::string before;  // @Q@ is the queue root
