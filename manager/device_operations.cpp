@@ -305,8 +305,20 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
   ListSnapshot list(registry);
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
-  // A default naming a device removed meanwhile would name nothing.
-  if (Result started = StartUpdate(registry, update, entry, true); !started.Ok()) return started;
+  // A default naming a device removed meanwhile would name nothing. The
+  // generic driver is no listed device: its own section makes it present.
+  if (IsGenericDriverEntry(entry)) {
+    if (!update.Sound()) {
+      (void)update.Commit();
+      return NotWritten(registry.SpoolerFile, update);
+    }
+    if (ReadProfileKeys(LoadText(text_id::kGenericDriver)).empty()) {
+      update.Abandon();
+      return Refused(Outcome::NoSuchDevice, entry.DisplayName());
+    }
+  } else if (Result started = StartUpdate(registry, update, entry, true); !started.Ok()) {
+    return started;
+  }
   bool sound = SetDefault(registry, entry) != kSetDefaultFailed;
   if (sound && recordLastQueue) {
     SelectSecondProfile(registry.SpoolerFile);
@@ -322,6 +334,19 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
     return NotWritten(registry.SpoolerFile, update);
   }
   return {};
+}
+
+Result ApplyDefaultRule(DeviceRegistry& registry, DefaultOccasion occasion, const DeviceEntry* selected, bool firstRow,
+                        bool& changed) {
+  changed = false;
+  if (selected == nullptr) return {};
+  const bool applies = occasion == DefaultOccasion::WizardClosed ? firstRow : registry.GetDefaultEntry() == nullptr;
+  if (!applies) return {};
+  const DeviceEntry chosen = *selected;
+  const bool wasDefault = chosen.IsDefault;
+  Result made = SetDefaultDevice(registry, chosen, false);
+  changed = made.Ok() && !wasDefault;
+  return made;
 }
 
 Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,

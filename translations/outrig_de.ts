@@ -263,6 +263,58 @@
         <source>The spooler configuration file %1 cannot be read: %2.</source>
         <translation>Die Spooler-Konfigurationsdatei %1 kann nicht gelesen werden: %2.</translation>
     </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>Filter the devices</source>
+        <translation>Geräte filtern</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Geräte</translation>
+    </message>
+    <message>
+        <source>Chec&amp;k...</source>
+        <translation>&amp;Prüfen...</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>%1 is now the default device: %2</source>
+        <translation>%1 ist jetzt das Standardgerät: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 devices shown: the filter &quot;%3&quot; hides the others.</source>
+        <translation>%1 von %2 Geräten angezeigt: der Filter &quot;%3&quot; blendet die anderen aus.</translation>
+    </message>
+    <message>
+        <source>%1, the default device</source>
+        <translation>%1, das Standardgerät</translation>
+    </message>
+    <message>
+        <source>%1 was added.</source>
+        <translation>%1 wurde hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>the first row was selected when the wizard closed.</source>
+        <translation>die erste Zeile war ausgewählt, als der Assistent geschlossen wurde.</translation>
+    </message>
+    <message>
+        <source>%1 was deleted.</source>
+        <translation>%1 wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>the list had no default device.</source>
+        <translation>die Liste hatte kein Standardgerät.</translation>
+    </message>
+    <message>
+        <source>%1 is now the default device.</source>
+        <translation>%1 ist jetzt das Standardgerät.</translation>
+    </message>
 </context>
 <context>
     <name>Core</name>
@@ -1278,10 +1330,6 @@ an diesem Ort abgelegt.</translation>
         <translation>Die Spooler-Konfigurationsdatei %s konnte nicht geschrieben werden.</translation>
     </message>
     <message>
-        <source>&amp;Check...</source>
-        <translation>&amp;Prüfen...</translation>
-    </message>
-    <message>
         <source>Check Spooler Configuration</source>
         <translation>Spooler-Konfiguration prüfen</translation>
     </message>
@@ -1408,6 +1456,10 @@ an diesem Ort abgelegt.</translation>
     <message>
         <source>TCP/IP port</source>
         <translation>TCP/IP-Port</translation>
+    </message>
+    <message>
+        <source>Chec&amp;k...</source>
+        <translation>&amp;Prüfen...</translation>
     </message>
 </context>
 <context>
