@@ -14,9 +14,9 @@
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
 #include "check/check.h"
-#include "platform/plugins.h"
-#include "platform/prompter.h"
-#include "platform/spooler_notifier.h"
+#include "platform/plugins/plugins.h"
+#include "platform/machine/prompter.h"
+#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "text/cp1252.h"
 

@@ -22,11 +22,11 @@
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "registry/device_registry.h"
-#include "platform/install_layout.h"
-#include "platform/plugins.h"
-#include "platform/program_path.h"
+#include "platform/machine/install_layout.h"
+#include "platform/plugins/plugins.h"
+#include "platform/machine/program_path.h"
 #include "text/cp1252.h"
-#include "platform/spooler_notifier.h"
+#include "platform/bus/spooler_notifier.h"
 
 namespace outrig::app {
 namespace {

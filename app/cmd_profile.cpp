@@ -16,7 +16,7 @@
 #include "config/ini/ini_document.h"
 #include "config/ini/ini_engine.h"
 #include "config/profile.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "vantcore/vant_profile.h"
 
 namespace outrig::app {

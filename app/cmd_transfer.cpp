@@ -12,10 +12,10 @@
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "app/write_obstacle.h"
-#include "check/transfer.h"
-#include "platform/file_system.h"
-#include "platform/machine.h"
-#include "platform/spooler_notifier.h"
+#include "transfer/transfer.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/machine.h"
+#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 
 namespace outrig::app {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/network_timeout.h"
+#include "platform/network/network_timeout.h"
 
 namespace outrig::app {
 namespace {

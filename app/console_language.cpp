@@ -10,8 +10,8 @@
 #include <unordered_map>
 
 #include "outrig_install_dirs.h"
-#include "platform/install_layout.h"
-#include "platform/program_path.h"
+#include "platform/machine/install_layout.h"
+#include "platform/machine/program_path.h"
 #include "resources/string_table.h"
 #include "text/cp1252.h"
 

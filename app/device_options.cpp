@@ -8,7 +8,7 @@
 #include "app/console_text.h"
 #include "text/cp1252.h"
 #include "config/ini/ini_engine.h"
-#include "platform/plugins.h"
+#include "platform/plugins/plugins.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 

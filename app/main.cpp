@@ -5,8 +5,8 @@
 #include "app/command.h"
 #include "app/console_language.h"
 #include "outrig_version.h"
-#include "platform/machine.h"
-#include "platform/program_path.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/program_path.h"
 
 namespace outrig::app {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/prompter.h"
+#include "platform/machine/prompter.h"
 
 namespace outrig::app {
 

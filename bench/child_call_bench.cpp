@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "platform/child_call.h"
+#include "platform/processes/child_call.h"
 
 namespace {
 

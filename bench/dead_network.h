@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace outrig::bench {
 

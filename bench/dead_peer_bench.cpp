@@ -21,9 +21,9 @@
 #include "net/net_api.h"
 #include "net/network_walk.h"
 #include "net/remote_computer.h"
-#include "platform/network_cancel.h"
-#include "platform/smb_file_system.h"
-#include "platform/smb_network_enumerator.h"
+#include "platform/network/network_cancel.h"
+#include "platform/smb/smb_file_system.h"
+#include "platform/smb/smb_network_enumerator.h"
 #include "tests/support/fake_machine.h"
 #include "tests/support/scripted_prompter.h"
 

@@ -10,7 +10,7 @@
 #include <chrono>
 
 #include "net/network_walk.h"
-#include "platform/discovery_wsd.h"
+#include "platform/discovery/discovery_wsd.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wsd_responder.h"
 

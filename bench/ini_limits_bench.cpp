@@ -35,7 +35,7 @@
 
 #include "bench/ini_bench_file.h"
 #include "config/ini/ini_engine.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

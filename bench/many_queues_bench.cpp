@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "net/remote_computer.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "tests/support/profile_sandbox.h"
 
 namespace outrig {

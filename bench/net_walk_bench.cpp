@@ -9,8 +9,8 @@
 
 #include "net/net_api.h"
 #include "net/network_walk.h"
-#include "platform/command_runner.h"
-#include "platform/machine.h"
+#include "platform/processes/command_runner.h"
+#include "platform/machine/machine.h"
 #include "tests/support/fake_machine.h"
 
 namespace outrig {

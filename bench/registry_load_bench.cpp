@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "bench/dead_network.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "registry/device_registry.h"
 #include "tests/support/profile_sandbox.h"
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "ui/dbus/spooler_bus.h"
+#include "platform/bus/dbus/spooler_bus.h"
 
 namespace {
 

@@ -8,14 +8,15 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "config/folders.h"
 #include "config/ini/ini_document.h"
 #include "config/profile.h"
 #include "net/net_api.h"
-#include "platform/file_system.h"
-#include "platform/machine.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/machine.h"
 #include "text/cp1252.h"
 #include "text/shown_text.h"
 #include "registry/device_registry.h"
@@ -446,18 +447,18 @@ class Checker {
                    {edit(to)});
   }
 
+  // Each device whose name an earlier one has, case ignored, is told with
+  // the first of them; the names seen are kept by their upper case.
   void NamesByCase() {
-    const auto devices = LocalDevices();
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-      for (std::size_t j = 0; j < i; ++j) {
-        if (!EqualsNoCase(devices[i]->name, devices[j]->name)) continue;
-        Finding& f = Add("names-differ-by-case", Severity::Warning,
-                         SHOWN_TEXT("Core", "devices %1 and %2 differ only in case: Windows computers see one queue and one share name"),
-                         {Display(*devices[j]), Display(*devices[i])});
-        f.device = Display(*devices[i]);
-        f.section = devices[i]->section;
-        break;
-      }
+    std::unordered_map<std::string, const Queue*> first;
+    for (const Queue* device : LocalDevices()) {
+      const auto [seen, isNew] = first.try_emplace(text::ToUpper(device->name), device);
+      if (isNew) continue;
+      Finding& f = Add("names-differ-by-case", Severity::Warning,
+                       SHOWN_TEXT("Core", "devices %1 and %2 differ only in case: Windows computers see one queue and one share name"),
+                       {Display(*seen->second), Display(*device)});
+      f.device = Display(*device);
+      f.section = device->section;
     }
   }
 
@@ -865,7 +866,7 @@ ApplyResult ApplyFix(const Options& options, const Finding& finding) {
   if (touchesFile) {
     SelectSecondProfile(options.spoolerFile);
     update = std::make_unique<ProfileUpdate>();
-    if (!update->Sound()) return ApplyResult::WriteFailed;
+    if (!update->NothingRefused()) return ApplyResult::WriteFailed;
   }
   // Under the lock the file on disk is the one the update changes.
   if (!FileChecks(local, now, bytes)) return ApplyResult::NoLongerFound;

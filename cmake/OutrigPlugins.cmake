@@ -1,4 +1,4 @@
-# A shared object that the program loads on first use (platform/plugins.h):
+# A shared object that the program loads on first use (platform/plugins/plugins.h):
 # made in plugins/ of the build tree, installed in <libdir>/outrig/. It links
 # its own copy of the static libraries it needs, so that it is complete, but
 # exports them too: at load time its calls bind to the program's copy, which

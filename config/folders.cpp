@@ -1,8 +1,8 @@
 #include "config/folders.h"
 
 #include "config/profile.h"
-#include "platform/install_layout.h"
-#include "platform/machine.h"
+#include "platform/machine/install_layout.h"
+#include "platform/machine/machine.h"
 
 namespace outrig {
 namespace {

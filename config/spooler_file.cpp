@@ -5,9 +5,9 @@
 #include "config/folders.h"
 #include "config/ini/ini_document.h"
 #include "config/profile.h"
-#include "platform/file_system.h"
-#include "platform/machine.h"
-#include "platform/prompter.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/prompter.h"
 
 namespace outrig {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "config/profile.h"
 #include "driver/comm_settings.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "driver/switch_words.h"
 
 namespace outrig {
@@ -55,8 +55,8 @@ void WriteInt(const std::string& section, const char* key, std::int32_t value) {
 
 }  // namespace
 
-bool ReadCommSettings(CommSettings& record, const std::string& section, const std::string& file) {
-  if (!platform::Files().CanOpenForReading(file)) return false;
+bool ReadCommSettings(CommSettings& record, const std::string& section, const std::string& file, CommSource source) {
+  if (!platform::Files().CanOpenForReading(file) && DefaultCopyToRead(file).empty()) return false;
   SelectSecondProfile(file);
   ReadText(section, "Line", Apply::Always, record.Line);
   ReadText(section, "CDriver", Apply::Always, record.CDriver);
@@ -74,6 +74,9 @@ bool ReadCommSettings(CommSettings& record, const std::string& section, const st
   ReadSwitch(section, "Rts", Apply::Always, record.Rts);
   ReadSwitch(section, "CtsRts", Apply::Always, record.CtsRts);
   ReadSwitch(section, "XonXoff", Apply::Always, record.XonXoff);
+  // A driver file describes a model's line, never a nesting job: a plain
+  // device takes no folders from it.
+  if (source == CommSource::DriverFile) return true;
   // A nesting job's folders, marker type, algorithm and time: every write of
   // the settings writes them back.
   ReadText(section, "OUTPUT", Apply::Always, record.OUTPUT);
@@ -123,6 +126,77 @@ void WriteCommSettings(const CommSettings& record, const std::string& section, b
   WriteProfileText(section, "Rts", SwitchText(record.Rts));
   WriteProfileText(section, "CtsRts", SwitchText(record.CtsRts));
   WriteProfileText(section, "XonXoff", SwitchText(record.XonXoff));
+}
+
+namespace {
+
+// The keys a port of each kind carries besides Line, CDriver and the
+// nesting job's.
+enum class KeySet { Network, Scsi, File, Line };
+
+KeySet KeySetOf(const std::string& line) {
+  switch (PortKindOf(line)) {
+    case PortKind::TcpIp:
+    case PortKind::EthernetToParallel: return KeySet::Network;
+    case PortKind::Scsi: return KeySet::Scsi;
+    case PortKind::File: return KeySet::File;
+    case PortKind::Other: break;
+  }
+  return KeySet::Line;
+}
+
+}  // namespace
+
+bool WriteChangedCommSettings(const CommSettings& before, const CommSettings& after, const std::string& section,
+                              bool serialKeys) {
+  const KeySet keys = KeySetOf(after.Line);
+  if (keys != KeySetOf(before.Line)) {
+    WriteCommSettings(after, section, serialKeys);
+    return true;
+  }
+  auto text = [&](const char* key, std::string CommSettings::*field) {
+    if (before.*field != after.*field) WriteProfileText(section, key, after.*field);
+  };
+  auto number = [&](const char* key, std::int32_t CommSettings::*field) {
+    if (before.*field != after.*field) WriteInt(section, key, after.*field);
+  };
+  auto onOff = [&](const char* key, bool CommSettings::*field) {
+    if (before.*field != after.*field) WriteProfileText(section, key, SwitchText(after.*field));
+  };
+  text("Line", &CommSettings::Line);
+  text("CDriver", &CommSettings::CDriver);
+  text("OUTPUT", &CommSettings::OUTPUT);
+  text("NESTINGOUTPUT", &CommSettings::NESTINGOUTPUT);
+  text("EXE", &CommSettings::EXE);
+  text("ALGO", &CommSettings::ALGO);
+  text("TIME", &CommSettings::TIME);
+  switch (keys) {
+    case KeySet::Network:
+      text("TCPIPAddress", &CommSettings::TCPIPAddress);
+      number("TCPIPPort", &CommSettings::TCPIPPort);
+      return before.Line != after.Line;
+    case KeySet::Scsi:
+      onOff("SCSIAutoScan", &CommSettings::SCSIAutoScan);
+      number("SCSIAdapterNum", &CommSettings::SCSIAdapterNum);
+      number("SCSIPrinterID", &CommSettings::SCSIPrinterID);
+      return before.Line != after.Line;
+    case KeySet::File:
+      text("TargetDescription", &CommSettings::TargetDescription);
+      break;
+    case KeySet::Line:
+      break;
+  }
+  if (serialKeys) {
+    number("Baud", &CommSettings::Baud);
+    text("Parity", &CommSettings::Parity);
+    if (before.DataBits != after.DataBits) WriteInt(section, "DataBits", after.NormalisedDataBits());
+    if (before.StopBits != after.StopBits) WriteInt(section, "StopBits", after.NormalisedStopBits());
+    onOff("Dtr", &CommSettings::Dtr);
+    onOff("Rts", &CommSettings::Rts);
+    onOff("CtsRts", &CommSettings::CtsRts);
+    onOff("XonXoff", &CommSettings::XonXoff);
+  }
+  return before.Line != after.Line;
 }
 
 }  // namespace outrig

@@ -42,6 +42,8 @@ struct CommSettings {
 
   // The nesting fields take no part.
   bool operator==(const CommSettings& other) const;
+  // Every field, the nesting job's included.
+  bool SameAs(const CommSettings& other) const;
 };
 
 enum class PortKind { TcpIp, EthernetToParallel, Scsi, File, Other };
@@ -52,11 +54,34 @@ inline constexpr char kEthernetToParallelPort[] = "Ethernet to Parallel";
 inline constexpr char kScsiPort[] = "SCSI";
 inline constexpr char kFilePort[] = "FILE:";
 
+// Which keys a section holds: a model's section of a driver file holds the
+// communication keys only; a device section of the spooler configuration
+// file also holds the nesting job's.
+enum class CommSource { DriverFile, DeviceSection };
+
 // Reads the keys of `section` of `file`; false when the file cannot be read.
-bool ReadCommSettings(CommSettings& record, const std::string& section, const std::string& file);
+bool ReadCommSettings(CommSettings& record, const std::string& section, const std::string& file,
+                      CommSource source = CommSource::DeviceSection);
 // Writes the keys of `record` into `section` of the selected file, within the
 // caller's update. The serial line's keys are written only with `serialKeys`
 // and a port that has them.
 void WriteCommSettings(const CommSettings& record, const std::string& section, bool serialKeys);
+// Writes into `section` of the selected file only the keys whose fields
+// differ between `before` (what the section holds) and `after`, so that
+// every value the user did not change stays as it is stored. A change of
+// the port to one of another kind (a serial line, a network or SCSI target,
+// FILE:) writes the whole set as WriteCommSettings does: the keys the new
+// kind needs may be missing. Returns whether the Line changed.
+bool WriteChangedCommSettings(const CommSettings& before, const CommSettings& after, const std::string& section,
+                              bool serialKeys);
+
+// A Line that names a port or target (COMn:, LPTn:, TCP/IP, Ethernet to
+// Parallel, SCSI, FILE:) rather than a computer: a nesting job's Line is the
+// name of the computer that made it.
+bool IsPortLine(const std::string& line);
+// A nesting job: its Line names a computer (any computer: the job may come
+// from an older name of this one) and it stores the job's folders, marker
+// file type, algorithm or time.
+bool IsNestingJob(const CommSettings& settings);
 
 }  // namespace outrig

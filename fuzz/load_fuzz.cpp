@@ -17,7 +17,7 @@
 #include <set>
 #include <string>
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "registry/device_registry.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <chrono>
 
 #include "net/usershare.h"
-#include "platform/command_runner.h"
-#include "platform/machine.h"
-#include "platform/prompter.h"
+#include "platform/processes/command_runner.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/prompter.h"
 #include "text/cp1252.h"
 #include "registry/device_registry.h"
 #include "resources/string_table.h"

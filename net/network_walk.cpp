@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "net/net_api.h"
-#include "platform/prompter.h"
+#include "platform/machine/prompter.h"
 #include "resources/string_table.h"
 
 namespace outrig {

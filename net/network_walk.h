@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/network_enumerator.h"
+#include "platform/network/network_enumerator.h"
 
 namespace outrig {
 

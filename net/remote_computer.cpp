@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "net/net_api.h"
-#include "platform/file_system.h"
-#include "platform/machine.h"
-#include "platform/network_cancel.h"
-#include "platform/network_timeout.h"
-#include "platform/smb_credentials.h"
-#include "platform/prompter.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/machine.h"
+#include "platform/network/network_cancel.h"
+#include "platform/network/network_timeout.h"
+#include "platform/network/smb_credentials.h"
+#include "platform/machine/prompter.h"
 #include "registry/device_registry.h"
 #include "registry/spooler_format.h"
 #include "resources/string_table.h"

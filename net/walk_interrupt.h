@@ -3,7 +3,7 @@
 // cancels the walk's stop flag instead of killing the program, so the walk
 // ends cleanly (every enumeration closed) with the servers found so far.
 
-#include "platform/network_enumerator.h"
+#include "platform/network/network_enumerator.h"
 
 namespace outrig {
 

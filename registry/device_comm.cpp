@@ -15,7 +15,7 @@ std::string DriverFilePath(const std::string& kind, const std::string& driverNam
 
 bool ReadModelCommSettings(CommSettings& record, const std::string& driverName, const std::string& machineModel,
                            const std::string& kind) {
-  return ReadCommSettings(record, machineModel + "\\Comm", DriverFilePath(kind, driverName));
+  return ReadCommSettings(record, machineModel + "\\Comm", DriverFilePath(kind, driverName), CommSource::DriverFile);
 }
 
 bool ReadDeviceCommSettings(CommSettings& record, const DeviceEntry& device, const std::string& spoolerFile) {
@@ -37,7 +37,7 @@ CommSettings* GetDeviceCommSettings(DeviceRegistry& registry, const DeviceEntry*
 
 bool WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& record, const std::string& computer,
                              const std::string& queue) {
-  registry.RaiseChangeLevel(1);
+  registry.RaiseChangeLevel(kCommSettingsChanged);
   if (!IsStorableDeviceName(computer) || !IsStorableQueueName(queue)) return false;
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
@@ -46,6 +46,22 @@ bool WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& recor
   // Only plotters and engravers keep the serial line's keys.
   const bool serialKeys = EqualsNoCase(registry.Kind, zeq::kPlot) || EqualsNoCase(registry.Kind, zeq::kEngrave);
   WriteCommSettings(record, computerSection + "\\" + queue, serialKeys);
+  return update.Commit();
+}
+
+bool WriteChangedDeviceCommSettings(DeviceRegistry& registry, const CommSettings& before, const CommSettings& after,
+                                    const std::string& computer, const std::string& queue, bool relabel) {
+  registry.RaiseChangeLevel(kCommSettingsChanged);
+  if (!IsStorableDeviceName(computer) || !IsStorableQueueName(queue)) return false;
+  SelectSecondProfile(registry.SpoolerFile);
+  ProfileUpdate update;
+  const std::string computerSection = zeq::ComputerSection(computer);
+  const bool serialKeys = EqualsNoCase(registry.Kind, zeq::kPlot) || EqualsNoCase(registry.Kind, zeq::kEngrave);
+  // The queue's line in the computer section names its port: it changes
+  // with the port, or when the device's definition was written again.
+  if (WriteChangedCommSettings(before, after, computerSection + "\\" + queue, serialKeys) || relabel) {
+    WriteProfileText(computerSection, queue, FormatPattern(LoadText(text_id::kQueueOnPort), {queue, after.Line}));
+  }
   return update.Commit();
 }
 

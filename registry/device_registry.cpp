@@ -3,7 +3,7 @@
 #include "config/folders.h"
 #include "config/spooler_file.h"
 #include "driver/comm_settings.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "registry/names.h"
 
 namespace outrig {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "registry/spooler_format.h"
 
 namespace outrig {
@@ -54,6 +54,11 @@ struct DeviceEntry {
   // Its queue, or "\\COMPUTER\QUEUE" when it has a computer.
   std::string DisplayName() const;
 };
+
+// The levels of change a registry reports to the output spooler, the highest
+// one made: communication settings written, devices added or removed.
+inline constexpr int kCommSettingsChanged = 1;
+inline constexpr int kDevicesChanged = 4;
 
 class DeviceRegistry {
  public:
@@ -131,6 +136,9 @@ inline constexpr int kRemovalFailed = -1;
 // False when a name cannot be stored or the file cannot be written; then
 // nothing of the device was written.
 [[nodiscard]] bool WriteDevice(DeviceRegistry& registry, const DeviceEntry& entry);
+// The server choice that writes `server` again: a loaded entry carries no
+// choice, and one written without it would get the standard server.
+void TakeStoredServer(DeviceEntry& entry, const std::string& server);
 // The device count after the removal, or kRemoveFailed.
 [[nodiscard]] int RemoveDevice(DeviceRegistry& registry, const DeviceEntry& entry);
 // The index of the device that was the default before (-1: none), the

@@ -4,8 +4,8 @@
 
 #include "config/folders.h"
 #include "config/profile.h"
-#include "platform/file_system.h"
-#include "platform/machine.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/machine.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "resources/string_table.h"

@@ -1,11 +1,13 @@
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "config/profile.h"
 #include "config/spooler_file.h"
-#include "platform/file_system.h"
-#include "platform/prompter.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/prompter.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "resources/string_table.h"
@@ -16,12 +18,22 @@ namespace {
 constexpr char kRemoveComputerText[] = "Failed to connect to %s server.\nDo you want to remove Computer '%s'?";
 constexpr char kRemoveComputerCaption[] = "Confirm Computer Remove";
 
+// The queue servers of the server choice's flags, in the order the choice
+// is taken.
+struct ServerFlag {
+  std::int32_t DeviceEntry::*flag;
+  const char* server;
+};
+constexpr ServerFlag kServerFlags[] = {{&DeviceEntry::UseGerberServer, zeq::kGerberServer},
+                                       {&DeviceEntry::UseVantJetServer, zeq::kVantJetServer},
+                                       {&DeviceEntry::UseLectraServer, zeq::kLectraServer},
+                                       {&DeviceEntry::UseRawPrintServer, zeq::kRawPrintServer}};
+
 // The server program of a device of this computer, by its server choice.
 std::string ServerOf(const DeviceEntry& entry) {
-  if (entry.UseGerberServer) return zeq::kGerberServer;
-  if (entry.UseVantJetServer) return zeq::kVantJetServer;
-  if (entry.UseLectraServer) return zeq::kLectraServer;
-  if (entry.UseRawPrintServer) return zeq::kRawPrintServer;
+  for (const ServerFlag& f : kServerFlags) {
+    if (entry.*f.flag) return f.server;
+  }
   if (entry.UseCustomServer) return entry.CustomServer;
   return zeq::kStandardServer;
 }
@@ -83,6 +95,16 @@ bool NamesStorable(const DeviceEntry& entry) {
 }
 
 }  // namespace
+
+void TakeStoredServer(DeviceEntry& entry, const std::string& server) {
+  for (const ServerFlag& f : kServerFlags) entry.*f.flag = EqualsNoCase(server, f.server) ? 1 : 0;
+  const bool known = EqualsNoCase(server, zeq::kStandardServer) ||
+                     std::any_of(std::begin(kServerFlags), std::end(kServerFlags),
+                                 [&](const ServerFlag& f) { return EqualsNoCase(server, f.server); });
+  // A server of the flags is written in its own spelling; any other name as stored.
+  entry.UseCustomServer = (!known && !server.empty()) ? 1 : 0;
+  entry.CustomServer = entry.UseCustomServer ? server : std::string();
+}
 
 bool WriteDevice(DeviceRegistry& registry, const DeviceEntry& entry) {
   if (!NamesStorable(entry)) return false;

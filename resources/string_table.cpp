@@ -144,6 +144,8 @@ constexpr StringEntry kStrings[] = {
     {2133, OUTRIG_TEXT("StringTable", "Please choose the folder for the nested files.")},
     {2134, OUTRIG_TEXT("StringTable", "The nesting time must be a whole number from 1 to 9999.")},
     {2135, OUTRIG_TEXT("StringTable", "The queue folder made for this device: %s")},
+    // A stored value that no list offers now, shown as it is.
+    {2161, OUTRIG_TEXT("StringTable", "%s (not present now)")},
 };
 
 const StringEntry* Find(int id) {

@@ -27,8 +27,8 @@ link=(-fsanitize=fuzzer,address,undefined)
 # side and again only when a source is newer than its object.
 core=(config/folders.cpp config/profile.cpp config/spooler_file.cpp config/ini/ini_document.cpp
       config/ini/ini_engine.cpp text/cp1252.cpp registry/*.cpp driver/*.cpp
-      platform/file_system.cpp platform/local_file_io.cpp platform/local_file_system.cpp platform/machine.cpp
-      platform/remote_fetch_scope.cpp platform/network_timeout.cpp platform/program_path.cpp platform/install_layout.cpp
+      platform/files/file_system.cpp platform/files/local_file_io.cpp platform/files/local_file_system.cpp platform/machine/machine.cpp
+      platform/files/remote_fetch_scope.cpp platform/network/network_timeout.cpp platform/machine/program_path.cpp platform/machine/install_layout.cpp
       resources/string_table.cpp vantcore/vant_profile.cpp fuzz/ini_fuzz.cpp fuzz/load_fuzz.cpp)
 compile() {
   local src="$1" obj="$out/obj/${1//\//_}.o"

@@ -10,8 +10,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "platform/ports.h"
-#include "platform/printers.h"
+#include "platform/ports/ports.h"
+#include "platform/print/printers.h"
 #include "ui/QtPrompter.h"
 #include "resources/string_table.h"
 #include "ui/ansi_text.h"
@@ -39,7 +39,7 @@ QComboBox* MakeList(int id, QWidget* parent) {
 void RenderList(QComboBox* box, const wizard::ListControl& list) {
   const QSignalBlocker block(box);
   box->clear();
-  for (const auto& item : list.Items()) box->addItem(FromAnsi(item));
+  for (std::size_t i = 0; i < list.Items().size(); ++i) box->addItem(FromAnsi(list.Label(i)));
   box->setCurrentIndex(list.Selected());
   box->setEnabled(list.enabled);
 }
@@ -234,14 +234,21 @@ void CCommunicate::OnSetActive() {
   if (!sheet()) return;
   if (mode_ == SheetMode::Add) {
     sheet()->SetWizardButtons(kWizBack | kWizNext);
+  } else if (NestingProperties()) {
+    // A nesting job's own values are on the nesting page, where OK is.
+    sheet()->SetWizardButtons(kWizNext);
   } else {
     sheet()->SetWizardButtons(kWizFinish);
     sheet()->SetFinishText("OK");
   }
 }
 
+bool CCommunicate::NestingProperties() const {
+  return mode_ == SheetMode::Properties && state_ && state_->values.nesting;
+}
+
 int CCommunicate::pageAfter() const {
-  if (next_ == kPageNesting) return kPageNesting;
+  if (next_ == kPageNesting || NestingProperties()) return kPageNesting;
   return sheet() ? sheet()->PageAfter(kPageNesting) : kPageName;
 }
 
@@ -261,7 +268,8 @@ bool CCommunicate::RefuseNetworkTarget() {
 }
 
 bool CCommunicate::OnWizardNext() {
-  if (!state_) return true;
+  // Properties: Next only shows the nesting page; OK there saves both.
+  if (!state_ || mode_ == SheetMode::Properties) return true;
   Capture();
   if (state_->RefuseNextWithoutPort(PagePrompter())) {
     port_->setFocus();

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "net/remote_computer.h"
-#include "platform/network_enumerator.h"
+#include "platform/network/network_enumerator.h"
 #include "ui/SheetPage.h"
 
 namespace outrig::ui {

@@ -18,17 +18,16 @@
 #include <exception>
 
 #include "manager/device_operations.h"
-#include "platform/prompter.h"
+#include "platform/machine/prompter.h"
 #include "resources/string_table.h"
 #include "text/shown_text.h"
+#include "ui/CAboutDlg.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
-#include "ui/dbus/spooler_bus.h"
+#include "platform/bus/dbus/spooler_bus.h"
 #include "ui/module_resources.h"
-#include "outrig_version.h"
-#include "ui_IDD_100.h"
 #include "ui_IDD_102.h"
 
 namespace outrig::ui {
@@ -86,16 +85,6 @@ int KindImage(const std::string& kind) {
 int RowImageOf(const DeviceEntry& device, const std::string& kind) {
   return device.Queue == LoadText(text_id::kGenericDriver) ? kImageGenericDriver : KindImage(kind);
 }
-
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::CAboutDialog>()) {
-  ui_->setupUi(this);
-  ui_->IDC_ICON->setPixmap(CurrentResources().Image(kIconMain));
-  // The layout holds the line's words; the build supplies the version.
-  ui_->IDC_VERSION->setText(ui_->IDC_VERSION->text().arg(QString::fromLatin1(kVersion)));
-  connect(ui_->IDC_1, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-CAboutDlg::~CAboutDlg() = default;
 
 CTarnwickDlg::CTarnwickDlg(QWidget* parent) : QDialog(parent), registry_("Plot") {
   icon_ = CurrentResources().Image(kIconMain);
@@ -512,7 +501,7 @@ void CTarnwickDlg::ShowCheck() {
   if (!report.Changed()) return;
   // A repair changed the file: the list is read again from it.
   Reload();
-  registry_.RaiseChangeLevel(4);
+  registry_.RaiseChangeLevel(kDevicesChanged);
 }
 
 void CTarnwickDlg::ShowAbout() {
@@ -546,7 +535,7 @@ void CTarnwickDlg::OnAdd() {
       return;
     }
     if (sheet.Finished()) {
-      registry_.RaiseChangeLevel(4);
+      registry_.RaiseChangeLevel(kDevicesChanged);
       const DeviceEntry* added = registry_.CurrentEntry();
       const QString queue = added ? FromAnsi(added->Queue) : QString();
       const QString computer = added ? FromAnsi(added->Computer) : QString();
@@ -584,7 +573,7 @@ void CTarnwickDlg::OnDelete() {
         delete list->takeTopLevelItem(index);
         const int left = list->topLevelItemCount();
         SelectRow(index < left ? index : index - 1);
-        registry_.RaiseChangeLevel(4);
+        registry_.RaiseChangeLevel(kDevicesChanged);
         Say(QCoreApplication::translate("CTarnwickDialog", "%1 was deleted.").arg(FromAnsi(device.DisplayName())));
         if (device.IsDefault) PushFields();
       }

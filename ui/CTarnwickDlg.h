@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "manager/device_operations.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "registry/device_registry.h"
 #include "ui/SheetPage.h"
 
@@ -22,7 +22,6 @@ class QTimer;
 
 namespace Ui {
 class CTarnwickDialog;
-class CAboutDialog;
 }
 
 namespace outrig::ui {
@@ -43,17 +42,6 @@ enum RowImage : int { kImageOtherKind = 0, kImagePlotter = 1, kImagePrinter = 2,
 int ListColumnWidth(int listWidth, int column);
 // The image of a device row.
 int RowImageOf(const DeviceEntry& device, const std::string& kind);
-
-class CAboutDlg final : public QDialog {
-  Q_OBJECT
-
- public:
-  explicit CAboutDlg(QWidget* parent = nullptr);
-  ~CAboutDlg() override;
-
- private:
-  std::unique_ptr<Ui::CAboutDialog> ui_;
-};
 
 class CTarnwickDlg final : public QDialog {
   Q_OBJECT

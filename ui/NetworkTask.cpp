@@ -8,7 +8,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/network_cancel.h"
+#include "platform/network/network_cancel.h"
 
 namespace outrig::ui {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <thread>
 
-#include "platform/network_enumerator.h"
-#include "platform/prompter.h"
+#include "platform/network/network_enumerator.h"
+#include "platform/machine/prompter.h"
 
 namespace outrig::ui {
 

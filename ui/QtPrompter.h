@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/prompter.h"
+#include "platform/machine/prompter.h"
 
 namespace outrig::ui {
 

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/discovery_network.h"
-#include "platform/network_enumerator.h"
-#include "platform/smb_file_system.h"
+#include "platform/discovery/discovery_network.h"
+#include "platform/network/network_enumerator.h"
+#include "platform/smb/smb_file_system.h"
 #include "registry/device_registry.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CTarnwickDlg.h"
-#include "ui/dbus/spooler_bus.h"
+#include "platform/bus/dbus/spooler_bus.h"
 #include "ui/module_resources.h"
 #include "ui/outrig_module.h"
 #include "ui/translations.h"

@@ -1,16 +1,17 @@
 #include "wizard/comm_page_state.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
 #include "config/spooler_file.h"
 #include "driver/comm_settings.h"
-#include "platform/machine.h"
-#include "platform/ports.h"
-#include "platform/program_path.h"
-#include "platform/prompter.h"
-#include "platform/spooler_notifier.h"
+#include "platform/machine/machine.h"
+#include "platform/ports/ports.h"
+#include "platform/machine/program_path.h"
+#include "platform/machine/prompter.h"
+#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "resources/string_table.h"
@@ -168,6 +169,14 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
     values.protocol = kStandard;
     Push();
   } else if (CommSettings* record = sheet_ != nullptr ? sheet_->Settings() : nullptr) {
+    // Whether the device is a nesting job is what it stores, not a choice
+    // of this page; its Line names a computer, which no port list holds.
+    values.nesting = IsNestingJob(*record) || (!IsPortLine(record->Line) && EqualsNoCase(record->Line, NestingLine()));
+    // A value the lists do not offer is shown as it is stored.
+    if (!values.nesting) storedPort_ = record->Line;
+    if (record->Baud != 0) storedBaud_ = std::to_string(record->Baud);
+    storedParity_ = record->Parity;
+    KeepStored();
     values.port = record->Line;
     values.baud = std::to_string(record->Baud);
     values.parity = record->Parity;
@@ -195,10 +204,8 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
       values.printer = record->CDriver;
       ApplyPrinterRule();
     }
-    // The properties sheet has no nesting page: the switch shows what the
-    // device is and cannot be changed here.
+    if (choice == kLanPrinter) storedPrinter_ = record->CDriver;
     controls.nestingEnabled = false;
-    values.nesting = EqualsNoCase(record->Line, NestingLine());
     if (values.nesting) {
       Push();
       ApplyNestingRule();
@@ -209,7 +216,21 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
   controls.printer.Clear();
   for (const auto& name : printers) controls.printer.Add(name);
   if (mode_ == PageMode::Add) controls.printer.Select(0);
+  KeepStored();
   Push();
+  if (mode_ == PageMode::Properties) {
+    Pull();
+    opened_ = values;
+  }
+}
+
+void CommPageState::KeepStored() {
+  const std::pair<ListControl*, const std::string*> lists[] = {
+      {&controls.port, &storedPort_}, {&controls.baud, &storedBaud_},
+      {&controls.parity, &storedParity_}, {&controls.printer, &storedPrinter_}};
+  for (const auto& [list, stored] : lists) {
+    if (!stored->empty() && !list->Offers(*stored)) list->AddKept(*stored, FormatText(text_id::kNotPresentNow, *stored));
+  }
 }
 
 void CommPageState::FillPorts(const platform::PortList& ports) {
@@ -219,6 +240,7 @@ void CommPageState::FillPorts(const platform::PortList& ports) {
   }
   // The targets a device's record can name besides the machine's ports.
   for (const char* target : {kTcpIpPort, kEthernetToParallelPort, kScsiPort}) controls.port.Add(target);
+  KeepStored();
 }
 
 void CommPageState::RefreshPorts(const platform::PortList& ports) {
@@ -232,6 +254,7 @@ void CommPageState::RefreshPrinters(const std::vector<std::string>& printers) {
   const std::string chosen = controls.printer.SelectedText();
   controls.printer.Clear();
   for (const auto& name : printers) controls.printer.Add(name);
+  KeepStored();
   if (!controls.printer.SelectPrefix(chosen)) controls.printer.Select(controls.printer.Items().empty() ? -1 : 0);
 }
 
@@ -425,7 +448,23 @@ void CommPageState::StoreEdited() {
     copy.XonXoff = record->XonXoff;
     copy.Rts = record->Rts;
   }
-  if (copy == *record) return;
+  // Every value the user left as the page opened with it keeps its stored
+  // bytes: the list may have shown it by a longer name ("COM1" as "COM1:"),
+  // or the radio may have shown a stored 0 data bits as 7.
+  const CommValues& was = opened_;
+  if (values.port == was.port) copy.Line = record->Line;
+  if (values.baud == was.baud) copy.Baud = record->Baud;
+  if (values.parity == was.parity) copy.Parity = record->Parity;
+  if (values.protocol == was.protocol && values.driver == was.driver && values.printer == was.printer)
+    copy.CDriver = record->CDriver;
+  if (values.dataBits == was.dataBits) copy.DataBits = record->DataBits;
+  if (values.stopBits == was.stopBits) copy.StopBits = record->StopBits;
+  if (values.dtr == was.dtr) copy.Dtr = record->Dtr;
+  if (values.ctsRts == was.ctsRts) copy.CtsRts = record->CtsRts;
+  if (values.xonXoff == was.xonXoff) copy.XonXoff = record->XonXoff;
+  if (values.rts == was.rts) copy.Rts = record->Rts;
+  if (values.nesting) sheet_->ApplyNestingEdits(copy);
+  if (copy.SameAs(*record)) return;
   sheet_->SaveSettings(copy);
 }
 

@@ -121,12 +121,19 @@ class CommPageState {
   void FillPorts(const platform::PortList& ports);
   void SetHandshakes(bool dtr, bool ctsRts, bool xonXoff, bool rts);
   void FillRecord(CommSettings& copy, const std::string& line, const std::string& cdriver) const;
+  // Properties: the stored port and printer stay in their lists, marked,
+  // while the machine does not offer them.
+  void KeepStored();
   // The address and port of the values put into `copy` when its line is a
   // network target; an untouched port text keeps the stored number.
   void FillNetworkTarget(CommSettings& copy, const CommSettings& stored) const;
 
   PageMode mode_;
   SheetServices* sheet_;
+  // Properties: the values as the page opened with them. A value the user
+  // left as it was keeps the stored bytes, whatever the list showed.
+  CommValues opened_;
+  std::string storedPort_, storedBaud_, storedParity_, storedPrinter_;
 };
 
 }  // namespace outrig::wizard

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "driver/comm_settings.h"
-#include "platform/ports.h"
+#include "platform/ports/ports.h"
 #include "registry/names.h"
 #include "text/cp1252.h"
 #include "text/shown_text.h"

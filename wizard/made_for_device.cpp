@@ -1,6 +1,6 @@
 #include "wizard/made_for_device.h"
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "wizard/share_access.h"
 
 namespace outrig::wizard {

@@ -1,6 +1,6 @@
 #include "wizard/wizard_session.h"
 
-#include "platform/prompter.h"
+#include "platform/machine/prompter.h"
 #include "registry/device_comm.h"
 #include "resources/string_table.h"
 #include "wizard/comm_page_state.h"

@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "config/ini/ini_document.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 // Parsed files are cached by path. A cached copy is used as it stands when the
 // file's identity, size, modification time and status change time are those
@@ -424,7 +424,7 @@ void WriteBatch::Abandon() {
   Commit();
 }
 
-bool WriteBatch::Sound() const {
+bool WriteBatch::NothingRefused() const {
   std::lock_guard<std::mutex> guard(g_mutex);
   const Batch* batch = BatchOf(file_);
   if (!batch) return ended_ && result_;

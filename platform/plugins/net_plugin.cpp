@@ -1,9 +1,9 @@
 // liboutrig-net.so: other computers' files and the network neighbourhood for
-// the program, which loads it on first use (../plugins.h).
+// the program, which loads it on first use (plugins.h).
 
-#include "platform/discovery_network.h"
-#include "platform/plugins.h"
-#include "platform/smb_file_system.h"
+#include "platform/discovery/discovery_network.h"
+#include "platform/plugins/plugins.h"
+#include "platform/smb/smb_file_system.h"
 
 namespace {
 

@@ -14,5 +14,8 @@ struct ProgramResult {
 };
 
 ProgramResult RunOutrig(const std::vector<std::string>& args, const std::string& input = "");
+// The same, run through `prefix` (setpriv ... --, to run it as another user).
+ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
+                          const std::string& input = "");
 
 }  // namespace outrig::test

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/local_file_system.h"
+#include "platform/files/local_file_system.h"
 #include "tests/app/run_program.h"
 #include "tests/support/profile_sandbox.h"
 

@@ -15,7 +15,7 @@
 
 #include "check/check.h"
 #include "config/ini/ini_document.h"
-#include "platform/command_runner.h"
+#include "platform/processes/command_runner.h"
 #include "registry/names.h"
 #include "tests/net/fake_runner.h"
 #include "tests/registry/registry_fixture.h"
@@ -152,6 +152,27 @@ TEST_F(CheckTest, AQueueNameWithASlashIsAWholeDevice) {
                         kCutter + Replace(Replace(kCutter, "\\Cutter]", "\\Bay/2]"), "@Q@/Cutter", "@Q@/Bay2")));
   const check::Report report = check::RunChecks(Local());
   EXPECT_TRUE(report.findings.empty()) << Joined(Ids(report));
+}
+
+// Each local device whose name an earlier one has, case ignored, is told once,
+// with the first device of that name; a third spelling is told too.
+TEST_F(CheckTest, NamesDifferingOnlyInCaseAreEachToldWithTheFirst) {
+  std::string file = std::string(kGeneral) + "[Computers]\r\nTESTPC=Local\r\nOLDPC=Local\r\nNEWPC=Local\r\n" + kDefault +
+                     "[\\\\TESTPC]\r\nCutter=Plot\r\nPlotter=Plot\r\n[\\\\OLDPC]\r\ncutter=Plot\r\n"
+                     "[\\\\NEWPC]\r\nCUTTER=Plot\r\n" + kCutter;
+  for (const char* device : {"TESTPC\\Plotter]", "OLDPC\\cutter]", "NEWPC\\CUTTER]"}) {
+    file += Replace(kCutter, "TESTPC\\Cutter]", device);
+  }
+  WriteSpoolerFile(Fill(file));
+  std::vector<std::string> told;
+  for (const Finding& f : check::RunChecks(Local()).findings) {
+    if (f.id == "names-differ-by-case") told.push_back(f.device + ": " + f.message);
+  }
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "\\\\OLDPC\\cutter: devices \\\\TESTPC\\Cutter and \\\\OLDPC\\cutter differ only in case: Windows "
+                      "computers see one queue and one share name",
+                      "\\\\NEWPC\\CUTTER: devices \\\\TESTPC\\Cutter and \\\\NEWPC\\CUTTER differ only in case: Windows "
+                      "computers see one queue and one share name"}));
 }
 
 struct Case {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "net/network_walk.h"
-#include "platform/discovery_network.h"
+#include "platform/discovery/discovery_network.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_folder.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/discovery_wsd_messages.h"
-#include "platform/discovery_xml.h"
+#include "platform/discovery/discovery_wsd_messages.h"
+#include "platform/discovery/discovery_xml.h"
 #include "tests/support/wsd_responder.h"
 
 namespace outrig::platform {

@@ -12,7 +12,7 @@
 #include <QWizard>
 #include <cstdlib>
 
-#include "platform/discovery_network.h"
+#include "platform/discovery/discovery_network.h"
 #include "registry/device_registry.h"
 #include "tests/app/run_program.h"
 #include "tests/support/profile_sandbox.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "config/ini/ini_engine.h"
-#include "platform/file_system.h"
-#include "platform/local_file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/files/local_file_system.h"
 #include "tests/support/counting_files.h"
 #include "tests/ini/ini_fixture.h"
 

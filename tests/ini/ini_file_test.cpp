@@ -16,7 +16,7 @@
 
 #include "config/ini/ini_engine.h"
 #include "config/ini/ini_text.h"
-#include "platform/local_file_system.h"
+#include "platform/files/local_file_system.h"
 #include "tests/ini/ini_fixture.h"
 
 namespace outrig::test {

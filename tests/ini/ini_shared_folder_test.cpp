@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "config/ini/ini_engine.h"
-#include "platform/local_file_system.h"
+#include "platform/files/local_file_system.h"
 #include "tests/ini/ini_fixture.h"
 
 namespace outrig::test {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "config/profile.h"
 #include "registry/device_comm.h"
 #include "manager/device_operations.h"
 #include "wizard/comm_rules.h"
@@ -113,6 +114,28 @@ TEST_F(ChangeTest, DefaultAndLastQueueGoTogetherIntoTheFileWorkedOn) {
   EXPECT_FALSE(registry.Entries[0].IsDefault);
 }
 
+// The first profile's ZeqIniFile names the file the suite's other products
+// read: when it is another file than the one worked on, it gets the last
+// queue too, and nothing else of it changes.
+TEST_F(ChangeTest, TheLastQueueAlsoGoesWhereTheFirstProfilePoints) {
+  WriteSpoolerFile(kTwo);
+  const std::string named = sandbox_ / "sibling/Zeq.ini";
+  std::filesystem::create_directories(sandbox_ / "sibling");
+  test::WriteWholeFile(named, "[General]\r\nLastComputerQueue=\r\nDoneLength=10\r\n");
+  ASSERT_TRUE(WriteProfileText("Plotter", "ZeqIniFile", named, kFirstProfile));
+  DeviceRegistry registry(SpoolerFolder(), "Plot");
+  ASSERT_EQ(Load(registry), 2);
+  const manager::Result result = manager::SetDefaultDevice(registry, DeviceEntry(registry.Entries[1]), true);
+  ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
+  EXPECT_EQ(ValueOf("General", "LastComputerQueue"), "\\\\TESTPC\\B");
+  EXPECT_EQ(test::ReadWholeFile(named), "[General]\r\nLastComputerQueue=\\\\TESTPC\\B\r\nDoneLength=10\r\n");
+
+  // Without recording the last queue, neither file gets it.
+  test::WriteWholeFile(named, "[General]\r\nLastComputerQueue=\r\n");
+  ASSERT_TRUE(manager::SetDefaultDevice(registry, DeviceEntry(registry.Entries[0]), false).Ok());
+  EXPECT_EQ(test::ReadWholeFile(named), "[General]\r\nLastComputerQueue=\r\n");
+}
+
 TEST_F(ChangeTest, DeleteTakesTheDefaultTheFileNamesAndReadsTheWholeQueueList) {
   // The list read says B is not the default; the file says it is now. And a
   // first queue name long enough to fill a short key list stays listed.
@@ -168,6 +191,39 @@ TEST_F(ChangeTest, SettingsAndServerInOneReplace) {
 
   DeviceEntry remote("PC7", "Cutter", false, true, "Plot");
   EXPECT_EQ(manager::SaveDeviceSettings(registry, remote, *current, CommSettings{}, {}).outcome, Outcome::RemoteDevice);
+}
+
+// A loaded device carries no server choice: a new printer for a LAN printer
+// (a driver that sets no server) keeps the server the file names, and a
+// fixed driver sets its own.
+TEST_F(ChangeTest, ANewDriverStartsFromTheServerTheFileNames) {
+  struct Case {
+    const char* server;
+    const char* driver;
+    const char* wanted;
+  } const cases[] = {{"Brisk.exe", "Laser 2", "Brisk.exe"},
+                     {"Brisk.exe", "Gerber", "Ferrow.exe"},
+                     {"Quell.exe", "Other Laser", "Quell.exe"},
+                     {"outrig", "Laser 2", "outrig"},
+                     {"Ferrow.exe", "HPGL-LIN", "KORVAL.EXE"}};
+  for (const Case& c : cases) {
+    WriteSpoolerFile(std::string("[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nL=L on COM1:\r\n"
+                                 "[\\\\TESTPC\\L]\r\nType=Plot\r\nDBFolder=/q/L\r\nDriverName=LAN Printer\r\n"
+                                 "MachineModel=LAN Printer\r\nServer=") + c.server + "\r\nLine=COM1:\r\nCDriver=Laser 1\r\n");
+    DeviceRegistry registry(SpoolerFolder(), "Plot");
+    ASSERT_EQ(Load(registry), 1) << c.server;
+    DeviceEntry device = registry.Entries[0];  // a copy, as the command line holds it
+    CommSettings* current = GetDeviceCommSettings(registry, &device);
+    ASSERT_NE(current, nullptr);
+    CommSettings edited = *current;
+    edited.CDriver = c.driver;
+    wizard::CommChoices offered;
+    offered.printers = {"Laser 1", "Laser 2", "Other Laser"};
+    const manager::Result saved = manager::SaveDeviceSettings(registry, device, *current, edited, offered);
+    ASSERT_TRUE(saved.Ok()) << c.server << " " << c.driver << ": " << manager::MessageOf(saved);
+    EXPECT_EQ(ValueOf("\\\\TESTPC\\L", "Server"), c.wanted) << c.server << " " << c.driver;
+    EXPECT_EQ(ValueOf("\\\\TESTPC\\L", "CDriver"), c.driver) << c.server;
+  }
 }
 
 // Windows computers write queue names with '/': such a device is added,

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_runner.h"
+#include "platform/processes/command_runner.h"
 #include "tests/support/temp_folder.h"
 
 namespace outrig {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_runner.h"
+#include "platform/processes/command_runner.h"
 
 namespace outrig::test {
 

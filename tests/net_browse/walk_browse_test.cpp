@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "net/network_walk.h"
-#include "platform/command_runner.h"
-#include "platform/smb_network_enumerator.h"
+#include "platform/processes/command_runner.h"
+#include "platform/smb/smb_network_enumerator.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/smb_fixture.h"
 

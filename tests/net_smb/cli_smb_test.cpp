@@ -13,7 +13,7 @@
 #include "config/spooler_file.h"
 #include "net/net_api.h"
 #include "net/usershare.h"
-#include "platform/command_runner.h"
+#include "platform/processes/command_runner.h"
 #include "tests/support/smb_fixture.h"
 #include "tests/support/temp_folder.h"
 

@@ -14,8 +14,8 @@
 
 #include "net/net_api.h"
 #include "net/usershare.h"
-#include "platform/command_runner.h"
-#include "platform/smb_network_enumerator.h"
+#include "platform/processes/command_runner.h"
+#include "platform/smb/smb_network_enumerator.h"
 #include "text/cp1252.h"
 #include "tests/support/fake_machine.h"
 #include "tests/support/smb_fixture.h"

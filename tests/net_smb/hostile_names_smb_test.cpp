@@ -14,9 +14,9 @@
 
 #include "net/net_api.h"
 #include "net/usershare.h"
-#include "platform/command_runner.h"
-#include "platform/file_system.h"
-#include "platform/smb_file_system.h"
+#include "platform/processes/command_runner.h"
+#include "platform/files/file_system.h"
+#include "platform/smb/smb_file_system.h"
 #include "text/cp1252.h"
 #include "tests/support/fake_machine.h"
 #include "tests/support/scripted_prompter.h"

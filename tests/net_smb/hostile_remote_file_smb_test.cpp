@@ -13,8 +13,8 @@
 
 #include "net/net_api.h"
 #include "net/remote_computer.h"
-#include "platform/command_runner.h"
-#include "platform/smb_file_system.h"
+#include "platform/processes/command_runner.h"
+#include "platform/smb/smb_file_system.h"
 #include "tests/support/fake_machine.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/smb_fixture.h"

@@ -16,6 +16,19 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
   { cat "$scratch/make-deb.log"; fail "the package was not made, or lintian found errors"; exit 1; }
 deb="$(ls "$scratch"/out/outrig_"$version"_*.deb 2>/dev/null)"
 [ -f "$deb" ] || { fail "no outrig_${version}_<arch>.deb"; exit 1; }
+dpkg-deb -x "$deb" "$scratch/unpacked"
+# Every program, library and plugin of the package: run paths absolute or
+# its own, the hardening of Debian's packages; every source compiled hardened.
+. "$src/tests/package/elf_rules.sh"
+elfs=0
+while IFS= read -r f; do
+  elfs=$((elfs + 1))
+  elf_run_path_rule "$f" || fail "$f breaks the run path rule"
+  elf_hardening_rule "$f" || fail "$f is not hardened"
+done < <(elf_files "$scratch/unpacked")
+[ $elfs -ge 6 ] || fail "only $elfs ELF files in the package (the program, 2 libraries, 3 plugins expected)"
+compile_hardening_rule "$build/compile_commands.json" || fail "sources of the build were compiled without hardening"
+
 # The root's name is not ASCII: the program finds its module and plugins
 # by its own path, which must reach the loader as the bytes on disk.
 root="$scratch/Prüfstand"

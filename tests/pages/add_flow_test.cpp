@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "tests/app/run_program.h"
-#include "platform/program_path.h"
+#include "platform/machine/program_path.h"
 #include "tests/pages/pages_fixture.h"
 #include "tests/wizard/private_cupsd.h"
 #include "ui/translations.h"

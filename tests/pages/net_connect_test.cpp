@@ -8,8 +8,8 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/file_system.h"
-#include "platform/network_enumerator.h"
+#include "platform/files/file_system.h"
+#include "platform/network/network_enumerator.h"
 #include "tests/pages/pages_fixture.h"
 #include "ui/CNetConnect.h"
 

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "config/folders.h"
-#include "platform/command_runner.h"
-#include "platform/ports.h"
-#include "platform/spooler_notifier.h"
+#include "platform/processes/command_runner.h"
+#include "platform/ports/ports.h"
+#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "tests/net/fake_runner.h"
 #include "tests/support/profile_sandbox.h"

@@ -12,7 +12,7 @@
 #include "tests/support/device_kinds.h"
 #include "tests/ui/ui_fixture.h"
 #include "tests/wizard/private_cupsd.h"
-#include "ui/dbus/spooler_bus.h"
+#include "platform/bus/dbus/spooler_bus.h"
 
 namespace outrig::test {
 namespace {
@@ -111,14 +111,24 @@ class PropertiesTest : public PagesTest {
     ModalDriver driver;
     driver.On<CPlotterWizard>("properties page", [&](CPlotterWizard* w) {
       opened = Read(w);
-      EXPECT_EQ(w->button(QWizard::FinishButton)->text(), "OK");
       act(w);
-      if (ok) {
-        w->button(QWizard::FinishButton)->click();
-      } else {
+      if (!ok) {
         w->reject();
+        return;
       }
-    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::FinishButton); });
+      // A nesting job's OK is on the nesting page, after Next.
+      if (CanPress(w, QWizard::NextButton)) {
+        w->button(QWizard::NextButton)->click();
+        QElapsedTimer clock;
+        clock.start();
+        while (!(OnPage(w, ui::kPageNesting) && CanPress(w, QWizard::FinishButton)) && clock.elapsed() < 3000)
+          QTest::qWait(5);
+      }
+      EXPECT_EQ(w->button(QWizard::FinishButton)->text(), "OK");
+      w->button(QWizard::FinishButton)->click();
+    }, {}, [](CPlotterWizard* w) {
+      return OnPage(w, ui::kPageCommunicate) && (CanPress(w, QWizard::FinishButton) || CanPress(w, QWizard::NextButton));
+    });
     driver.Start();
     wizard.exec();
     EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -239,6 +249,112 @@ TEST_F(PropertiesTest, EveryFieldComesBackUnchanged) {
 
 namespace outrig::test {
 namespace {
+
+// A device "D" of TESTPC whose section holds `section` after its definition.
+std::string OddFile(const std::string& line, const std::string& server, const std::string& section) {
+  return "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nD=D on " + line + "\r\n[Foreign]\r\nKept=yes\r\n" +
+         "[\\\\TESTPC\\D]\r\nType=Plot\r\nDBFolder=/q/D\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=" +
+         server + "\r\nLine=" + line + "\r\n" + section;
+}
+
+// Values as real files hold them that the page's lists do not offer now (a
+// port unplugged, a baud rate outside the list, a nesting job made under an
+// older computer name, a printer that is gone) or spell otherwise: OK with
+// no change shows them as they are and leaves the file byte for byte, asks
+// nothing, and a change of one value writes that value alone.
+TEST_F(PropertiesTest, StoredOdditiesStayAsTheyAreThroughTheSheet) {
+  const std::string serial = "Baud=9600\r\nParity=None\r\nDataBits=8\r\nStopBits=1\r\nDtr=FALSE\r\nRts=TRUE\r\n"
+                             "CtsRts=TRUE\r\nXonXoff=TRUE\r\n";
+  const std::string nesting = "OUTPUT=/jobs/in/\r\nNESTINGOUTPUT=/jobs/out/\r\nEXE=*.mrk\r\nALGO=TesselPro\r\nTIME=7\r\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    Shown shown;       // the fields of the page that tell the case (port, baud, parity, printer)
+    bool nesting;
+  };
+  const Case cases[] = {
+      {"port not present now", OddFile("COM7:", "KORVAL.EXE", "CDriver=HPGL-LIN\r\n" + serial),
+       {"COM7: (not present now)", "9600", "None", ""}, false},
+      {"baud rate outside the list", OddFile("COM1:", "KORVAL.EXE", "CDriver=HPGL-LIN\r\n" +
+                                                                       std::string("Baud=4800\r\nParity=Odd\r\n")),
+       {"COM1:", "4800 (not present now)", "Odd", ""}, false},
+      {"odd spellings", OddFile("COM1", "KORVAL.EXE", "CDriver=hpgl-lin\r\nBaud=9600\r\nParity=none\r\nDataBits=0\r\n"
+                                                      "StopBits=3\r\nDtr=true\r\n"),
+       {"COM1:", "9600", "None", ""}, false},
+      {"parity no list offers", OddFile("COM2:", "KORVAL.EXE", "CDriver=HPGL-LIN\r\nBaud=9600\r\nParity=Mark\r\n"),
+       {"COM2:", "9600", "Mark (not present now)", ""}, false},
+      {"nesting job of an older computer name", OddFile("OLDPC", "outrig", "CDriver=HPGL-LIN\r\n" + nesting + serial),
+       {"", "9600", "None", ""}, true},
+      {"LAN printer whose printer is gone", OddFile("COM1:", "Brisk.exe", "CDriver=Gone Laser\r\n"),
+       {"COM1:", "", "", "Gone Laser (not present now)"}, false},
+  };
+  for (const Case& c : cases) {
+    WriteWholeFile(SpoolerFile(), c.file);
+    bool nestingShown = false;
+    const Shown opened = Properties([&](CPlotterWizard* w) { nestingShown = Control<QCheckBox>(w, 167)->isChecked(); },
+                                    true, "D");
+    EXPECT_EQ(nestingShown, c.nesting) << c.what;
+    if (!c.nesting) {
+      EXPECT_EQ(opened.port, c.shown.port) << c.what;
+    }
+    if (!c.shown.baud.empty()) {
+      EXPECT_EQ(opened.baud, c.shown.baud) << c.what;
+    }
+    if (!c.shown.parity.empty()) {
+      EXPECT_EQ(opened.parity, c.shown.parity) << c.what;
+    }
+    EXPECT_EQ(opened.printer, c.shown.printer) << c.what;
+    EXPECT_EQ(SpoolerText(), c.file) << c.what;
+    EXPECT_TRUE(prompter_.asked().empty()) << c.what << ": " << prompter_.asked().front().text;
+  }
+
+  // One value changed: that value alone is written, the unplugged port and
+  // the odd spellings beside it stay.
+  const std::string odd = OddFile("COM7:", "KORVAL.EXE", "CDriver=HPGL-LIN\r\nBaud=9600\r\nParity=None\r\n"
+                                                         "DataBits=0\r\nDtr=true\r\n");
+  WriteWholeFile(SpoolerFile(), odd);
+  Properties([](CPlotterWizard* w) { Pick(Control<QComboBox>(w, 1107), "19200"); }, true, "D");
+  std::string wanted = odd;
+  wanted.replace(wanted.find("Baud=9600"), 9, "Baud=19200");
+  EXPECT_EQ(SpoolerText(), wanted);
+}
+
+// A nesting job's own values are edited on the nesting page of its
+// properties: a changed value is checked and written alone; the job's Line
+// (the computer that made it) and every other value stay.
+TEST_F(PropertiesTest, ANestingJobsOwnValuesAreEditedInItsProperties) {
+  const std::string file = OddFile("OLDPC", "outrig", "CDriver=HPGL-LIN\r\nOUTPUT=/jobs/in/\r\nNESTINGOUTPUT=/jobs/out/\r\n"
+                                                      "EXE=*.dsp\r\nALGO=Tessel3\r\nTIME=7\r\n");
+  WriteWholeFile(SpoolerFile(), file);
+  auto edit = [](CPlotterWizard* w, const QString& input, const QString& time) {
+    w->button(QWizard::NextButton)->click();
+    QElapsedTimer clock;
+    clock.start();
+    while (!OnPage(w, ui::kPageNesting) && clock.elapsed() < 3000) QTest::qWait(5);
+    ASSERT_TRUE(OnPage(w, ui::kPageNesting));
+    EXPECT_EQ(w->findChild<QLineEdit*>("IDC_169")->text(), "/jobs/in/");
+    EXPECT_EQ(w->findChild<QComboBox*>("IDC_175")->currentText(), "Tessel3 (not present now)");
+    EXPECT_EQ(w->findChild<QComboBox*>("IDC_177")->currentText(), "*.dsp");
+    w->findChild<QLineEdit*>("IDC_169")->setText(input);
+    w->findChild<QLineEdit*>("IDC_173")->setText(time);
+  };
+  // A refused time: the sheet stays, nothing is written; then a good one.
+  prompter_.Then(Answer::Ok);
+  Properties([&](CPlotterWizard* w) {
+    edit(w, "/jobs/other", "abc");
+    while (!CanPress(w, QWizard::FinishButton)) QTest::qWait(5);
+    w->button(QWizard::FinishButton)->click();
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(prompter_.asked().size(), 1u);
+    EXPECT_EQ(prompter_.asked()[0].text, "The nesting time must be a whole number from 1 to 9999.");
+    EXPECT_EQ(SpoolerText(), file);
+    w->findChild<QLineEdit*>("IDC_173")->setText("12");
+  }, true, "D");
+  std::string wanted = file;
+  wanted.replace(wanted.find("OUTPUT=/jobs/in/"), 16, "OUTPUT=/jobs/other/");
+  wanted.replace(wanted.find("TIME=7"), 6, "TIME=12");
+  EXPECT_EQ(SpoolerText(), wanted);
+}
 
 // A network device's address and port are edited on the page and checked
 // by the command line's rules; what the device stores and the user left

@@ -13,7 +13,7 @@
 #include <iostream>
 #include <optional>
 
-#include "platform/local_file_system.h"
+#include "platform/files/local_file_system.h"
 #include "tests/app/run_program.h"
 #include "tests/pages/pages_fixture.h"
 

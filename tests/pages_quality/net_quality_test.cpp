@@ -11,9 +11,9 @@
 #include <iostream>
 #include <thread>
 
-#include "platform/file_system.h"
-#include "platform/network_cancel.h"
-#include "platform/network_enumerator.h"
+#include "platform/files/file_system.h"
+#include "platform/network/network_cancel.h"
+#include "platform/network/network_enumerator.h"
 #include "tests/pages/pages_fixture.h"
 #include "tests/registry/registry_fixture.h"
 #include "ui/CNetConnect.h"

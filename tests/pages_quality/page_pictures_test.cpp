@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "tests/pages/pages_fixture.h"
 #include "tests/pages_quality/page_checks.h"
 #include "tests/registry/registry_fixture.h"

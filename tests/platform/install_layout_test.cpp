@@ -1,4 +1,4 @@
-#include "platform/install_layout.h"
+#include "platform/machine/install_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/local_file_system.h"
+#include "platform/files/local_file_system.h"
 
 #include <gtest/gtest.h>
 #include <limits.h>

@@ -1,4 +1,4 @@
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "outrig_install_dirs.h"
-#include "platform/module_path.h"
+#include "platform/machine/module_path.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/temp_folder.h"
 #include "vantcore/vant_profile.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/file_system.h"
-#include "platform/machine.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/machine.h"
 #include "tests/support/temp_folder.h"
 
 namespace outrig::platform {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "config/ini/ini_engine.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "tests/support/profile_sandbox.h"
 
 namespace outrig::test {

@@ -5,8 +5,8 @@
 
 #include "config/profile.h"
 #include "config/spooler_file.h"
-#include "platform/file_system.h"
-#include "platform/smb_file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/smb/smb_file_system.h"
 #include "registry/device_registry.h"
 #include "tests/support/smb_fixture.h"
 #include "tests/support/temp_folder.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/smb_network_enumerator.h"
+#include "platform/smb/smb_network_enumerator.h"
 #include "tests/support/smb_fixture.h"
 
 namespace outrig::test {

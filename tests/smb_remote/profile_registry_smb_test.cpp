@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "config/profile.h"
-#include "platform/file_system.h"
-#include "platform/smb_file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/smb/smb_file_system.h"
 #include "registry/device_registry.h"
 #include "tests/support/counting_files.h"
 #include "tests/support/profile_sandbox.h"

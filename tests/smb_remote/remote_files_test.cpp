@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "platform/file_system.h"
-#include "platform/smb_credentials.h"
-#include "platform/smb_file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/network/smb_credentials.h"
+#include "platform/smb/smb_file_system.h"
 #include "tests/support/smb_fixture.h"
 
 namespace outrig::test {

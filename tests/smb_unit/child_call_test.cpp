@@ -1,4 +1,4 @@
-#include "platform/child_call.h"
+#include "platform/processes/child_call.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/network_timeout.h"
+#include "platform/network/network_timeout.h"
 #include "tests/support/temp_folder.h"
 
 namespace outrig::platform {

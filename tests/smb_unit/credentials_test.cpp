@@ -1,4 +1,4 @@
-#include "platform/smb_credentials.h"
+#include "platform/network/smb_credentials.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

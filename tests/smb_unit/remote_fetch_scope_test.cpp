@@ -1,4 +1,4 @@
-#include "platform/remote_fetch_scope.h"
+#include "platform/files/remote_fetch_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/file_system.h"
-#include "platform/network_timeout.h"
+#include "platform/files/file_system.h"
+#include "platform/network/network_timeout.h"
 #include "tests/support/temp_folder.h"
 
 namespace outrig::platform {

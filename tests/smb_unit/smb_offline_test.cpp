@@ -2,10 +2,10 @@
 // never reach libsmbclient.
 #include <gtest/gtest.h>
 
-#include "platform/network_enumerator.h"
-#include "platform/smb_file_system.h"
-#include "platform/smb_network_enumerator.h"
-#include "platform/smb_session.h"
+#include "platform/network/network_enumerator.h"
+#include "platform/smb/smb_file_system.h"
+#include "platform/smb/smb_network_enumerator.h"
+#include "platform/smb/smb_session.h"
 
 namespace outrig::platform {
 namespace {

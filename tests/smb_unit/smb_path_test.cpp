@@ -1,4 +1,4 @@
-#include "platform/smb_path.h"
+#include "platform/network/smb_path.h"
 
 #include <gtest/gtest.h>
 

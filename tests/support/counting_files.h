@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/file_system.h"
-#include "platform/local_file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/files/local_file_system.h"
 
 namespace outrig::test {
 

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/prompter.h"
+#include "platform/machine/prompter.h"
 
 namespace outrig::test {
 

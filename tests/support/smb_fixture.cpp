@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/file_system.h"
-#include "platform/smb_file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/smb/smb_file_system.h"
 
 namespace outrig::test {
 

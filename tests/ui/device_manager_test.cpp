@@ -11,13 +11,14 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/spooler_notifier.h"
+#include "platform/bus/spooler_notifier.h"
 #include "net/net_api.h"
 #include "registry/device_registry.h"
 #include "tests/ui/process.h"
 #include "tests/ui/test_pages.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
+#include "ui/CAboutDlg.h"
 #include "ui/CTarnwickDlg.h"
 #include "ui/module_resources.h"
 

@@ -12,11 +12,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/spooler_notifier.h"
+#include "platform/bus/spooler_notifier.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/process.h"
 #include "tests/ui/ui_fixture.h"
-#include "ui/dbus/spooler_bus.h"
+#include "platform/bus/dbus/spooler_bus.h"
 
 namespace outrig::test {
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace outrig::test {
 namespace {

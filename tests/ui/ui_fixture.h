@@ -18,14 +18,14 @@
 
 #include "config/folders.h"
 #include "config/profile.h"
-#include "platform/command_runner.h"
+#include "platform/processes/command_runner.h"
 #include "tests/net/fake_runner.h"
 #include "tests/registry/registry_fixture.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/modal_driver.h"
 #include "ui/SheetPage.h"
-#include "ui/dbus/spooler_bus.h"
+#include "platform/bus/dbus/spooler_bus.h"
 
 namespace outrig::test {
 

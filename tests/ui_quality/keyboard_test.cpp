@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <QWizard>
 
-#include "platform/spooler_notifier.h"
+#include "platform/bus/spooler_notifier.h"
 #include "tests/ui/test_pages.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/CPlotterWizard.h"

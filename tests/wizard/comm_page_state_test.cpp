@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ports.h"
-#include "platform/program_path.h"
+#include "platform/ports/ports.h"
+#include "platform/machine/program_path.h"
 #include "tests/wizard/fake_sheet.h"
 
 namespace outrig::test {

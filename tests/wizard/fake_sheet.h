@@ -8,8 +8,8 @@
 #include <string>
 
 #include "driver/comm_settings.h"
-#include "platform/machine.h"
-#include "platform/spooler_notifier.h"
+#include "platform/machine/machine.h"
+#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "tests/support/scripted_prompter.h"

@@ -60,19 +60,23 @@ TEST(NestingPage, PathsGetOneClosingSeparator) {
   }
 }
 
-TEST(NestingPage, TheModelsDefaultsAreReloadedBeforeTheNestingFields) {
+// The communication page stored the computer's name as the Line; a reload
+// of the model's driver file here would put the file's port back.
+TEST(NestingPage, NextKeepsWhatTheCommunicationPageStored) {
   FakeSheet sheet;
-  sheet.settings->Line = "COM1:";
+  sheet.settings->Line = "TESTPC";
+  sheet.settings->CDriver = "HPGL-LIN";
   sheet.onReload = [](CommSettings& r) {
-    r.Line = "TESTPC";
-    r.OUTPUT = "/model/";
+    r.Line = "COM1:";
+    r.CDriver = "Gerber";
   };
   NestingPageState page(&sheet);
   page.Initialise();
   page.inputEdit = "/in";
   page.Next();
-  EXPECT_EQ(sheet.reloads, 1);
+  EXPECT_EQ(sheet.reloads, 0);
   EXPECT_EQ(sheet.settings->Line, "TESTPC");
+  EXPECT_EQ(sheet.settings->CDriver, "HPGL-LIN");
   EXPECT_EQ(sheet.settings->OUTPUT, "/in/");
 }
 

@@ -1,5 +1,5 @@
-#include "platform/ports.h"
-#include "platform/program_path.h"
+#include "platform/ports/ports.h"
+#include "platform/machine/program_path.h"
 
 #include <gtest/gtest.h>
 

@@ -24,8 +24,8 @@
 #include <thread>
 
 #include "config/folders.h"
-#include "platform/file_system.h"
-#include "platform/network_cancel.h"
+#include "platform/files/file_system.h"
+#include "platform/network/network_cancel.h"
 #include "tests/pages/pages_fixture.h"
 #include "tests/registry/registry_fixture.h"
 #include "ui/CNetConnect.h"

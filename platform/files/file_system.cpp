@@ -1,0 +1,200 @@
+#include "platform/files/file_system.h"
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "platform/files/local_file_system.h"
+#include "platform/network/network_timeout.h"
+#include "platform/files/remote_fetch_scope.h"
+#include "text/cp1252.h"
+#include "text/shown_text.h"
+
+namespace outrig::platform {
+namespace {
+
+// A network path with no remote reader installed: nothing there can be had.
+class UnreachableFiles final : public ReadOnlyFileSystem {
+ public:
+  FileStamp Stat(const std::string&) override { return {}; }
+  bool Exists(const std::string&) override { return false; }
+  bool IsFolder(const std::string&) override { return false; }
+  bool CanOpenForReading(const std::string&) override { return false; }
+  FileError CheckReadable(const std::string&) override { return FileError::Unreachable; }
+  FileError ReadFile(const std::string&, std::string&, FileStamp*) override { return FileError::Unreachable; }
+  FileError ReplaceFile(const std::string&, const std::string&) override { return FileError::Unreachable; }
+};
+
+FileSystem* g_override = nullptr;
+FileSystem* g_remote = nullptr;
+
+FileSystem& ForPath(const std::string& path) {
+  static LocalFileSystem local;
+  static UnreachableFiles unreachable;
+  if (!IsNetworkPath(path)) return local;
+  if (FileSystem* fetched = FetchedRemoteFiles(path)) return *fetched;
+  return g_remote ? *g_remote : unreachable;
+}
+
+// The system's paths are Windows-1252 text, as the files that name them;
+// local names on disk are UTF-8. A local path is converted here, where it
+// meets the file system, and a folder the system reports is converted back
+// (empty when Windows-1252 cannot hold it). Network paths stay as they are:
+// the remote reader converts them to its URLs.
+// True when `path` is its own name on disk, as most are: the checks made
+// on every select then pass it on without a copy.
+bool SameOnDisk(const std::string& path) {
+  if (IsNetworkPath(path)) return true;
+  for (unsigned char c : path) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
+std::string OnDisk(const std::string& path) { return SameOnDisk(path) ? path : text::Cp1252ToUtf8(path); }
+
+std::string FromDisk(const std::string& path) { return text::Utf8ToCp1252(path).value_or(std::string()); }
+
+// Sends each call to the local or the remote file system by its path.
+class RoutedFiles final : public FileSystem {
+ public:
+  FileStamp Stat(const std::string& p) override {
+    if (SameOnDisk(p)) return ForPath(p).Stat(p);
+    return ForPath(p).Stat(OnDisk(p));
+  }
+  bool Exists(const std::string& p) override {
+    if (SameOnDisk(p)) return ForPath(p).Exists(p);
+    return ForPath(p).Exists(OnDisk(p));
+  }
+  bool IsFolder(const std::string& p) override {
+    if (SameOnDisk(p)) return ForPath(p).IsFolder(p);
+    return ForPath(p).IsFolder(OnDisk(p));
+  }
+  bool CanOpenForReading(const std::string& p) override { return ForPath(p).CanOpenForReading(OnDisk(p)); }
+  FileError ReadFile(const std::string& p, std::string& bytes, FileStamp* stamp) override {
+    return ForPath(p).ReadFile(OnDisk(p), bytes, stamp);
+  }
+  bool IsReadOnly(const std::string& p) override { return ForPath(p).IsReadOnly(OnDisk(p)); }
+  bool ClearReadOnly(const std::string& p) override { return ForPath(p).ClearReadOnly(OnDisk(p)); }
+  bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
+    // Copies only ever land on this computer; the source may be remote.
+    if (IsNetworkPath(to)) return false;
+    if (!IsNetworkPath(from)) return ForPath(to).CopyFile(OnDisk(from), OnDisk(to), overwrite);
+    std::string bytes;
+    if (ForPath(from).ReadFile(from, bytes, nullptr) != FileError::None) return false;
+    if (!overwrite && ForPath(to).Exists(OnDisk(to))) return false;
+    return ForPath(to).ReplaceFile(OnDisk(to), bytes) == FileError::None;
+  }
+  bool MakeFolder(const std::string& p) override { return ForPath(p).MakeFolder(OnDisk(p)); }
+  bool RemoveEmptyFolder(const std::string& p) override { return ForPath(p).RemoveEmptyFolder(OnDisk(p)); }
+  FileError ReplaceFile(const std::string& p, const std::string& bytes) override {
+    return ForPath(p).ReplaceFile(OnDisk(p), bytes);
+  }
+  std::unique_ptr<FileLock> LockForUpdate(const std::string& p) override {
+    return ForPath(p).LockForUpdate(OnDisk(p));
+  }
+  std::unique_ptr<FileLock> TakeUpdateLock(const std::string& p, FileError& why) override {
+    return ForPath(p).TakeUpdateLock(OnDisk(p), why);
+  }
+  FileError CheckReadable(const std::string& p) override { return ForPath(p).CheckReadable(OnDisk(p)); }
+  std::string CurrentFolder() override { return FromDisk(ForPath({}).CurrentFolder()); }
+  bool SetCurrentFolder(const std::string& p) override { return ForPath(p).SetCurrentFolder(OnDisk(p)); }
+  std::string TemporaryFolder() override { return FromDisk(ForPath({}).TemporaryFolder()); }
+};
+
+}  // namespace
+
+namespace {
+
+FetchedFile FetchOne(FileSystem& files, const std::string& path) {
+  FetchedFile f;
+  f.error = files.ReadFile(path, f.bytes, &f.stamp);
+  if (f.error == FileError::IsFolder) {
+    f.stamp = files.Stat(path);
+  } else if (f.error != FileError::None) {
+    f.bytes.clear();
+    f.stamp = {};
+  }
+  return f;
+}
+
+// What the fetching threads share with the caller. A thread still running
+// when the caller gives up keeps this alive on its own.
+struct FetchState {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<std::size_t, FetchedFile> done;
+};
+
+}  // namespace
+
+std::vector<FetchedFile> FileSystem::ReadFilesTogether(const std::vector<std::string>& paths) {
+  auto state = std::make_shared<FetchState>();
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    try {
+      std::thread([state, this, i, path = paths[i]] {
+        FetchedFile f = FetchOne(*this, path);
+        std::lock_guard lock(state->mutex);
+        state->done[i] = std::move(f);
+        state->changed.notify_all();
+      }).detach();
+    } catch (const std::system_error&) {
+      FetchedFile f = FetchOne(*this, paths[i]);
+      std::lock_guard lock(state->mutex);
+      state->done[i] = std::move(f);
+    }
+  }
+  // The reader bounds each read by the time-out itself; the margin covers
+  // its start-up only.
+  const auto deadline = std::chrono::steady_clock::now() + NetworkTimeout() + std::chrono::milliseconds(500);
+  std::unique_lock lock(state->mutex);
+  state->changed.wait_until(lock, deadline, [&] { return state->done.size() == paths.size(); });
+  std::vector<FetchedFile> out(paths.size());
+  for (auto& [i, f] : state->done) out[i] = f;
+  return out;
+}
+
+const char* FileErrorText(FileError error) {
+  switch (error) {
+    case FileError::None: return "no error";
+    case FileError::NotFound: return SHOWN_TEXT("Core", "no such file or folder");
+    case FileError::IsFolder: return SHOWN_TEXT("Core", "it is a folder, not a file");
+    case FileError::AccessDenied: return SHOWN_TEXT("Core", "permission denied");
+    case FileError::NameTooLong: return SHOWN_TEXT("Core", "the name is too long");
+    case FileError::Unreachable: return SHOWN_TEXT("Core", "the computer cannot be reached");
+    case FileError::TimedOut: return SHOWN_TEXT("Core", "the computer did not answer in time");
+    case FileError::Io: return SHOWN_TEXT("Core", "input/output error");
+    case FileError::NotRegular: return SHOWN_TEXT("Core", "it is not a regular file (a pipe, a device or a socket)");
+    case FileError::UnsafeLink:
+      return SHOWN_TEXT("Core", 
+          "a symbolic link on the way belongs to another user and sits in a folder that others may write to; "
+          "it was not followed");
+    case FileError::Locked:
+      return SHOWN_TEXT("Core", "another program held the file locked for the whole wait; try again when it is done");
+    case FileError::NoSuchComputer: return SHOWN_TEXT("Core", "no computer answers to that name");
+    case FileError::Cancelled: return SHOWN_TEXT("Core", "stopped");
+    case FileError::TooLarge:
+      return SHOWN_TEXT("Core", "the file is too large (a local file may have 64 MiB, another computer's 4 MiB)");
+    case FileError::Unavailable:
+      return SHOWN_TEXT("Core", "other computers' files cannot be read: the network support is not installed");
+  }
+  return SHOWN_TEXT("Core", "unknown error");
+}
+
+bool IsNetworkPath(const std::string& path) {
+  // Only the backslash form: "//x" is an ordinary local path on Linux.
+  return path.size() > 2 && path[0] == '\\' && path[1] == '\\';
+}
+
+FileSystem& Files() {
+  static RoutedFiles routed;
+  return g_override ? *g_override : routed;
+}
+
+void SetFiles(FileSystem* files) { g_override = files; }
+void SetRemoteFiles(FileSystem* remote) { g_remote = remote; }
+FileSystem* RemoteFiles() { return g_remote; }
+
+}  // namespace outrig::platform
