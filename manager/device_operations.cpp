@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "config/profile.h"
+#include "manager/spooler_notice.h"
 #include "registry/device_comm.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/prompter.h"
-#include "platform/bus/spooler_notifier.h"
 #include "net/net_api.h"
 #include "config/spooler_file.h"
 #include "wizard/comm_page_state.h"
@@ -461,7 +461,7 @@ Result OfferUnreachableRemoval(DeviceRegistry& registry, platform::Prompter* pro
   return {};
 }
 
-void CloseManager(const DeviceRegistry& registry) { platform::NotifySpooler(registry.GetChangeLevel()); }
+void CloseManager(const DeviceRegistry& registry) { TellChanges(registry); }
 
 Result FinishSession(wizard::WizardSession& session) {
   DeviceRegistry* registry = session.Registry();
