@@ -2963,6 +2963,16 @@ Spooler-Konfigurationsdatei geschrieben. Strg-C hält den Test an.
         <source>the longest the test may take (default 5000)</source>
         <translation>die längste Zeit, die der Test dauern darf (Standard 5000)</translation>
     </message>
+    <message>
+        <source>--protocol lan-printer: the print system does not answer: %1</source>
+        <translation>--protocol lan-printer: das Drucksystem antwortet nicht: %1</translation>
+    </message>
+    <message>
+        <source>%1: the device manager needs a desktop session, and the display DISPLAY=%2 does not answer (no X server listens there); &apos;outrig --help&apos; lists the commands that work without one
+</source>
+        <translation>%1: die Geräteverwaltung braucht eine Desktop-Sitzung, und die Anzeige DISPLAY=%2 antwortet nicht (dort wartet kein X-Server); &apos;outrig --help&apos; nennt die Befehle, die ohne sie gehen
+</translation>
+    </message>
 </context>
 <context>
     <name>outrig::app::Module</name>
