@@ -1182,6 +1182,54 @@
         <source>%1 does not take the setting %2.</source>
         <translation>%1 nimmt die Einstellung %2 nicht an.</translation>
     </message>
+    <message>
+        <source>serial port</source>
+        <translation>serieller Anschluss</translation>
+    </message>
+    <message>
+        <source>parallel port</source>
+        <translation>paralleler Anschluss</translation>
+    </message>
+    <message>
+        <source>USB serial adapter</source>
+        <translation>USB-Seriell-Adapter</translation>
+    </message>
+    <message>
+        <source>USB printer port</source>
+        <translation>USB-Druckeranschluss</translation>
+    </message>
+    <message>
+        <source>USB serial adapter %1, serial %2</source>
+        <translation>USB-Seriell-Adapter %1, Seriennummer %2</translation>
+    </message>
+    <message>
+        <source>USB printer port %1, serial %2</source>
+        <translation>USB-Druckeranschluss %1, Seriennummer %2</translation>
+    </message>
+    <message>
+        <source>USB serial adapter %1 at USB port %2</source>
+        <translation>USB-Seriell-Adapter %1 an USB-Buchse %2</translation>
+    </message>
+    <message>
+        <source>USB printer port %1 at USB port %2</source>
+        <translation>USB-Druckeranschluss %1 an USB-Buchse %2</translation>
+    </message>
+    <message>
+        <source>a file, named when a job is sent</source>
+        <translation>eine Datei, benannt beim Senden eines Auftrags</translation>
+    </message>
+    <message>
+        <source>%1 is not on this computer now: it is the %2, which is not plugged in.</source>
+        <translation>%1 ist jetzt nicht an diesem Computer: es ist der %2, der nicht eingesteckt ist.</translation>
+    </message>
+    <message>
+        <source>Plug that adapter in again (any USB socket will do: it keeps its name), wait a few seconds and test again.</source>
+        <translation>Stecken Sie diesen Adapter wieder ein (jede USB-Buchse geht: er behält seinen Namen), warten Sie einige Sekunden und testen Sie erneut.</translation>
+    </message>
+    <message>
+        <source>%1 is not on this computer now.</source>
+        <translation>%1 ist jetzt nicht an diesem Computer.</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -1790,12 +1838,6 @@ beantwortet sie. Fehlt die Spooler-Konfigurationsdatei, wird sie im selben Lauf 
     <message>
         <source>list the ports a device can be attached to</source>
         <translation>die Anschlüsse auflisten, an die ein Gerät angeschlossen werden kann</translation>
-    </message>
-    <message>
-        <source>The ports the communication page offers, with their devices.
-</source>
-        <translation>Die Anschlüsse, die die Kommunikationsseite anbietet, mit ihren Gerätedateien.
-</translation>
     </message>
     <message>
         <source>list the printers a LAN printer can print on</source>
@@ -2882,6 +2924,28 @@ Spooler-Konfigurationsdatei geschrieben. Strg-C hält den Test an.
     <message>
         <source>the longest the test may take (default 5000)</source>
         <translation>die längste Zeit, die der Test dauern darf (Standard 5000)</translation>
+    </message>
+    <message>
+        <source>the names of new USB adapters could not be kept: %1</source>
+        <translation>die Namen neuer USB-Adapter konnten nicht behalten werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 is kept for %2, which is not plugged in now
+</source>
+        <translation>%1 bleibt für %2 reserviert, der jetzt nicht eingesteckt ist
+</translation>
+    </message>
+    <message>
+        <source>The ports the communication page offers, with their devices and what each one is.
+A USB adapter keeps the name it was first given across unplugging, replugging and
+restarts (kept in ~/.config/outrig/ports); the names kept for adapters that are not
+plugged in now are listed after the ports.
+</source>
+        <translation>Die Anschlüsse, die die Kommunikationsseite anbietet, mit ihren Geräten und was jeder ist.
+Ein USB-Adapter behält den Namen, den er zuerst bekam, über Aus- und Einstecken und
+Neustarts hinweg (gespeichert in ~/.config/outrig/ports); die Namen, die für Adapter
+reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
+</translation>
     </message>
 </context>
 <context>
