@@ -109,7 +109,7 @@ bool ReplaceLeftover(const std::string& computer, const std::string& queue) {
 // the file, read again under its lock, holds the device (`present`) or does
 // not. Anything else ends the update unwritten and says why.
 Result StartUpdate(const DeviceRegistry& registry, ProfileUpdate& update, const DeviceEntry& entry, bool present) {
-  if (!update.Sound()) {
+  if (!update.NothingRefused()) {
     (void)update.Commit();
     return NotWritten(registry.SpoolerFile, update);
   }
@@ -149,7 +149,7 @@ std::string MessageOf(const Result& result) {
     case Outcome::AlreadyExists: return FormatText(text_id::kAlreadyExists, result.subject);
     case Outcome::NameRefused: return FormatText(text_id::kNameRefused, result.subject);
     case Outcome::RemoteUnreadable:
-    case Outcome::NoKind: return ShownText(text_id::kRemoteFailed);
+    case Outcome::NotReady: return ShownText(text_id::kRemoteFailed);
     case Outcome::NoSuchDevice: return FormatText(kNoLongerThereText, result.subject);
     case Outcome::NotWritable: return FormatText(kNotWritableText, result.subject);
     case Outcome::GenericDriver: return ShownText(kGenericDriverText);
@@ -180,7 +180,7 @@ Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings
     undo.Undo();
     return result;
   };
-  if (registry.Kind.empty()) return fail(Refused(Outcome::NoKind, entry.Queue));
+  if (registry.Kind.empty()) return fail(Refused(Outcome::NotReady, entry.Queue));
   entry.Type = registry.Kind;
   entry.IsRemote = false;
   if (EqualsNoCase(registry.Kind, zeq::kPrint)) {
@@ -193,7 +193,7 @@ Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings
 
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
-  if (!update.Sound()) {
+  if (!update.NothingRefused()) {
     (void)update.Commit();
     return fail(NotWritten(registry.SpoolerFile, update));
   }
@@ -217,7 +217,7 @@ Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings
   undo.Keep();
   registry.Entries.push_back(entry);
   registry.SetCurrentIndex(registry.DeviceCount() - 1);
-  registry.RaiseChangeLevel(4);
+  registry.RaiseChangeLevel(kDevicesChanged);
   return {};
 }
 
@@ -255,7 +255,7 @@ Result AddLocalDevices(DeviceRegistry& registry, std::vector<NewLocalDevice>& de
 }
 
 Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry) {
-  if (registry.Kind.empty()) return Refused(Outcome::NoKind, entry.Queue);
+  if (registry.Kind.empty()) return Refused(Outcome::NotReady, entry.Queue);
   entry.Type = registry.Kind;
   entry.IsRemote = true;
   // The names are checked before they name a remote path, and again after
@@ -284,7 +284,7 @@ Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry) {
 
   registry.Entries.push_back(entry);
   registry.SetCurrentIndex(registry.DeviceCount() - 1);
-  registry.RaiseChangeLevel(4);
+  registry.RaiseChangeLevel(kDevicesChanged);
   return {};
 }
 
@@ -331,7 +331,7 @@ Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platfor
   // by a failed removal is told by the share service; a device without its
   // share would be worse.
   RemoveDeviceShare(entry, owner);
-  registry.RaiseChangeLevel(4);
+  registry.RaiseChangeLevel(kDevicesChanged);
   return {};
 }
 
@@ -372,6 +372,16 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
   if (!update.Commit()) {
     list.Restore();
     return NotWritten(registry.SpoolerFile, update);
+  }
+  // The suite's sibling products name their spooler file in the first
+  // profile; when that is another file, it learns the last queue too.
+  const std::string named = recordLastQueue ? ReadSpoolerFileLocation() : std::string();
+  if (!named.empty() && named != registry.SpoolerFile && platform::Files().Exists(named)) {
+    SelectSecondProfile(named);
+    ProfileUpdate other;
+    if (!WriteProfileText(zeq::kGeneral, "LastComputerQueue", LastQueueValue(entry)) || !other.Commit()) {
+      return NotWritten(named, other);
+    }
   }
   return {};
 }
@@ -431,7 +441,7 @@ void CloseManager(const DeviceRegistry& registry) { platform::NotifySpooler(regi
 Result FinishSession(wizard::WizardSession& session) {
   DeviceRegistry* registry = session.Registry();
   DeviceEntry* entry = session.CurrentEntry();
-  if (registry == nullptr || entry == nullptr || !session.DeviceReady()) return Refused(Outcome::NoKind, {});
+  if (registry == nullptr || entry == nullptr || !session.DeviceReady()) return Refused(Outcome::NotReady, {});
   if (entry->IsRemote) return ConnectRemoteQueue(*registry, *entry);
   static const CommSettings kNoSettings;
   return AddLocalDevice(*registry, *entry, session.Settings() ? *session.Settings() : kNoSettings, session.Made());

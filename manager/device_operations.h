@@ -39,7 +39,8 @@ enum class Outcome {
   AlreadyExists,     // a device of that name is in the file
   NameRefused,       // a name the file cannot hold faithfully
   RemoteUnreadable,  // the other computer's device could not be read whole
-  NoKind,            // the registry has no kind of device
+  NotReady,          // not ready to add: the registry has no kind of device, or
+                     // the session no registry or no ready device
   NoSuchDevice,      // the device is not (or no longer) in the file
   NotWritable,       // the file is read-only and stays so, or cannot be made
   WriteFailed,       // the file could not be written; nothing changed
@@ -87,7 +88,7 @@ Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry);
 
 // The wizard's Finish over a session whose pages marked the device ready:
 // AddLocalDevice or ConnectRemoteQueue of the session's entry on the
-// session's registry. NoKind without a registry or a ready device.
+// session's registry. NotReady without a registry or a ready device.
 Result FinishSession(wizard::WizardSession& session);
 
 // The writability guard of the registry's file, run before a changing

@@ -959,6 +959,30 @@
         <translation>das Drucksystem (CUPS) unter %1 hat nicht geantwortet (%2)</translation>
     </message>
     <message>
+        <source>its %1 &apos;%2&apos; is not a bare program name, and a program is run by it</source>
+        <translation>sein %1 „%2“ ist kein bloßer Programmname, und damit wird ein Programm gestartet</translation>
+    </message>
+    <message>
+        <source>its %1 &apos;%2&apos; is not a bare file name, and a file here is named by it</source>
+        <translation>sein %1 „%2“ ist kein bloßer Dateiname, und damit wird hier eine Datei benannt</translation>
+    </message>
+    <message>
+        <source>the file of computer %1 no longer holds the device section %2</source>
+        <translation>die Datei des Computers %1 enthält den Geräteabschnitt %2 nicht mehr</translation>
+    </message>
+    <message>
+        <source>the file of computer %1 gives it no %2</source>
+        <translation>die Datei des Computers %1 gibt ihm kein %2</translation>
+    </message>
+    <message>
+        <source>its DBFolderRemote &apos;%1&apos; is not a share of computer %2</source>
+        <translation>sein DBFolderRemote „%1“ ist keine Freigabe des Computers %2</translation>
+    </message>
+    <message>
+        <source>its queue name &apos;%1&apos; is not a plain name</source>
+        <translation>sein Warteschlangenname „%1“ ist kein einfacher Name</translation>
+    </message>
+    <message>
         <source>%1: the test job (%2 bytes) reached the device in %3 ms.</source>
         <translation>%1: der Testauftrag (%2 Bytes) hat das Gerät in %3 ms erreicht.</translation>
     </message>
@@ -1668,6 +1692,10 @@ an diesem Ort abgelegt.</translation>
     <message>
         <source>The settings of %s were not saved: %s.</source>
         <translation>Die Einstellungen von %s wurden nicht gespeichert: %s.</translation>
+    </message>
+    <message>
+        <source>%s is not listed: %s</source>
+        <translation>%s ist nicht aufgeführt: %s</translation>
     </message>
     <message>
         <source>%s (not present now)</source>
@@ -3196,6 +3224,10 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
     <message>
         <source>--name &apos;%1&apos;: %2 (character %3)</source>
         <translation>--name &apos;%1&apos;: %2 (Zeichen %3)</translation>
+    </message>
+    <message>
+        <source>%1 is not offered: %2</source>
+        <translation>%1 wird nicht angeboten: %2</translation>
     </message>
     <message>
         <source>%1: %2, not &apos;%3&apos;</source>

@@ -298,11 +298,6 @@ NamePageState::Outcome NamePageState::Finish() {
   }
 
   if (shared) {
-    if (shareName.empty()) {
-      Tell(kNoShareNameText, "", text_id::kShareFolder, false);
-      out.focus = Focus::ShareName;
-      return out;
-    }
     switch (shares_.FindShare(full, shareName)) {
       case ShareNameFree:
         if (!shares_.AddShare(shareName, full)) {

@@ -73,7 +73,7 @@ TEST_F(AddConnectTest, RefusedAddWritesNothingAndTakesBackWhatWasMade) {
        Outcome::WriteFailed,
        "The spooler configuration file " + file + " could not be written: permission denied."},
       {"the registry has no kind", "New", [](DeviceRegistry& r, test::CountingFiles&) { r.Kind.clear(); },
-       Outcome::NoKind, "Failed to connect to remote server."},
+       Outcome::NotReady, "Failed to connect to remote server."},
   };
   for (const auto& c : cases) {
     WriteSpoolerFile(kBase);
