@@ -503,8 +503,16 @@
         <translation>dem Eigentümer das Schreiben in den Ordner &apos;%1&apos; erlauben</translation>
     </message>
     <message>
+        <source>devices %1 and %2 share the queue folder &apos;%3&apos;: their jobs would mix</source>
+        <translation>die Geräte %1 und %2 teilen sich den Warteschlangenordner &apos;%3&apos;: ihre Aufträge würden sich vermischen</translation>
+    </message>
+    <message>
         <source>driver &apos;%1&apos; of %2 has no readable driver file &apos;%3&apos;</source>
         <translation>der Treiber &apos;%1&apos; von %2 hat keine lesbare Treiberdatei &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>driver &apos;%1&apos; of %2 has no driver file &apos;%3&apos;: the device uses its protocol&apos;s own settings; a driver file from the device&apos;s maker would add its model&apos;s defaults</source>
+        <translation>der Treiber &apos;%1&apos; von %2 hat keine Treiberdatei &apos;%3&apos;: das Gerät arbeitet mit den eigenen Einstellungen seines Protokolls; eine Treiberdatei des Geräteherstellers würde die Vorgaben seines Modells hinzufügen</translation>
     </message>
     <message>
         <source>%1 of %2 is &apos;%3&apos;, not a bare program name: it is never used</source>
