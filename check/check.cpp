@@ -83,11 +83,9 @@ RemoteFacts GatherRemote(const View& view) {
       }
       SelectSecondProfile(path);
       const std::string section = zeq::DeviceSection(c.name, q.name);
-      const std::string server = ReadProfileText(section, "Server");
-      if (!server.empty() && !IsBareProgramName(server)) facts.unsafe.emplace_back(c.name, q.name, "Server", server);
-      for (const char* key : {"CDriver", "DriverName", "MachineModel"}) {
+      for (const std::string& key : KeysNamingFiles()) {
         const std::string value = ReadProfileText(section, key);
-        if (!value.empty() && !IsBareFileName(value)) facts.unsafe.emplace_back(c.name, q.name, key, value);
+        if (!IsSafeValue(key, value)) facts.unsafe.emplace_back(c.name, q.name, key, value);
       }
     }
   }
@@ -548,21 +546,17 @@ class Checker {
   void ProgramNames() {
     for (const auto& q : view_.Queues()) {
       if (q.isRipKey || !q.hasSection) continue;
-      struct Rule {
-        const char* key;
-        bool program;
-      };
-      for (const Rule& r : {Rule{"Server", true}, Rule{"CDriver", false}, Rule{"DriverName", false},
-                            Rule{"MachineModel", false}}) {
-        const std::string value = view_.Value(q.section, r.key);
-        if (value.empty() || (r.program ? IsBareProgramName(value) : IsBareFileName(value))) continue;
+      for (const std::string& key : KeysNamingFiles()) {
+        const std::string value = view_.Value(q.section, key);
+        if (IsSafeValue(key, value)) continue;
+        const bool program = UseOfValue(key) == ValueUse::Program;
         Finding& f = Add("unsafe-name", Severity::Error,
-                         r.program ? SHOWN_TEXT("Core", "%1 of %2 is '%3', not a bare program name: it is never used")
-                                   : SHOWN_TEXT("Core", "%1 of %2 is '%3', not a bare file name: it is never used"),
-                         {r.key, Display(q), value});
+                         program ? SHOWN_TEXT("Core", "%1 of %2 is '%3', not a bare program name: it is never used")
+                                 : SHOWN_TEXT("Core", "%1 of %2 is '%3', not a bare file name: it is never used"),
+                         {key, Display(q), value});
         f.device = Display(q);
         f.section = q.section;
-        f.key = r.key;
+        f.key = key;
       }
     }
   }

@@ -276,13 +276,10 @@ class Reader {
     }
     for (const auto& [key, value] : keys) {
       const std::string at = where + ": " + key;
-      if (EqualsNoCase(key, "Server") && !value.empty() && !IsBareProgramName(value)) {
-        return Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare program name"), {at, Utf8(value)});
-      }
-      for (const char* named : {"CDriver", "DriverName", "MachineModel"}) {
-        if (EqualsNoCase(key, named) && !value.empty() && !IsBareFileName(value)) {
-          return Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare file name"), {at, Utf8(value)});
-        }
+      if (!IsSafeValue(key, value)) {
+        return UseOfValue(key) == ValueUse::Program
+                   ? Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare program name"), {at, Utf8(value)})
+                   : Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare file name"), {at, Utf8(value)});
       }
       for (const char* number : {"Baud", "TCPIPPort", "SCSIAdapterNum", "SCSIPrinterID"}) {
         if (!EqualsNoCase(key, number)) continue;

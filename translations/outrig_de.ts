@@ -263,6 +263,58 @@
         <source>The spooler configuration file %1 cannot be read: %2.</source>
         <translation>Die Spooler-Konfigurationsdatei %1 kann nicht gelesen werden: %2.</translation>
     </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>Filter the devices</source>
+        <translation>Geräte filtern</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Geräte</translation>
+    </message>
+    <message>
+        <source>Chec&amp;k...</source>
+        <translation>&amp;Prüfen...</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>%1 is now the default device: %2</source>
+        <translation>%1 ist jetzt das Standardgerät: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 devices shown: the filter &quot;%3&quot; hides the others.</source>
+        <translation>%1 von %2 Geräten angezeigt: der Filter &quot;%3&quot; blendet die anderen aus.</translation>
+    </message>
+    <message>
+        <source>%1, the default device</source>
+        <translation>%1, das Standardgerät</translation>
+    </message>
+    <message>
+        <source>%1 was added.</source>
+        <translation>%1 wurde hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>the first row was selected when the wizard closed.</source>
+        <translation>die erste Zeile war ausgewählt, als der Assistent geschlossen wurde.</translation>
+    </message>
+    <message>
+        <source>%1 was deleted.</source>
+        <translation>%1 wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>the list had no default device.</source>
+        <translation>die Liste hatte kein Standardgerät.</translation>
+    </message>
+    <message>
+        <source>%1 is now the default device.</source>
+        <translation>%1 ist jetzt das Standardgerät.</translation>
+    </message>
 </context>
 <context>
     <name>Core</name>
@@ -967,6 +1019,30 @@
         <translation>das Drucksystem (CUPS) unter %1 hat nicht geantwortet (%2)</translation>
     </message>
     <message>
+        <source>its %1 &apos;%2&apos; is not a bare program name, and a program is run by it</source>
+        <translation>sein %1 „%2“ ist kein bloßer Programmname, und damit wird ein Programm gestartet</translation>
+    </message>
+    <message>
+        <source>its %1 &apos;%2&apos; is not a bare file name, and a file here is named by it</source>
+        <translation>sein %1 „%2“ ist kein bloßer Dateiname, und damit wird hier eine Datei benannt</translation>
+    </message>
+    <message>
+        <source>the file of computer %1 no longer holds the device section %2</source>
+        <translation>die Datei des Computers %1 enthält den Geräteabschnitt %2 nicht mehr</translation>
+    </message>
+    <message>
+        <source>the file of computer %1 gives it no %2</source>
+        <translation>die Datei des Computers %1 gibt ihm kein %2</translation>
+    </message>
+    <message>
+        <source>its DBFolderRemote &apos;%1&apos; is not a share of computer %2</source>
+        <translation>sein DBFolderRemote „%1“ ist keine Freigabe des Computers %2</translation>
+    </message>
+    <message>
+        <source>its queue name &apos;%1&apos; is not a plain name</source>
+        <translation>sein Warteschlangenname „%1“ ist kein einfacher Name</translation>
+    </message>
+    <message>
         <source>%1: the test job (%2 bytes) reached the device in %3 ms.</source>
         <translation>%1: der Testauftrag (%2 Bytes) hat das Gerät in %3 ms erreicht.</translation>
     </message>
@@ -1510,10 +1586,6 @@ an diesem Ort abgelegt.</translation>
         <translation>Die Spooler-Konfigurationsdatei %s konnte nicht geschrieben werden.</translation>
     </message>
     <message>
-        <source>&amp;Check...</source>
-        <translation>&amp;Prüfen...</translation>
-    </message>
-    <message>
         <source>Check Spooler Configuration</source>
         <translation>Spooler-Konfiguration prüfen</translation>
     </message>
@@ -1630,6 +1702,10 @@ an diesem Ort abgelegt.</translation>
         <translation>Die Einstellungen von %s wurden nicht gespeichert: %s.</translation>
     </message>
     <message>
+        <source>%s is not listed: %s</source>
+        <translation>%s ist nicht aufgeführt: %s</translation>
+    </message>
+    <message>
         <source>%s (not present now)</source>
         <translation>%s (derzeit nicht vorhanden)</translation>
     </message>
@@ -1644,6 +1720,10 @@ an diesem Ort abgelegt.</translation>
     <message>
         <source>TCP/IP port</source>
         <translation>TCP/IP-Port</translation>
+    </message>
+    <message>
+        <source>Chec&amp;k...</source>
+        <translation>&amp;Prüfen...</translation>
     </message>
 </context>
 <context>
@@ -3140,6 +3220,10 @@ Spooler-Konfigurationsdatei geschrieben. Strg-C hält den Test an.
     <message>
         <source>--name &apos;%1&apos;: %2 (character %3)</source>
         <translation>--name &apos;%1&apos;: %2 (Zeichen %3)</translation>
+    </message>
+    <message>
+        <source>%1 is not offered: %2</source>
+        <translation>%1 wird nicht angeboten: %2</translation>
     </message>
     <message>
         <source>%1: %2, not &apos;%3&apos;</source>
