@@ -263,6 +263,58 @@
         <source>The spooler configuration file %1 cannot be read: %2.</source>
         <translation>Die Spooler-Konfigurationsdatei %1 kann nicht gelesen werden: %2.</translation>
     </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>Filter the devices</source>
+        <translation>Geräte filtern</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Geräte</translation>
+    </message>
+    <message>
+        <source>Chec&amp;k...</source>
+        <translation>&amp;Prüfen...</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>%1 is now the default device: %2</source>
+        <translation>%1 ist jetzt das Standardgerät: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 devices shown: the filter &quot;%3&quot; hides the others.</source>
+        <translation>%1 von %2 Geräten angezeigt: der Filter &quot;%3&quot; blendet die anderen aus.</translation>
+    </message>
+    <message>
+        <source>%1, the default device</source>
+        <translation>%1, das Standardgerät</translation>
+    </message>
+    <message>
+        <source>%1 was added.</source>
+        <translation>%1 wurde hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>the first row was selected when the wizard closed.</source>
+        <translation>die erste Zeile war ausgewählt, als der Assistent geschlossen wurde.</translation>
+    </message>
+    <message>
+        <source>%1 was deleted.</source>
+        <translation>%1 wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>the list had no default device.</source>
+        <translation>die Liste hatte kein Standardgerät.</translation>
+    </message>
+    <message>
+        <source>%1 is now the default device.</source>
+        <translation>%1 ist jetzt das Standardgerät.</translation>
+    </message>
 </context>
 <context>
     <name>Core</name>
@@ -503,8 +555,16 @@
         <translation>dem Eigentümer das Schreiben in den Ordner &apos;%1&apos; erlauben</translation>
     </message>
     <message>
+        <source>devices %1 and %2 share the queue folder &apos;%3&apos;: their jobs would mix</source>
+        <translation>die Geräte %1 und %2 teilen sich den Warteschlangenordner &apos;%3&apos;: ihre Aufträge würden sich vermischen</translation>
+    </message>
+    <message>
         <source>driver &apos;%1&apos; of %2 has no readable driver file &apos;%3&apos;</source>
         <translation>der Treiber &apos;%1&apos; von %2 hat keine lesbare Treiberdatei &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>driver &apos;%1&apos; of %2 has no driver file &apos;%3&apos;: the device uses its protocol&apos;s own settings; a driver file from the device&apos;s maker would add its model&apos;s defaults</source>
+        <translation>der Treiber &apos;%1&apos; von %2 hat keine Treiberdatei &apos;%3&apos;: das Gerät arbeitet mit den eigenen Einstellungen seines Protokolls; eine Treiberdatei des Geräteherstellers würde die Vorgaben seines Modells hinzufügen</translation>
     </message>
     <message>
         <source>%1 of %2 is &apos;%3&apos;, not a bare program name: it is never used</source>
@@ -1574,10 +1634,6 @@ an diesem Ort abgelegt.</translation>
         <translation>Die Spooler-Konfigurationsdatei %s konnte nicht geschrieben werden.</translation>
     </message>
     <message>
-        <source>&amp;Check...</source>
-        <translation>&amp;Prüfen...</translation>
-    </message>
-    <message>
         <source>Check Spooler Configuration</source>
         <translation>Spooler-Konfiguration prüfen</translation>
     </message>
@@ -1712,6 +1768,10 @@ an diesem Ort abgelegt.</translation>
     <message>
         <source>TCP/IP port</source>
         <translation>TCP/IP-Port</translation>
+    </message>
+    <message>
+        <source>Chec&amp;k...</source>
+        <translation>&amp;Prüfen...</translation>
     </message>
 </context>
 <context>
