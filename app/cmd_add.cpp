@@ -1,5 +1,5 @@
-// `outrig add`, `outrig ports`, `outrig printers`: the add wizard for a
-// device of this computer run from the command line. Each option does what
+// `outrig add`: the add wizard for a device of this computer run from the
+// command line. Each option does what
 // the user would do on the wizard's pages, through the same page logic, and
 // the sheet's Finish steps then add the device.
 
@@ -14,6 +14,7 @@
 #include "app/console_language.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
+#include "app/offered_printers.h"
 #include "app/terminal_prompter.h"
 #include "app/write_obstacle.h"
 #include "config/spooler_file.h"
@@ -252,22 +253,8 @@ void PrintAdded(const DeviceEntry& e, const CommSettings& s, bool shared, bool j
   if (shared) std::fputs(Tr(CLI_TEXT("Shared as %1\n"), {Utf8(e.DBFolderRemote)}).c_str(), stdout);
 }
 
-// The printers in Windows-1252, as the file names them; a printer whose name
-// Windows-1252 cannot hold is not offered (and named in `left`).
-std::vector<std::string> OfferedPrinters(const platform::PrinterList& all, std::vector<std::string>* left = nullptr) {
-  std::vector<std::string> printers;
-  for (const auto& name : all.names) {
-    if (auto bytes = FromConsole(name)) {
-      printers.push_back(*bytes);
-    } else if (left) {
-      left->push_back(name);
-    }
-  }
-  return printers;
-}
-
 // Without the print support there is no printer to offer; why is said once.
-std::vector<std::string> OfferedPrinters() {
+std::vector<std::string> PrintersToOffer() {
   const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
   if (all.unsupported) std::fprintf(stderr, "outrig add: %s\n", all.problem.c_str());
   return OfferedPrinters(all);
@@ -348,7 +335,7 @@ int RunAdd(const ParsedCommand& c) {
   CommPageState comm(wizard::PageMode::Add, &session);
   // Only a LAN printer names a printer; the other protocols spare the
   // print system's question and its libraries.
-  comm.Initialise(platform::ListPorts(), lanPrinter ? OfferedPrinters() : std::vector<std::string>{}, &prompter);
+  comm.Initialise(platform::ListPorts(), lanPrinter ? PrintersToOffer() : std::vector<std::string>{}, &prompter);
   if (std::string problem = FillCommunicationPage(comm, o); !problem.empty()) return Usage(c, problem);
   if (comm.Next() == CommPageState::NextPage::Nesting) {
     NestingPageState nest(&session);
@@ -365,7 +352,7 @@ int RunAdd(const ParsedCommand& c) {
   // A relative folder is taken from the current folder, as Linux tools do.
   if (o.queueFolder) page.folderEdit = AbsoluteFolder(*o.queueFolder);
   if (o.share) {
-    if (!page.shareOffered) {
+    if (!page.ShareOffered()) {
       return Fail("add", Tr(CLI_TEXT("--share: this computer cannot share folders")), kExitFailed);
     }
     page.sharedCheck = true;
@@ -408,59 +395,6 @@ int RunAdd(const ParsedCommand& c) {
   // The share the user asked for was refused (and said why): not a success.
   if (o.share && !page.shared) {
     return Fail("add", Tr(CLI_TEXT("the device was added, but its queue folder was not shared")), kExitFailed);
-  }
-  return kExitOk;
-}
-
-int RunPorts(const ParsedCommand& c) {
-  const platform::PortList list = platform::ListPorts();
-  if (!list.ok) {
-    std::fprintf(stderr, "outrig ports: %s\n", list.error.c_str());
-    return kExitFailed;
-  }
-  const bool json = c.Json();
-  if (json) std::printf("[");
-  for (std::size_t i = 0; i < list.ports.size(); ++i) {
-    const auto& p = list.ports[i];
-    if (json) {
-      std::printf("%s{\"name\": %s, \"device\": %s}", i ? ", " : "", JsonText(p.name).c_str(),
-                  JsonText(p.device).c_str());
-    } else {
-      std::printf("%-8s %s\n", p.name.c_str(), p.device.c_str());
-    }
-  }
-  if (json) std::printf("]\n");
-  return kExitOk;
-}
-
-int RunPrinters(const ParsedCommand& c) {
-  const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
-  if (all.unsupported) return Fail("printers", all.problem, kExitFailed);
-  if (!all.problem.empty()) {
-    return Fail("printers", Tr(CLI_TEXT("%1; is cupsd running (or CUPS_SERVER set to the right server)?"), {all.problem}),
-                kExitFailed);
-  }
-  std::vector<std::string> left;
-  const std::vector<std::string> names = OfferedPrinters(all, &left);
-  const bool json = c.Json();
-  if (json) std::printf("[");
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (json) {
-      std::printf("%s%s", i ? ", " : "", JsonText(names[i]).c_str());
-    } else {
-      std::printf("%s\n", Utf8(names[i]).c_str());
-    }
-  }
-  if (json) std::printf("]\n");
-  // Why the list is short or empty, on stderr.
-  if (!left.empty()) {
-    std::string list;
-    for (const auto& n : left) list += (list.empty() ? "" : ", ") + n;
-    Say("printers", Tr(left.size() == 1 ? CLI_TEXT("left out %1 printer whose name Windows-1252 cannot hold: %2")
-                                        : CLI_TEXT("left out %1 printers whose name Windows-1252 cannot hold: %2"),
-                       {left.size(), list}));
-  } else if (names.empty()) {
-    Say("printers", Tr(CLI_TEXT("the print system knows no printer (lpadmin or the printer settings add one)")));
   }
   return kExitOk;
 }
@@ -522,22 +456,6 @@ const CommandRegistrar kAdd({
                    "A missing spooler configuration file is made first, in the same run.\n"),
     .options = AddOptionTable(),
     .run = RunAdd,
-});
-
-const CommandRegistrar kPorts({
-    .name = "ports",
-    .summary = CLI_TEXT("list the ports a device can be attached to"),
-    .description = CLI_TEXT("The ports the communication page offers, with their devices.\n"),
-    .options = {JsonOption()},
-    .run = RunPorts,
-});
-
-const CommandRegistrar kPrinters({
-    .name = "printers",
-    .summary = CLI_TEXT("list the printers a LAN printer can print on"),
-    .description = CLI_TEXT("The printers a LAN printer device can print on.\n"),
-    .options = {JsonOption()},
-    .run = RunPrinters,
 });
 
 }  // namespace

@@ -159,7 +159,7 @@ int RunList(const ParsedCommand& command) {
       if (i) out += ',';
       out += DeviceJson(registry->Entries[i]);
     }
-    out += "],\"unreachable\":" + JsonList(unreachable) + "}";
+    out += "],\"unreachable\":" + JsonList(unreachable) + ",\"notOffered\":" + WithheldJson(registry->Withheld) + "}";
     std::printf("%s\n", out.c_str());
   } else {
     std::vector<std::vector<std::string>> rows = {
@@ -189,6 +189,7 @@ int RunList(const ParsedCommand& command) {
                             "'outrig forget-unreachable' offers to remove it"),
                    {ToConsole(name)}));
   }
+  for (const auto& device : registry->Withheld) Say("list", WithheldText(device));
   return kExitOk;
 }
 

@@ -66,7 +66,7 @@ void RunLocalChecks(benchmark::State& state, bool damaged) {
 
 void BM_CheckWholeFile(benchmark::State& state) { RunLocalChecks(state, false); }
 void BM_CheckDamagedFile(benchmark::State& state) { RunLocalChecks(state, true); }
-BENCHMARK(BM_CheckWholeFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckWholeFile)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckDamagedFile)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 using bench::DeadNetwork;

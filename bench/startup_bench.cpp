@@ -3,6 +3,10 @@
 // initialisers and the command's own start. A command that needs neither the
 // toolkit, Samba's client nor the print system maps none of them
 // (platform/plugins/plugins.h); /bin/true is the floor of a process start here.
+// OutrigAdd is one step of a script that adds devices one at a time: each
+// run adds a device of its own to the same file, growing it as the script
+// would, and asks for no share, so it should cost what a small command
+// costs and no share service, print system or network.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -43,13 +47,20 @@ void RunEach(benchmark::State& state, const std::vector<std::string>& words) {
   TempFolder home;
   const ScopedEnv homeEnv("HOME", home.path());
   const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+  const ScopedEnv data("XDG_DATA_HOME", home / "data");
+  const ScopedEnv config("XDG_CONFIG_HOME", home / "config");
   outrig::test::WriteWholeFile(home / "plain.ini", "[S]\r\nK=v\r\n");
   std::vector<std::string> argv = words;
   for (std::string& w : argv) {
     if (w == "FILE") w = home / "plain.ini";
   }
+  int run = 0;
   for (auto _ : state) {
-    if (!Run(argv)) {
+    std::vector<std::string> line = argv;
+    for (std::string& w : line) {
+      if (w == "NAME") w = "Queue" + std::to_string(++run);
+    }
+    if (!Run(line)) {
       state.SkipWithError("the command failed");
       break;
     }
@@ -67,6 +78,11 @@ BENCHMARK(BM_OutrigProfileGet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OutrigList(benchmark::State& state) { RunEach(state, {OUTRIG_PROGRAM, "list"}); }
 BENCHMARK(BM_OutrigList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OutrigAdd(benchmark::State& state) {
+  RunEach(state, {OUTRIG_PROGRAM, "add", "--protocol", "standard", "--port", "FILE:", "--name", "NAME", "--yes"});
+}
+BENCHMARK(BM_OutrigAdd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

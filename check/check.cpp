@@ -8,6 +8,7 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "config/folders.h"
@@ -80,11 +81,9 @@ RemoteFacts GatherRemote(const View& view) {
       }
       SelectSecondProfile(path);
       const std::string section = zeq::DeviceSection(c.name, q.name);
-      const std::string server = ReadProfileText(section, "Server");
-      if (!server.empty() && !IsBareProgramName(server)) facts.unsafe.emplace_back(c.name, q.name, "Server", server);
-      for (const char* key : {"CDriver", "DriverName", "MachineModel"}) {
+      for (const std::string& key : KeysNamingFiles()) {
         const std::string value = ReadProfileText(section, key);
-        if (!value.empty() && !IsBareFileName(value)) facts.unsafe.emplace_back(c.name, q.name, key, value);
+        if (!IsSafeValue(key, value)) facts.unsafe.emplace_back(c.name, q.name, key, value);
       }
     }
   }
@@ -446,18 +445,18 @@ class Checker {
                    {edit(to)});
   }
 
+  // Each device whose name an earlier one has, case ignored, is told with
+  // the first of them; the names seen are kept by their upper case.
   void NamesByCase() {
-    const auto devices = LocalDevices();
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-      for (std::size_t j = 0; j < i; ++j) {
-        if (!EqualsNoCase(devices[i]->name, devices[j]->name)) continue;
-        Finding& f = Add("names-differ-by-case", Severity::Warning,
-                         SHOWN_TEXT("Core", "devices %1 and %2 differ only in case: Windows computers see one queue and one share name"),
-                         {Display(*devices[j]), Display(*devices[i])});
-        f.device = Display(*devices[i]);
-        f.section = devices[i]->section;
-        break;
-      }
+    std::unordered_map<std::string, const Queue*> first;
+    for (const Queue* device : LocalDevices()) {
+      const auto [seen, isNew] = first.try_emplace(text::ToUpper(device->name), device);
+      if (isNew) continue;
+      Finding& f = Add("names-differ-by-case", Severity::Warning,
+                       SHOWN_TEXT("Core", "devices %1 and %2 differ only in case: Windows computers see one queue and one share name"),
+                       {Display(*seen->second), Display(*device)});
+      f.device = Display(*device);
+      f.section = device->section;
     }
   }
 
@@ -518,21 +517,17 @@ class Checker {
   void ProgramNames() {
     for (const auto& q : view_.Queues()) {
       if (q.isRipKey || !q.hasSection) continue;
-      struct Rule {
-        const char* key;
-        bool program;
-      };
-      for (const Rule& r : {Rule{"Server", true}, Rule{"CDriver", false}, Rule{"DriverName", false},
-                            Rule{"MachineModel", false}}) {
-        const std::string value = view_.Value(q.section, r.key);
-        if (value.empty() || (r.program ? IsBareProgramName(value) : IsBareFileName(value))) continue;
+      for (const std::string& key : KeysNamingFiles()) {
+        const std::string value = view_.Value(q.section, key);
+        if (IsSafeValue(key, value)) continue;
+        const bool program = UseOfValue(key) == ValueUse::Program;
         Finding& f = Add("unsafe-name", Severity::Error,
-                         r.program ? SHOWN_TEXT("Core", "%1 of %2 is '%3', not a bare program name: it is never used")
-                                   : SHOWN_TEXT("Core", "%1 of %2 is '%3', not a bare file name: it is never used"),
-                         {r.key, Display(q), value});
+                         program ? SHOWN_TEXT("Core", "%1 of %2 is '%3', not a bare program name: it is never used")
+                                 : SHOWN_TEXT("Core", "%1 of %2 is '%3', not a bare file name: it is never used"),
+                         {key, Display(q), value});
         f.device = Display(q);
         f.section = q.section;
-        f.key = r.key;
+        f.key = key;
       }
     }
   }
@@ -873,7 +868,7 @@ ApplyResult ApplyFix(const Options& options, const Finding& finding) {
   if (touchesFile) {
     SelectSecondProfile(options.spoolerFile);
     update = std::make_unique<ProfileUpdate>();
-    if (!update->Sound()) return ApplyResult::WriteFailed;
+    if (!update->NothingRefused()) return ApplyResult::WriteFailed;
   }
   // Under the lock the file on disk is the one the update changes.
   if (!FileChecks(local, now, bytes)) return ApplyResult::NoLongerFound;

@@ -1,6 +1,7 @@
 #include "check/spooler_view.h"
 
 #include <set>
+#include <unordered_set>
 
 #include "registry/names.h"
 #include "registry/spooler_format.h"
@@ -60,12 +61,18 @@ void View::Index() {
       mine.push_back(std::move(q));
     }
     // A Print device's RIP queue is listed beside it: a key, not a device.
+    // The RIP queues' names are gathered by their upper case first, so that
+    // each queue is looked up once.
+    std::unordered_set<std::string> rips;
     for (const auto& q : mine) {
       if (!EqualsNoCase(q.type, zeq::kPrint)) continue;
       const std::string rip = Value(q.section, "RipQueue");
       if (rip.empty() || EqualsNoCase(rip, q.name)) continue;
-      for (auto& other : mine) {
-        if (EqualsNoCase(other.name, rip)) other.isRipKey = true;
+      rips.insert(text::ToUpper(rip));
+    }
+    if (!rips.empty()) {
+      for (auto& q : mine) {
+        if (rips.contains(text::ToUpper(q.name))) q.isRipKey = true;
       }
     }
     for (auto& q : mine) queues_.push_back(std::move(q));

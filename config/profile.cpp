@@ -79,6 +79,25 @@ bool SeedsCopies(const std::string& folder, const std::string& fileName) {
          !platform::IsNetworkPath(folder);
 }
 
+// The default copy that a change would seed folder + fileName from while it
+// is missing; "" when there is none.
+std::string DefaultCopyFor(const std::string& folder, const std::string& fileName) {
+  if (VantProfile::m_oldPathUsing || fileName.empty() || fileName.find(kSeparator) != std::string::npos ||
+      platform::IsNetworkPath(folder)) {
+    return {};
+  }
+  const std::string defaults = VantProfile::m_defaultPath;
+  if (defaults.empty()) return {};
+  platform::FileSystem& files = platform::Files();
+  const std::string source = defaults + fileName;
+  return files.Exists(source) && !files.IsFolder(source) ? source : std::string();
+}
+
+// Read-only commands read a missing file's default copy in its place, as
+// they would read the file once a change had seeded it; "" when they read
+// the selected file itself.
+std::string g_secondReadPath;
+
 // EnsureProfileCopy, told whether the caller has just seen something at
 // folder + fileName. With something there the copy is never made and the
 // folder exists, so all that can change is m_retMakeDirectory, set to true
@@ -88,11 +107,8 @@ void EnsureCopy(const std::string& folder, const std::string& fileName, bool tar
   if (SeedsCopies(folder, fileName) && !settled) {
     platform::FileSystem& files = platform::Files();
     const std::string target = folder + fileName;
-    const std::string defaults = VantProfile::m_defaultPath;
-    const std::string source = defaults + fileName;
-    const bool haveSource =
-        !defaults.empty() && !fileName.empty() && files.Exists(source) && !files.IsFolder(source);
-    if (!haveSource) {
+    const std::string source = DefaultCopyFor(folder, fileName);
+    if (source.empty()) {
       VantProfile::m_retMakeDirectory = MakeDirectoryPath(folder.c_str());
     } else if (!targetSeen && !files.Exists(target)) {
       MakeDirectoryPath(folder.c_str());
@@ -125,6 +141,7 @@ void DeriveSecondPath(const char* name, bool select) {
   } else {
     ClearGlobal(VantProfile::m_nameSecondPath);
   }
+  g_secondReadPath = copies ? DefaultCopyToRead(VantProfile::m_nameSecondPath) : std::string();
   bool seen = false;
   if (copies) {
     if (select && SeedsCopies(folder, fileName)) seen = ini::SelectFile(VantProfile::m_nameSecondPath);
@@ -205,6 +222,13 @@ void SelectSecondProfile(const std::string& path) { SelectSecondProfile(path.c_s
 
 void ReadProfilesOnly() { g_readOnly = true; }
 
+std::string DefaultCopyToRead(const std::string& path) {
+  if (!g_readOnly || path.empty() || platform::Files().Exists(path)) return {};
+  std::string folder, fileName;
+  SplitPath(path, folder, fileName);
+  return DefaultCopyFor(folder, fileName);
+}
+
 void EnsureProfileCopy(const char* folder, const char* fileName) {
   EnsureCopy(folder ? folder : "", fileName ? fileName : "", false);
 }
@@ -265,8 +289,8 @@ int ReadProfileString(const char* section, const char* key, const char* defaultV
                       int which) {
   EnsureInitialized();
   if (!buffer || size <= 0) return 0;
-  return static_cast<int>(
-      ini::GetString(section, key, defaultValue, buffer, static_cast<std::size_t>(size), FileOf(which)));
+  const char* file = which == kSecondProfile && !g_secondReadPath.empty() ? g_secondReadPath.c_str() : FileOf(which);
+  return static_cast<int>(ini::GetString(section, key, defaultValue, buffer, static_cast<std::size_t>(size), file));
 }
 
 int WriteProfileString(const char* section, const char* key, const char* value, int which) {
@@ -319,6 +343,17 @@ std::vector<std::string> ReadAllProfileKeys(const std::string& section, int whic
   }
 }
 
+bool HasProfileKey(const std::string& section, const std::string& key, int which) {
+  // A read answers its default only for a missing key; no stored value is
+  // both of two different one-character defaults.
+  char buffer[2] = {};
+  const auto answers = [&](const char* defaultValue) {
+    return ReadProfileString(section.c_str(), key.c_str(), defaultValue, buffer, 2, which) == 1 &&
+           buffer[0] == defaultValue[0];
+  };
+  return !answers("\x01") || !answers("\x02");
+}
+
 std::vector<std::string> ReadProfileSections(int size, int which) {
   if (size <= 0) return {};
   std::string buffer(static_cast<std::size_t>(size), '\0');
@@ -353,7 +388,7 @@ bool ProfileUpdate::Commit() {
   return written;
 }
 
-bool ProfileUpdate::Sound() const { return batch_ && batch_->Sound(); }
+bool ProfileUpdate::NothingRefused() const { return batch_ && batch_->NothingRefused(); }
 
 void ProfileUpdate::Abandon() {
   if (batch_) batch_->Abandon();

@@ -41,6 +41,9 @@ std::vector<std::string> ReadProfileKeys(const std::string& section, int size = 
 // list is no longer cut. For lists whose every name matters (the computers,
 // a computer's queues).
 std::vector<std::string> ReadAllProfileKeys(const std::string& section, int which = kSecondProfile);
+// Whether `section` holds `key`, matched as reads match it: one lookup,
+// however many keys the section has.
+bool HasProfileKey(const std::string& section, const std::string& key, int which = kSecondProfile);
 // The names of all sections of the file.
 std::vector<std::string> ReadProfileSections(int size = 1024, int which = kSecondProfile);
 bool WriteProfileText(const std::string& section, const std::string& key, const std::string& value,
@@ -52,6 +55,10 @@ void SelectSecondProfile(const std::string& path);
 // folder and place no default copy: for commands that only read, so that a
 // read of a missing file creates nothing and reads as empty.
 void ReadProfilesOnly();
+// After ReadProfilesOnly, for a missing `path`: the default copy a change
+// would seed it from, which reads of `path` then read, so that a read shows
+// what the first change will find; "" otherwise.
+std::string DefaultCopyToRead(const std::string& path);
 
 namespace ini {
 class WriteBatch;
@@ -73,7 +80,9 @@ class ProfileUpdate {
   bool Commit();
   // Drops the whole update (see ini::WriteBatch::Abandon).
   void Abandon();
-  bool Sound() const;
+  // False once a write of the update was refused (see
+  // ini::WriteBatch::NothingRefused).
+  bool NothingRefused() const;
   // After a failed Commit, the file layer's reason (see ini::LastWriteError);
   // None when a write was refused or the update abandoned.
   platform::FileError Error() const { return error_; }

@@ -56,7 +56,7 @@ void WriteInt(const std::string& section, const char* key, std::int32_t value) {
 }  // namespace
 
 bool ReadCommSettings(CommSettings& record, const std::string& section, const std::string& file, CommSource source) {
-  if (!platform::Files().CanOpenForReading(file)) return false;
+  if (!platform::Files().CanOpenForReading(file) && DefaultCopyToRead(file).empty()) return false;
   SelectSecondProfile(file);
   ReadText(section, "Line", Apply::Always, record.Line);
   ReadText(section, "CDriver", Apply::Always, record.CDriver);

@@ -1,6 +1,7 @@
 #include "manager/device_operations.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "config/profile.h"
@@ -16,6 +17,7 @@
 #include "registry/names.h"
 #include "registry/spooler_format.h"
 #include "resources/string_table.h"
+#include "text/cp1252.h"
 #include "wizard/made_for_device.h"
 #include "wizard/wizard_session.h"
 
@@ -86,20 +88,28 @@ bool NamesStorable(const DeviceEntry& entry) {
 }
 
 // Whether the file selected now, read under the lock, holds a device
-// `queue` of `computer`: listed in the computer's section or with a device
-// section of its own. Names match as the file matches them, case ignored.
+// `queue` of `computer`: listed in the computer's section. A device section
+// without a listing is a leftover (of a removal that keeps sections, or of
+// a computer forgotten), not a device: it blocks no name. Names match as the
+// file matches them, case ignored. A lookup in the engine's index, so that
+// many adds in one batch do not read the computer's whole queue list each.
 bool FileHasDevice(const std::string& computer, const std::string& queue) {
-  for (const auto& key : ReadAllProfileKeys(zeq::ComputerSection(computer))) {
-    if (EqualsNoCase(key, queue)) return true;
-  }
-  return !ReadProfileKeys(zeq::DeviceSection(computer, queue)).empty();
+  return HasProfileKey(zeq::ComputerSection(computer), queue);
+}
+
+// A new device of a name whose section is left over takes the section's
+// place: its keys would otherwise mix with the new device's. Within the
+// caller's update.
+bool ReplaceLeftover(const std::string& computer, const std::string& queue) {
+  const std::string section = zeq::DeviceSection(computer, queue);
+  return ReadProfileKeys(section).empty() || DeleteProfileSection(section);
 }
 
 // The start of an operation's one update of the file: the update began, and
 // the file, read again under its lock, holds the device (`present`) or does
 // not. Anything else ends the update unwritten and says why.
 Result StartUpdate(const DeviceRegistry& registry, ProfileUpdate& update, const DeviceEntry& entry, bool present) {
-  if (!update.Sound()) {
+  if (!update.NothingRefused()) {
     (void)update.Commit();
     return NotWritten(registry.SpoolerFile, update);
   }
@@ -139,7 +149,7 @@ std::string MessageOf(const Result& result) {
     case Outcome::AlreadyExists: return FormatText(text_id::kAlreadyExists, result.subject);
     case Outcome::NameRefused: return FormatText(text_id::kNameRefused, result.subject);
     case Outcome::RemoteUnreadable:
-    case Outcome::NoKind: return ShownText(text_id::kRemoteFailed);
+    case Outcome::NotReady: return ShownText(text_id::kRemoteFailed);
     case Outcome::NoSuchDevice: return FormatText(kNoLongerThereText, result.subject);
     case Outcome::NotWritable: return FormatText(kNotWritableText, result.subject);
     case Outcome::GenericDriver: return ShownText(kGenericDriverText);
@@ -155,26 +165,35 @@ std::string MessageOf(const Result& result) {
   return {};
 }
 
-Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings,
-                      wizard::MadeForDevice* made) {
+namespace {
+
+// The list's local queue names in upper case (the file's case rule): what a
+// batch of adds asks the list, indexed once.
+using LocalQueueNames = std::unordered_set<std::string>;
+
+// AddLocalDevice; `listed` null: the list is searched for the queue name.
+Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings,
+                wizard::MadeForDevice* made, const LocalQueueNames* listed) {
   wizard::MadeForDevice none;
   wizard::MadeForDevice& undo = made != nullptr ? *made : none;
   auto fail = [&](Result result) {
     undo.Undo();
     return result;
   };
-  if (registry.Kind.empty()) return fail(Refused(Outcome::NoKind, entry.Queue));
+  if (registry.Kind.empty()) return fail(Refused(Outcome::NotReady, entry.Queue));
   entry.Type = registry.Kind;
   entry.IsRemote = false;
   if (EqualsNoCase(registry.Kind, zeq::kPrint)) {
     entry.RipQueue = registry.RipLayout == 2 ? entry.Queue : entry.Queue + "_Rip";
   }
   if (!NamesStorable(entry)) return fail(Refused(Outcome::NameRefused, entry.Queue));
-  if (registry.HasLocalQueue(entry.Queue)) return fail(Refused(Outcome::AlreadyExists, entry.Queue));
+  if (listed != nullptr ? listed->contains(text::ToUpper(entry.Queue)) : registry.HasLocalQueue(entry.Queue)) {
+    return fail(Refused(Outcome::AlreadyExists, entry.Queue));
+  }
 
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
-  if (!update.Sound()) {
+  if (!update.NothingRefused()) {
     (void)update.Commit();
     return fail(NotWritten(registry.SpoolerFile, update));
   }
@@ -184,7 +203,7 @@ Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSe
     update.Abandon();
     return fail(Refused(Outcome::AlreadyExists, entry.Queue));
   }
-  if (!WriteDevice(registry, entry) ||
+  if (!ReplaceLeftover(entry.Computer, entry.Queue) || !WriteDevice(registry, entry) ||
       !WriteDeviceCommSettings(registry, settings, entry.Computer, entry.Queue)) {
     update.Abandon();
     return fail(Refused(Outcome::WriteFailed, registry.SpoolerFile));
@@ -198,12 +217,45 @@ Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSe
   undo.Keep();
   registry.Entries.push_back(entry);
   registry.SetCurrentIndex(registry.DeviceCount() - 1);
-  registry.RaiseChangeLevel(4);
+  registry.RaiseChangeLevel(kDevicesChanged);
+  return {};
+}
+
+}  // namespace
+
+Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings,
+                      wizard::MadeForDevice* made) {
+  return AddLocal(registry, entry, settings, made, nullptr);
+}
+
+Result AddLocalDevices(DeviceRegistry& registry, std::vector<NewLocalDevice>& devices) {
+  ListSnapshot list(registry);
+  const int changeLevel = registry.ChangeLevel;
+  SelectSecondProfile(registry.SpoolerFile);
+  ProfileUpdate batch;
+  LocalQueueNames listed;
+  for (const auto& e : registry.Entries) {
+    if (!e.IsRemote) listed.insert(text::ToUpper(e.Queue));
+  }
+  auto undo = [&](Result result) {
+    list.Restore();
+    registry.ChangeLevel = changeLevel;
+    return result;
+  };
+  for (NewLocalDevice& device : devices) {
+    Result added = AddLocal(registry, device.entry, device.settings, nullptr, &listed);
+    if (!added.Ok()) {
+      batch.Abandon();
+      return undo(added);
+    }
+    listed.insert(text::ToUpper(device.entry.Queue));
+  }
+  if (!batch.Commit()) return undo(NotWritten(registry.SpoolerFile, batch));
   return {};
 }
 
 Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry) {
-  if (registry.Kind.empty()) return Refused(Outcome::NoKind, entry.Queue);
+  if (registry.Kind.empty()) return Refused(Outcome::NotReady, entry.Queue);
   entry.Type = registry.Kind;
   entry.IsRemote = true;
   // The names are checked before they name a remote path, and again after
@@ -224,7 +276,7 @@ Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry) {
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
   if (Result started = StartUpdate(registry, update, entry, false); !started.Ok()) return started;
-  if (!WriteDefinition(definition) || !WriteDevice(registry, entry)) {
+  if (!ReplaceLeftover(entry.Computer, entry.Queue) || !WriteDefinition(definition) || !WriteDevice(registry, entry)) {
     update.Abandon();
     return Refused(Outcome::WriteFailed, registry.SpoolerFile);
   }
@@ -232,7 +284,7 @@ Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry) {
 
   registry.Entries.push_back(entry);
   registry.SetCurrentIndex(registry.DeviceCount() - 1);
-  registry.RaiseChangeLevel(4);
+  registry.RaiseChangeLevel(kDevicesChanged);
   return {};
 }
 
@@ -279,7 +331,7 @@ Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platfor
   // by a failed removal is told by the share service; a device without its
   // share would be worse.
   RemoveDeviceShare(entry, owner);
-  registry.RaiseChangeLevel(4);
+  registry.RaiseChangeLevel(kDevicesChanged);
   return {};
 }
 
@@ -320,6 +372,16 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
   if (!update.Commit()) {
     list.Restore();
     return NotWritten(registry.SpoolerFile, update);
+  }
+  // The suite's sibling products name their spooler file in the first
+  // profile; when that is another file, it learns the last queue too.
+  const std::string named = recordLastQueue ? ReadSpoolerFileLocation() : std::string();
+  if (!named.empty() && named != registry.SpoolerFile && platform::Files().Exists(named)) {
+    SelectSecondProfile(named);
+    ProfileUpdate other;
+    if (!WriteProfileText(zeq::kGeneral, "LastComputerQueue", LastQueueValue(entry)) || !other.Commit()) {
+      return NotWritten(named, other);
+    }
   }
   return {};
 }
@@ -379,7 +441,7 @@ void CloseManager(const DeviceRegistry& registry) { platform::NotifySpooler(regi
 Result FinishSession(wizard::WizardSession& session) {
   DeviceRegistry* registry = session.Registry();
   DeviceEntry* entry = session.CurrentEntry();
-  if (registry == nullptr || entry == nullptr || !session.DeviceReady()) return Refused(Outcome::NoKind, {});
+  if (registry == nullptr || entry == nullptr || !session.DeviceReady()) return Refused(Outcome::NotReady, {});
   if (entry->IsRemote) return ConnectRemoteQueue(*registry, *entry);
   static const CommSettings kNoSettings;
   return AddLocalDevice(*registry, *entry, session.Settings() ? *session.Settings() : kNoSettings, session.Made());

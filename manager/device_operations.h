@@ -14,7 +14,9 @@
 // The registry given is the file worked on; no operation looks elsewhere.
 
 #include <string>
+#include <vector>
 
+#include "driver/comm_settings.h"
 #include "registry/device_registry.h"
 
 namespace outrig {
@@ -37,7 +39,8 @@ enum class Outcome {
   AlreadyExists,     // a device of that name is in the file
   NameRefused,       // a name the file cannot hold faithfully
   RemoteUnreadable,  // the other computer's device could not be read whole
-  NoKind,            // the registry has no kind of device
+  NotReady,          // not ready to add: the registry has no kind of device, or
+                     // the session no registry or no ready device
   NoSuchDevice,      // the device is not (or no longer) in the file
   NotWritable,       // the file is read-only and stays so, or cannot be made
   WriteFailed,       // the file could not be written; nothing changed
@@ -65,6 +68,18 @@ std::string MessageOf(const Result& result);
 Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings,
                       wizard::MadeForDevice* made);
 
+// One device of a batch of adds.
+struct NewLocalDevice {
+  DeviceEntry entry;
+  CommSettings settings;
+};
+// Adds `devices` of this computer, each as AddLocalDevice adds it, in one
+// replace of the file: all of them, or, at the first refusal, none (file and
+// list as they were) with that device's refusal. The list is looked at once
+// for the whole batch and the file by lookups, so that the time grows with
+// the number of devices, not with its square.
+Result AddLocalDevices(DeviceRegistry& registry, std::vector<NewLocalDevice>& devices);
+
 // Connects queue `entry.Queue` of computer `entry.Computer` (plain name) as a
 // remote device: the other computer's device and its definition are read
 // first, and only a device found whole is written, its definition and its
@@ -73,7 +88,7 @@ Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry);
 
 // The wizard's Finish over a session whose pages marked the device ready:
 // AddLocalDevice or ConnectRemoteQueue of the session's entry on the
-// session's registry. NoKind without a registry or a ready device.
+// session's registry. NotReady without a registry or a ready device.
 Result FinishSession(wizard::WizardSession& session);
 
 // The writability guard of the registry's file, run before a changing

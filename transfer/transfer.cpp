@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -290,13 +291,10 @@ class Reader {
     }
     for (const auto& [key, value] : keys) {
       const std::string at = where + ": " + key;
-      if (EqualsNoCase(key, "Server") && !value.empty() && !IsBareProgramName(value)) {
-        return Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare program name"), {at, Utf8(value)});
-      }
-      for (const char* named : {"CDriver", "DriverName", "MachineModel"}) {
-        if (EqualsNoCase(key, named) && !value.empty() && !IsBareFileName(value)) {
-          return Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare file name"), {at, Utf8(value)});
-        }
+      if (!IsSafeValue(key, value)) {
+        return UseOfValue(key) == ValueUse::Program
+                   ? Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare program name"), {at, Utf8(value)})
+                   : Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare file name"), {at, Utf8(value)});
       }
       for (const char* number : {"Baud", "TCPIPPort", "SCSIAdapterNum", "SCSIPrinterID"}) {
         if (!EqualsNoCase(key, number)) continue;
@@ -326,6 +324,12 @@ class Reader {
     if (!root.contains("devices") || !root["devices"].is_array()) return Fail(SHOWN_TEXT("Core", "%1: a list is needed"), {"devices"});
     const json& list = root["devices"];
     if (list.size() > kMaxDevices) return Fail(SHOWN_TEXT("Core", "%1: more than %2"), {"devices", std::to_string(kMaxDevices)});
+    // The queues (and RIP queues) given so far, by computer, case ignored:
+    // a device whose queue or RIP queue is among them is given twice.
+    std::unordered_set<std::string> given;
+    const auto key = [](const std::string& computer, const std::string& queue) {
+      return text::ToUpper(computer) + '\n' + text::ToUpper(queue);
+    };
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string where = "devices[" + std::to_string(i) + "]";
       const json& j = list[i];
@@ -357,13 +361,12 @@ class Reader {
         if (!Section(rip, "section", where + ".rip", d.hasRipSection, d.ripSection)) return false;
         if (d.hasRipSection && !SectionValues(d, d.ripSection, where + ".rip.section", true)) return false;
       }
-      for (const auto& other : doc.devices) {
-        const bool same = EqualsNoCase(other.computer, d.computer) &&
-                          (EqualsNoCase(other.queue, d.queue) || EqualsNoCase(other.ripQueue, d.queue) ||
-                           (!d.ripQueue.empty() && (EqualsNoCase(other.queue, d.ripQueue) ||
-                                                    EqualsNoCase(other.ripQueue, d.ripQueue))));
-        if (same) return Fail(SHOWN_TEXT("Core", "%1: %2 is given twice"), {where, Utf8(d.Display())});
+      if (given.contains(key(d.computer, d.queue)) ||
+          (!d.ripQueue.empty() && given.contains(key(d.computer, d.ripQueue)))) {
+        return Fail(SHOWN_TEXT("Core", "%1: %2 is given twice"), {where, Utf8(d.Display())});
       }
+      given.insert(key(d.computer, d.queue));
+      if (!d.ripQueue.empty()) given.insert(key(d.computer, d.ripQueue));
       doc.devices.push_back(std::move(d));
     }
     return true;
@@ -524,7 +527,7 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
   std::optional<ProfileUpdate> update;
   if (!options.dryRun) {
     update.emplace();
-    if (!update->Sound()) {
+    if (!update->NothingRefused()) {
       result.status = ImportStatus::WriteFailed;
       Refuse(result, SHOWN_TEXT("Core", "cannot write %1"), {options.spoolerFile});
       return result;

@@ -966,6 +966,254 @@
         <source>the key &quot;%1&quot; is given twice in one object</source>
         <translation>der Schlüssel &quot;%1&quot; steht zweimal in einem Objekt</translation>
     </message>
+    <message>
+        <source>its %1 &apos;%2&apos; is not a bare program name, and a program is run by it</source>
+        <translation>sein %1 „%2“ ist kein bloßer Programmname, und damit wird ein Programm gestartet</translation>
+    </message>
+    <message>
+        <source>its %1 &apos;%2&apos; is not a bare file name, and a file here is named by it</source>
+        <translation>sein %1 „%2“ ist kein bloßer Dateiname, und damit wird hier eine Datei benannt</translation>
+    </message>
+    <message>
+        <source>the file of computer %1 no longer holds the device section %2</source>
+        <translation>die Datei des Computers %1 enthält den Geräteabschnitt %2 nicht mehr</translation>
+    </message>
+    <message>
+        <source>the file of computer %1 gives it no %2</source>
+        <translation>die Datei des Computers %1 gibt ihm kein %2</translation>
+    </message>
+    <message>
+        <source>its DBFolderRemote &apos;%1&apos; is not a share of computer %2</source>
+        <translation>sein DBFolderRemote „%1“ ist keine Freigabe des Computers %2</translation>
+    </message>
+    <message>
+        <source>its queue name &apos;%1&apos; is not a plain name</source>
+        <translation>sein Warteschlangenname „%1“ ist kein einfacher Name</translation>
+    </message>
+    <message>
+        <source>%1: the test job (%2 bytes) reached the device in %3 ms.</source>
+        <translation>%1: der Testauftrag (%2 Bytes) hat das Gerät in %3 ms erreicht.</translation>
+    </message>
+    <message>
+        <source>%1 is open and ready. Nothing was sent: the %2 protocol has no command that moves nothing.</source>
+        <translation>%1 ist offen und bereit. Nichts wurde gesendet: das Protokoll %2 hat keinen Befehl, der nichts bewegt.</translation>
+    </message>
+    <message>
+        <source>The printer %1 is set up and takes jobs. Nothing was printed.</source>
+        <translation>Der Drucker %1 ist eingerichtet und nimmt Aufträge an. Nichts wurde gedruckt.</translation>
+    </message>
+    <message>
+        <source>Print a test page to see it print.</source>
+        <translation>Drucken Sie eine Testseite, um ihn drucken zu sehen.</translation>
+    </message>
+    <message>
+        <source>%1 has no file target: the output spooler asks for a file when a job is sent. Nothing to test.</source>
+        <translation>%1 hat kein Dateiziel: der Ausgabe-Spooler fragt beim Senden eines Auftrags nach einer Datei. Nichts zu testen.</translation>
+    </message>
+    <message>
+        <source>%1: nothing was sent, the test plot was not confirmed.</source>
+        <translation>%1: nichts wurde gesendet, der Testplot wurde nicht bestätigt.</translation>
+    </message>
+    <message>
+        <source>The %2 protocol has no standard test plot: nothing was sent to %1.</source>
+        <translation>Das Protokoll %2 hat keinen üblichen Testplot: nichts wurde an %1 gesendet.</translation>
+    </message>
+    <message>
+        <source>Test without the test plot: the port and its handshake are still tested.</source>
+        <translation>Testen Sie ohne den Testplot: der Anschluss und sein Handshake werden trotzdem getestet.</translation>
+    </message>
+    <message>
+        <source>%1 is a device of the computer %2; it cannot be tested from here.</source>
+        <translation>%1 ist ein Gerät des Computers %2; es kann nicht von hier getestet werden.</translation>
+    </message>
+    <message>
+        <source>Test it on %2.</source>
+        <translation>Testen Sie es auf %2.</translation>
+    </message>
+    <message>
+        <source>%1 is not a port this computer knows.</source>
+        <translation>%1 ist kein Anschluss, den dieser Computer kennt.</translation>
+    </message>
+    <message>
+        <source>Choose the device&apos;s port in its communication settings.</source>
+        <translation>Wählen Sie den Anschluss des Geräts in seinen Kommunikationseinstellungen.</translation>
+    </message>
+    <message>
+        <source>%1 is not on this computer now: its device %2 is missing.</source>
+        <translation>%1 ist jetzt nicht an diesem Computer: sein Gerät %2 fehlt.</translation>
+    </message>
+    <message>
+        <source>Plug its adapter in (or switch the device on), wait a few seconds and test again.</source>
+        <translation>Stecken Sie seinen Adapter ein (oder schalten Sie das Gerät ein), warten Sie einige Sekunden und testen Sie erneut.</translation>
+    </message>
+    <message>
+        <source>%1: %2 may be opened only by the group %3, and the user %4 is not in it.</source>
+        <translation>%1: %2 darf nur von der Gruppe %3 geöffnet werden, und der Benutzer %4 gehört nicht dazu.</translation>
+    </message>
+    <message>
+        <source>Run: sudo usermod -aG %3 %4 - then log out and in again (the group counts from a new login).</source>
+        <translation>Führen Sie aus: sudo usermod -aG %3 %4 - und melden Sie sich dann ab und wieder an (die Gruppe gilt ab einer neuen Anmeldung).</translation>
+    </message>
+    <message>
+        <source>%1: %2 is held by another program: %3 (process %4).</source>
+        <translation>%1: %2 wird von einem anderen Programm gehalten: %3 (Prozess %4).</translation>
+    </message>
+    <message>
+        <source>Close that program, or end it: kill %4 - then test again.</source>
+        <translation>Schließen Sie dieses Programm oder beenden Sie es: kill %4 - und testen Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a port&apos;s device.</source>
+        <translation>%1: %2 ist nicht das Gerät eines Anschlusses.</translation>
+    </message>
+    <message>
+        <source>Choose the device&apos;s port again in its communication settings.</source>
+        <translation>Wählen Sie den Anschluss des Geräts erneut in seinen Kommunikationseinstellungen.</translation>
+    </message>
+    <message>
+        <source>Choose a setting the port takes in the device&apos;s communication settings.</source>
+        <translation>Wählen Sie in den Kommunikationseinstellungen des Geräts eine Einstellung, die der Anschluss annimmt.</translation>
+    </message>
+    <message>
+        <source>%1: the device is not ready (CTS is off).</source>
+        <translation>%1: das Gerät ist nicht bereit (CTS ist aus).</translation>
+    </message>
+    <message>
+        <source>Check its power, the cable or the handshake setting (CTS/RTS).</source>
+        <translation>Prüfen Sie seine Stromversorgung, das Kabel oder die Handshake-Einstellung (CTS/RTS).</translation>
+    </message>
+    <message>
+        <source>%1: the device took %2 of %3 bytes and then no more within %4 ms.</source>
+        <translation>%1: das Gerät hat %2 von %3 Bytes angenommen und dann innerhalb von %4 ms keine mehr.</translation>
+    </message>
+    <message>
+        <source>Check that it is switched on and online (not paused, paper or material loaded) and that the handshake setting (XON/XOFF, CTS/RTS) matches the cable.</source>
+        <translation>Prüfen Sie, ob es eingeschaltet und online ist (nicht angehalten, Papier oder Material eingelegt) und ob die Handshake-Einstellung (XON/XOFF, CTS/RTS) zum Kabel passt.</translation>
+    </message>
+    <message>
+        <source>%1: %2 answered, but nothing takes jobs on port %3 (connection refused).</source>
+        <translation>%1: %2 hat geantwortet, aber auf Port %3 nimmt nichts Aufträge an (Verbindung abgelehnt).</translation>
+    </message>
+    <message>
+        <source>Check the TCP/IP port in the device&apos;s settings (raw printing is usually 9100) and that the device&apos;s network printing is on.</source>
+        <translation>Prüfen Sie den TCP/IP-Port in den Einstellungen des Geräts (Rohdruck ist meist 9100) und ob das Drucken über das Netzwerk am Gerät eingeschaltet ist.</translation>
+    </message>
+    <message>
+        <source>%1: %2 cannot be reached (%3).</source>
+        <translation>%1: %2 ist nicht erreichbar (%3).</translation>
+    </message>
+    <message>
+        <source>Check the address in the device&apos;s settings and that this computer and the device are on the same network.</source>
+        <translation>Prüfen Sie die Adresse in den Einstellungen des Geräts und ob dieser Computer und das Gerät im selben Netzwerk sind.</translation>
+    </message>
+    <message>
+        <source>%1: %2 did not answer within %3 ms.</source>
+        <translation>%1: %2 hat nicht innerhalb von %3 ms geantwortet.</translation>
+    </message>
+    <message>
+        <source>Check that the device is switched on and its address is right; a firewall between them may drop the connection.</source>
+        <translation>Prüfen Sie, ob das Gerät eingeschaltet und seine Adresse richtig ist; eine Firewall dazwischen kann die Verbindung verwerfen.</translation>
+    </message>
+    <message>
+        <source>%1: the file target %2 cannot be written (%3).</source>
+        <translation>%1: das Dateiziel %2 kann nicht geschrieben werden (%3).</translation>
+    </message>
+    <message>
+        <source>Choose a file in a folder you may write to.</source>
+        <translation>Wählen Sie eine Datei in einem Ordner, in den Sie schreiben dürfen.</translation>
+    </message>
+    <message>
+        <source>The print system has no printer %1.</source>
+        <translation>Das Drucksystem hat keinen Drucker %1.</translation>
+    </message>
+    <message>
+        <source>Add it in the desktop&apos;s printer settings (or with lpadmin), or choose another printer in the device&apos;s settings.</source>
+        <translation>Fügen Sie ihn in den Druckereinstellungen des Desktops hinzu (oder mit lpadmin), oder wählen Sie in den Einstellungen des Geräts einen anderen Drucker.</translation>
+    </message>
+    <message>
+        <source>The printer %1 does not take jobs now (%2).</source>
+        <translation>Der Drucker %1 nimmt jetzt keine Aufträge an (%2).</translation>
+    </message>
+    <message>
+        <source>Start it again: cupsenable %1; cupsaccept %1 (or in the desktop&apos;s printer settings).</source>
+        <translation>Starten Sie ihn erneut: cupsenable %1; cupsaccept %1 (oder in den Druckereinstellungen des Desktops).</translation>
+    </message>
+    <message>
+        <source>The test page to %1 was not printed (job %2: %3).</source>
+        <translation>Die Testseite an %1 wurde nicht gedruckt (Auftrag %2: %3).</translation>
+    </message>
+    <message>
+        <source>Look at the printer&apos;s queue in the desktop&apos;s printer settings (lpstat -p %1) for the reason.</source>
+        <translation>Den Grund zeigt die Warteschlange des Druckers in den Druckereinstellungen des Desktops (lpstat -p %1).</translation>
+    </message>
+    <message>
+        <source>%1: the folder of the marker files %2 does not exist.</source>
+        <translation>%1: der Ordner der Markerdateien %2 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Make the folder, or choose another in the device&apos;s nesting settings.</source>
+        <translation>Legen Sie den Ordner an, oder wählen Sie in den Nesting-Einstellungen des Geräts einen anderen.</translation>
+    </message>
+    <message>
+        <source>%1: the folder for the nested files %2 does not exist.</source>
+        <translation>%1: der Ordner für die verschachtelten Dateien %2 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>%1: the folder %2 cannot be written (%3).</source>
+        <translation>%1: in den Ordner %2 kann nicht geschrieben werden (%3).</translation>
+    </message>
+    <message>
+        <source>Let this user write the folder, or choose another in the device&apos;s nesting settings.</source>
+        <translation>Erlauben Sie diesem Benutzer, in den Ordner zu schreiben, oder wählen Sie in den Nesting-Einstellungen des Geräts einen anderen.</translation>
+    </message>
+    <message>
+        <source>%1: the nesting program %2 cannot be found or run.</source>
+        <translation>%1: das Nesting-Programm %2 kann nicht gefunden oder ausgeführt werden.</translation>
+    </message>
+    <message>
+        <source>Install the program, or put the folder that holds it on the PATH.</source>
+        <translation>Installieren Sie das Programm, oder nehmen Sie den Ordner, der es enthält, in den PATH auf.</translation>
+    </message>
+    <message>
+        <source>%1: the test was stopped.</source>
+        <translation>%1: der Test wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>%1: no answer within %2 ms (the job was cancelled).</source>
+        <translation>%1: keine Antwort innerhalb von %2 ms (der Auftrag wurde abgebrochen).</translation>
+    </message>
+    <message>
+        <source>Look at the printer&apos;s queue in the desktop&apos;s printer settings (lpstat -p %1).</source>
+        <translation>Sehen Sie sich die Warteschlange des Druckers in den Druckereinstellungen des Desktops an (lpstat -p %1).</translation>
+    </message>
+    <message>
+        <source>%1: the test failed: %2.</source>
+        <translation>%1: der Test ist fehlgeschlagen: %2.</translation>
+    </message>
+    <message>
+        <source>Stop it: sudo systemctl stop ModemManager. To keep it away from this adapter for good, add a udev rule: ATTRS{idVendor}==&quot;%2&quot;, ATTRS{idProduct}==&quot;%3&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;.</source>
+        <translation>Halten Sie ihn an: sudo systemctl stop ModemManager. Um ihn dauerhaft von diesem Adapter fernzuhalten, fügen Sie eine udev-Regel hinzu: ATTRS{idVendor}==&quot;%2&quot;, ATTRS{idProduct}==&quot;%3&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;.</translation>
+    </message>
+    <message>
+        <source>Without a braille display, remove it: sudo apt remove brltty. Otherwise stop it while the adapter is used: sudo systemctl stop brltty-udev.service brltty.service.</source>
+        <translation>Ohne Braillezeile entfernen Sie ihn: sudo apt remove brltty. Sonst halten Sie ihn an, solange der Adapter benutzt wird: sudo systemctl stop brltty-udev.service brltty.service.</translation>
+    </message>
+    <message>
+        <source>The service %1 (process %4) is running: it takes USB serial adapters for itself.</source>
+        <translation>Der Dienst %1 (Prozess %4) läuft: er nimmt USB-Seriell-Adapter für sich in Anspruch.</translation>
+    </message>
+    <message>
+        <source>Send the test plot to %1 on %2? Its tool will move: it draws a square of 3 cm and the device&apos;s name.</source>
+        <translation>Den Testplot an %1 an %2 senden? Sein Werkzeug bewegt sich: es zeichnet ein Quadrat von 3 cm und den Namen des Geräts.</translation>
+    </message>
+    <message>
+        <source>Print a test page on %1?</source>
+        <translation>Eine Testseite auf %1 drucken?</translation>
+    </message>
+    <message>
+        <source>%1 does not take the setting %2.</source>
+        <translation>%1 nimmt die Einstellung %2 nicht an.</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -1404,6 +1652,10 @@ an diesem Ort abgelegt.</translation>
     <message>
         <source>The settings of %s were not saved: %s.</source>
         <translation>Die Einstellungen von %s wurden nicht gespeichert: %s.</translation>
+    </message>
+    <message>
+        <source>%s is not listed: %s</source>
+        <translation>%s ist nicht aufgeführt: %s</translation>
     </message>
     <message>
         <source>%s (not present now)</source>
@@ -2639,6 +2891,44 @@ nach den Reparaturen:
         <translation>outrig %1: durch einen unerwarteten Fehler angehalten (%2); nichts weiter wurde getan
 </translation>
     </message>
+    <message>
+        <source>  also: %1
+</source>
+        <translation>  außerdem: %1
+</translation>
+    </message>
+    <message>
+        <source>send a device a small test job and tell what stops it</source>
+        <translation>einem Gerät einen kleinen Testauftrag senden und sagen, was ihn aufhält</translation>
+    </message>
+    <message>
+        <source>Sends a device of this computer a small test job through its port with its stored
+settings, and tells what happened and, when it did not work, why and how to fix it:
+the port&apos;s device missing, a group&apos;s permission, another program holding the port,
+a service grabbing USB adapters, the handshake, a refused or silent address.
+The job moves nothing: the protocol&apos;s reset (HPGL-LIN: IN;), or nothing at all for
+protocols without one. --plot sends a test plot instead (a square of 3 cm and the
+device&apos;s name; a printer prints a test page), after asking. Nothing is written to
+the spooler configuration file. Ctrl-C stops the test.
+</source>
+        <translation>Sendet einem Gerät dieses Computers einen kleinen Testauftrag über seinen Anschluss mit seinen
+gespeicherten Einstellungen und sagt, was geschah und, wenn es nicht ging, warum und wie es zu
+beheben ist: das Gerät des Anschlusses fehlt, die Berechtigung einer Gruppe, ein anderes Programm
+hält den Anschluss, ein Dienst beansprucht USB-Adapter, der Handshake, eine abgelehnte oder stumme
+Adresse. Der Auftrag bewegt nichts: der Reset des Protokolls (HPGL-LIN: IN;) oder gar nichts bei
+Protokollen ohne einen solchen. --plot sendet stattdessen einen Testplot (ein Quadrat von 3 cm und
+den Namen des Geräts; ein Drucker druckt eine Testseite), nach einer Rückfrage. Nichts wird in die
+Spooler-Konfigurationsdatei geschrieben. Strg-C hält den Test an.
+</translation>
+    </message>
+    <message>
+        <source>send the test plot (or test page) that moves the tool, after asking</source>
+        <translation>den Testplot (oder die Testseite) senden, der das Werkzeug bewegt, nach einer Rückfrage</translation>
+    </message>
+    <message>
+        <source>the longest the test may take (default 5000)</source>
+        <translation>die längste Zeit, die der Test dauern darf (Standard 5000)</translation>
+    </message>
 </context>
 <context>
     <name>outrig::app::Module</name>
@@ -2888,6 +3178,10 @@ nach den Reparaturen:
     <message>
         <source>--name &apos;%1&apos;: %2 (character %3)</source>
         <translation>--name &apos;%1&apos;: %2 (Zeichen %3)</translation>
+    </message>
+    <message>
+        <source>%1 is not offered: %2</source>
+        <translation>%1 wird nicht angeboten: %2</translation>
     </message>
     <message>
         <source>%1: %2, not &apos;%3&apos;</source>

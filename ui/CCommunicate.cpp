@@ -234,14 +234,21 @@ void CCommunicate::OnSetActive() {
   if (!sheet()) return;
   if (mode_ == SheetMode::Add) {
     sheet()->SetWizardButtons(kWizBack | kWizNext);
+  } else if (NestingProperties()) {
+    // A nesting job's own values are on the nesting page, where OK is.
+    sheet()->SetWizardButtons(kWizNext);
   } else {
     sheet()->SetWizardButtons(kWizFinish);
     sheet()->SetFinishText("OK");
   }
 }
 
+bool CCommunicate::NestingProperties() const {
+  return mode_ == SheetMode::Properties && state_ && state_->values.nesting;
+}
+
 int CCommunicate::pageAfter() const {
-  if (next_ == kPageNesting) return kPageNesting;
+  if (next_ == kPageNesting || NestingProperties()) return kPageNesting;
   return sheet() ? sheet()->PageAfter(kPageNesting) : kPageName;
 }
 
@@ -261,7 +268,8 @@ bool CCommunicate::RefuseNetworkTarget() {
 }
 
 bool CCommunicate::OnWizardNext() {
-  if (!state_) return true;
+  // Properties: Next only shows the nesting page; OK there saves both.
+  if (!state_ || mode_ == SheetMode::Properties) return true;
   Capture();
   if (state_->RefuseNextWithoutPort(PagePrompter())) {
     port_->setFocus();

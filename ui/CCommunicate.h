@@ -39,6 +39,8 @@ class CCommunicate final : public SheetPage {
 
  private:
   void Initialise();
+  // Properties of a nesting job: Next leads to the nesting page.
+  bool NestingProperties() const;
   // Controls into the state's controls, and back.
   void Capture();
   void Render();

@@ -21,7 +21,7 @@ QString Id(int id) { return QStringLiteral("IDC_%1").arg(id); }
 
 }  // namespace
 
-CNesting::CNesting(QWidget* parent) : SheetPage(kPageNesting, parent) {
+CNesting::CNesting(SheetMode mode, QWidget* parent) : SheetPage(kPageNesting, parent), mode_(mode) {
   setTitle(QCoreApplication::translate("CNesting", "Nesting Job Properties"));
   auto* layout = new QVBoxLayout(this);
   auto folderBox = [this, layout](const char* caption, int editId, int buttonId, QLineEdit*& edit,
@@ -62,6 +62,7 @@ void CNesting::initializePage() {
   if (state_) return;
   state_ = std::make_unique<wizard::NestingPageState>(sheet());
   state_->Initialise();
+  if (mode_ == SheetMode::Properties && sheet() && sheet()->Settings()) state_->Load(*sheet()->Settings());
   Render();
 }
 
@@ -104,31 +105,51 @@ void CNesting::Browse(const char* title, std::string wizard::NestingPageState::*
   Render();
 }
 
-bool CNesting::OnWizardNext() {
-  if (!state_) return true;
+bool CNesting::Refused(wizard::NestingPageState::Refusal refusal, QLineEdit* unstorable) {
   // A folder Windows-1252 cannot name would be stored as another one.
-  if (QLineEdit* refused = Capture()) {
+  if (unstorable) {
     if (sheet() && sheet()->Prompter()) {
       sheet()->Prompter()->Ask({ShownText(text_id::kIllegalCharacter), ShownText(text_id::kError), platform::Buttons::Ok,
                                 platform::Icon::Error, platform::Answer::Ok});
     }
-    refused->setFocus();
-    return false;
+    unstorable->setFocus();
+    return true;
   }
-  if (const auto refusal = state_->CheckNext(); refusal.field != wizard::NestingPageState::Field::None) {
-    if (sheet() && sheet()->Prompter()) {
-      sheet()->Prompter()->Ask({ShownText(refusal.textId), "Nesting Job Properties", platform::Buttons::Ok,
-                                platform::Icon::Warning, platform::Answer::Ok});
-    }
-    QLineEdit* field = refusal.field == wizard::NestingPageState::Field::Input    ? input_
-                       : refusal.field == wizard::NestingPageState::Field::Output ? output_
-                                                                                   : time_;
-    field->setFocus();
-    field->selectAll();
-    return false;
+  if (refusal.field == wizard::NestingPageState::Field::None) return false;
+  if (sheet() && sheet()->Prompter()) {
+    sheet()->Prompter()->Ask({ShownText(refusal.textId), "Nesting Job Properties", platform::Buttons::Ok,
+                              platform::Icon::Warning, platform::Answer::Ok});
   }
+  QLineEdit* field = refusal.field == wizard::NestingPageState::Field::Input    ? input_
+                     : refusal.field == wizard::NestingPageState::Field::Output ? output_
+                                                                                 : time_;
+  field->setFocus();
+  field->selectAll();
+  return true;
+}
+
+bool CNesting::OnWizardNext() {
+  if (!state_) return true;
+  QLineEdit* unstorable = Capture();
+  if (Refused(unstorable ? wizard::NestingPageState::Refusal{} : state_->CheckNext(), unstorable)) return false;
   state_->Next();
   return true;
+}
+
+void CNesting::OnSetActive() {
+  if (mode_ != SheetMode::Properties || !sheet()) return;
+  sheet()->SetWizardButtons(kWizBack | kWizFinish);
+  sheet()->SetFinishText("OK");
+}
+
+bool CNesting::OnWizardFinish() {
+  if (!state_) return true;
+  QLineEdit* unstorable = Capture();
+  return !Refused(unstorable ? wizard::NestingPageState::Refusal{} : state_->CheckChanged(), unstorable);
+}
+
+void CNesting::StoreInto(CommSettings& copy) const {
+  if (state_) state_->StoreInto(copy);
 }
 
 }  // namespace outrig::ui

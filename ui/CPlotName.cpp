@@ -129,7 +129,7 @@ void CPlotName::initializePage() {
     shared_->setText(FromAnsi(state_->sharedCaption));
   }
   shareName_->setEnabled(false);
-  shared_->setEnabled(state_->shareOffered);
+  shared_->setEnabled(state_->ShareOffered());
   Render();
 }
 

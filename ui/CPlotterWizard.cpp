@@ -36,7 +36,7 @@ SheetPage* MakePage(int pageId, SheetMode mode, const PageFactories& replaced) {
   switch (pageId) {
     case kPageLocation: return new CAddPlot();
     case kPageCommunicate: return new CCommunicate(mode);
-    case kPageNesting: return new CNesting();
+    case kPageNesting: return new CNesting(mode);
     case kPageName: return new CPlotName();
     default: return new CNetConnect();
   }
@@ -61,8 +61,11 @@ CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, PropertiesMode, QWidget
   setObjectName(QStringLiteral("CPlotterWizard"));
   setWizardStyle(QWizard::ClassicStyle);
   setOption(QWizard::HaveHelpButton, false);
-  setButtonLayout({QWizard::Stretch, QWizard::FinishButton, QWizard::CancelButton});
-  AddSheetPage(kPageCommunicate, MakePage(kPageCommunicate, Mode(), replaced));
+  // The nesting page shows only for a nesting job, after the communication page.
+  for (int id : {kPageCommunicate, kPageNesting}) AddSheetPage(id, MakePage(id, Mode(), replaced));
+  setButtonLayout({QWizard::Stretch, QWizard::BackButton, QWizard::NextButton, QWizard::FinishButton,
+                   QWizard::CancelButton});
+  setOption(QWizard::NoBackButtonOnStartPage, true);
   setStartId(kPageCommunicate);
   connect(this, &QWizard::currentIdChanged, this, &CPlotterWizard::PageChanged);
 }
@@ -182,6 +185,11 @@ int CPlotterWizard::PageAfter(int pageId) const {
   return *it;
 }
 
+void CPlotterWizard::ApplyNestingEdits(CommSettings& copy) {
+  auto* nesting = qobject_cast<CNesting*>(page(kPageNesting));
+  if (nesting && visitedIds().contains(kPageNesting)) nesting->StoreInto(copy);
+}
+
 bool CPlotterWizard::SaveSettings(const CommSettings& edited) {
   DeviceRegistry* registry = Registry();
   if (!registry || !CurrentEntry() || !Settings()) return false;
@@ -214,6 +222,12 @@ bool CPlotterWizard::validateCurrentPage() {
   if (!finishing_) return page ? page->validatePage() : true;
 
   if (Registry() && !CheckSpoolerFileWritable(*Registry(), Prompter())) return false;
+  // Properties: OK on the nesting page checks its values, then the
+  // communication page saves the record with them.
+  if (Mode() == SheetMode::Properties && page && page->PageTemplateId() != kPageCommunicate) {
+    if (!page->OnWizardFinish()) return false;
+    page = Page(kPageCommunicate);
+  }
   const bool accepted = page ? page->OnWizardFinish() : true;
   if (session_.DeviceReady() && Registry() && CurrentEntry()) {
     const manager::Result added = manager::FinishSession(session_);

@@ -22,8 +22,8 @@ class CPlotterWizard : public QWizard, public wizard::SheetServices {
   // Add mode: location, communication, nesting job, name and network pages,
   // made here; `replaced` gives pages in place of some of them (tests).
   explicit CPlotterWizard(DeviceRegistry* registry, QWidget* parent = nullptr, const PageFactories& replaced = {});
-  // Properties mode: the communication page alone, on the registry's
-  // current device and its settings record.
+  // Properties mode: the communication page on the registry's current
+  // device and its settings record; for a nesting job also the nesting page.
   CPlotterWizard(DeviceRegistry* registry, PropertiesMode, QWidget* parent = nullptr,
                  const PageFactories& replaced = {});
   ~CPlotterWizard() override;
@@ -57,6 +57,7 @@ class CPlotterWizard : public QWizard, public wizard::SheetServices {
   int PageAfter(int pageId) const override;
   void MarkDeviceReady() override { session_.MarkDeviceReady(); }
   bool SaveSettings(const CommSettings& edited) override;
+  void ApplyNestingEdits(CommSettings& copy) override;
   platform::Prompter* Prompter() override;
   wizard::MadeForDevice* Made() override { return session_.Made(); }
 

@@ -16,14 +16,13 @@
 #include "platform/machine/prompter.h"
 #include "resources/string_table.h"
 #include "text/shown_text.h"
+#include "ui/CAboutDlg.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
 #include "platform/bus/dbus/spooler_bus.h"
 #include "ui/module_resources.h"
-#include "outrig_version.h"
-#include "ui_IDD_100.h"
 #include "ui_IDD_102.h"
 
 namespace outrig::ui {
@@ -71,16 +70,6 @@ int KindImage(const std::string& kind) {
 int RowImageOf(const DeviceEntry& device, const std::string& kind) {
   return device.Queue == LoadText(text_id::kGenericDriver) ? kImageGenericDriver : KindImage(kind);
 }
-
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::CAboutDialog>()) {
-  ui_->setupUi(this);
-  ui_->IDC_ICON->setPixmap(CurrentResources().Image(kIconMain));
-  // The layout holds the line's words; the build supplies the version.
-  ui_->IDC_VERSION->setText(ui_->IDC_VERSION->text().arg(QString::fromLatin1(kVersion)));
-  connect(ui_->IDC_1, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-CAboutDlg::~CAboutDlg() = default;
 
 CTarnwickDlg::CTarnwickDlg(QWidget* parent) : QDialog(parent), registry_("Plot") {
   icon_ = CurrentResources().Image(kIconMain);
@@ -353,7 +342,7 @@ void CTarnwickDlg::ShowCheck() {
   registry_.ClearDefaultEntry();
   registry_.CurrentIndex = -1;
   Load(registry_);
-  registry_.RaiseChangeLevel(4);
+  registry_.RaiseChangeLevel(kDevicesChanged);
   FillList();
   const DeviceEntry* def = registry_.GetDefaultEntry();
   defaultText_ = def ? FromAnsi(def->DisplayName()) : QString();
@@ -391,7 +380,7 @@ void CTarnwickDlg::OnAdd() {
       return;
     }
     if (sheet.Finished()) {
-      registry_.RaiseChangeLevel(4);
+      registry_.RaiseChangeLevel(kDevicesChanged);
       FillList();
       SelectRow(registry_.CurrentIndex);
     }
@@ -429,7 +418,7 @@ void CTarnwickDlg::OnDelete() {
       delete list->takeTopLevelItem(index);
       const int left = list->topLevelItemCount();
       SelectRow(index < left ? index : index - 1);
-      registry_.RaiseChangeLevel(4);
+      registry_.RaiseChangeLevel(kDevicesChanged);
       if (device.IsDefault) PushFields();
       }
     }

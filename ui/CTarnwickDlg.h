@@ -18,7 +18,6 @@ class QAction;
 
 namespace Ui {
 class CTarnwickDialog;
-class CAboutDialog;
 }
 
 namespace outrig::ui {
@@ -39,17 +38,6 @@ enum RowImage : int { kImageOtherKind = 0, kImagePlotter = 1, kImagePrinter = 2,
 int ListColumnWidth(int listWidth, int column);
 // The image of a device row.
 int RowImageOf(const DeviceEntry& device, const std::string& kind);
-
-class CAboutDlg final : public QDialog {
-  Q_OBJECT
-
- public:
-  explicit CAboutDlg(QWidget* parent = nullptr);
-  ~CAboutDlg() override;
-
- private:
-  std::unique_ptr<Ui::CAboutDialog> ui_;
-};
 
 class CTarnwickDlg final : public QDialog {
   Q_OBJECT

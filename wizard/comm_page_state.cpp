@@ -463,6 +463,7 @@ void CommPageState::StoreEdited() {
   if (values.ctsRts == was.ctsRts) copy.CtsRts = record->CtsRts;
   if (values.xonXoff == was.xonXoff) copy.XonXoff = record->XonXoff;
   if (values.rts == was.rts) copy.Rts = record->Rts;
+  if (values.nesting) sheet_->ApplyNestingEdits(copy);
   if (copy.SameAs(*record)) return;
   sheet_->SaveSettings(copy);
 }

@@ -147,10 +147,10 @@ void NamePageState::Initialise() {
     queueFolder = QueueRootFolder();
   }
   shareName = name;
-  shareOffered = shares_.IsOpen();
-  if (!shareOffered) shared = false;
   ShowFields();
 }
+
+bool NamePageState::ShareOffered() const { return shares_.IsOpen(); }
 
 void NamePageState::Activate() {
   ReadControls();
@@ -298,11 +298,6 @@ NamePageState::Outcome NamePageState::Finish() {
   }
 
   if (shared) {
-    if (shareName.empty()) {
-      Tell(kNoShareNameText, "", text_id::kShareFolder, false);
-      out.focus = Focus::ShareName;
-      return out;
-    }
     switch (shares_.FindShare(full, shareName)) {
       case ShareNameFree:
         if (!shares_.AddShare(shareName, full)) {

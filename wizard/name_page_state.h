@@ -58,13 +58,15 @@ class NamePageState {
   // The device's own queue folder as the edits stand: "" while the name or
   // the queue folder is empty.
   std::string FolderToBeMade() const;
+  // Whether the page can offer to share the queue folder. Asked only by
+  // those who show or want the share: asking opens the share service.
+  bool ShareOffered() const;
 
   // Texts per kind.
   std::string namePrompt, nameLabel, queueText, folderLabel, sharedCaption;
   // Fields.
   std::string name, queueFolder, shareName;
   bool shared = false;
-  bool shareOffered = false;
   // Controls.
   std::string nameEdit, folderEdit, shareEdit;
   bool sharedCheck = false;

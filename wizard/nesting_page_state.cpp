@@ -1,8 +1,9 @@
 #include "wizard/nesting_page_state.h"
 
-#include "driver/comm_settings.h"
-
 #include <cstdlib>
+
+#include "driver/comm_settings.h"
+#include "driver/value_rules.h"
 
 #include "config/folders.h"
 #include "platform/files/file_system.h"
@@ -89,14 +90,46 @@ std::string NestingPageState::BrowseStart(const std::string& value) const {
   return BrowseStartFolder(value, BrowseFallbackFolder());
 }
 
-NestingPageState::Refusal NestingPageState::CheckNext() const {
-  auto blank = [](const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; };
-  if (blank(inputEdit)) return {Field::Input, text_id::kNoNestingInput};
-  if (blank(outputEdit)) return {Field::Output, text_id::kNoNestingOutput};
-  const bool digits = !timeEdit.empty() && timeEdit.size() <= 4 &&
-                      timeEdit.find_first_not_of("0123456789") == std::string::npos;
-  if (!digits || std::stoi(timeEdit) < 1) return {Field::Time, text_id::kNestingTimeNotNumber};
+NestingPageState::Refusal NestingPageState::CheckNext() const { return Check(true, true, true); }
+
+NestingPageState::Refusal NestingPageState::Check(bool inputs, bool outputs, bool times) const {
+  if (inputs && !IsNestingFolder(inputEdit)) return {Field::Input, text_id::kNoNestingInput};
+  if (outputs && !IsNestingFolder(outputEdit)) return {Field::Output, text_id::kNoNestingOutput};
+  if (times && !IsNestingTime(timeEdit)) return {Field::Time, text_id::kNestingTimeNotNumber};
   return {};
+}
+
+void NestingPageState::Load(const CommSettings& stored) {
+  stored_ = stored;
+  input = stored.OUTPUT;
+  output = stored.NESTINGOUTPUT;
+  time = stored.TIME;
+  const std::pair<ListControl*, const std::string*> lists[] = {{&algorithm, &stored.ALGO},
+                                                               {&markerType, &stored.EXE}};
+  for (const auto& [list, value] : lists) {
+    if (value->empty()) continue;
+    if (!list->Offers(*value)) list->AddKept(*value, FormatText(text_id::kNotPresentNow, *value));
+    list->SelectPrefix(*value);
+  }
+  Push();
+}
+
+NestingPageState::Refusal NestingPageState::CheckChanged() const {
+  if (!stored_) return CheckNext();
+  return Check(inputEdit != stored_->OUTPUT, outputEdit != stored_->NESTINGOUTPUT, timeEdit != stored_->TIME);
+}
+
+void NestingPageState::StoreInto(CommSettings& copy) const {
+  const CommSettings none;
+  const CommSettings& was = stored_ ? *stored_ : none;
+  auto folder = [](const std::string& edit, const std::string& stored) {
+    return edit == stored ? stored : WithClosingSeparator(edit);
+  };
+  copy.OUTPUT = folder(inputEdit, was.OUTPUT);
+  copy.NESTINGOUTPUT = folder(outputEdit, was.NESTINGOUTPUT);
+  copy.TIME = timeEdit;
+  copy.ALGO = algorithm.SelectedText().empty() ? was.ALGO : algorithm.SelectedText();
+  copy.EXE = markerType.SelectedText().empty() ? was.EXE : markerType.SelectedText();
 }
 
 void NestingPageState::BrowseDone(std::string& value, const std::string& picked) {

@@ -2,8 +2,10 @@
 // The nesting job page's values: the folders of the marker files and of the
 // nested results, the algorithm, the time and the marker file type.
 
+#include <optional>
 #include <string>
 
+#include "driver/comm_settings.h"
 #include "wizard/list_control.h"
 #include "wizard/sheet_services.h"
 
@@ -49,6 +51,16 @@ class NestingPageState {
   Refusal CheckNext() const;
   void Next();
 
+  // Properties of a nesting job: the page shows what `stored` holds (an
+  // algorithm or marker file type no list offers is kept, marked).
+  void Load(const CommSettings& stored);
+  // What the properties save refuses: CheckNext's rules, for the values the
+  // user changed only (a stored value stays as it is).
+  Refusal CheckChanged() const;
+  // Puts the page's values into `copy`: each value the user left as loaded
+  // keeps its stored bytes; a changed folder gets its closing separator.
+  void StoreInto(CommSettings& copy) const;
+
   // Page values.
   std::string input, output, time = "5";
 
@@ -57,7 +69,12 @@ class NestingPageState {
   ListControl algorithm{true}, markerType{true};
 
  private:
+  // The refusal of the first of the edits looked at: the input folder, the
+  // output folder, the time.
+  Refusal Check(bool inputs, bool outputs, bool times) const;
+
   SheetServices* sheet_;
+  std::optional<CommSettings> stored_;  // properties: what the device stores
 };
 
 }  // namespace outrig::wizard

@@ -69,6 +69,10 @@ class SheetServices {
   // server, when the record's driver changed) in one go, telling the user
   // why it could not be saved. True when it was saved.
   virtual bool SaveSettings(const CommSettings& edited) = 0;
+  // Properties of a nesting job: puts the nesting page's values into `copy`
+  // before the communication page saves it; nothing when the sheet has no
+  // nesting page or it was not opened.
+  virtual void ApplyNestingEdits(CommSettings& /*copy*/) {}
   // The owner of the sheet's questions (the guard's, for example).
   virtual platform::Prompter* Prompter() = 0;
   // Where the pages record the folders and shares they made for the new

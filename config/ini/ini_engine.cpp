@@ -424,7 +424,7 @@ void WriteBatch::Abandon() {
   Commit();
 }
 
-bool WriteBatch::Sound() const {
+bool WriteBatch::NothingRefused() const {
   std::lock_guard<std::mutex> guard(g_mutex);
   const Batch* batch = BatchOf(file_);
   if (!batch) return ended_ && result_;

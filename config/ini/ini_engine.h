@@ -69,7 +69,7 @@ class WriteBatch {
   // lock failed.
   void Abandon();
   // False once a write of the batch was refused or its start failed.
-  bool Sound() const;
+  bool NothingRefused() const;
 
  private:
   std::string file_;

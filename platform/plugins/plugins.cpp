@@ -200,6 +200,17 @@ PrinterList PrintDestinationsOnFirstUse() {
   return none;
 }
 
+PrintTest TestPrinterOnFirstUse(const std::string& destination, const std::string& page, Deadline deadline,
+                                const CancelToken* cancel) {
+  std::string problem;
+  const auto* print = LoadPluginTable<PrintPlugin>(PluginKind::Printing, &problem);
+  if (print) return print->test(destination, page, deadline, cancel);
+  PrintTest none;
+  none.state = PrintTest::State::Unsupported;
+  none.detail = problem;
+  return none;
+}
+
 void InstallSpoolerNotifierOnFirstUse() {
   static SpoolerNotifierOnFirstUse notifier;
   SetSpoolerNotifier(&notifier);

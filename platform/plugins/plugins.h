@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/discovery/discovery_network.h"
+#include "platform/ports/print_test.h"
 #include "platform/print/printers.h"
 #include "platform/bus/spooler_notifier.h"
 
@@ -33,7 +34,7 @@ class NetworkEnumerator;
 enum class PluginKind : int { Network = 1, Printing = 2, Bus = 3 };
 
 // Raised whenever a table changes; a plugin of another build is refused.
-inline constexpr int kPluginAbi = 2;
+inline constexpr int kPluginAbi = 3;
 inline constexpr char kPluginTableSymbol[] = "outrig_plugin_table";
 inline constexpr char kPluginDirVariable[] = "OUTRIG_PLUGIN_DIR";
 
@@ -52,6 +53,7 @@ struct NetworkPlugin {
 struct PrintPlugin {
   PluginHeader header{kPluginAbi, PluginKind::Printing};
   PrinterList (*destinations)();
+  PrintTester test;  // print_test.h
 };
 
 struct BusPlugin {
@@ -85,6 +87,10 @@ void InstallDiscoveryOnFirstUse();
 // The last search of the network installed by InstallDiscoveryOnFirstUse().
 DiscoveryResults LastDiscoveryResults();
 PrinterList PrintDestinationsOnFirstUse();
+// The print test of the plugin, installed with SetPrintTester by the commands
+// that test a device.
+PrintTest TestPrinterOnFirstUse(const std::string& destination, const std::string& page, Deadline deadline,
+                                const CancelToken* cancel);
 // Also loads nothing while no session bus is named (DBUS_SESSION_BUS_ADDRESS).
 void InstallSpoolerNotifierOnFirstUse();
 // 1 a spooler owns its bus name, 0 none does, -1 cannot tell.

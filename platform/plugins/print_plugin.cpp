@@ -7,4 +7,5 @@
 extern "C" __attribute__((visibility("default"))) const outrig::platform::PrintPlugin outrig_plugin_table{
     .header = {outrig::platform::kPluginAbi, outrig::platform::PluginKind::Printing},
     .destinations = &outrig::platform::ListPrintDestinations,
+    .test = &outrig::platform::TestPrintDestination,
 };

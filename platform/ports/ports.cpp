@@ -73,11 +73,13 @@ bool ScanSerial(const std::string& root, std::vector<Found>& out, int& lastSlot,
   }
   for (const auto& e : it) {
     const std::string name = e.path().filename().string();
-    if (!fs::exists(e.path() / "device", ec)) continue;  // consoles and ptys have no device
     for (std::size_t f = 0; f < std::size(kSerialFamilies); ++f) {
       const SerialFamily& family = kSerialFamilies[f];
       const int number = NumberAfter(name, family.prefix);
       if (number < 0) continue;
+      // Looked at only for the names of a serial family: a machine has dozens
+      // of consoles, and every command that lists the ports pays for them.
+      if (!fs::exists(e.path() / "device", ec)) break;  // consoles and ptys have no device
       if (family.legacy) {
         lastSlot = std::max(lastSlot, number);
         const std::string type = FirstLine(e.path() / "type");
@@ -115,11 +117,12 @@ std::string& InstalledRoot() {
 
 }  // namespace
 
-PortList ListPorts() {
-  if (!InstalledRoot().empty()) return ListPorts(InstalledRoot());
+std::string PortsRoot() {
+  if (!InstalledRoot().empty()) return InstalledRoot();
   const char* env = std::getenv("OUTRIG_PORTS_ROOT");
-  return ListPorts(env != nullptr ? env : "");
+  return env != nullptr ? env : "";
 }
+PortList ListPorts() { return ListPorts(PortsRoot()); }
 void SetPortsRoot(const std::string& root) { InstalledRoot() = root; }
 
 PortList ListPorts(const std::string& root) {

@@ -27,5 +27,8 @@ PortList ListPorts(const std::string& root);
 PortList ListPorts();
 // Tests install a fake tree for every caller; "" restores the real one.
 void SetPortsRoot(const std::string& root);
+// The root ListPorts() reads: "" for the machine's own, else the fake tree.
+// A port's node is opened as PortsRoot() + its device.
+std::string PortsRoot();
 
 }  // namespace outrig::platform

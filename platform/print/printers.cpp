@@ -2,6 +2,11 @@
 
 #include <cups/cups.h>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/ports/print_test.h"
+
 #include "text/shown_text.h"
 
 namespace outrig::platform {
@@ -30,5 +35,92 @@ PrinterList ListPrintDestinations() {
 }
 
 std::vector<std::string> ListPrinters() { return ListPrintDestinations().names; }
+
+}  // namespace outrig::platform
+
+namespace outrig::platform {
+namespace {
+
+constexpr int kPrinterStopped = 5;  // IPP printer-state "stopped"
+
+std::string OptionOf(const cups_dest_t* dest, const char* name) {
+  const char* v = cupsGetOption(name, dest->num_options, dest->options);
+  return v != nullptr ? v : "";
+}
+
+std::string LastError() { return cupsLastErrorString() != nullptr ? cupsLastErrorString() : ""; }
+
+}  // namespace
+
+PrintTest TestPrintDestination(const std::string& destination, const std::string& page, Deadline deadline,
+                               const CancelToken* cancel) {
+  PrintTest out;
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, destination.c_str(), nullptr);
+  if (dest == nullptr) {
+    out.state = cupsLastError() >= IPP_STATUS_ERROR_INTERNAL ? PrintTest::State::NoAnswer : PrintTest::State::Missing;
+    out.detail = LastError();
+    return out;
+  }
+  const std::string state = OptionOf(dest, "printer-state");
+  const std::string accepting = OptionOf(dest, "printer-is-accepting-jobs");
+  const std::string reasons = OptionOf(dest, "printer-state-reasons");
+  cupsFreeDests(1, dest);
+  if (state == std::to_string(kPrinterStopped) || accepting == "false") {
+    out.state = PrintTest::State::Stopped;
+    out.detail = reasons.empty() || reasons == "none" ? (accepting == "false" ? "not accepting jobs" : "stopped") : reasons;
+    return out;
+  }
+  if (page.empty()) {
+    out.state = PrintTest::State::Ready;
+    return out;
+  }
+
+  out.job = cupsCreateJob(CUPS_HTTP_DEFAULT, destination.c_str(), "Outrig test page", 0, nullptr);
+  if (out.job <= 0) {
+    out.state = PrintTest::State::JobFailed;
+    out.detail = LastError();
+    return out;
+  }
+  if (cupsStartDocument(CUPS_HTTP_DEFAULT, destination.c_str(), out.job, "test page", CUPS_FORMAT_TEXT, 1) !=
+          HTTP_STATUS_CONTINUE ||
+      cupsWriteRequestData(CUPS_HTTP_DEFAULT, page.data(), page.size()) != HTTP_STATUS_CONTINUE ||
+      cupsFinishDocument(CUPS_HTTP_DEFAULT, destination.c_str()) != IPP_STATUS_OK) {
+    out.state = PrintTest::State::JobFailed;
+    out.detail = LastError();
+    return out;
+  }
+  // Follow the job to its end.
+  for (;;) {
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, destination.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    ipp_jstate_t jobState = IPP_JSTATE_PENDING;
+    for (int i = 0; i < n; ++i) {
+      if (jobs[i].id == out.job) jobState = jobs[i].state;
+    }
+    cupsFreeJobs(n, jobs);
+    switch (jobState) {
+      case IPP_JSTATE_COMPLETED:
+        out.state = PrintTest::State::Printed;
+        return out;
+      case IPP_JSTATE_STOPPED:
+      case IPP_JSTATE_CANCELED:
+      case IPP_JSTATE_ABORTED:
+        out.state = PrintTest::State::JobFailed;
+        out.detail = ippEnumString("job-state", jobState);
+        return out;
+      default:
+        break;
+    }
+    const bool stop = cancel != nullptr && cancel->IsCancelled();
+    if (stop || std::chrono::steady_clock::now() >= deadline) {
+      // A test page nobody waits for any more is not left in the queue.
+      (void)cupsCancelJob2(CUPS_HTTP_DEFAULT, destination.c_str(), out.job, 0);
+      out.state = stop ? PrintTest::State::Cancelled : PrintTest::State::TimedOut;
+      out.detail = ippEnumString("job-state", jobState);
+      return out;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
 
 }  // namespace outrig::platform

@@ -89,6 +89,9 @@ TEST(JsonOutput, EveryCommandThatTakesJsonPrintsOneDocumentOfItsShape) {
       {"add", {"add", "--protocol", "standard", "--port", "FILE:", "--name", "NewPlot", "--yes", "--json"}, 0,
        "object", {"queue", "computer", "type", "driver", "model", "line", "cdriver", "folder", "shared", "shareFolder"}},
       {"ports", {"ports", "--json"}, 0, "array", {"name", "device"}},
+      // COM2: is not in the sandbox's port tree: the test's document says so, with status 1.
+      {"test", {"test", "Cutter", "--config", file, "--json"}, 1, "object",
+       {"device", "port", "outcome", "ok", "message", "fix", "also", "sent", "bytes", "elapsedMs"}},
       // Without a print server: no JSON (the JSON list: tests/app/printers_output_test.cpp).
       {"printers", {"printers", "--json"}, 1, "none", {}},
       {"paths", {"paths", "--json"}, 0, "object", {"userConfigFolder", "spoolerFolder", "spoolerFile", "driverFolder", "engraveDriverFolder"}},

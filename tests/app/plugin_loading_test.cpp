@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -76,6 +77,45 @@ TEST(PluginLoading, CommandsOfLocalFilesMapNoToolkitSambaOrPrintLibrary) {
     const std::set<std::string> mapped = MappedObjects(r.err);
     EXPECT_FALSE(mapped.empty()) << name << ": no trace of the loader";
     EXPECT_EQ(Joined(Heavy(mapped)), "") << name << " mapped these";
+  }
+}
+
+// Nobody asked about sharing: an add without --share starts none of the share
+// service's programs. Stand-ins for them, first on PATH, write down every
+// start; the add with --share shows that they would be seen.
+TEST(PluginLoading, AnAddWithoutAShareStartsNoShareProgram) {
+  ProfileSandbox sandbox;
+  ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+  const std::string bin = sandbox / "bin";
+  const std::string record = sandbox / "started.txt";
+  std::filesystem::create_directories(bin);
+  for (const char* program : {"net", "testparm"}) {
+    const std::string path = bin + "/" + program;
+    WriteWholeFile(path, "#!/bin/sh\necho \"$0 $*\" >> '" + record + "'\nexit 1\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  }
+  const char* path = std::getenv("PATH");
+  ScopedEnv searched("PATH", bin + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
+  struct Case {
+    std::vector<std::string> args;
+    bool asksTheShareService;
+  };
+  const Case cases[] = {
+      {{"add", "--protocol", "standard", "--port", "FILE:", "--name", "Plain", "--yes"}, false},
+      {{"add", "--protocol", "gerber", "--port", "FILE:", "--name", "Gerber", "--kind", "Engrave", "--yes"}, false},
+      {{"add", "--protocol", "standard", "--port", "FILE:", "--name", "Shared", "--share", "--yes"}, true},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(record);
+    const ProgramResult r = RunOutrig(c.args);
+    const std::string name = Joined(c.args);
+    const std::string started = std::filesystem::exists(record) ? ReadWholeFile(record) : "";
+    if (c.asksTheShareService) {
+      EXPECT_NE(started.find("net usershare info"), std::string::npos) << name << " started: " << started;
+    } else {
+      EXPECT_EQ(r.exitCode, 0) << name << "\n" << r.err;
+      EXPECT_EQ(started, "") << name;
+    }
   }
 }
 

@@ -14,6 +14,9 @@ struct ProgramResult {
 };
 
 ProgramResult RunOutrig(const std::vector<std::string>& args, const std::string& input = "");
+// The same, run through `prefix` (setpriv ... --, to run it as another user).
+ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
+                          const std::string& input = "");
 
 // The same, run as another user (uid and gid 65534, "nobody", with no
 // supplementary groups): the attacker of the shared-machine tests, or a user

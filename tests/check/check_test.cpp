@@ -154,6 +154,27 @@ TEST_F(CheckTest, AQueueNameWithASlashIsAWholeDevice) {
   EXPECT_TRUE(report.findings.empty()) << Joined(Ids(report));
 }
 
+// Each local device whose name an earlier one has, case ignored, is told once,
+// with the first device of that name; a third spelling is told too.
+TEST_F(CheckTest, NamesDifferingOnlyInCaseAreEachToldWithTheFirst) {
+  std::string file = std::string(kGeneral) + "[Computers]\r\nTESTPC=Local\r\nOLDPC=Local\r\nNEWPC=Local\r\n" + kDefault +
+                     "[\\\\TESTPC]\r\nCutter=Plot\r\nPlotter=Plot\r\n[\\\\OLDPC]\r\ncutter=Plot\r\n"
+                     "[\\\\NEWPC]\r\nCUTTER=Plot\r\n" + kCutter;
+  for (const char* device : {"TESTPC\\Plotter]", "OLDPC\\cutter]", "NEWPC\\CUTTER]"}) {
+    file += Replace(kCutter, "TESTPC\\Cutter]", device);
+  }
+  WriteSpoolerFile(Fill(file));
+  std::vector<std::string> told;
+  for (const Finding& f : check::RunChecks(Local()).findings) {
+    if (f.id == "names-differ-by-case") told.push_back(f.device + ": " + f.message);
+  }
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "\\\\OLDPC\\cutter: devices \\\\TESTPC\\Cutter and \\\\OLDPC\\cutter differ only in case: Windows "
+                      "computers see one queue and one share name",
+                      "\\\\NEWPC\\CUTTER: devices \\\\TESTPC\\Cutter and \\\\NEWPC\\CUTTER differ only in case: Windows "
+                      "computers see one queue and one share name"}));
+}
+
 struct Case {
   const char* name;
   std::string before;  // @Q@ is the queue root
@@ -291,8 +312,9 @@ TEST_F(CheckCases, EachLocalCheckFindsItsDamageAndRepairsOnlyWhatItNames) {
        "driver-file-missing", false, ""},
       {"server with a folder and arguments",
        head + kTestpc + Replace(kCutter, "Server=Ferrow.exe", "Server=/usr/bin/evil --flag"), "unsafe-name", false, ""},
-      {"communication driver reaching out of its folder",
-       head + kTestpc + Replace(kCutter, "CDriver=Gerber", "CDriver=../../../../etc/passwd"), "unsafe-name", false, ""},
+      {"driver name reaching out of its folder",
+       head + kTestpc + Replace(kCutter, "DriverName=Gerber", "DriverName=../../../../etc/passwd"), "unsafe-name", false,
+       ""},
       {"queue folder gone", Base(), "queue-folder-missing", true, Base(),
        [](CheckTest& t) { std::filesystem::remove_all(t.QueueRoot()); },
        [](CheckTest& t, const std::string& name) {
@@ -466,10 +488,11 @@ TEST(BareNames, ProgramAndFileNames) {
     bool file;
   };
   const NameCase cases[] = {
-      {"KORVAL.EXE", true, true},       {"LAN Printer", false, true},  {"/usr/bin/evil", false, false},
+      {"KORVAL.EXE", true, true},       {"LAN Printer", true, true},   {"/usr/bin/evil", false, false},
       {"..\\evil.exe", false, false},   {"..", false, false},          {"", true, false},
       {"evil --flag", false, true},     {"-rf", false, false},          {"bell\a", false, false},
-      {"Gerber", true, true},
+      {"Gerber", true, true},           {"Vant Plot.exe", true, true}, {"it's.exe", false, true},
+      {"a\"b", false, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsBareProgramName(c.name), c.program) << c.name;

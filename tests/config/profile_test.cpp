@@ -222,6 +222,28 @@ TEST(ProfileRead, DefaultsAndKeyLists) {
   EXPECT_EQ(ReadProfileKeys("Full", 8), (std::vector<std::string>{"alpha"}));
 }
 
+// A key is there whatever its value, the defaults' own characters and an
+// empty value included; names match as reads match them.
+TEST(ProfileRead, HasProfileKeyTellsAKeyFromItsAbsence) {
+  ProfileSandbox sandbox;
+  const std::string file = sandbox / "keys.ini";
+  WriteWholeFile(file, "[S]\r\nPlain=v\r\nEmpty=\r\nOne=\x01\r\nTwo=\x02\r\nLong=\x01\x02 rest\r\nCaf\xC9=x\r\n;Gone=x\r\n");
+  SelectSecondProfile(file);
+  struct Case {
+    const char* section;
+    const char* key;
+    bool has;
+  };
+  const Case cases[] = {
+      {"S", "Plain", true},  {"s", "PLAIN", true},  {"S", "Empty", true},  {"S", "One", true},
+      {"S", "Two", true},    {"S", "Long", true},   {"S", "caf\xE9", true}, {"S", "Gone", false},
+      {"S", "Missing", false}, {"Other", "Plain", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HasProfileKey(c.section, c.key), c.has) << c.section << "/" << c.key;
+  }
+}
+
 TEST(ProfileRead, ValuesAreCutToTheBuffer) {
   ProfileSandbox sandbox;
   const std::string file = sandbox / "cut.ini";

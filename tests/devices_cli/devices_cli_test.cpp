@@ -291,6 +291,23 @@ TEST_F(DevicesCliTest, SettingsKeepEveryStoredValueTheyDoNotChange) {
   }
 }
 
+// A missing file is seeded from its default copy by the first change:
+// reads show what that change will find, and create nothing.
+TEST_F(DevicesCliTest, ReadsOfAMissingFileSeeTheDefaultCopy) {
+  std::filesystem::remove(File());
+  sandbox_.WriteDefaultCopy("Zeq.ini", kFile);
+  Result r = RunOn({"list"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("Cutter"), std::string::npos) << r.out;
+  r = RunOn({"show", "Cutter", "--json"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\"Baud\":\"9600\""), std::string::npos) << r.out;
+  r = RunProgram({"profile", "get", File(), "\\\\TESTPC\\Cutter", "Line"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "COM2:\n");
+  EXPECT_FALSE(std::filesystem::exists(File())) << "a read seeds nothing";
+}
+
 TEST_F(DevicesCliTest, SettingsOfANestingJobKeepItsNestingValues) {
   for (const test::DeviceOfKind& c : test::DevicesOfEveryKind()) {
     if (!c.nesting) continue;
@@ -522,16 +539,63 @@ TEST_F(DevicesCliTest, RemoveTakesTheLastQueueThatNamedTheDevice) {
 
 // A failed add takes back the queue folder the name page made for it: here
 // a device section of that name is in the file though no queue lists it.
+// A name the file lists (here without a section, so no list shows it) is
+// refused under the file's lock, and the folders made for the add go again.
 TEST_F(DevicesCliTest, ARefusedAddLeavesNoQueueFolder) {
-  WriteWholeFile(File(), std::string(kFile) + "[\\\\TESTPC\\Orphan]\r\nType=Plot\r\n");
-  const std::string before = Text();
+  std::string file = kFile;
+  file.insert(file.find("Laser=Print\r\n") + 13, "Listed=Plot\r\n");
+  WriteWholeFile(File(), file);
+  const std::string queues = sandbox_ / "queues";
+  const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "Listed",
+                          "--queue-folder", queues});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("Device Listed already exists."), std::string::npos) << r.err;
+  EXPECT_EQ(Text(), file);
+  EXPECT_FALSE(std::filesystem::exists(queues)) << "the folders made for the device stay";
+}
+
+// A section left without a listing blocks no name: the add takes its place.
+TEST_F(DevicesCliTest, AnAddOfALeftoverSectionsNameReplacesIt) {
+  WriteWholeFile(File(), std::string(kFile) + "[\\\\TESTPC\\Orphan]\r\nType=Plot\r\nStale=1\r\n");
   const std::string queues = sandbox_ / "queues";
   const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "Orphan",
                           "--queue-folder", queues});
-  EXPECT_EQ(r.code, 1) << r.err;
-  EXPECT_NE(r.err.find("Device Orphan already exists."), std::string::npos) << r.err;
-  EXPECT_EQ(Text(), before);
-  EXPECT_FALSE(std::filesystem::exists(queues)) << "the folders made for the device stay";
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Value("\\\\TESTPC", "Orphan"), "Orphan on FILE:");
+  EXPECT_EQ(Value("\\\\TESTPC\\Orphan", "Line"), "FILE:");
+  EXPECT_EQ(Value("\\\\TESTPC\\Orphan", "Stale"), "(missing)");
+}
+
+// A file its user may write keeps being written where its folder is not
+// writable (in place, as Windows writes it), and a change keeps the file's
+// owner and group where a replace would give it the writer's.
+TEST_F(DevicesCliTest, AWritableFileIsChangedInPlaceAndKeepsItsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can be another user";
+  const std::vector<std::string> asNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                             "--"};
+  ASSERT_EQ(chmod(sandbox_.root().path().c_str(), 0755), 0);
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+  } const cases[] = {{"folder not writable", 0755}, {"folder writable, group not the writer's", 0777}};
+  for (const Case& c : cases) {
+    WriteWholeFile(File(), kFile);
+    ASSERT_EQ(chown(File().c_str(), 65534, 0), 0);
+    ASSERT_EQ(chmod(File().c_str(), 0664), 0);
+    ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), c.folderMode), 0);
+    const Result r = RunOn({"settings", "Cutter", "Baud=19200"}, asNobody);
+    EXPECT_EQ(r.code, 0) << c.what << ": " << r.err;
+    EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Baud"), "19200") << c.what;
+    struct stat st {};
+    ASSERT_EQ(stat(File().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u) << c.what;
+    EXPECT_EQ(st.st_gid, 0u) << c.what;
+    EXPECT_EQ(st.st_mode & 07777, 0664u) << c.what;
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(sandbox_ / "spool")) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"Zeq.ini"}) << c.what << ": no temporary or lock file stays";
+  }
+  ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), 0755), 0);
 }
 
 // A queue folder that cannot be made is named in the message, not emptied.

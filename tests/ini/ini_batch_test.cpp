@@ -51,7 +51,7 @@ TEST_F(IniBatchTest, WritesReachTheFileTogetherInOneReplace) {
     EXPECT_EQ(ReadList(path_, nullptr), (std::vector<std::string>{"Foreign", "S", "New"}));
     EXPECT_EQ(ReadWholeFile(path_), kOriginal);
     EXPECT_EQ(files_.replaces, 0);
-    EXPECT_TRUE(batch.Sound());
+    EXPECT_TRUE(batch.NothingRefused());
     EXPECT_TRUE(batch.Commit());
   }
   EXPECT_EQ(files_.replaces, 1);
@@ -79,7 +79,7 @@ TEST_F(IniBatchTest, ARefusedWriteAbandonsTheWholeBatch) {
     ini::WriteBatch batch(path_);
     EXPECT_TRUE(ini::WriteString("S", "Before", "1", path_)) << c.name;
     EXPECT_FALSE(ini::WriteString(c.section, c.key, c.value, path_)) << c.name;
-    EXPECT_FALSE(batch.Sound()) << c.name;
+    EXPECT_FALSE(batch.NothingRefused()) << c.name;
     // Once spoiled, nothing more is taken.
     EXPECT_FALSE(ini::WriteString("S", "After", "1", path_)) << c.name;
     EXPECT_FALSE(batch.Commit()) << c.name;
@@ -156,7 +156,7 @@ TEST_F(IniBatchTest, MissingAndUnreadableFiles) {
   const std::string folder = folder_ / "a-folder.ini";
   std::filesystem::create_directory(folder);
   ini::WriteBatch batch(folder);
-  EXPECT_FALSE(batch.Sound());
+  EXPECT_FALSE(batch.NothingRefused());
   EXPECT_FALSE(ini::WriteString("S", "K", "v", folder));
   EXPECT_FALSE(batch.Commit());
   EXPECT_TRUE(std::filesystem::is_directory(folder));

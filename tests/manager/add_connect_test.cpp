@@ -25,6 +25,13 @@ constexpr char kBase[] =
     "[\\\\TESTPC]\r\nCutter=Plot\r\n"
     "[\\\\TESTPC\\Cutter]\r\nType=Plot\r\nDBFolder=/q/Cutter\r\nDriverName=Others\r\nMachineModel=Plotters\r\n";
 
+// kBase with `queue` listed beside Cutter, as another process's add leaves it.
+std::string Listed(const std::string& queue) {
+  std::string file = kBase;
+  file.insert(file.find("Cutter=Plot\r\n") + 13, queue + "=Plot\r\n");
+  return file;
+}
+
 class AddConnectTest : public test::ManagerTest {
  protected:
   // The folders and shares the pages would have made for a device "New".
@@ -58,7 +65,7 @@ TEST_F(AddConnectTest, RefusedAddWritesNothingAndTakesBackWhatWasMade) {
       {"a device of that name is listed", "cUTTER", {}, Outcome::AlreadyExists, "Device cUTTER already exists."},
       {"another process added it meanwhile", "New",
        [this](DeviceRegistry&, test::CountingFiles&) {
-         WriteSpoolerFile(std::string(kBase) + "[\\\\TESTPC\\new]\r\nType=Plot\r\nDBFolder=/elsewhere\r\n");
+         WriteSpoolerFile(Listed("new") + "[\\\\TESTPC\\new]\r\nType=Plot\r\nDBFolder=/elsewhere\r\n");
        },
        Outcome::AlreadyExists, "Device New already exists."},
       {"the file cannot be written", "New",
@@ -66,7 +73,7 @@ TEST_F(AddConnectTest, RefusedAddWritesNothingAndTakesBackWhatWasMade) {
        Outcome::WriteFailed,
        "The spooler configuration file " + file + " could not be written: permission denied."},
       {"the registry has no kind", "New", [](DeviceRegistry& r, test::CountingFiles&) { r.Kind.clear(); },
-       Outcome::NoKind, "Failed to connect to remote server."},
+       Outcome::NotReady, "Failed to connect to remote server."},
   };
   for (const auto& c : cases) {
     WriteSpoolerFile(kBase);
@@ -102,7 +109,7 @@ TEST_F(AddConnectTest, LosingAddKeepsWhatTheWinningDeviceUses) {
   DeviceRegistry registry(SpoolerFolder(), "Plot");
   ASSERT_EQ(Load(registry), 1);
   MakeForNew();
-  WriteSpoolerFile(std::string(kBase) + "[\\\\TESTPC\\New]\r\nType=Plot\r\nDBFolder=" + QueueRoot() +
+  WriteSpoolerFile(Listed("New") + "[\\\\TESTPC\\New]\r\nType=Plot\r\nDBFolder=" + QueueRoot() +
                    "/New\r\nDBFolderRemote=\\\\TESTPC\\New\r\n");
   DeviceEntry entry = NewLocal("New", QueueRoot() + "/New");
   const manager::Result result = manager::AddLocalDevice(registry, entry, CommSettings{}, &made_);
@@ -178,13 +185,10 @@ TEST_F(AddConnectTest, FailedConnectWritesNothing) {
     Outcome outcome;
   };
   const std::string connected = std::string(kBase) + "[\\\\PC7]\r\nCutter=Plot\r\n";
-  const std::string ownDefinition =
-      std::string(kBase) + "[\\\\PC7\\cutter]\r\nType=Plot\r\nDriverName=Mine\r\nMachineModel=Own\r\n";
   const Case cases[] = {
       {"the remote device has no driver", kBase, "PC7", "NoDriver", false, Outcome::RemoteUnreadable},
       {"the computer cannot be reached", kBase, "PC9", "Cutter", false, Outcome::RemoteUnreadable},
       {"the queue is connected already", connected, "PC7", "Cutter", false, Outcome::AlreadyExists},
-      {"the file holds a definition of that name", ownDefinition, "PC7", "Cutter", false, Outcome::AlreadyExists},
       {"the file cannot be written", kBase, "PC7", "Cutter", true, Outcome::WriteFailed},
   };
   for (const auto& c : cases) {
@@ -208,6 +212,55 @@ TEST_F(AddConnectTest, FailedConnectWritesNothing) {
     EXPECT_EQ(SpoolerText(), c.file) << c.name;
     EXPECT_EQ(registry.DeviceCount(), count) << c.name;
   }
+}
+
+}  // namespace
+}  // namespace outrig
+
+namespace outrig {
+namespace {
+
+// A section without a listing is a leftover, not a device: the add and the
+// connect of its name go ahead and put the new device in its place, in the
+// same replace; a listed device of the name still refuses them.
+TEST_F(AddConnectTest, ALeftoverSectionIsReplacedByTheNewDevice) {
+  remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini", kPc7);
+  const std::string leftovers = std::string(kBase) +
+                                "[\\\\TESTPC\\new]\r\nType=Plot\r\nDBFolder=/old\r\nLine=COM9:\r\nShared=TRUE\r\n"
+                                "[\\\\PC7\\cutter]\r\nType=Plot\r\nDriverName=Mine\r\nMachineModel=Own\r\nStale=1\r\n";
+  WriteSpoolerFile(leftovers);
+  DeviceRegistry registry(SpoolerFolder(), "Plot");
+  ASSERT_EQ(Load(registry), 1);
+
+  test::CountingFiles files(platform::Files());
+  platform::SetFiles(&files);
+  DeviceEntry entry = NewLocal("New", QueueRoot() + "/New");
+  CommSettings settings;
+  settings.Line = "COM2:";
+  manager::Result result = manager::AddLocalDevice(registry, entry, settings, nullptr);
+  ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
+  DeviceEntry remote("PC7", "Cutter", false, true, "Plot");
+  result = manager::ConnectRemoteQueue(registry, remote);
+  platform::SetFiles(nullptr);
+  ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
+  EXPECT_EQ(files.replaces, 2) << "each in one replace";
+
+  EXPECT_EQ(ValueOf("\\\\TESTPC", "New"), "New on COM2:");
+  EXPECT_EQ(ValueOf("\\\\TESTPC\\New", "DBFolder"), QueueRoot() + "/New");
+  EXPECT_EQ(ValueOf("\\\\TESTPC\\New", "Line"), "COM2:");
+  EXPECT_EQ(ValueOf("\\\\TESTPC\\New", "Shared"), "(none)") << "nothing of the leftover stays";
+  EXPECT_EQ(ValueOf("\\\\PC7", "Cutter"), "Plot");
+  EXPECT_EQ(ValueOf("\\\\PC7\\Cutter", "DriverName"), "Others");
+  EXPECT_EQ(ValueOf("\\\\PC7\\Cutter", "Stale"), "(none)");
+  EXPECT_EQ(registry.DeviceCount(), 3);
+
+  // Listed now: a second add or connect of the names is refused.
+  const std::string before = SpoolerText();
+  DeviceEntry again = NewLocal("new", QueueRoot() + "/new");
+  EXPECT_EQ(manager::AddLocalDevice(registry, again, settings, nullptr).outcome, Outcome::AlreadyExists);
+  DeviceEntry remoteAgain("PC7", "Cutter", false, true, "Plot");
+  EXPECT_EQ(manager::ConnectRemoteQueue(registry, remoteAgain).outcome, Outcome::AlreadyExists);
+  EXPECT_EQ(SpoolerText(), before);
 }
 
 }  // namespace

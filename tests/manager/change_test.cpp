@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "config/profile.h"
 #include "registry/device_comm.h"
 #include "manager/device_operations.h"
 #include "wizard/comm_rules.h"
@@ -111,6 +112,28 @@ TEST_F(ChangeTest, DefaultAndLastQueueGoTogetherIntoTheFileWorkedOn) {
   EXPECT_EQ(ValueOf("General", "LastComputerQueue"), "\\\\TESTPC\\B");
   EXPECT_TRUE(registry.Entries[1].IsDefault);
   EXPECT_FALSE(registry.Entries[0].IsDefault);
+}
+
+// The first profile's ZeqIniFile names the file the suite's other products
+// read: when it is another file than the one worked on, it gets the last
+// queue too, and nothing else of it changes.
+TEST_F(ChangeTest, TheLastQueueAlsoGoesWhereTheFirstProfilePoints) {
+  WriteSpoolerFile(kTwo);
+  const std::string named = sandbox_ / "sibling/Zeq.ini";
+  std::filesystem::create_directories(sandbox_ / "sibling");
+  test::WriteWholeFile(named, "[General]\r\nLastComputerQueue=\r\nDoneLength=10\r\n");
+  ASSERT_TRUE(WriteProfileText("Plotter", "ZeqIniFile", named, kFirstProfile));
+  DeviceRegistry registry(SpoolerFolder(), "Plot");
+  ASSERT_EQ(Load(registry), 2);
+  const manager::Result result = manager::SetDefaultDevice(registry, DeviceEntry(registry.Entries[1]), true);
+  ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
+  EXPECT_EQ(ValueOf("General", "LastComputerQueue"), "\\\\TESTPC\\B");
+  EXPECT_EQ(test::ReadWholeFile(named), "[General]\r\nLastComputerQueue=\\\\TESTPC\\B\r\nDoneLength=10\r\n");
+
+  // Without recording the last queue, neither file gets it.
+  test::WriteWholeFile(named, "[General]\r\nLastComputerQueue=\r\n");
+  ASSERT_TRUE(manager::SetDefaultDevice(registry, DeviceEntry(registry.Entries[0]), false).Ok());
+  EXPECT_EQ(test::ReadWholeFile(named), "[General]\r\nLastComputerQueue=\r\n");
 }
 
 TEST_F(ChangeTest, DeleteTakesTheDefaultTheFileNamesAndReadsTheWholeQueueList) {

@@ -111,14 +111,24 @@ class PropertiesTest : public PagesTest {
     ModalDriver driver;
     driver.On<CPlotterWizard>("properties page", [&](CPlotterWizard* w) {
       opened = Read(w);
-      EXPECT_EQ(w->button(QWizard::FinishButton)->text(), "OK");
       act(w);
-      if (ok) {
-        w->button(QWizard::FinishButton)->click();
-      } else {
+      if (!ok) {
         w->reject();
+        return;
       }
-    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::FinishButton); });
+      // A nesting job's OK is on the nesting page, after Next.
+      if (CanPress(w, QWizard::NextButton)) {
+        w->button(QWizard::NextButton)->click();
+        QElapsedTimer clock;
+        clock.start();
+        while (!(OnPage(w, ui::kPageNesting) && CanPress(w, QWizard::FinishButton)) && clock.elapsed() < 3000)
+          QTest::qWait(5);
+      }
+      EXPECT_EQ(w->button(QWizard::FinishButton)->text(), "OK");
+      w->button(QWizard::FinishButton)->click();
+    }, {}, [](CPlotterWizard* w) {
+      return OnPage(w, ui::kPageCommunicate) && (CanPress(w, QWizard::FinishButton) || CanPress(w, QWizard::NextButton));
+    });
     driver.Start();
     wizard.exec();
     EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -306,6 +316,43 @@ TEST_F(PropertiesTest, StoredOdditiesStayAsTheyAreThroughTheSheet) {
   Properties([](CPlotterWizard* w) { Pick(Control<QComboBox>(w, 1107), "19200"); }, true, "D");
   std::string wanted = odd;
   wanted.replace(wanted.find("Baud=9600"), 9, "Baud=19200");
+  EXPECT_EQ(SpoolerText(), wanted);
+}
+
+// A nesting job's own values are edited on the nesting page of its
+// properties: a changed value is checked and written alone; the job's Line
+// (the computer that made it) and every other value stay.
+TEST_F(PropertiesTest, ANestingJobsOwnValuesAreEditedInItsProperties) {
+  const std::string file = OddFile("OLDPC", "outrig", "CDriver=HPGL-LIN\r\nOUTPUT=/jobs/in/\r\nNESTINGOUTPUT=/jobs/out/\r\n"
+                                                      "EXE=*.dsp\r\nALGO=Tessel3\r\nTIME=7\r\n");
+  WriteWholeFile(SpoolerFile(), file);
+  auto edit = [](CPlotterWizard* w, const QString& input, const QString& time) {
+    w->button(QWizard::NextButton)->click();
+    QElapsedTimer clock;
+    clock.start();
+    while (!OnPage(w, ui::kPageNesting) && clock.elapsed() < 3000) QTest::qWait(5);
+    ASSERT_TRUE(OnPage(w, ui::kPageNesting));
+    EXPECT_EQ(w->findChild<QLineEdit*>("IDC_169")->text(), "/jobs/in/");
+    EXPECT_EQ(w->findChild<QComboBox*>("IDC_175")->currentText(), "Tessel3 (not present now)");
+    EXPECT_EQ(w->findChild<QComboBox*>("IDC_177")->currentText(), "*.dsp");
+    w->findChild<QLineEdit*>("IDC_169")->setText(input);
+    w->findChild<QLineEdit*>("IDC_173")->setText(time);
+  };
+  // A refused time: the sheet stays, nothing is written; then a good one.
+  prompter_.Then(Answer::Ok);
+  Properties([&](CPlotterWizard* w) {
+    edit(w, "/jobs/other", "abc");
+    while (!CanPress(w, QWizard::FinishButton)) QTest::qWait(5);
+    w->button(QWizard::FinishButton)->click();
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(prompter_.asked().size(), 1u);
+    EXPECT_EQ(prompter_.asked()[0].text, "The nesting time must be a whole number from 1 to 9999.");
+    EXPECT_EQ(SpoolerText(), file);
+    w->findChild<QLineEdit*>("IDC_173")->setText("12");
+  }, true, "D");
+  std::string wanted = file;
+  wanted.replace(wanted.find("OUTPUT=/jobs/in/"), 16, "OUTPUT=/jobs/other/");
+  wanted.replace(wanted.find("TIME=7"), 6, "TIME=12");
   EXPECT_EQ(SpoolerText(), wanted);
 }
 

@@ -282,7 +282,7 @@ TEST_F(CommIoTest, EveryCommunicationFieldRoundTrips) {
 TEST_F(CommIoTest, WrittenTextOfSerialDevice) {
   WriteSpoolerFile("[\\\\TESTPC]\r\nCutter=Plot\r\n[\\\\TESTPC\\Cutter]\r\nType=Plot\r\nServer=KORVAL.EXE\r\n");
   DeviceRegistry r(SpoolerFolder(), "Plot");
-  r.RaiseChangeLevel(4);
+  r.RaiseChangeLevel(kDevicesChanged);
   CommSettings s;
   s.Line = "COM2:";
   s.CDriver = "HPGL-LIN";

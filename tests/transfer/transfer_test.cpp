@@ -165,8 +165,8 @@ TEST_F(TransferTest, HostileAndDamagedDocumentsAreRefusedWithTheFirstProblemAndN
        "devices[0].section[0]: a pair of texts"},
       {"server with a folder and arguments", with([&](J& d) { key(d, 4, "/usr/bin/evil --flag"); }),
        "Server \"/usr/bin/evil --flag\" is not a bare program name"},
-      {"communication driver out of its folder", with([&](J& d) { key(d, 6, "../../../../etc/passwd"); }),
-       "CDriver \"../../../../etc/passwd\" is not a bare file name"},
+      {"driver name out of its folder", with([&](J& d) { key(d, 2, "../../../../etc/passwd"); }),
+       "DriverName \"../../../../etc/passwd\" is not a bare file name"},
       {"baud rate not a number", with([&](J& d) { key(d, 7, "fast"); }), "Baud \"fast\" is not a number"},
       {"nine data bits", with([&](J& d) { key(d, 8, "9"); }), "DataBits must be 7 or 8"},
       {"relative queue folder", with([&](J& d) { key(d, 1, "Queue/Cutter"); }), "is not a local folder path"},
@@ -176,6 +176,19 @@ TEST_F(TransferTest, HostileAndDamagedDocumentsAreRefusedWithTheFirstProblemAndN
        "\"PC2\" is not in the document's computers"},
       {"a device twice", with([](J& d) { d["devices"].push_back(d["devices"][0]); d["devices"][1]["queue"] = "CUTTER"; }),
        "devices[1]: \\\\TESTPC\\CUTTER is given twice"},
+      {"a device whose RIP queue is another's queue", with([](J& d) {
+         d["devices"].push_back(d["devices"][0]);
+         d["devices"][1]["queue"] = "Other";
+         d["devices"][1]["rip"] = {{"queue", "cutter"}, {"listed", "Rip"}};
+       }),
+       "devices[1]: \\\\TESTPC\\Other is given twice"},
+      {"a device whose queue is another's RIP queue", with([](J& d) {
+         d["devices"][0]["rip"] = {{"queue", "Cutter_Rip"}, {"listed", "Rip"}};
+         d["devices"].push_back(d["devices"][0]);
+         d["devices"][1]["queue"] = "CUTTER_rip";
+         d["devices"][1].erase("rip");
+       }),
+       "devices[1]: \\\\TESTPC\\CUTTER_rip is given twice"},
       {"default naming no device", with([](J& d) { d["defaults"]["Plot"]["queue"] = "Other"; }),
        "defaults.Plot: \\\\TESTPC\\Other is no Plot device"},
       {"default of an unknown kind", with([](J& d) { d["defaults"]["Cutters"] = d["defaults"]["Plot"]; }),

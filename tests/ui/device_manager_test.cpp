@@ -18,6 +18,7 @@
 #include "tests/ui/test_pages.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
+#include "ui/CAboutDlg.h"
 #include "ui/CTarnwickDlg.h"
 #include "ui/module_resources.h"
 

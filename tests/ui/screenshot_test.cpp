@@ -13,6 +13,7 @@
 
 #include "tests/ui/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
+#include "ui/CAboutDlg.h"
 #include "ui/CTarnwickDlg.h"
 #include "ui/translations.h"
 

@@ -20,6 +20,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
+#include "ui/CAboutDlg.h"
 #include "ui/CTarnwickDlg.h"
 
 namespace outrig::test {

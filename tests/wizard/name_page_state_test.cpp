@@ -114,7 +114,7 @@ TEST_F(NamePageTest, OpensWithTheModelAndTheQueueRoot) {
   EXPECT_EQ(p.folderEdit, QueueRootFolder());
   EXPECT_EQ(p.namePrompt, "\nPlease assign a name to this plotter:");
   EXPECT_EQ(p.sharedCaption, "&Shared Plotter");
-  EXPECT_TRUE(p.shareOffered);
+  EXPECT_TRUE(p.ShareOffered());
   EXPECT_FALSE(p.sharedCheck);
   EXPECT_EQ(p.WizardButtons(), 1 | 4);
   p.nameEdit.clear();
@@ -142,7 +142,7 @@ TEST_F(NamePageTest, TextsPerKind) {
 
 TEST_F(NamePageTest, WithoutSharingTheBoxIsOff) {
   shares_.canOpen = false;
-  EXPECT_FALSE(Page().shareOffered);
+  EXPECT_FALSE(Page().ShareOffered());
   EXPECT_FALSE(Page().sharedCheck);
 }
 

@@ -1,0 +1,89 @@
+// `outrig ports` and `outrig printers`: what a device of this computer can be
+// attached to, as the communication page offers it.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command.h"
+#include "app/console_language.h"
+#include "app/console_text.h"
+#include "app/device_options.h"
+#include "app/offered_printers.h"
+#include "platform/plugins/plugins.h"
+#include "platform/ports/ports.h"
+
+namespace outrig::app {
+namespace {
+
+int RunPorts(const ParsedCommand& c) {
+  const platform::PortList list = platform::ListPorts();
+  if (!list.ok) {
+    std::fprintf(stderr, "outrig ports: %s\n", list.error.c_str());
+    return kExitFailed;
+  }
+  const bool json = c.Json();
+  if (json) std::printf("[");
+  for (std::size_t i = 0; i < list.ports.size(); ++i) {
+    const auto& p = list.ports[i];
+    if (json) {
+      std::printf("%s{\"name\": %s, \"device\": %s}", i ? ", " : "", JsonText(p.name).c_str(),
+                  JsonText(p.device).c_str());
+    } else {
+      std::printf("%-8s %s\n", p.name.c_str(), p.device.c_str());
+    }
+  }
+  if (json) std::printf("]\n");
+  return kExitOk;
+}
+
+int RunPrinters(const ParsedCommand& c) {
+  const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
+  if (all.unsupported) return Fail("printers", all.problem, kExitFailed);
+  if (!all.problem.empty()) {
+    return Fail("printers", Tr(CLI_TEXT("%1; is cupsd running (or CUPS_SERVER set to the right server)?"), {all.problem}),
+                kExitFailed);
+  }
+  std::vector<std::string> left;
+  const std::vector<std::string> names = OfferedPrinters(all, &left);
+  const bool json = c.Json();
+  if (json) std::printf("[");
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (json) {
+      std::printf("%s%s", i ? ", " : "", JsonText(names[i]).c_str());
+    } else {
+      std::printf("%s\n", ToConsole(names[i]).c_str());
+    }
+  }
+  if (json) std::printf("]\n");
+  // Why the list is short or empty, on stderr.
+  if (!left.empty()) {
+    std::string list;
+    for (const auto& n : left) list += (list.empty() ? "" : ", ") + n;
+    Say("printers", Tr(left.size() == 1 ? CLI_TEXT("left out %1 printer whose name Windows-1252 cannot hold: %2")
+                                        : CLI_TEXT("left out %1 printers whose name Windows-1252 cannot hold: %2"),
+                       {left.size(), list}));
+  } else if (names.empty()) {
+    Say("printers", Tr(CLI_TEXT("the print system knows no printer (lpadmin or the printer settings add one)")));
+  }
+  return kExitOk;
+}
+
+const CommandRegistrar kPorts({
+    .name = "ports",
+    .summary = CLI_TEXT("list the ports a device can be attached to"),
+    .description = CLI_TEXT("The ports the communication page offers, with their devices.\n"),
+    .options = {JsonOption()},
+    .run = RunPorts,
+});
+
+const CommandRegistrar kPrinters({
+    .name = "printers",
+    .summary = CLI_TEXT("list the printers a LAN printer can print on"),
+    .description = CLI_TEXT("The printers a LAN printer device can print on.\n"),
+    .options = {JsonOption()},
+    .run = RunPrinters,
+});
+
+}  // namespace
+}  // namespace outrig::app

@@ -1,0 +1,15 @@
+#include "driver/value_rules.h"
+
+namespace outrig {
+
+bool IsNestingTime(const std::string& text) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  return std::stoi(text) >= 1;
+}
+
+bool IsNestingFolder(const std::string& text) {
+  // The separator alone is what an empty folder is stored as.
+  return text.find_first_not_of(" \t/\\") != std::string::npos;
+}
+
+}  // namespace outrig

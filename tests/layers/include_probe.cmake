@@ -1,0 +1,21 @@
+# Compiles one source that includes HEADER with the include folders INCLUDES
+# (separated by "|") and checks the outcome against EXPECT: "compiles", or
+# "fails" because HEADER is not found.
+string(REPLACE "|" ";" includes "${INCLUDES}")
+set(flags -std=c++20 -fsyntax-only)
+foreach(dir ${includes})
+  list(APPEND flags -I${dir})
+endforeach()
+string(MAKE_C_IDENTIFIER "${HEADER}" stem)
+string(REGEX REPLACE "\\.cpp$" "_${stem}.cpp" probe "${PROBE}")
+file(WRITE ${probe} "#include \"${HEADER}\"\n")
+execute_process(COMMAND ${COMPILER} ${flags} ${probe} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(EXPECT STREQUAL "compiles")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${HEADER} should compile with ${INCLUDES}:\n${err}")
+  endif()
+elseif(rc EQUAL 0)
+  message(FATAL_ERROR "${HEADER} compiled with ${INCLUDES}, against the layers")
+elseif(NOT err MATCHES "${HEADER}: No such file or directory")
+  message(FATAL_ERROR "${HEADER} failed for another reason than the layers:\n${err}")
+endif()
