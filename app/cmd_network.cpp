@@ -17,10 +17,10 @@
 #include "net/network_walk.h"
 #include "net/remote_computer.h"
 #include "net/walk_interrupt.h"
+#include "manager/spooler_notice.h"
 #include "platform/discovery/discovery_network.h"
 #include "platform/network/network_enumerator.h"
 #include "platform/plugins/plugins.h"
-#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "wizard/wizard_session.h"
 
@@ -193,7 +193,7 @@ int RunConnect(const ParsedCommand& c) {
     manager::Tell(connected, &prompter);
     return kExitFailed;
   }
-  platform::NotifySpooler(registry->GetChangeLevel());
+  manager::TellChanges(*registry);
 
   const DeviceEntry& added = *session.CurrentEntry();
   if (o.json) {

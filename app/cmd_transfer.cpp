@@ -14,9 +14,9 @@
 #include "app/write_obstacle.h"
 #include "text/shown_text.h"
 #include "transfer/transfer.h"
+#include "manager/spooler_notice.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/machine.h"
-#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 
 namespace outrig::app {
@@ -115,7 +115,7 @@ int RunImport(const ParsedCommand& c) {
     }
     for (const auto& d : r.skipped) std::fputs(Tr(CLI_TEXT("skipped %1 (already there)\n"), {ToConsole(d)}).c_str(), stdout);
   }
-  if (!dryRun && !r.imported.empty()) platform::NotifySpooler(4);
+  if (!dryRun && !r.imported.empty()) manager::TellDevicesChanged();
   return kExitOk;
 }
 

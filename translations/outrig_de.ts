@@ -263,6 +263,58 @@
         <source>The spooler configuration file %1 cannot be read: %2.</source>
         <translation>Die Spooler-Konfigurationsdatei %1 kann nicht gelesen werden: %2.</translation>
     </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>Filter the devices</source>
+        <translation>Geräte filtern</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Geräte</translation>
+    </message>
+    <message>
+        <source>Chec&amp;k...</source>
+        <translation>&amp;Prüfen...</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>%1 is now the default device: %2</source>
+        <translation>%1 ist jetzt das Standardgerät: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 devices shown: the filter &quot;%3&quot; hides the others.</source>
+        <translation>%1 von %2 Geräten angezeigt: der Filter &quot;%3&quot; blendet die anderen aus.</translation>
+    </message>
+    <message>
+        <source>%1, the default device</source>
+        <translation>%1, das Standardgerät</translation>
+    </message>
+    <message>
+        <source>%1 was added.</source>
+        <translation>%1 wurde hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>the first row was selected when the wizard closed.</source>
+        <translation>die erste Zeile war ausgewählt, als der Assistent geschlossen wurde.</translation>
+    </message>
+    <message>
+        <source>%1 was deleted.</source>
+        <translation>%1 wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>the list had no default device.</source>
+        <translation>die Liste hatte kein Standardgerät.</translation>
+    </message>
+    <message>
+        <source>%1 is now the default device.</source>
+        <translation>%1 ist jetzt das Standardgerät.</translation>
+    </message>
 </context>
 <context>
     <name>Core</name>
@@ -503,8 +555,16 @@
         <translation>dem Eigentümer das Schreiben in den Ordner &apos;%1&apos; erlauben</translation>
     </message>
     <message>
+        <source>devices %1 and %2 share the queue folder &apos;%3&apos;: their jobs would mix</source>
+        <translation>die Geräte %1 und %2 teilen sich den Warteschlangenordner &apos;%3&apos;: ihre Aufträge würden sich vermischen</translation>
+    </message>
+    <message>
         <source>driver &apos;%1&apos; of %2 has no readable driver file &apos;%3&apos;</source>
         <translation>der Treiber &apos;%1&apos; von %2 hat keine lesbare Treiberdatei &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>driver &apos;%1&apos; of %2 has no driver file &apos;%3&apos;: the device uses its protocol&apos;s own settings; a driver file from the device&apos;s maker would add its model&apos;s defaults</source>
+        <translation>der Treiber &apos;%1&apos; von %2 hat keine Treiberdatei &apos;%3&apos;: das Gerät arbeitet mit den eigenen Einstellungen seines Protokolls; eine Treiberdatei des Geräteherstellers würde die Vorgaben seines Modells hinzufügen</translation>
     </message>
     <message>
         <source>%1 of %2 is &apos;%3&apos;, not a bare program name: it is never used</source>
@@ -1214,6 +1274,54 @@
         <source>%1 does not take the setting %2.</source>
         <translation>%1 nimmt die Einstellung %2 nicht an.</translation>
     </message>
+    <message>
+        <source>serial port</source>
+        <translation>serieller Anschluss</translation>
+    </message>
+    <message>
+        <source>parallel port</source>
+        <translation>paralleler Anschluss</translation>
+    </message>
+    <message>
+        <source>USB serial adapter</source>
+        <translation>USB-Seriell-Adapter</translation>
+    </message>
+    <message>
+        <source>USB printer port</source>
+        <translation>USB-Druckeranschluss</translation>
+    </message>
+    <message>
+        <source>USB serial adapter %1, serial %2</source>
+        <translation>USB-Seriell-Adapter %1, Seriennummer %2</translation>
+    </message>
+    <message>
+        <source>USB printer port %1, serial %2</source>
+        <translation>USB-Druckeranschluss %1, Seriennummer %2</translation>
+    </message>
+    <message>
+        <source>USB serial adapter %1 at USB port %2</source>
+        <translation>USB-Seriell-Adapter %1 an USB-Buchse %2</translation>
+    </message>
+    <message>
+        <source>USB printer port %1 at USB port %2</source>
+        <translation>USB-Druckeranschluss %1 an USB-Buchse %2</translation>
+    </message>
+    <message>
+        <source>a file, named when a job is sent</source>
+        <translation>eine Datei, benannt beim Senden eines Auftrags</translation>
+    </message>
+    <message>
+        <source>%1 is not on this computer now: it is the %2, which is not plugged in.</source>
+        <translation>%1 ist jetzt nicht an diesem Computer: es ist der %2, der nicht eingesteckt ist.</translation>
+    </message>
+    <message>
+        <source>Plug that adapter in again (any USB socket will do: it keeps its name), wait a few seconds and test again.</source>
+        <translation>Stecken Sie diesen Adapter wieder ein (jede USB-Buchse geht: er behält seinen Namen), warten Sie einige Sekunden und testen Sie erneut.</translation>
+    </message>
+    <message>
+        <source>%1 is not on this computer now.</source>
+        <translation>%1 ist jetzt nicht an diesem Computer.</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -1534,10 +1642,6 @@ an diesem Ort abgelegt.</translation>
         <translation>Die Spooler-Konfigurationsdatei %s konnte nicht geschrieben werden.</translation>
     </message>
     <message>
-        <source>&amp;Check...</source>
-        <translation>&amp;Prüfen...</translation>
-    </message>
-    <message>
         <source>Check Spooler Configuration</source>
         <translation>Spooler-Konfiguration prüfen</translation>
     </message>
@@ -1672,6 +1776,10 @@ an diesem Ort abgelegt.</translation>
     <message>
         <source>TCP/IP port</source>
         <translation>TCP/IP-Port</translation>
+    </message>
+    <message>
+        <source>Chec&amp;k...</source>
+        <translation>&amp;Prüfen...</translation>
     </message>
 </context>
 <context>
@@ -1826,12 +1934,6 @@ beantwortet sie. Fehlt die Spooler-Konfigurationsdatei, wird sie im selben Lauf 
     <message>
         <source>list the ports a device can be attached to</source>
         <translation>die Anschlüsse auflisten, an die ein Gerät angeschlossen werden kann</translation>
-    </message>
-    <message>
-        <source>The ports the communication page offers, with their devices.
-</source>
-        <translation>Die Anschlüsse, die die Kommunikationsseite anbietet, mit ihren Gerätedateien.
-</translation>
     </message>
     <message>
         <source>list the printers a LAN printer can print on</source>
@@ -2928,6 +3030,28 @@ Spooler-Konfigurationsdatei geschrieben. Strg-C hält den Test an.
     <message>
         <source>the longest the test may take (default 5000)</source>
         <translation>die längste Zeit, die der Test dauern darf (Standard 5000)</translation>
+    </message>
+    <message>
+        <source>the names of new USB adapters could not be kept: %1</source>
+        <translation>die Namen neuer USB-Adapter konnten nicht behalten werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 is kept for %2, which is not plugged in now
+</source>
+        <translation>%1 bleibt für %2 reserviert, der jetzt nicht eingesteckt ist
+</translation>
+    </message>
+    <message>
+        <source>The ports the communication page offers, with their devices and what each one is.
+A USB adapter keeps the name it was first given across unplugging, replugging and
+restarts (kept in ~/.config/outrig/ports); the names kept for adapters that are not
+plugged in now are listed after the ports.
+</source>
+        <translation>Die Anschlüsse, die die Kommunikationsseite anbietet, mit ihren Geräten und was jeder ist.
+Ein USB-Adapter behält den Namen, den er zuerst bekam, über Aus- und Einstecken und
+Neustarts hinweg (gespeichert in ~/.config/outrig/ports); die Namen, die für Adapter
+reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
+</translation>
     </message>
 </context>
 <context>
