@@ -20,11 +20,11 @@
 #include "config/spooler_file.h"
 #include "manager/device_operations.h"
 #include "driver/comm_settings.h"
+#include "manager/spooler_notice.h"
 #include "platform/files/file_system.h"
 #include "platform/ports/ports.h"
 #include "platform/plugins/plugins.h"
 #include "platform/machine/prompter.h"
-#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "resources/string_table.h"
@@ -390,7 +390,7 @@ int RunAdd(const ParsedCommand& c) {
     manager::Tell(added, &prompter);
     return kExitFailed;
   }
-  platform::NotifySpooler(registry.GetChangeLevel());
+  manager::TellChanges(registry);
   PrintAdded(*session.CurrentEntry(), *session.Settings(), page.shared, o.json, o.protocol == wizard::kLanPrinter);
   // The share the user asked for was refused (and said why): not a success.
   if (o.share && !page.shared) {

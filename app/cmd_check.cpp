@@ -14,6 +14,7 @@
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
 #include "check/check.h"
+#include "manager/spooler_notice.h"
 #include "platform/plugins/plugins.h"
 #include "platform/machine/prompter.h"
 #include "platform/bus/spooler_notifier.h"
@@ -155,7 +156,7 @@ int RunCheck(const ParsedCommand& c) {
       fixes.push_back(std::move(done));
     }
     // A running spooler reads the repaired file again.
-    if (repaired) platform::NotifySpooler(4);
+    if (repaired) manager::TellDevicesChanged();
     report = check::RunChecks(checks);
     if (!options.json) std::fputs(Tr(CLI_TEXT("\nafter the repairs:\n")), stdout);
   }

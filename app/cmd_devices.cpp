@@ -19,10 +19,10 @@
 #include "config/spooler_file.h"
 #include "registry/device_comm.h"
 #include "net/net_api.h"
+#include "manager/spooler_notice.h"
 #include "platform/ports/ports.h"
 #include "platform/plugins/plugins.h"
 #include "platform/machine/prompter.h"
-#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "resources/string_table.h"
@@ -33,9 +33,6 @@ namespace outrig::app {
 namespace {
 
 using platform::Answer;
-
-// Tells a running output spooler that the configuration changed.
-void NotifySpoolerOfChange(int level) { platform::NotifySpooler(level); }
 
 bool IsGenericDriver(const DeviceEntry& device) { return device.Queue == LoadText(text_id::kGenericDriver); }
 
@@ -159,7 +156,7 @@ int RunList(const ParsedCommand& command) {
       if (i) out += ',';
       out += DeviceJson(registry->Entries[i]);
     }
-    out += "],\"unreachable\":" + JsonList(unreachable) + "}";
+    out += "],\"unreachable\":" + JsonList(unreachable) + ",\"notOffered\":" + WithheldJson(registry->Withheld) + "}";
     std::printf("%s\n", out.c_str());
   } else {
     std::vector<std::vector<std::string>> rows = {
@@ -189,6 +186,7 @@ int RunList(const ParsedCommand& command) {
                             "'outrig forget-unreachable' offers to remove it"),
                    {ToConsole(name)}));
   }
+  for (const auto& device : registry->Withheld) Say("list", WithheldText(device));
   return kExitOk;
 }
 
@@ -374,7 +372,7 @@ int RunSettings(const ParsedCommand& command) {
                 kExitFailed);
   }
   // The properties page tells the spooler whether or not anything changed.
-  NotifySpoolerOfChange(2);
+  manager::TellPropertiesConfirmed();
 
   if (p.options.json) {
     std::printf("{\"device\":%s,\"changed\":%s,\"settings\":%s}\n", JsonText(device.DisplayName()).c_str(),

@@ -161,6 +161,23 @@ std::string WhyNotWritten() {
   return why == platform::FileError::None ? std::string() : std::string(": ") + Tr(platform::FileErrorText(why));
 }
 
+std::string WithheldText(const WithheldDevice& device) {
+  std::vector<std::string> values;
+  for (const auto& v : device.Reason.values) values.push_back(ToConsole(v));
+  const std::string reason = text::Fill(Tr(device.Reason.pattern.c_str()), values);
+  return Tr(CLI_TEXT("%1 is not offered: %2"), {ToConsole(zeq::DeviceSection(device.Computer, device.Queue)), reason});
+}
+
+std::string WithheldJson(const std::vector<WithheldDevice>& devices) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    if (i) out += ',';
+    out += "{\"computer\":" + JsonText(devices[i].Computer) + ",\"queue\":" + JsonText(devices[i].Queue) +
+           ",\"reason\":" + JsonText(devices[i].Reason.Filled()) + "}";
+  }
+  return out + "]";
+}
+
 void Say(const char* command, const std::string& message) {
   std::fprintf(stderr, "outrig %s: %s\n", command, message.c_str());
 }

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "config/profile.h"
+#include "manager/spooler_notice.h"
 #include "registry/device_comm.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/prompter.h"
-#include "platform/bus/spooler_notifier.h"
 #include "net/net_api.h"
 #include "config/spooler_file.h"
 #include "wizard/comm_page_state.h"
@@ -357,8 +357,20 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
   ListSnapshot list(registry);
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
-  // A default naming a device removed meanwhile would name nothing.
-  if (Result started = StartUpdate(registry, update, entry, true); !started.Ok()) return started;
+  // A default naming a device removed meanwhile would name nothing. The
+  // generic driver is no listed device: its own section makes it present.
+  if (IsGenericDriverEntry(entry)) {
+    if (!update.NothingRefused()) {
+      (void)update.Commit();
+      return NotWritten(registry.SpoolerFile, update);
+    }
+    if (ReadProfileKeys(LoadText(text_id::kGenericDriver)).empty()) {
+      update.Abandon();
+      return Refused(Outcome::NoSuchDevice, entry.DisplayName());
+    }
+  } else if (Result started = StartUpdate(registry, update, entry, true); !started.Ok()) {
+    return started;
+  }
   bool sound = SetDefault(registry, entry) != kSetDefaultFailed;
   if (sound && recordLastQueue) {
     SelectSecondProfile(registry.SpoolerFile);
@@ -384,6 +396,19 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
     }
   }
   return {};
+}
+
+Result ApplyDefaultRule(DeviceRegistry& registry, DefaultOccasion occasion, const DeviceEntry* selected, bool firstRow,
+                        bool& changed) {
+  changed = false;
+  if (selected == nullptr) return {};
+  const bool applies = occasion == DefaultOccasion::WizardClosed ? firstRow : registry.GetDefaultEntry() == nullptr;
+  if (!applies) return {};
+  const DeviceEntry chosen = *selected;
+  const bool wasDefault = chosen.IsDefault;
+  Result made = SetDefaultDevice(registry, chosen, false);
+  changed = made.Ok() && !wasDefault;
+  return made;
 }
 
 Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
@@ -436,7 +461,7 @@ Result OfferUnreachableRemoval(DeviceRegistry& registry, platform::Prompter* pro
   return {};
 }
 
-void CloseManager(const DeviceRegistry& registry) { platform::NotifySpooler(registry.GetChangeLevel()); }
+void CloseManager(const DeviceRegistry& registry) { TellChanges(registry); }
 
 Result FinishSession(wizard::WizardSession& session) {
   DeviceRegistry* registry = session.Registry();

@@ -24,8 +24,11 @@ bool ReadDeviceCommSettings(CommSettings& record, const DeviceEntry& device, con
   const std::string section = device.Queue == LoadText(text_id::kGenericDriver)
                                   ? std::string(zeq::kGenericDriver)
                                   : zeq::DeviceSection(device.Computer, device.Queue);
-  const std::string file = device.IsRemote ? zeq::RemoteSpoolerFile(device.Computer) : spoolerFile;
-  return ReadCommSettings(record, section, file);
+  if (!device.IsRemote) return ReadCommSettings(record, section, spoolerFile);
+  // A computer reached by its address names the device under its own name.
+  const std::string file = zeq::RemoteSpoolerFile(device.Computer);
+  SelectSecondProfile(file);
+  return ReadCommSettings(record, PeerDeviceSection(device.Computer, device.Queue), file);
 }
 
 CommSettings* GetDeviceCommSettings(DeviceRegistry& registry, const DeviceEntry* device) {

@@ -1,4 +1,6 @@
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -28,42 +30,68 @@ bool ReadRequired(const std::string& section, const char* key, std::string& fiel
   return !field.empty();
 }
 
-// Another computer's file is data: of the values of its device section that
-// name a driver, a model or a program here, only bare file names are taken.
-bool NamesOnlyFiles(const std::string& section, const DeviceEntry& entry) {
-  auto bareOrEmpty = [](const std::string& v) { return v.empty() || IsBareFileName(v); };
-  return bareOrEmpty(entry.DriverName) && bareOrEmpty(entry.MachineModel) &&
-         bareOrEmpty(ReadProfileText(section, "CDriver")) && IsBareProgramName(ReadProfileText(section, "Server"));
+// Another computer's file is data: a value of its device section that would
+// name a file or a program here is taken only in the form IsSafeValue allows;
+// any other value is carried as it is. The reason of the first that is not.
+std::optional<text::Phrase> UnsafeValueOf(const std::string& section) {
+  for (const std::string& key : KeysNamingFiles()) {
+    const std::string value = ReadProfileText(section, key);
+    if (IsSafeValue(key, value)) continue;
+    return UseOfValue(key) == ValueUse::Program
+               ? text::Phrase{SHOWN_TEXT("Core", "its %1 '%2' is not a bare program name, and a program is run by it"),
+                              {key, value}}
+               : text::Phrase{SHOWN_TEXT("Core", "its %1 '%2' is not a bare file name, and a file here is named by it"),
+                              {key, value}};
+  }
+  return std::nullopt;
 }
 
-// LoadRemoteDevice, telling also whether it left the remote file selected
-// and whether the device was refused for what its values name.
-bool LoadRemote(const DeviceRegistry& registry, DeviceEntry& entry, bool& remoteSelected, bool& refused) {
-  remoteSelected = false;
-  refused = false;
+// What reading a device from its own computer's file came to.
+struct RemoteRead {
+  bool loaded = false;
+  bool remoteSelected = false;  // the remote file is the selected profile
+  bool refused = false;         // a value would be used unsafely
+  bool otherKind = false;       // the device is of another kind than the list
+  std::optional<text::Phrase> why;  // set when the computer answered and the device did not load
+};
+
+RemoteRead ReadRemote(const DeviceRegistry& registry, DeviceEntry& entry) {
+  RemoteRead r;
   const std::string path = RemoteSpoolerFilePath(entry);
-  if (path.empty() || entry.Queue.empty()) return false;
-  const std::string section = zeq::DeviceSection(entry.Computer, entry.Queue);
-  if (!platform::Files().CanOpenForReading(path)) return false;
+  if (path.empty() || entry.Queue.empty()) return r;
+  if (!platform::Files().CanOpenForReading(path)) return r;
 
   SelectSecondProfile(path);
-  remoteSelected = true;
+  r.remoteSelected = true;
+  const std::string section = PeerDeviceSection(entry.Computer, entry.Queue);
   const std::string type = ReadProfileText(section, "Type");
-  if (type.empty() || !KindAccepts(registry.Kind, type)) return false;
-  entry.Type = type;
-  if (type == zeq::kPrint) {
-    if (!ReadRequired(section, "RipQueue", entry.RipQueue)) return false;
-    if (!ReadRequired(section, "ModelPath", entry.ModelPath)) return false;
+  if (type.empty()) {
+    r.why = text::Phrase{SHOWN_TEXT("Core", "the file of computer %1 no longer holds the device section %2"),
+                         {entry.Computer, section}};
+    return r;
   }
-  if (!ReadRequired(section, "DBFolderRemote", entry.DBFolderRemote)) return false;
-  if (!ReadRequired(section, "DriverName", entry.DriverName)) return false;
-  if (!ReadRequired(section, "MachineModel", entry.MachineModel)) return false;
-  if (!NamesOnlyFiles(section, entry)) {
-    refused = true;
-    return false;
+  if (!KindAccepts(registry.Kind, type)) {
+    r.otherKind = true;
+    return r;
+  }
+  entry.Type = type;
+  std::vector<std::pair<const char*, std::string*>> required;
+  if (type == zeq::kPrint) required = {{"RipQueue", &entry.RipQueue}, {"ModelPath", &entry.ModelPath}};
+  required.insert(required.end(), {{"DBFolderRemote", &entry.DBFolderRemote},
+                                   {"DriverName", &entry.DriverName},
+                                   {"MachineModel", &entry.MachineModel}});
+  for (const auto& [key, field] : required) {
+    if (ReadRequired(section, key, *field)) continue;
+    r.why = text::Phrase{SHOWN_TEXT("Core", "the file of computer %1 gives it no %2"), {entry.Computer, key}};
+    return r;
+  }
+  if ((r.why = UnsafeValueOf(section))) {
+    r.refused = true;
+    return r;
   }
   entry.IsRemote = true;
-  return true;
+  r.loaded = true;
+  return r;
 }
 
 struct ComputerListing {
@@ -104,34 +132,48 @@ void LoadLocalQueue(DeviceRegistry& registry, const std::string& name, const std
   const std::string section = zeq::DeviceSection(name, queue);
   const std::string type = ReadProfileText(section, "Type");
   if (type.empty() || !KindAccepts(registry.Kind, type)) return;
+  // A registry of another computer's folder holds that computer's data.
+  if (platform::IsNetworkPath(registry.SpoolerFile)) {
+    if (std::optional<text::Phrase> why = UnsafeValueOf(section)) {
+      registry.Withheld.push_back({name, queue, std::move(*why)});
+      return;
+    }
+  }
   // Made in its place in the list: a copy of each of thousands would cost
   // more than reading it.
   const DeviceEntry& entry = registry.Entries.emplace_back(
       queue, ReadProfileText(section, "DBFolder"), ReadProfileText(section, "DBFolderRemote"),
       ReadProfileText(section, "DriverName"), ReadProfileText(section, "MachineModel"),
       ReadProfileText(section, "ModelPath"), isDefault, name, false, ReadProfileText(section, "RipQueue"), type);
-  // A registry of another computer's folder holds that computer's data.
-  if (platform::IsNetworkPath(registry.SpoolerFile) && !NamesOnlyFiles(section, entry)) {
-    registry.Entries.pop_back();
-    return;
-  }
   if (isDefault) registry.SetDefaultEntry(entry);
 }
 
 void LoadRemoteQueue(DeviceRegistry& registry, const std::string& name, const std::string& queue, bool isDefault) {
   DeviceEntry entry(name, queue, isDefault, true, std::string());
-  bool remoteSelected = false;
-  bool refused = false;
-  if (LoadRemote(registry, entry, remoteSelected, refused)) {
+  RemoteRead r = ReadRemote(registry, entry);
+  if (r.loaded) {
     if (isDefault) registry.SetDefaultEntry(entry);
     registry.Entries.push_back(entry);
     return;
   }
-  // The computer answered; the device is left out for what it names.
-  if (refused) return;
+  if (r.otherKind) return;
+  if (r.why) {
+    // The computer answered and the device is not offered: it is listed with
+    // what keeps it out, unless this list's own file names it as a queue of
+    // another kind (the line is a kind word, or "QUEUE on PORT").
+    SelectSecondProfile(registry.SpoolerFile);
+    const std::string ownLine = ReadProfileText(zeq::ComputerSection(name), queue);
+    const bool kindWord = EqualsNoCase(ownLine, zeq::kPlot) || EqualsNoCase(ownLine, zeq::kPrint) ||
+                          EqualsNoCase(ownLine, zeq::kEngrave) || EqualsNoCase(ownLine, zeq::kRip);
+    if (r.refused || !kindWord || KindAccepts(registry.Kind, ownLine)) {
+      registry.Withheld.push_back({name, queue, std::move(*r.why)});
+    }
+    if (r.refused) return;
+    SelectSecondProfile(zeq::RemoteSpoolerFile(name));
+  }
   // The queue's line is read from whichever file is selected now: the
   // remote file when it opened, else the registry's own.
-  if (!remoteSelected) SelectSecondProfile(registry.SpoolerFile);
+  if (!r.remoteSelected) SelectSecondProfile(registry.SpoolerFile);
   const std::string listed = ReadProfileText(zeq::ComputerSection(name), queue);
   if (!listed.empty() && KindAccepts(registry.Kind, listed)) registry.UnreachableComputers.push_back(name);
 }
@@ -140,12 +182,28 @@ void LoadRemoteQueue(DeviceRegistry& registry, const std::string& name, const st
 
 std::string RemoteSpoolerFilePath(const DeviceEntry& entry) { return zeq::RemoteSpoolerFile(entry.Computer); }
 
-bool LoadRemoteDevice(DeviceRegistry& registry, DeviceEntry& entry, bool* refusedForNames) {
-  bool remoteSelected = false;
-  bool refused = false;
-  const bool loaded = LoadRemote(registry, entry, remoteSelected, refused);
-  if (refusedForNames) *refusedForNames = refused;
-  return loaded;
+std::string OwnComputerOfSelectedFile() {
+  for (const auto& name : ReadAllProfileKeys(zeq::kComputers)) {
+    if (ReadProfileText(zeq::kComputers, name) == zeq::kLocal) return name;
+  }
+  return {};
+}
+
+std::string PeerDeviceSection(const std::string& computer, const std::string& queue) {
+  const std::string asReached = zeq::DeviceSection(computer, queue);
+  if (!ReadProfileText(asReached, "Type").empty()) return asReached;
+  const std::string own = OwnComputerOfSelectedFile();
+  if (own.empty() || !IsStorableDeviceName(own) || ReadProfileText(zeq::ComputerSection(own), queue).empty()) {
+    return asReached;
+  }
+  return zeq::DeviceSection(own, queue);
+}
+
+bool LoadRemoteDevice(DeviceRegistry& registry, DeviceEntry& entry, bool* refusedForNames, text::Phrase* why) {
+  RemoteRead r = ReadRemote(registry, entry);
+  if (refusedForNames) *refusedForNames = r.refused;
+  if (why && r.why) *why = std::move(*r.why);
+  return r.loaded;
 }
 
 bool AddGenericDriverEntry(DeviceRegistry& registry) {
@@ -173,9 +231,12 @@ int Load(DeviceRegistry& registry) {
   // A file that is there but cannot be read would read as empty; it is a
   // fault of its own instead. (Another computer's file that cannot be read
   // makes that computer unreachable, below.)
+  // Only a file that is not there reads as no devices: a link loop or a link
+  // refused on the way is not a missing file.
   registry.FileProblem = platform::FileError::None;
-  if (!platform::IsNetworkPath(registry.SpoolerFile) && platform::Files().Stat(registry.SpoolerFile).exists) {
+  if (!platform::IsNetworkPath(registry.SpoolerFile)) {
     registry.FileProblem = platform::Files().CheckReadable(registry.SpoolerFile);
+    if (registry.FileProblem == platform::FileError::NotFound) registry.FileProblem = platform::FileError::None;
     if (registry.FileProblem != platform::FileError::None) return registry.DeviceCount();
   }
   // A registry of another computer's shared folder reads its own file over
@@ -196,6 +257,11 @@ int Load(DeviceRegistry& registry) {
   }
 
   const std::vector<ComputerListing> computers = ReadComputers();
+  if (platform::IsNetworkPath(registry.SpoolerFile)) {
+    for (const auto& c : computers) {
+      if (c.value == zeq::kLocal && registry.OwnComputer.empty()) registry.OwnComputer = c.name;
+    }
+  }
   if (computers.empty()) return registry.DeviceCount();
   const std::string thisName = platform::ThisMachine().ComputerName();
 

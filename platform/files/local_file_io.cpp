@@ -58,6 +58,11 @@ FileError ErrorFromErrno(int error) {
       return FileError::AccessDenied;
     case ENAMETOOLONG:
       return FileError::NameTooLong;
+    case ENOSPC:
+    case EDQUOT:
+      return FileError::DiskFull;
+    case ELOOP:
+      return FileError::LinkLoop;
     default:
       return FileError::Io;
   }
@@ -210,8 +215,8 @@ void SyncFolder(const std::string& folder) {
   if (dir.get() >= 0) ::fsync(dir.get());
 }
 
-// Removes its lock file before it lets go, so that no litter stays beside
-// the file; a writer that waited on the removed file finds the path changed
+// Removes its lock file (none: the file itself is locked) before it lets
+// go, so that no litter stays beside the file; a writer that waited on the removed file finds the path changed
 // and starts over. Closing the descriptor releases the lock.
 class OfdLock final : public FileLock {
  public:
@@ -312,7 +317,7 @@ FileError ResolveSafely(const std::string& path, std::string& resolved) {
       done = std::move(next);
       continue;
     }
-    if (++hops > kMaxLinkHops) return FileError::Io;
+    if (++hops > kMaxLinkHops) return FileError::LinkLoop;
     struct stat folder;
     if (::stat(done.empty() ? "/" : done.c_str(), &folder) != 0) return ErrorFromErrno(errno);
     if (OthersMayWrite(folder) && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid) {
@@ -388,6 +393,35 @@ FileError LocalFileSystem::ReadFile(const std::string& path, std::string& bytes,
   return FileError::None;
 }
 
+namespace {
+
+// Writes `bytes` over the file itself, flushed, as Windows writes a profile:
+// for a file its user may write in a folder they may not, and for a file a
+// replace would give another owner or group. The new bytes go over the old
+// before the file is cut to their length, so a crash leaves the old length
+// at worst, never an empty file.
+FileError WriteInPlace(const std::string& target, const std::string& bytes) {
+  UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
+  if (!fd.ok()) return errno == ELOOP ? FileError::UnsafeLink : ErrorFromErrno(errno);
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return FileError::NotRegular;
+  if (!WriteAll(fd.get(), bytes) || ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 ||
+      ::fsync(fd.get()) != 0) {
+    return ErrorFromErrno(errno);
+  }
+  return ::close(fd.Release()) == 0 ? FileError::None : ErrorFromErrno(errno);
+}
+
+// Whether the new file `name` has the owner and group of `old`: only root
+// can give a file away, and only a member of the group can give it that.
+bool KeepsOwner(const std::string& name, const struct stat& old) {
+  struct stat st;
+  return ::lstat(name.c_str(), &st) == 0 && st.st_uid == old.st_uid && st.st_gid == old.st_gid;
+}
+
+}  // namespace
+
 FileError LocalFileSystem::ReplaceFile(const std::string& path, const std::string& bytes) {
   if (path.empty()) return FileError::NotFound;
   // The resolved path holds no links, so the rename below replaces the file
@@ -412,7 +446,14 @@ FileError LocalFileSystem::ReplaceFile(const std::string& path, const std::strin
   const struct stat* keep = exists ? &old : nullptr;
   if (!WriteTemporary(folder, base, keep, bytes, true, tempName) &&
       !WriteTemporary(folder, base, keep, bytes, false, tempName)) {
-    return ErrorFromErrno(errno);
+    const int error = errno;
+    // No new file can be made beside it: the file itself is written.
+    if (exists && (error == EACCES || error == EPERM)) return WriteInPlace(target, bytes);
+    return ErrorFromErrno(error);
+  }
+  if (exists && !KeepsOwner(tempName, old)) {
+    ::unlink(tempName.c_str());
+    return WriteInPlace(target, bytes);
   }
   if (::rename(tempName.c_str(), target.c_str()) != 0) {
     int error = errno;
@@ -440,7 +481,23 @@ std::unique_ptr<FileLock> LocalFileSystem::TakeUpdateLock(const std::string& pat
   auto pause = std::chrono::milliseconds(2);
   for (;;) {
     UniqueFd fd;
-    if ((why = OpenLockFile(lockPath, fd)) != FileError::None) return nullptr;
+    if ((why = OpenLockFile(lockPath, fd)) != FileError::None) {
+      // A folder its user may not write holds no lock file of theirs: the
+      // file itself is locked, which any writer of it may do.
+      struct stat none;
+      if (why != FileError::AccessDenied || ::access(folder.c_str(), W_OK) == 0 || ::lstat(lockPath.c_str(), &none) == 0)
+        return nullptr;
+      fd.Reset(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
+      if (!fd.ok()) return nullptr;
+      why = TryWriteLock(fd.get());
+      if (why == FileError::None) return std::make_unique<OfdLock>(std::move(fd), std::string());
+      if (why != FileError::Locked) return nullptr;
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) return nullptr;
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+      pause = std::min(pause * 2, std::chrono::milliseconds(50));
+      continue;
+    }
     why = TryWriteLock(fd.get());
     if (why == FileError::None) {
       // The lock holds for the path only while the path still names this

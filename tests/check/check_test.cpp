@@ -308,12 +308,13 @@ TEST_F(CheckCases, EachLocalCheckFindsItsDamageAndRepairsOnlyWhatItNames) {
       {"queue folder that is a file", head + kTestpc + Replace(kCutter, "@Q@/Cutter", "@Q@/plain"),
        "queue-folder-unusable", false, "",
        [](CheckTest& t) { test::WriteWholeFile(t.QueueRoot() + "/plain", "x"); }},
-      {"driver without its driver file", head + kTestpc + Replace(kCutter, "DriverName=Gerber", "DriverName=Lectra"),
+      {"driver without its driver file", head + kTestpc + Replace(kCutter, "DriverName=Gerber", "DriverName=Zund"),
        "driver-file-missing", false, ""},
       {"server with a folder and arguments",
        head + kTestpc + Replace(kCutter, "Server=Ferrow.exe", "Server=/usr/bin/evil --flag"), "unsafe-name", false, ""},
-      {"communication driver reaching out of its folder",
-       head + kTestpc + Replace(kCutter, "CDriver=Gerber", "CDriver=../../../../etc/passwd"), "unsafe-name", false, ""},
+      {"driver name reaching out of its folder",
+       head + kTestpc + Replace(kCutter, "DriverName=Gerber", "DriverName=../../../../etc/passwd"), "unsafe-name", false,
+       ""},
       {"queue folder gone", Base(), "queue-folder-missing", true, Base(),
        [](CheckTest& t) { std::filesystem::remove_all(t.QueueRoot()); },
        [](CheckTest& t, const std::string& name) {
@@ -487,10 +488,11 @@ TEST(BareNames, ProgramAndFileNames) {
     bool file;
   };
   const NameCase cases[] = {
-      {"KORVAL.EXE", true, true},       {"LAN Printer", false, true},  {"/usr/bin/evil", false, false},
+      {"KORVAL.EXE", true, true},       {"LAN Printer", true, true},   {"/usr/bin/evil", false, false},
       {"..\\evil.exe", false, false},   {"..", false, false},          {"", true, false},
       {"evil --flag", false, true},     {"-rf", false, false},          {"bell\a", false, false},
-      {"Gerber", true, true},
+      {"Gerber", true, true},           {"Vant Plot.exe", true, true}, {"it's.exe", false, true},
+      {"a\"b", false, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsBareProgramName(c.name), c.program) << c.name;

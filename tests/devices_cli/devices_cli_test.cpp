@@ -566,6 +566,70 @@ TEST_F(DevicesCliTest, AnAddOfALeftoverSectionsNameReplacesIt) {
   EXPECT_EQ(Value("\\\\TESTPC\\Orphan", "Stale"), "(missing)");
 }
 
+// A file its user may write keeps being written where its folder is not
+// writable (in place, as Windows writes it), and a change keeps the file's
+// owner and group where a replace would give it the writer's.
+TEST_F(DevicesCliTest, AWritableFileIsChangedInPlaceAndKeepsItsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can be another user";
+  const std::vector<std::string> asNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                             "--"};
+  ASSERT_EQ(chmod(sandbox_.root().path().c_str(), 0755), 0);
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+  } const cases[] = {{"folder not writable", 0755}, {"folder writable, group not the writer's", 0777}};
+  for (const Case& c : cases) {
+    WriteWholeFile(File(), kFile);
+    ASSERT_EQ(chown(File().c_str(), 65534, 0), 0);
+    ASSERT_EQ(chmod(File().c_str(), 0664), 0);
+    ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), c.folderMode), 0);
+    const Result r = RunOn({"settings", "Cutter", "Baud=19200"}, asNobody);
+    EXPECT_EQ(r.code, 0) << c.what << ": " << r.err;
+    EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Baud"), "19200") << c.what;
+    struct stat st {};
+    ASSERT_EQ(stat(File().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u) << c.what;
+    EXPECT_EQ(st.st_gid, 0u) << c.what;
+    EXPECT_EQ(st.st_mode & 07777, 0664u) << c.what;
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(sandbox_ / "spool")) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"Zeq.ini"}) << c.what << ": no temporary or lock file stays";
+  }
+  ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), 0755), 0);
+}
+
+// What our own commands make checks clean: devices of every protocol on a
+// machine without driver files (a note says what the missing file means),
+// and two names that make one folder name ("A/B", "AB") get two folders.
+TEST_F(DevicesCliTest, DevicesMadeByTheCommandsCheckClean) {
+  std::filesystem::remove(File());
+  const std::string queues = sandbox_ / "queues";
+  for (const char* protocol : {"standard", "gerber", "lectra", "vantjet"}) {
+    const Result r = RunOn({"add", "--yes", "--protocol", protocol, "--port", "FILE:", "--name",
+                            std::string("P_") + protocol, "--queue-folder", queues});
+    EXPECT_EQ(r.code, 0) << protocol << ": " << r.err;
+  }
+  for (const char* name : {"A/B", "AB"}) {
+    const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", name,
+                            "--queue-folder", queues});
+    EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+  }
+  EXPECT_EQ(Value("\\\\TESTPC\\A/B", "DBFolder"), queues + "/AB");
+  EXPECT_EQ(Value("\\\\TESTPC\\AB", "DBFolder"), queues + "/AB_2");
+  Result r = RunOn({"check"});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("note driver-file-missing: driver 'Gerber' of \\\\TESTPC\\P_gerber has no driver file"),
+            std::string::npos) << r.out;
+
+  // A clash made elsewhere is reported.
+  SelectSecondProfile(File());
+  ASSERT_TRUE(WriteProfileText("\\\\TESTPC\\AB", "DBFolder", queues + "/AB/"));
+  r = RunOn({"check"});
+  EXPECT_NE(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("queue-folder-shared: devices \\\\TESTPC\\A/B and \\\\TESTPC\\AB share the queue folder '" +
+                       queues + "/AB'"), std::string::npos) << r.out;
+}
+
 // A queue folder that cannot be made is named in the message, not emptied.
 TEST_F(DevicesCliTest, AQueueFolderThatCannotBeMadeIsNamed) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can be another user";
