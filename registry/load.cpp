@@ -230,9 +230,12 @@ int Load(DeviceRegistry& registry) {
   // A file that is there but cannot be read would read as empty; it is a
   // fault of its own instead. (Another computer's file that cannot be read
   // makes that computer unreachable, below.)
+  // Only a file that is not there reads as no devices: a link loop or a link
+  // refused on the way is not a missing file.
   registry.FileProblem = platform::FileError::None;
-  if (!platform::IsNetworkPath(registry.SpoolerFile) && platform::Files().Stat(registry.SpoolerFile).exists) {
+  if (!platform::IsNetworkPath(registry.SpoolerFile)) {
     registry.FileProblem = platform::Files().CheckReadable(registry.SpoolerFile);
+    if (registry.FileProblem == platform::FileError::NotFound) registry.FileProblem = platform::FileError::None;
     if (registry.FileProblem != platform::FileError::None) return registry.DeviceCount();
   }
   // A registry of another computer's shared folder reads its own file over

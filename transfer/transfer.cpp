@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_set>
 #include <utility>
 
@@ -99,17 +100,31 @@ class Reader {
  public:
   bool Read(const std::string& bytes, Document& doc) {
     if (bytes.size() > kMaxDocumentBytes) {
-      return Fail(SHOWN_TEXT("Core", "the document is %1 bytes; at most %2 are read"),
-                  {std::to_string(bytes.size()), std::to_string(kMaxDocumentBytes)});
+      return Fail(SHOWN_TEXT("Core", "the document is larger than %1"), {text::SizeText(kMaxDocumentBytes)});
     }
     if (!DepthWithin(bytes)) return Fail(SHOWN_TEXT("Core", "the document nests deeper than %1 levels"), {std::to_string(kMaxDepth)});
     json root;
-    // The parser's exceptions stay inside this function.
+    // A key given twice in one object would leave one of the two values
+    // unread, whichever the parser keeps: such a document is refused. The
+    // parser's exceptions (malformed text, a number beyond any double such as
+    // 1e999) stay inside this function.
+    std::vector<std::set<std::string>> keys;
+    std::optional<std::string> twice;
+    auto seen = [&](int, json::parse_event_t event, json& parsed) {
+      if (event == json::parse_event_t::object_start) keys.emplace_back();
+      if (event == json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
+      if (event == json::parse_event_t::key && !keys.empty() && !keys.back().insert(parsed.get<std::string>()).second &&
+          !twice) {
+        twice = parsed.get<std::string>();
+      }
+      return true;
+    };
     try {
-      root = json::parse(bytes);
-    } catch (const json::parse_error& e) {
-      return Fail(SHOWN_TEXT("Core", "not a JSON document: %1"), {e.what()});
+      root = json::parse(bytes, seen);
+    } catch (const json::exception& e) {
+      return Fail(SHOWN_TEXT("Core", "not a JSON document: %1"), {text::PrintableAscii(e.what())});
     }
+    if (twice) return Fail(SHOWN_TEXT("Core", "the key \"%1\" is given twice in one object"), {*twice});
     if (!root.is_object()) return Fail(SHOWN_TEXT("Core", "the document is not a JSON object"), {});
     if (!root.contains("format") || !root["format"].is_string() || root["format"] != kFormatName) {
       return Fail(SHOWN_TEXT("Core", "format: not an outrig device document (\"format\": \"%1\" is missing)"), {kFormatName});
@@ -582,7 +597,9 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
     }
     toWrite.push_back(&d);
   }
-  for (const auto& [name, local] : doc.computers) {
+  for (const auto& [computerName, local] : doc.computers) {
+    // A named copy: the lambdas below capture it (clang before 16 captures no structured binding).
+    const std::string& name = computerName;
     const std::string value = ReadProfileText(zeq::kComputers, name, "\x01");
     if (value == "\x01" || (value == zeq::kLocal) == local || options.existing == Existing::Replace) continue;
     const bool used = std::any_of(toWrite.begin(), toWrite.end(), [&](const Device* d) { return d->computer == name; });
@@ -601,7 +618,9 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
   result.status = ImportStatus::Imported;
   if (options.dryRun) return result;
 
-  for (const auto& [name, local] : doc.computers) {
+  for (const auto& [computerName, local] : doc.computers) {
+    // A named copy: the lambdas below capture it (clang before 16 captures no structured binding).
+    const std::string& name = computerName;
     const bool used = std::any_of(toWrite.begin(), toWrite.end(), [&](const Device* d) { return d->computer == name; });
     if (!used) continue;
     const std::string value = ReadProfileText(zeq::kComputers, name, "\x01");

@@ -132,6 +132,7 @@ TEST_F(TransferTest, HostileAndDamagedDocumentsAreRefusedWithTheFirstProblemAndN
     return doc.dump();
   };
   auto key = [](J& doc, std::size_t i, const std::string& value) { doc["devices"][0]["section"][i][1] = value; };
+  const std::string good = GoodDocument().dump();
   struct Case {
     const char* name;
     std::string document;
@@ -198,7 +199,11 @@ TEST_F(TransferTest, HostileAndDamagedDocumentsAreRefusedWithTheFirstProblemAndN
        "more than 256 keys"},
       {"nested a thousand deep", std::string(1000, '[') + std::string(1000, ']'), "nests deeper than"},
       {"huge", "{\"format\":\"outrig-devices\",\"pad\":\"" + std::string(transfer::kMaxDocumentBytes, 'x') + "\"}",
-       "bytes; at most"},
+       "the document is larger than 8 MiB"},
+      {"a number beyond any double", "{\"pad\":1e999," + good.substr(1), "number overflow parsing '1e999'"},
+      // The parser would keep the last list, which is empty: nothing imported, nothing said.
+      {"the devices given twice", good.substr(0, good.size() - 1) + ",\"devices\":[]}",
+       "the key \"devices\" is given twice in one object"},
   };
   WriteSpoolerFile(kShop);
   for (const auto& c : cases) {
