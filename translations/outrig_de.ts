@@ -559,6 +559,10 @@
         <translation>die Geräte %1 und %2 teilen sich den Warteschlangenordner &apos;%3&apos;: ihre Aufträge würden sich vermischen</translation>
     </message>
     <message>
+        <source>%1: more than one computer is marked local</source>
+        <translation>%1: mehr als ein Computer ist als lokal markiert</translation>
+    </message>
+    <message>
         <source>driver &apos;%1&apos; of %2 has no readable driver file &apos;%3&apos;</source>
         <translation>der Treiber &apos;%1&apos; von %2 hat keine lesbare Treiberdatei &apos;%3&apos;</translation>
     </message>
