@@ -1,4 +1,6 @@
 #include "check/check.h"
+
+#include "driver/value_rules.h"
 #include "check/spooler_view.h"
 
 #include <algorithm>
@@ -115,6 +117,7 @@ class Checker {
     LastComputerQueue();
     NamesByCase();
     QueueFolders();
+    SharedQueueFolders();
     DriverFiles();
     ProgramNames();
     if (shares_) Shares();
@@ -490,6 +493,25 @@ class Checker {
     }
   }
 
+  // Two devices whose jobs go into one folder would take each other's jobs.
+  void SharedQueueFolders() {
+    std::unordered_map<std::string, const Queue*> first;
+    for (const Queue* q : LocalDevices()) {
+      std::string folder = view_.Value(q->section, "DBFolder");
+      while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+      if (folder.empty()) continue;
+      const auto [seen, isNew] = first.try_emplace(folder, q);
+      if (isNew) continue;
+      Finding& f = Add("queue-folder-shared", Severity::Warning,
+                       SHOWN_TEXT("Core", "devices %1 and %2 share the queue folder '%3': their jobs would mix"),
+                       {Display(*seen->second), Display(*q), folder});
+      f.device = Display(*q);
+      f.section = q->section;
+      f.key = "DBFolder";
+      f.path = text::Cp1252ToUtf8(folder);
+    }
+  }
+
   std::string DriverFolder(const std::string& kind) const {
     if (EqualsNoCase(kind, zeq::kEngrave)) return EngraveDriversFolder();
     // The driver files live beside the spooler file they belong to.
@@ -505,7 +527,14 @@ class Checker {
       if (driver.empty() || !IsBareFileName(driver)) continue;
       const std::string path = DriverFolder(q->type) + "/" + text::Cp1252ToUtf8(driver) + ".cnf";
       if (platform::Files().CanOpenForReading(path)) continue;
-      Finding& f = Add("driver-file-missing", Severity::Warning, SHOWN_TEXT("Core", "driver '%1' of %2 has no readable driver file '%3'"),
+      // A protocol's own driver works without a file: the add and the
+      // properties then take the page's settings, not a model's defaults.
+      const bool builtIn = IsBuiltInDriver(driver);
+      Finding& f = Add("driver-file-missing", builtIn ? Severity::Note : Severity::Warning,
+                       builtIn ? SHOWN_TEXT("Core", "driver '%1' of %2 has no driver file '%3': the device uses its "
+                                                    "protocol's own settings; a driver file from the device's maker "
+                                                    "would add its model's defaults")
+                               : SHOWN_TEXT("Core", "driver '%1' of %2 has no readable driver file '%3'"),
                        {driver, Display(*q), text::Utf8ToCp1252(path).value_or(path)});
       f.device = Display(*q);
       f.section = q->section;
@@ -689,6 +718,15 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
     out.push_back(std::move(f));
     return out.back();
   };
+  const platform::FileError unreadable = stamp.exists ? platform::FileError::None : files.CheckReadable(options.spoolerFile);
+  if (!stamp.exists && unreadable != platform::FileError::NotFound) {
+    // Not a missing file: a link loop, a refused link or a folder on the way
+    // that cannot be entered.
+    Finding& f = add("file-unreadable", Severity::Error, SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: %2"));
+    f.phrase.values.push_back(platform::FileErrorText(unreadable));
+    f.message = f.phrase.Filled();
+    return false;
+  }
   if (!stamp.exists) {
     add("file-missing", Severity::Note, SHOWN_TEXT("Core", "there is no spooler configuration file '%1' yet: the first change makes it"));
     return false;
@@ -699,10 +737,9 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
   }
   const platform::FileError error = files.ReadFile(options.spoolerFile, bytes, nullptr);
   if (error != platform::FileError::None) {
-    add("file-unreadable", Severity::Error,
-        error == platform::FileError::AccessDenied
-            ? SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: permission denied")
-            : SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read"));
+    Finding& f = add("file-unreadable", Severity::Error, SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: %2"));
+    f.phrase.values.push_back(platform::FileErrorText(error));
+    f.message = f.phrase.Filled();
     return false;
   }
   if (files.IsReadOnly(options.spoolerFile)) {

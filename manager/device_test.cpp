@@ -108,6 +108,11 @@ constexpr OutcomeText kTexts[] = {
      SHOWN_TEXT("Core", "Choose the device's port in its communication settings.")},
     {TestOutcome::PortMissing, "port-missing", SHOWN_TEXT("Core", "%1 is not on this computer now: its device %2 is missing."),
      SHOWN_TEXT("Core", "Plug its adapter in (or switch the device on), wait a few seconds and test again.")},
+    {TestOutcome::AdapterUnplugged, "port-missing",
+     SHOWN_TEXT("Core", "%1 is not on this computer now: it is the %2, which is not plugged in."),
+     SHOWN_TEXT("Core", "Plug that adapter in again (any USB socket will do: it keeps its name), wait a few seconds and test again.")},
+    {TestOutcome::PortNotListed, "port-missing", SHOWN_TEXT("Core", "%1 is not on this computer now."),
+     SHOWN_TEXT("Core", "Plug its adapter in (or switch the device on), wait a few seconds and test again.")},
     {TestOutcome::PermissionDenied, "port-permission",
      SHOWN_TEXT("Core", "%1: %2 may be opened only by the group %3, and the user %4 is not in it."),
      SHOWN_TEXT("Core", "Run: sudo usermod -aG %3 %4 - then log out and in again (the group counts from a new login).")},
@@ -207,6 +212,13 @@ std::string Asked(const char* pattern, std::initializer_list<std::string> values
   std::string shown = text::Shown(pattern, {});
   shown = text::Fill(shown, utf8);
   return text::Utf8ToCp1252(shown).value_or(text::Fill(pattern, std::vector<std::string>(values)));
+}
+
+// A description in the user's language where the program installed one
+// (text::SetShownLookup), as the file's code page holds it.
+std::string Localised(const text::Phrase& what) {
+  std::string shown = text::Fill(text::Shown(what.pattern.c_str(), {}), what.values);
+  return text::Utf8ToCp1252(shown).value_or(what.Filled());
 }
 
 int ElapsedMs(Clock::time_point start) {
@@ -329,7 +341,14 @@ class Tester {
       if (EqualsNoCase(p.name, settings_.Line)) port = &p;
     }
     const std::string& shown = settings_.Line;
-    if (port == nullptr) return Finish(result_, TestOutcome::PortMissing, {shown, DeviceOfMissing()});
+    if (port == nullptr) {
+      for (const auto& kept : ports.unplugged) {
+        if (!EqualsNoCase(kept.name, settings_.Line)) continue;
+        const text::Phrase what = platform::DescribeUnplugged(kept);
+        return Finish(result_, TestOutcome::AdapterUnplugged, {shown, Localised(what)});
+      }
+      return Finish(result_, TestOutcome::PortNotListed, {shown});
+    }
     const std::string root = platform::PortsRoot();
     const std::string node = root + port->device;
     const bool serial = StartsWithNoCase(settings_.Line, "COM");
@@ -373,9 +392,6 @@ class Tester {
     }
     return LinkFailure(opened, shown, device);
   }
-
-  // The device a listed port had; a port no longer listed had none we know.
-  std::string DeviceOfMissing() const { return "?"; }
 
   void AddGrabbingServices(TestResult& r) const {
     for (const auto& service : platform::RunningGrabbingServices()) {

@@ -308,7 +308,7 @@ TEST_F(CheckCases, EachLocalCheckFindsItsDamageAndRepairsOnlyWhatItNames) {
       {"queue folder that is a file", head + kTestpc + Replace(kCutter, "@Q@/Cutter", "@Q@/plain"),
        "queue-folder-unusable", false, "",
        [](CheckTest& t) { test::WriteWholeFile(t.QueueRoot() + "/plain", "x"); }},
-      {"driver without its driver file", head + kTestpc + Replace(kCutter, "DriverName=Gerber", "DriverName=Lectra"),
+      {"driver without its driver file", head + kTestpc + Replace(kCutter, "DriverName=Gerber", "DriverName=Zund"),
        "driver-file-missing", false, ""},
       {"server with a folder and arguments",
        head + kTestpc + Replace(kCutter, "Server=Ferrow.exe", "Server=/usr/bin/evil --flag"), "unsafe-name", false, ""},

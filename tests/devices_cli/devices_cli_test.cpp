@@ -598,6 +598,38 @@ TEST_F(DevicesCliTest, AWritableFileIsChangedInPlaceAndKeepsItsOwnerAndGroup) {
   ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), 0755), 0);
 }
 
+// What our own commands make checks clean: devices of every protocol on a
+// machine without driver files (a note says what the missing file means),
+// and two names that make one folder name ("A/B", "AB") get two folders.
+TEST_F(DevicesCliTest, DevicesMadeByTheCommandsCheckClean) {
+  std::filesystem::remove(File());
+  const std::string queues = sandbox_ / "queues";
+  for (const char* protocol : {"standard", "gerber", "lectra", "vantjet"}) {
+    const Result r = RunOn({"add", "--yes", "--protocol", protocol, "--port", "FILE:", "--name",
+                            std::string("P_") + protocol, "--queue-folder", queues});
+    EXPECT_EQ(r.code, 0) << protocol << ": " << r.err;
+  }
+  for (const char* name : {"A/B", "AB"}) {
+    const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", name,
+                            "--queue-folder", queues});
+    EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+  }
+  EXPECT_EQ(Value("\\\\TESTPC\\A/B", "DBFolder"), queues + "/AB");
+  EXPECT_EQ(Value("\\\\TESTPC\\AB", "DBFolder"), queues + "/AB_2");
+  Result r = RunOn({"check"});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("note driver-file-missing: driver 'Gerber' of \\\\TESTPC\\P_gerber has no driver file"),
+            std::string::npos) << r.out;
+
+  // A clash made elsewhere is reported.
+  SelectSecondProfile(File());
+  ASSERT_TRUE(WriteProfileText("\\\\TESTPC\\AB", "DBFolder", queues + "/AB/"));
+  r = RunOn({"check"});
+  EXPECT_NE(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("queue-folder-shared: devices \\\\TESTPC\\A/B and \\\\TESTPC\\AB share the queue folder '" +
+                       queues + "/AB'"), std::string::npos) << r.out;
+}
+
 // A queue folder that cannot be made is named in the message, not emptied.
 TEST_F(DevicesCliTest, AQueueFolderThatCannotBeMadeIsNamed) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can be another user";
