@@ -1322,6 +1322,10 @@
         <source>%1 is not on this computer now.</source>
         <translation>%1 ist jetzt nicht an diesem Computer.</translation>
     </message>
+    <message>
+        <source>something of that name is there already</source>
+        <translation>etwas mit diesem Namen ist bereits vorhanden</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
