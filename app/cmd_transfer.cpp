@@ -12,6 +12,7 @@
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "app/write_obstacle.h"
+#include "text/shown_text.h"
 #include "transfer/transfer.h"
 #include "manager/spooler_notice.h"
 #include "platform/files/file_system.h"
@@ -66,8 +67,13 @@ int RunImport(const ParsedCommand& c) {
     std::size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
       document.append(buffer, n);
-      // One byte past the bound is enough for the refusal to name the size.
-      if (document.size() > transfer::kMaxDocumentBytes) break;
+      // Reading stops past the bound: how much more would come is not known.
+      if (document.size() > transfer::kMaxDocumentBytes) {
+        return Fail("import",
+                    Tr(CLI_TEXT("the standard input holds more than %1, the most that is read; nothing was written"),
+                       {text::SizeText(transfer::kMaxDocumentBytes)}),
+                    kExitFailed);
+      }
     }
   } else {
     const platform::FileStamp stamp = platform::Files().Stat(documentPath);
@@ -79,8 +85,9 @@ int RunImport(const ParsedCommand& c) {
     }
     if (static_cast<std::size_t>(stamp.size) > transfer::kMaxDocumentBytes) {
       return Fail("import",
-                  Tr(CLI_TEXT("%1 is %2 bytes; at most %3 are read; nothing was written"),
-                     {documentPath, stamp.size, transfer::kMaxDocumentBytes}),
+                  Tr(CLI_TEXT("%1 is %2; at most %3 are read; nothing was written"),
+                     {documentPath, text::SizeText(static_cast<std::uint64_t>(stamp.size)),
+                      text::SizeText(transfer::kMaxDocumentBytes)}),
                   kExitFailed);
     }
     if (const platform::FileError e = platform::Files().ReadFile(documentPath, document, nullptr);
@@ -92,6 +99,7 @@ int RunImport(const ParsedCommand& c) {
   transfer::ImportOptions import;
   import.spoolerFile = OpenRegistry(options)->SpoolerFile;
   import.dryRun = dryRun;
+  import.thisComputer = platform::ThisMachine().ComputerName();
   import.existing = replace ? transfer::Existing::Replace
                             : skip ? transfer::Existing::Skip : transfer::Existing::Refuse;
   const transfer::ImportResult r = transfer::ImportDevices(document, import);

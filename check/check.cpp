@@ -741,6 +741,15 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
     out.push_back(std::move(f));
     return out.back();
   };
+  const platform::FileError unreadable = stamp.exists ? platform::FileError::None : files.CheckReadable(options.spoolerFile);
+  if (!stamp.exists && unreadable != platform::FileError::NotFound) {
+    // Not a missing file: a link loop, a refused link or a folder on the way
+    // that cannot be entered.
+    Finding& f = add("file-unreadable", Severity::Error, SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: %2"));
+    f.phrase.values.push_back(platform::FileErrorText(unreadable));
+    f.message = f.phrase.Filled();
+    return false;
+  }
   if (!stamp.exists) {
     add("file-missing", Severity::Note, SHOWN_TEXT("Core", "there is no spooler configuration file '%1' yet: the first change makes it"));
     return false;
@@ -751,10 +760,9 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
   }
   const platform::FileError error = files.ReadFile(options.spoolerFile, bytes, nullptr);
   if (error != platform::FileError::None) {
-    add("file-unreadable", Severity::Error,
-        error == platform::FileError::AccessDenied
-            ? SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: permission denied")
-            : SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read"));
+    Finding& f = add("file-unreadable", Severity::Error, SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: %2"));
+    f.phrase.values.push_back(platform::FileErrorText(error));
+    f.message = f.phrase.Filled();
     return false;
   }
   if (files.IsReadOnly(options.spoolerFile)) {

@@ -559,6 +559,10 @@
         <translation>die Geräte %1 und %2 teilen sich den Warteschlangenordner &apos;%3&apos;: ihre Aufträge würden sich vermischen</translation>
     </message>
     <message>
+        <source>%1: more than one computer is marked local</source>
+        <translation>%1: mehr als ein Computer ist als lokal markiert</translation>
+    </message>
+    <message>
         <source>driver &apos;%1&apos; of %2 has no readable driver file &apos;%3&apos;</source>
         <translation>der Treiber &apos;%1&apos; von %2 hat keine lesbare Treiberdatei &apos;%3&apos;</translation>
     </message>
@@ -651,14 +655,6 @@
         <translation>&apos;%1&apos; ist ein Ordner, keine Spooler-Konfigurationsdatei</translation>
     </message>
     <message>
-        <source>the spooler configuration file &apos;%1&apos; cannot be read: permission denied</source>
-        <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; kann nicht gelesen werden: Zugriff verweigert</translation>
-    </message>
-    <message>
-        <source>the spooler configuration file &apos;%1&apos; cannot be read</source>
-        <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; kann nicht gelesen werden</translation>
-    </message>
-    <message>
         <source>the spooler configuration file &apos;%1&apos; is read-only: no change can be saved</source>
         <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; ist schreibgeschützt: keine Änderung kann gespeichert werden</translation>
     </message>
@@ -725,10 +721,6 @@
     <message>
         <source>failed</source>
         <translation>gescheitert</translation>
-    </message>
-    <message>
-        <source>the document is %1 bytes; at most %2 are read</source>
-        <translation>das Dokument ist %1 Bytes groß; höchstens %2 werden gelesen</translation>
     </message>
     <message>
         <source>the document nests deeper than %1 levels</source>
@@ -1017,6 +1009,26 @@
     <message>
         <source>the print system (CUPS) at %1 did not answer (%2)</source>
         <translation>das Drucksystem (CUPS) unter %1 hat nicht geantwortet (%2)</translation>
+    </message>
+    <message>
+        <source>the disk is full (or your disk quota is used up); make room and try again</source>
+        <translation>der Datenträger ist voll (oder Ihr Speicherkontingent ist aufgebraucht); schaffen Sie Platz und versuchen Sie es erneut</translation>
+    </message>
+    <message>
+        <source>the symbolic links on the way form a loop</source>
+        <translation>die symbolischen Verknüpfungen auf dem Weg bilden eine Schleife</translation>
+    </message>
+    <message>
+        <source>the spooler configuration file &apos;%1&apos; cannot be read: %2</source>
+        <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>the document is larger than %1</source>
+        <translation>das Dokument ist größer als %1</translation>
+    </message>
+    <message>
+        <source>the key &quot;%1&quot; is given twice in one object</source>
+        <translation>der Schlüssel &quot;%1&quot; steht zweimal in einem Objekt</translation>
     </message>
     <message>
         <source>its %1 &apos;%2&apos; is not a bare program name, and a program is run by it</source>
@@ -2950,10 +2962,6 @@ nach den Reparaturen:
         <translation>diese Datei gibt es nicht</translation>
     </message>
     <message>
-        <source>%1 is %2 bytes; at most %3 are read; nothing was written</source>
-        <translation>%1 ist %2 Bytes groß; höchstens %3 werden gelesen; nichts wurde geschrieben</translation>
-    </message>
-    <message>
         <source>%1 is refused: %2; nothing was written</source>
         <translation>%1 wird abgelehnt: %2; nichts wurde geschrieben</translation>
     </message>
@@ -2973,6 +2981,20 @@ nach den Reparaturen:
         <source>skipped %1 (already there)
 </source>
         <translation>%1 übersprungen (schon vorhanden)
+</translation>
+    </message>
+    <message>
+        <source>the standard input holds more than %1, the most that is read; nothing was written</source>
+        <translation>die Standardeingabe enthält mehr als %1, das Höchste, was gelesen wird; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 is %2; at most %3 are read; nothing was written</source>
+        <translation>%1 ist %2 groß; höchstens %3 werden gelesen; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>outrig %1: stopped by an unexpected fault (%2); nothing more was done
+</source>
+        <translation>outrig %1: durch einen unerwarteten Fehler angehalten (%2); nichts weiter wurde getan
 </translation>
     </message>
     <message>

@@ -179,6 +179,9 @@ const char* FileErrorText(FileError error) {
       return SHOWN_TEXT("Core", "the file is too large (a local file may have 64 MiB, another computer's 4 MiB)");
     case FileError::Unavailable:
       return SHOWN_TEXT("Core", "other computers' files cannot be read: the network support is not installed");
+    case FileError::DiskFull:
+      return SHOWN_TEXT("Core", "the disk is full (or your disk quota is used up); make room and try again");
+    case FileError::LinkLoop: return SHOWN_TEXT("Core", "the symbolic links on the way form a loop");
   }
   return SHOWN_TEXT("Core", "unknown error");
 }

@@ -43,6 +43,8 @@ enum class FileError {
   Cancelled,       // the thread's NetworkCancelScope was cancelled during the call
   TooLarge,        // larger than kMaxReadableFile (local) or the remote limit
   Unavailable,     // the program's network support (plugins.h) cannot be loaded
+  DiskFull,        // no space left on the file system, or the user's quota used up
+  LinkLoop,        // more symbolic links on the way than any real path has (a loop)
 };
 
 // The largest local file the system reads: a configuration or driver file

@@ -58,6 +58,11 @@ FileError ErrorFromErrno(int error) {
       return FileError::AccessDenied;
     case ENAMETOOLONG:
       return FileError::NameTooLong;
+    case ENOSPC:
+    case EDQUOT:
+      return FileError::DiskFull;
+    case ELOOP:
+      return FileError::LinkLoop;
     default:
       return FileError::Io;
   }
@@ -312,7 +317,7 @@ FileError ResolveSafely(const std::string& path, std::string& resolved) {
       done = std::move(next);
       continue;
     }
-    if (++hops > kMaxLinkHops) return FileError::Io;
+    if (++hops > kMaxLinkHops) return FileError::LinkLoop;
     struct stat folder;
     if (::stat(done.empty() ? "/" : done.c_str(), &folder) != 0) return ErrorFromErrno(errno);
     if (OthersMayWrite(folder) && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid) {
