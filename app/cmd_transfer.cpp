@@ -99,6 +99,7 @@ int RunImport(const ParsedCommand& c) {
   transfer::ImportOptions import;
   import.spoolerFile = OpenRegistry(options)->SpoolerFile;
   import.dryRun = dryRun;
+  import.thisComputer = platform::ThisMachine().ComputerName();
   import.existing = replace ? transfer::Existing::Replace
                             : skip ? transfer::Existing::Skip : transfer::Existing::Refuse;
   const transfer::ImportResult r = transfer::ImportDevices(document, import);
