@@ -109,6 +109,7 @@ int RunImport(const ParsedCommand& c) {
     if (!manager::PrepareFile(*registry, &prompter).Ok()) return Fail("import", FileRefusal(import.spoolerFile), kExitFailed);
   }
   import.dryRun = dryRun;
+  import.thisComputer = platform::ThisMachine().ComputerName();
   import.existing = replace ? transfer::Existing::Replace
                             : skip ? transfer::Existing::Skip : transfer::Existing::Refuse;
   const transfer::ImportResult r = transfer::ImportDevices(document, import);

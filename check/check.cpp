@@ -2,6 +2,7 @@
 
 #include "driver/value_rules.h"
 #include "check/spooler_view.h"
+#include "check/port_health.h"
 
 #include <algorithm>
 #include <ctime>
@@ -19,6 +20,7 @@
 #include "net/net_api.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/machine.h"
+#include "platform/ports/ports.h"
 #include "text/cp1252.h"
 #include "text/shown_text.h"
 #include "registry/device_registry.h"
@@ -120,6 +122,7 @@ class Checker {
     SharedQueueFolders();
     DriverFiles();
     ProgramNames();
+    if (options_.ports) Ports();
     if (shares_) Shares();
     if (remote_) Remote();
   }
@@ -540,6 +543,26 @@ class Checker {
       f.section = q->section;
       f.key = "DriverName";
       f.path = path;
+    }
+  }
+
+  // What stands between this user and the port of each local device.
+  void Ports() {
+    const platform::PortList ports = platform::ListPorts();
+    if (!ports.ok) return;
+    const std::string root = platform::PortsRoot();
+    for (const Queue* q : LocalDevices()) {
+      const std::string line = view_.Value(q->section, "Line");
+      const bool port = (line.size() > 3 && (text::EqualsNoCase(line.substr(0, 3), "COM") ||
+                                            text::EqualsNoCase(line.substr(0, 3), "LPT")));
+      if (!port) continue;
+      for (const PortNote& n : InspectPort(line, ports, root).notes) {
+        Finding& f = Add(n.id, n.severity, n.message.pattern.c_str(), n.message.values);
+        f.advice = n.advice;
+        f.device = Display(*q);
+        f.section = q->section;
+        f.key = "Line";
+      }
     }
   }
 

@@ -66,6 +66,9 @@ struct Finding {
   // The message as its pattern (marked SHOWN_TEXT) and values, for a reader
   // in another language; `message` is it filled in English.
   text::Phrase phrase{};
+  // What to do, where it is nothing the fix can do (a group to join, a
+  // program to stop); empty pattern: nothing.
+  text::Phrase advice{};
 };
 
 // Answers the checks need from outside the file. Each one left empty skips
@@ -84,6 +87,7 @@ struct Options {
   bool shares = true;   // the share checks (Samba's share list)
   bool remote = true;   // other computers' files, side by side
   bool bus = true;      // the spooler on the bus (needs Probes::spoolerListening)
+  bool ports = true;    // the serial and parallel ports local devices are on (port_health.h)
   Probes probes;
 };
 

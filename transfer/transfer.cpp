@@ -226,6 +226,10 @@ class Reader {
       }
       doc.computers.emplace_back(name, c["local"].get<bool>());
     }
+    // One computer is this one: a second would make two computers of one.
+    if (std::count_if(doc.computers.begin(), doc.computers.end(), [](const auto& c) { return c.second; }) > 1) {
+      return Fail(SHOWN_TEXT("Core", "%1: more than one computer is marked local"), {"computers"});
+    }
     return true;
   }
 
@@ -408,6 +412,45 @@ class Reader {
 
 // ---- writing -------------------------------------------------------------------------
 
+// The name the selected file calls this computer by: its one computer
+// marked Local, else `thisComputer`.
+std::string LocalNameInFile(const std::string& thisComputer) {
+  std::string found;
+  for (const auto& name : ReadAllProfileKeys(zeq::kComputers)) {
+    if (ReadProfileText(zeq::kComputers, name) != zeq::kLocal) continue;
+    if (!found.empty()) return thisComputer;
+    found = name;
+  }
+  return found.empty() ? thisComputer : found;
+}
+
+// The document's own computer is this one: its devices, defaults and last
+// queue are renamed to `local`.
+void MakeDocumentsComputerThisOne(Document& doc, const std::string& local) {
+  std::string from;
+  for (auto& [name, isLocal] : doc.computers) {
+    if (!isLocal || name == local) continue;
+    from = name;
+    name = local;
+  }
+  if (from.empty()) return;
+  // A computer of that name the document lists as another one is this one too.
+  std::erase_if(doc.computers, [&](const auto& c) { return !c.second && EqualsNoCase(c.first, local); });
+  for (Device& d : doc.devices) {
+    if (d.computer == from || EqualsNoCase(d.computer, local)) {
+      d.computer = local;
+      d.local = true;
+    }
+  }
+  for (auto& [kind, names] : doc.defaults) {
+    if (names.first == from) names.first = local;
+  }
+  const std::string prefix = "\\\\" + from + "\\";
+  if (doc.lastComputerQueue && doc.lastComputerQueue->starts_with(prefix)) {
+    *doc.lastComputerQueue = "\\\\" + local + "\\" + doc.lastComputerQueue->substr(prefix.size());
+  }
+}
+
 bool ListsQueue(const std::string& computer, const std::string& queue) {
   return !ReadProfileText(zeq::ComputerSection(computer), queue, "\x01").starts_with('\x01');
 }
@@ -533,6 +576,7 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
       return result;
     }
   }
+  if (!options.thisComputer.empty()) MakeDocumentsComputerThisOne(doc, LocalNameInFile(options.thisComputer));
   std::vector<const Device*> toWrite;
   for (const auto& d : doc.devices) {
     if (!DeviceInFile(d)) {

@@ -135,7 +135,9 @@ void CCheckDlg::Show(check::Report report, const std::string& outcome) {
     const check::Finding& f = report_.findings[i];
     auto* item = new QTreeWidgetItem(list_);
     item->setText(kSeverityColumn, InLanguage(check::SeverityWord(f.severity)));
-    item->setText(kFoundColumn, InLanguage(f.phrase, f.message));
+    // Advice the Fix button cannot carry out (a group to join) is part of what was found.
+    const QString advice = f.advice.pattern.empty() ? QString() : QStringLiteral("\n") + InLanguage(f.advice, f.advice.Filled());
+    item->setText(kFoundColumn, InLanguage(f.phrase, f.message) + advice);
     item->setToolTip(kFoundColumn,
                      InLanguage(f.phrase, f.message) + QStringLiteral("\n(") + QString::fromLatin1(f.id.c_str()) +
                          QStringLiteral(")") +

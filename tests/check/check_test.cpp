@@ -80,6 +80,7 @@ class CheckTest : public test::RegistryTest {
     o.shares = false;
     o.remote = false;
     o.bus = false;
+    o.ports = false;  // the machine's own ports: port_check_test.cpp gives a tree of its own
     return o;
   }
 

@@ -294,3 +294,47 @@ TEST_F(TransferTest, ImportCommandSaysWhatItRefusesAndExitsOne) {
 
 }  // namespace
 }  // namespace outrig
+
+namespace outrig {
+namespace {
+
+// Devices exported on another computer become this computer's on import:
+// its devices, default and last queue move to this computer's name, and
+// the file never holds a second computer marked Local. A document marking
+// two computers local is refused.
+TEST_F(TransferTest, TheExportingComputersDevicesBecomeThisComputers) {
+  std::string shop = kShop;
+  for (std::size_t at; (at = shop.find("TESTPC")) != std::string::npos;) shop.replace(at, 6, "OLDPC");
+  WriteSpoolerFile(shop);
+  std::filesystem::create_directories(SpoolerFolder() + "/new");
+  const std::string doc = SpoolerFolder() + "/devices.json";
+  auto r = RunOutrig({"export", "--config", SpoolerFile(), "--output", doc});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = RunOutrig({"import", doc, "--config", Target()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+
+  EXPECT_EQ(test::SectionOf(Target(), "Computers"), (test::KeyValues{{"TESTPC", "Local"}, {"PC9", ""}}));
+  EXPECT_EQ(test::SectionOf(Target(), "Default"), (test::KeyValues{{"Computer", "TESTPC"}, {"Queue", "Cutter"}}));
+  EXPECT_EQ(test::SectionOf(Target(), "General"), (test::KeyValues{{"LastComputerQueue", "\\\\TESTPC\\Cutter"}}));
+  for (const auto& section : test::SectionNames(Target())) {
+    EXPECT_EQ(section.find("OLDPC"), std::string::npos) << section;
+  }
+  // The values are carried as they are: the nesting job still names the
+  // computer that made it.
+  EXPECT_EQ(test::SectionOf(Target(), "\\\\TESTPC\\Cutter"), test::SectionOf(SpoolerFile(), "\\\\OLDPC\\Cutter"));
+  const auto listed = List(Target(), "Plot");
+  ASSERT_FALSE(listed["devices"].empty()) << listed.dump();
+  EXPECT_EQ(listed["devices"][0]["computer"], "TESTPC") << listed.dump();
+
+  auto two = nlohmann::json::parse(ReadWholeFile(doc));
+  for (auto& c : two["computers"]) c["local"] = true;
+  WriteWholeFile(doc, two.dump());
+  std::filesystem::remove(Target());
+  r = RunOutrig({"import", doc, "--config", Target()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("computers: more than one computer is marked local"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(Target()));
+}
+
+}  // namespace
+}  // namespace outrig
