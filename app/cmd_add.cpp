@@ -384,14 +384,7 @@ int RunAdd(const ParsedCommand& c) {
     return Fail("add", NameRefusal(o.name), kExitFailed);
   }
 
-  if (!session.GuardPasses()) {
-    const std::string why = WriteObstacle(registry.SpoolerFile);
-    return Fail("add",
-                why.empty() ? Tr(CLI_TEXT("the spooler configuration file %1 cannot be changed"), {Utf8(registry.SpoolerFile)})
-                            : Tr(CLI_TEXT("the spooler configuration file %1 cannot be changed: %2"),
-                                 {Utf8(registry.SpoolerFile), why}),
-                kExitFailed);
-  }
+  if (!session.GuardPasses()) return Fail("add", FileRefusal(registry.SpoolerFile), kExitFailed);
   // Named before Finish: a refused folder is cleared from the page.
   const std::string folder = page.FolderToBeMade();
   if (const NamePageState::Outcome finished = page.Finish(); !finished.accepted) {
