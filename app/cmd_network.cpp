@@ -13,14 +13,15 @@
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
+#include "app/write_obstacle.h"
 #include "net/net_api.h"
 #include "net/network_walk.h"
 #include "net/remote_computer.h"
 #include "net/walk_interrupt.h"
+#include "manager/spooler_notice.h"
 #include "platform/discovery/discovery_network.h"
 #include "platform/network/network_enumerator.h"
 #include "platform/plugins/plugins.h"
-#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "wizard/wizard_session.h"
 
@@ -181,11 +182,7 @@ int RunConnect(const ParsedCommand& c) {
   std::unique_ptr<DeviceRegistry> registry = OpenRegistry(o);
   if (int exit = LoadOrFail("connect", *registry); exit >= 0) return exit;
   wizard::WizardSession session(registry.get(), &prompter);
-  if (!session.GuardPasses()) {
-    return Fail("connect",
-                Tr(CLI_TEXT("the spooler configuration file %1 cannot be changed"), {ToConsole(registry->SpoolerFile)}),
-                kExitFailed);
-  }
+  if (!session.GuardPasses()) return Fail("connect", FileRefusal(registry->SpoolerFile), kExitFailed);
   session.MarkDeviceReady();
   FinishOnRemoteQueue(*session.CurrentEntry(), name, queue);
   const manager::Result connected = manager::FinishSession(session);
@@ -193,7 +190,7 @@ int RunConnect(const ParsedCommand& c) {
     manager::Tell(connected, &prompter);
     return kExitFailed;
   }
-  platform::NotifySpooler(registry->GetChangeLevel());
+  manager::TellChanges(*registry);
 
   const DeviceEntry& added = *session.CurrentEntry();
   if (o.json) {

@@ -1,5 +1,8 @@
 #include "check/check.h"
+
+#include "driver/value_rules.h"
 #include "check/spooler_view.h"
+#include "check/port_health.h"
 
 #include <algorithm>
 #include <ctime>
@@ -17,6 +20,7 @@
 #include "net/net_api.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/machine.h"
+#include "platform/ports/ports.h"
 #include "text/cp1252.h"
 #include "text/shown_text.h"
 #include "registry/device_registry.h"
@@ -115,8 +119,10 @@ class Checker {
     LastComputerQueue();
     NamesByCase();
     QueueFolders();
+    SharedQueueFolders();
     DriverFiles();
     ProgramNames();
+    if (options_.ports) Ports();
     if (shares_) Shares();
     if (remote_) Remote();
   }
@@ -490,6 +496,25 @@ class Checker {
     }
   }
 
+  // Two devices whose jobs go into one folder would take each other's jobs.
+  void SharedQueueFolders() {
+    std::unordered_map<std::string, const Queue*> first;
+    for (const Queue* q : LocalDevices()) {
+      std::string folder = view_.Value(q->section, "DBFolder");
+      while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+      if (folder.empty()) continue;
+      const auto [seen, isNew] = first.try_emplace(folder, q);
+      if (isNew) continue;
+      Finding& f = Add("queue-folder-shared", Severity::Warning,
+                       SHOWN_TEXT("Core", "devices %1 and %2 share the queue folder '%3': their jobs would mix"),
+                       {Display(*seen->second), Display(*q), folder});
+      f.device = Display(*q);
+      f.section = q->section;
+      f.key = "DBFolder";
+      f.path = text::Cp1252ToUtf8(folder);
+    }
+  }
+
   std::string DriverFolder(const std::string& kind) const {
     if (EqualsNoCase(kind, zeq::kEngrave)) return EngraveDriversFolder();
     // The driver files live beside the spooler file they belong to.
@@ -505,12 +530,39 @@ class Checker {
       if (driver.empty() || !IsBareFileName(driver)) continue;
       const std::string path = DriverFolder(q->type) + "/" + text::Cp1252ToUtf8(driver) + ".cnf";
       if (platform::Files().CanOpenForReading(path)) continue;
-      Finding& f = Add("driver-file-missing", Severity::Warning, SHOWN_TEXT("Core", "driver '%1' of %2 has no readable driver file '%3'"),
+      // A protocol's own driver works without a file: the add and the
+      // properties then take the page's settings, not a model's defaults.
+      const bool builtIn = IsBuiltInDriver(driver);
+      Finding& f = Add("driver-file-missing", builtIn ? Severity::Note : Severity::Warning,
+                       builtIn ? SHOWN_TEXT("Core", "driver '%1' of %2 has no driver file '%3': the device uses its "
+                                                    "protocol's own settings; a driver file from the device's maker "
+                                                    "would add its model's defaults")
+                               : SHOWN_TEXT("Core", "driver '%1' of %2 has no readable driver file '%3'"),
                        {driver, Display(*q), text::Utf8ToCp1252(path).value_or(path)});
       f.device = Display(*q);
       f.section = q->section;
       f.key = "DriverName";
       f.path = path;
+    }
+  }
+
+  // What stands between this user and the port of each local device.
+  void Ports() {
+    const platform::PortList ports = platform::ListPorts();
+    if (!ports.ok) return;
+    const std::string root = platform::PortsRoot();
+    for (const Queue* q : LocalDevices()) {
+      const std::string line = view_.Value(q->section, "Line");
+      const bool port = (line.size() > 3 && (text::EqualsNoCase(line.substr(0, 3), "COM") ||
+                                            text::EqualsNoCase(line.substr(0, 3), "LPT")));
+      if (!port) continue;
+      for (const PortNote& n : InspectPort(line, ports, root).notes) {
+        Finding& f = Add(n.id, n.severity, n.message.pattern.c_str(), n.message.values);
+        f.advice = n.advice;
+        f.device = Display(*q);
+        f.section = q->section;
+        f.key = "Line";
+      }
     }
   }
 
@@ -675,7 +727,8 @@ std::string FolderOf(const std::string& path) {
 
 // The file's own findings; false when the file cannot be read and the other
 // checks cannot run.
-bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& bytes) {
+bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& bytes,
+                platform::FileStamp* readStamp = nullptr) {
   auto& files = platform::Files();
   const platform::FileStamp stamp = files.Stat(options.spoolerFile);
   const std::string shown = text::Utf8ToCp1252(options.spoolerFile).value_or(options.spoolerFile);
@@ -689,6 +742,15 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
     out.push_back(std::move(f));
     return out.back();
   };
+  const platform::FileError unreadable = stamp.exists ? platform::FileError::None : files.CheckReadable(options.spoolerFile);
+  if (!stamp.exists && unreadable != platform::FileError::NotFound) {
+    // Not a missing file: a link loop, a refused link or a folder on the way
+    // that cannot be entered.
+    Finding& f = add("file-unreadable", Severity::Error, SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: %2"));
+    f.phrase.values.push_back(platform::FileErrorText(unreadable));
+    f.message = f.phrase.Filled();
+    return false;
+  }
   if (!stamp.exists) {
     add("file-missing", Severity::Note, SHOWN_TEXT("Core", "there is no spooler configuration file '%1' yet: the first change makes it"));
     return false;
@@ -697,12 +759,11 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
     add("file-unreadable", Severity::Error, SHOWN_TEXT("Core", "'%1' is a folder, not a spooler configuration file"));
     return false;
   }
-  const platform::FileError error = files.ReadFile(options.spoolerFile, bytes, nullptr);
+  const platform::FileError error = files.ReadFile(options.spoolerFile, bytes, readStamp);
   if (error != platform::FileError::None) {
-    add("file-unreadable", Severity::Error,
-        error == platform::FileError::AccessDenied
-            ? SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: permission denied")
-            : SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read"));
+    Finding& f = add("file-unreadable", Severity::Error, SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: %2"));
+    f.phrase.values.push_back(platform::FileErrorText(error));
+    f.message = f.phrase.Filled();
     return false;
   }
   if (files.IsReadOnly(options.spoolerFile)) {
@@ -779,7 +840,11 @@ Report RunChecks(const Options& options) {
   Report report;
   report.spoolerFile = options.spoolerFile;
   std::string bytes;
-  if (!FileChecks(options, report.findings, bytes)) return report;
+  platform::FileStamp readStamp;
+  if (!FileChecks(options, report.findings, bytes, &readStamp)) return report;
+  report.read = true;
+  report.checkedBytes = bytes;
+  report.checkedStamp = readStamp;
 
   RemoteFacts remote;
   ShareFacts shares;
@@ -904,22 +969,29 @@ ApplyResult ApplyFix(const Options& options, const Finding& finding) {
   return update->Commit() ? ApplyResult::Applied : ApplyResult::WriteFailed;
 }
 
-std::string MakeDatedBackup(const std::string& spoolerFile, std::string* reason) {
+std::string MakeDatedBackup(const Report& checked, std::string* reason) {
+  if (!checked.read) {
+    if (reason) *reason = "the file was not read";
+    return {};
+  }
   const std::time_t now = std::time(nullptr);
   std::tm parts{};
   localtime_r(&now, &parts);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
-  std::string base = spoolerFile;
+  std::string base = checked.spoolerFile;
   const std::size_t dot = base.rfind('.');
   const std::size_t slash = base.rfind('/');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) base.resize(dot);
+  // Where the permissions are unknown, only the owner reads the backup.
+  const unsigned mode = checked.checkedStamp.mode != 0 ? (checked.checkedStamp.mode & 0666) : 0600;
   auto& files = platform::Files();
   for (int n = 1; n < 100; ++n) {
     const std::string path = base + "-" + stamp + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".bak";
-    if (files.Stat(path).exists) continue;
-    if (files.CopyFile(spoolerFile, path, false)) return path;
-    if (reason) *reason = "cannot copy the file to '" + path + "'";
+    const platform::FileError e = files.CreateNewFile(path, checked.checkedBytes, mode);
+    if (e == platform::FileError::None) return path;
+    if (e == platform::FileError::AlreadyThere) continue;
+    if (reason) *reason = "cannot write '" + path + "': " + platform::FileErrorText(e);
     return {};
   }
   if (reason) *reason = "too many backups of this second";

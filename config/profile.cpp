@@ -339,10 +339,17 @@ int WriteProfileString(const char* section, const char* key, const char* value, 
 std::string ReadProfileText(const std::string& section, const std::string& key, const std::string& defaultValue,
                             int size, int which) {
   if (size <= 0) return {};
-  std::string buffer(static_cast<std::size_t>(size), '\0');
-  int n = ReadProfileString(section.c_str(), key.c_str(), defaultValue.c_str(), buffer.data(), size, which);
-  buffer.resize(static_cast<std::size_t>(n));
-  return buffer;
+  // The usual size is read on the stack: a load reads thousands of short
+  // values, and a heap buffer cleared for each would cost more than the read.
+  char small[1024];
+  std::string large;
+  char* buffer = small;
+  if (static_cast<std::size_t>(size) > sizeof small) {
+    large.resize(static_cast<std::size_t>(size));
+    buffer = large.data();
+  }
+  const int n = ReadProfileString(section.c_str(), key.c_str(), defaultValue.c_str(), buffer, size, which);
+  return std::string(buffer, static_cast<std::size_t>(n));
 }
 
 namespace {

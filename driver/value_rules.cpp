@@ -12,4 +12,12 @@ bool IsNestingFolder(const std::string& text) {
   return text.find_first_not_of(" \t/\\") != std::string::npos;
 }
 
+bool IsBuiltInDriver(const std::string& driverName) {
+  // The DriverName each protocol of the communication page gives a device.
+  for (const char* builtIn : {"Others", "Gerber", "Lectra", "VantJet", "LAN Printer"}) {
+    if (driverName == builtIn) return true;
+  }
+  return false;
+}
+
 }  // namespace outrig

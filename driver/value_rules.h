@@ -14,4 +14,9 @@ bool IsNestingTime(const std::string& text);
 // write the root folder).
 bool IsNestingFolder(const std::string& text);
 
+// A driver of the communication page's protocols (its DriverName): such a
+// device runs on the protocol's own settings; a driver file from the
+// device's maker only adds its model's defaults.
+bool IsBuiltInDriver(const std::string& driverName);
+
 }  // namespace outrig

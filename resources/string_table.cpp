@@ -117,7 +117,7 @@ constexpr StringEntry kStrings[] = {
     {2008, OUTRIG_TEXT("StringTable", "TCP/IP address")},
     {2009, OUTRIG_TEXT("StringTable", "TCP/IP port")},
     // The troubleshooter's report.
-    {2010, OUTRIG_TEXT("StringTable", "&Check...")},
+    {2010, OUTRIG_TEXT("StringTable", "Chec&k...")},
     {2011, OUTRIG_TEXT("StringTable", "Check Spooler Configuration")},
     {2012, OUTRIG_TEXT("StringTable", "&Fix")},
     {2013, OUTRIG_TEXT("StringTable", "Check &Again")},

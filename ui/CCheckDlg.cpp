@@ -107,9 +107,10 @@ void CCheckDlg::FixFinding(int index) {
   const check::Finding finding = report_.findings[static_cast<std::size_t>(index)];
   if (!finding.fix) return;
   const check::Options options = options_;
-  Start([this, options, finding](std::string& outcome) {
-    // A backup before each repair: the dialog has no "all at once".
-    const std::string backup = check::MakeDatedBackup(options.spoolerFile, &outcome);
+  Start([this, options, finding, checked = report_](std::string& outcome) {
+    // A backup before each repair (the dialog has no "all at once"), of the
+    // file as the report shown read it.
+    const std::string backup = check::MakeDatedBackup(checked, &outcome);
     if (backup.empty()) return check::RunChecks(options);
     const check::ApplyResult result = check::ApplyFix(options, finding);
     if (result == check::ApplyResult::Applied) changed_ = true;
@@ -135,7 +136,9 @@ void CCheckDlg::Show(check::Report report, const std::string& outcome) {
     const check::Finding& f = report_.findings[i];
     auto* item = new QTreeWidgetItem(list_);
     item->setText(kSeverityColumn, InLanguage(check::SeverityWord(f.severity)));
-    item->setText(kFoundColumn, InLanguage(f.phrase, f.message));
+    // Advice the Fix button cannot carry out (a group to join) is part of what was found.
+    const QString advice = f.advice.pattern.empty() ? QString() : QStringLiteral("\n") + InLanguage(f.advice, f.advice.Filled());
+    item->setText(kFoundColumn, InLanguage(f.phrase, f.message) + advice);
     item->setToolTip(kFoundColumn,
                      InLanguage(f.phrase, f.message) + QStringLiteral("\n(") + QString::fromLatin1(f.id.c_str()) +
                          QStringLiteral(")") +

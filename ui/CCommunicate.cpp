@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "manager/spooler_notice.h"
 #include "platform/ports/ports.h"
 #include "platform/print/printers.h"
 #include "ui/QtPrompter.h"
@@ -286,6 +287,8 @@ bool CCommunicate::OnWizardFinish() {
   Capture();
   if (RefuseNetworkTarget()) return false;
   state_->Finish();
+  // Told whether or not anything changed.
+  manager::TellPropertiesConfirmed();
   return true;
 }
 

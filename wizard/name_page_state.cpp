@@ -210,15 +210,34 @@ void NamePageState::BrowseDone(const std::string& picked) {
 std::string NamePageState::FolderToBeMade() const {
   const std::string folderName = StripIllegalCharacters(nameEdit);
   if (folderEdit.empty() || folderName.empty()) return {};
-  std::string full = folderEdit;
-  if (full.back() != '/') full += '/';
-  return full + folderName;
+  return FreeFolder(folderEdit, folderName);
 }
 
-std::string NamePageState::FullFolder() const {
-  std::string full = queueFolder;
-  if (full.empty() || full.back() != '/') full += '/';
-  return full + StripIllegalCharacters(name);
+std::string NamePageState::FullFolder() const { return FreeFolder(queueFolder, StripIllegalCharacters(name)); }
+
+std::string NamePageState::FreeFolder(const std::string& root, const std::string& folderName) const {
+  std::string base = root;
+  if (base.empty() || base.back() != '/') base += '/';
+  base += folderName;
+  DeviceRegistry* registry = sheet_ != nullptr ? sheet_->Registry() : nullptr;
+  if (registry == nullptr) return base;
+  // Names that differ only in characters a folder cannot hold ("A/B" and
+  // "AB") would put two devices' jobs into one folder: the later one gets
+  // a folder of its own.
+  auto used = [registry](const std::string& folder) {
+    for (const DeviceEntry& e : registry->Entries) {
+      std::string own = e.DBFolder;
+      while (own.size() > 1 && own.back() == '/') own.pop_back();
+      if (!e.IsRemote && own == folder) return true;
+    }
+    return false;
+  };
+  if (!used(base)) return base;
+  for (int n = 2; n < 1000; ++n) {
+    const std::string other = base + "_" + std::to_string(n);
+    if (!used(other)) return other;
+  }
+  return base;
 }
 
 NamePageState::Outcome NamePageState::Finish() {

@@ -53,6 +53,7 @@ constexpr char kSerial[] =
 class DeviceTestCli : public ::testing::Test {
  protected:
   void SetUp() override {
+    configHome_ = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", config_.path());
     ports_ = std::make_unique<FakePorts>();
     ::chmod(ports_->root().c_str(), 0755);
     env_ = std::make_unique<ScopedEnv>("OUTRIG_PORTS_ROOT", ports_->root());
@@ -92,6 +93,8 @@ class DeviceTestCli : public ::testing::Test {
     }
   }
 
+  TempFolder config_;
+  std::unique_ptr<ScopedEnv> configHome_;
   std::unique_ptr<FakePorts> ports_;
   std::unique_ptr<ScopedEnv> env_;
   std::string pts_;

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,24 @@
 extern char** environ;
 
 namespace outrig::test {
+namespace {
+
+// Waits for `pid` (-1: it did not start) and collects what it printed.
+ProgramResult Finished(pid_t pid, const std::string& out, const std::string& err) {
+  ProgramResult result;
+  if (pid <= 0) return result;
+  int status = 0;
+  pid_t waited;
+  do {
+    waited = waitpid(pid, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  if (waited == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  result.out = ReadWholeFile(out);
+  result.err = ReadWholeFile(err);
+  return result;
+}
+
+}  // namespace
 
 ProgramResult RunOutrig(const std::vector<std::string>& args, const std::string& input) {
   return RunOutrigAs({}, args, input);
@@ -32,20 +51,38 @@ ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vec
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  ProgramResult result;
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return result;
-  int status = 0;
-  pid_t waited;
-  do {
-    waited = waitpid(pid, &status, 0);
-  } while (waited < 0 && errno == EINTR);
-  if (waited == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  result.out = ReadWholeFile(out);
-  result.err = ReadWholeFile(err);
-  return result;
+  return Finished(spawned == 0 ? pid : -1, out, err);
+}
+
+ProgramResult RunOutrigAsOtherUser(const std::vector<std::string>& args, const std::string& input) {
+  TempFolder io;
+  const std::string in = io / "in", out = io / "out", err = io / "err";
+  WriteWholeFile(in, input);
+  // Opened here, so the other user needs no access to them.
+  const int fds[3] = {open(in.c_str(), O_RDONLY | O_CLOEXEC), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
+                      open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
+  std::vector<std::string> words{OUTRIG_PROGRAM};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (int i = 0; i < 3; ++i) {
+      if (dup2(fds[i], i) != i) _exit(126);
+    }
+    if (setgroups(0, nullptr) != 0 || setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+        setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
+      _exit(126);
+    }
+    execve(OUTRIG_PROGRAM, argv.data(), environ);
+    _exit(127);
+  }
+  for (int fd : fds) close(fd);
+  return Finished(pid, out, err);
 }
 
 }  // namespace outrig::test

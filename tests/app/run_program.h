@@ -18,4 +18,11 @@ ProgramResult RunOutrig(const std::vector<std::string>& args, const std::string&
 ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
                           const std::string& input = "");
 
+// The same, run as another user (uid and gid 65534, "nobody", with no
+// supplementary groups): the attacker of the shared-machine tests, or a user
+// whom a file's permissions keep out. Needs root; the folders the program
+// reads must be open to that user.
+inline constexpr unsigned kOtherUser = 65534;
+ProgramResult RunOutrigAsOtherUser(const std::vector<std::string>& args, const std::string& input = "");
+
 }  // namespace outrig::test

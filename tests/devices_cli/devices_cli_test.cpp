@@ -213,6 +213,47 @@ TEST_F(DevicesCliTest, RemoveOfAReadOnlyFileNeedsConsent) {
   EXPECT_EQ(Value("\\\\TESTPC", "Plotter2"), "(missing)");
 }
 
+// A read-only file that stays so is refused before anything is written, in
+// the same words by every command that would change it.
+TEST_F(DevicesCliTest, EveryCommandRefusesAReadOnlyFileInTheSameWords) {
+  const Result exported = RunOn({"export", "--output", sandbox_ / "devices.json"});
+  ASSERT_EQ(exported.code, 0) << exported.err;
+  WriteWholeFile(File(), "[Computers]\r\nTESTPC=Local\r\n");
+  const std::string empty = Text();
+  ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+  struct Case {
+    const char* command;
+    std::vector<std::string> args;
+    const std::string* file;  // the file the command finds
+  };
+  const std::string full = kFile;
+  const std::string folder = sandbox_ / "queues";
+  const Case cases[] = {
+      {"remove", {"remove", "Plotter2", "--no"}, &full},
+      {"settings", {"settings", "Cutter", "Baud=19200", "--no"}, &full},
+      {"add", {"add", "--protocol", "standard", "--port", "COM1:", "--name", "New", "--queue-folder", folder, "--no"},
+       &full},
+      {"import", {"import", sandbox_ / "devices.json"}, &empty},
+  };
+  std::string first;
+  for (const auto& c : cases) {
+    ASSERT_EQ(chmod(File().c_str(), 0644), 0);
+    WriteWholeFile(File(), *c.file);
+    ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+    const Result r = RunOn(c.args);
+    EXPECT_EQ(r.code, 1) << c.command << ": " << r.err;
+    EXPECT_EQ(Text(), *c.file) << c.command;
+    const std::string lead = std::string("outrig ") + c.command + ": ";
+    const std::size_t at = r.err.rfind(lead);
+    ASSERT_NE(at, std::string::npos) << c.command << ": " << r.err;
+    const std::string said = r.err.substr(at + lead.size());
+    EXPECT_NE(said.find("The spooler configuration file " + File() + " cannot be changed"), std::string::npos)
+        << c.command << ": " << said;
+    if (first.empty()) first = said;
+    EXPECT_EQ(said, first) << c.command;
+  }
+}
+
 TEST_F(DevicesCliTest, SettingsChangeTheFieldsAsThePropertiesPageDoes) {
   Result r = RunOn({"settings", "Cutter", "Baud=19200", "parity=even", "DataBits=7", "StopBits=2", "Dtr=on",
                     "XonXoff=on", "CDriver=Lectra", "--json"});
@@ -596,6 +637,38 @@ TEST_F(DevicesCliTest, AWritableFileIsChangedInPlaceAndKeepsItsOwnerAndGroup) {
     EXPECT_EQ(left, std::vector<std::string>{"Zeq.ini"}) << c.what << ": no temporary or lock file stays";
   }
   ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), 0755), 0);
+}
+
+// What our own commands make checks clean: devices of every protocol on a
+// machine without driver files (a note says what the missing file means),
+// and two names that make one folder name ("A/B", "AB") get two folders.
+TEST_F(DevicesCliTest, DevicesMadeByTheCommandsCheckClean) {
+  std::filesystem::remove(File());
+  const std::string queues = sandbox_ / "queues";
+  for (const char* protocol : {"standard", "gerber", "lectra", "vantjet"}) {
+    const Result r = RunOn({"add", "--yes", "--protocol", protocol, "--port", "FILE:", "--name",
+                            std::string("P_") + protocol, "--queue-folder", queues});
+    EXPECT_EQ(r.code, 0) << protocol << ": " << r.err;
+  }
+  for (const char* name : {"A/B", "AB"}) {
+    const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", name,
+                            "--queue-folder", queues});
+    EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+  }
+  EXPECT_EQ(Value("\\\\TESTPC\\A/B", "DBFolder"), queues + "/AB");
+  EXPECT_EQ(Value("\\\\TESTPC\\AB", "DBFolder"), queues + "/AB_2");
+  Result r = RunOn({"check"});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("note driver-file-missing: driver 'Gerber' of \\\\TESTPC\\P_gerber has no driver file"),
+            std::string::npos) << r.out;
+
+  // A clash made elsewhere is reported.
+  SelectSecondProfile(File());
+  ASSERT_TRUE(WriteProfileText("\\\\TESTPC\\AB", "DBFolder", queues + "/AB/"));
+  r = RunOn({"check"});
+  EXPECT_NE(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("queue-folder-shared: devices \\\\TESTPC\\A/B and \\\\TESTPC\\AB share the queue folder '" +
+                       queues + "/AB'"), std::string::npos) << r.out;
 }
 
 // A queue folder that cannot be made is named in the message, not emptied.

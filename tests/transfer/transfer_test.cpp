@@ -132,6 +132,7 @@ TEST_F(TransferTest, HostileAndDamagedDocumentsAreRefusedWithTheFirstProblemAndN
     return doc.dump();
   };
   auto key = [](J& doc, std::size_t i, const std::string& value) { doc["devices"][0]["section"][i][1] = value; };
+  const std::string good = GoodDocument().dump();
   struct Case {
     const char* name;
     std::string document;
@@ -198,7 +199,11 @@ TEST_F(TransferTest, HostileAndDamagedDocumentsAreRefusedWithTheFirstProblemAndN
        "more than 256 keys"},
       {"nested a thousand deep", std::string(1000, '[') + std::string(1000, ']'), "nests deeper than"},
       {"huge", "{\"format\":\"outrig-devices\",\"pad\":\"" + std::string(transfer::kMaxDocumentBytes, 'x') + "\"}",
-       "bytes; at most"},
+       "the document is larger than 8 MiB"},
+      {"a number beyond any double", "{\"pad\":1e999," + good.substr(1), "number overflow parsing '1e999'"},
+      // The parser would keep the last list, which is empty: nothing imported, nothing said.
+      {"the devices given twice", good.substr(0, good.size() - 1) + ",\"devices\":[]}",
+       "the key \"devices\" is given twice in one object"},
   };
   WriteSpoolerFile(kShop);
   for (const auto& c : cases) {
@@ -285,6 +290,50 @@ TEST_F(TransferTest, ImportCommandSaysWhatItRefusesAndExitsOne) {
     r = RunOutrig(args);
     EXPECT_EQ(r.exitCode, 2) << args.back() << "\n" << r.err;
   }
+}
+
+}  // namespace
+}  // namespace outrig
+
+namespace outrig {
+namespace {
+
+// Devices exported on another computer become this computer's on import:
+// its devices, default and last queue move to this computer's name, and
+// the file never holds a second computer marked Local. A document marking
+// two computers local is refused.
+TEST_F(TransferTest, TheExportingComputersDevicesBecomeThisComputers) {
+  std::string shop = kShop;
+  for (std::size_t at; (at = shop.find("TESTPC")) != std::string::npos;) shop.replace(at, 6, "OLDPC");
+  WriteSpoolerFile(shop);
+  std::filesystem::create_directories(SpoolerFolder() + "/new");
+  const std::string doc = SpoolerFolder() + "/devices.json";
+  auto r = RunOutrig({"export", "--config", SpoolerFile(), "--output", doc});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = RunOutrig({"import", doc, "--config", Target()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+
+  EXPECT_EQ(test::SectionOf(Target(), "Computers"), (test::KeyValues{{"TESTPC", "Local"}, {"PC9", ""}}));
+  EXPECT_EQ(test::SectionOf(Target(), "Default"), (test::KeyValues{{"Computer", "TESTPC"}, {"Queue", "Cutter"}}));
+  EXPECT_EQ(test::SectionOf(Target(), "General"), (test::KeyValues{{"LastComputerQueue", "\\\\TESTPC\\Cutter"}}));
+  for (const auto& section : test::SectionNames(Target())) {
+    EXPECT_EQ(section.find("OLDPC"), std::string::npos) << section;
+  }
+  // The values are carried as they are: the nesting job still names the
+  // computer that made it.
+  EXPECT_EQ(test::SectionOf(Target(), "\\\\TESTPC\\Cutter"), test::SectionOf(SpoolerFile(), "\\\\OLDPC\\Cutter"));
+  const auto listed = List(Target(), "Plot");
+  ASSERT_FALSE(listed["devices"].empty()) << listed.dump();
+  EXPECT_EQ(listed["devices"][0]["computer"], "TESTPC") << listed.dump();
+
+  auto two = nlohmann::json::parse(ReadWholeFile(doc));
+  for (auto& c : two["computers"]) c["local"] = true;
+  WriteWholeFile(doc, two.dump());
+  std::filesystem::remove(Target());
+  r = RunOutrig({"import", doc, "--config", Target()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("computers: more than one computer is marked local"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(Target()));
 }
 
 }  // namespace
