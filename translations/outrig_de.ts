@@ -1319,6 +1319,10 @@
         <translation>%1 ist jetzt nicht an diesem Computer.</translation>
     </message>
     <message>
+        <source>something of that name is there already</source>
+        <translation>etwas mit diesem Namen ist bereits vorhanden</translation>
+    </message>
+    <message>
         <source>Stop it: sudo systemctl stop ModemManager. To keep it away from this adapter for good, add a udev rule: ATTRS{idVendor}==&quot;%3&quot;, ATTRS{idProduct}==&quot;%4&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;.</source>
         <translation>Halten Sie ihn an: sudo systemctl stop ModemManager. Um ihn dauerhaft von diesem Adapter fernzuhalten, fügen Sie eine udev-Regel hinzu: ATTRS{idVendor}==&quot;%3&quot;, ATTRS{idProduct}==&quot;%4&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;.</translation>
     </message>
@@ -3034,6 +3038,16 @@ Spooler-Konfigurationsdatei geschrieben. Strg-C hält den Test an.
     <message>
         <source>the longest the test may take (default 5000)</source>
         <translation>die längste Zeit, die der Test dauern darf (Standard 5000)</translation>
+    </message>
+    <message>
+        <source>--protocol lan-printer: the print system does not answer: %1</source>
+        <translation>--protocol lan-printer: das Drucksystem antwortet nicht: %1</translation>
+    </message>
+    <message>
+        <source>%1: the device manager needs a desktop session, and the display DISPLAY=%2 does not answer (no X server listens there); &apos;outrig --help&apos; lists the commands that work without one
+</source>
+        <translation>%1: die Geräteverwaltung braucht eine Desktop-Sitzung, und die Anzeige DISPLAY=%2 antwortet nicht (dort wartet kein X-Server); &apos;outrig --help&apos; nennt die Befehle, die ohne sie gehen
+</translation>
     </message>
     <message>
         <source>the names of new USB adapters could not be kept: %1</source>

@@ -97,9 +97,10 @@ void CCheckDlg::FixFinding(int index) {
   const check::Finding finding = report_.findings[static_cast<std::size_t>(index)];
   if (!finding.fix) return;
   const check::Options options = options_;
-  Start([this, options, finding](std::string& outcome) {
-    // A backup before each repair: the dialog has no "all at once".
-    const std::string backup = check::MakeDatedBackup(options.spoolerFile, &outcome);
+  Start([this, options, finding, checked = report_](std::string& outcome) {
+    // A backup before each repair (the dialog has no "all at once"), of the
+    // file as the report shown read it.
+    const std::string backup = check::MakeDatedBackup(checked, &outcome);
     if (backup.empty()) return check::RunChecks(options);
     const check::ApplyResult result = check::ApplyFix(options, finding);
     if (result == check::ApplyResult::Applied) changed_ = true;
