@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "config/ini/ini_engine.h"
+#include "text/cp1252.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/module_path.h"
@@ -384,6 +385,22 @@ std::vector<std::string> ReadAllProfileKeys(const std::string& section, int whic
     const int n = ReadProfileString(section.c_str(), nullptr, "", buffer.data(), size, which);
     if (n < size - 2 || size >= (1 << 26)) return SplitNameList(buffer, n);
   }
+}
+
+ProfileKeys ReadProfileSection(const std::string& section, int size, int which) {
+  EnsureInitialized();
+  ProfileKeys keys;
+  if (size <= 0) return keys;
+  const char* file = which == kSecondProfile && !g_secondReadPath.empty() ? g_secondReadPath.c_str() : FileOf(which);
+  ini::GetSection(section.c_str(), keys, static_cast<std::size_t>(size), file);
+  return keys;
+}
+
+std::string ProfileValue(const ProfileKeys& keys, const std::string& key) {
+  for (const auto& [name, value] : keys) {
+    if (text::EqualsNoCase(name, key)) return value;
+  }
+  return {};
 }
 
 bool HasProfileKey(const std::string& section, const std::string& key, int which) {
