@@ -1,5 +1,6 @@
 #include "check/check.h"
 
+#include "driver/comm_rules.h"
 #include "driver/value_rules.h"
 #include "check/spooler_view.h"
 
@@ -109,6 +110,7 @@ class Checker {
 
   void Run() {
     ComputersAgree();
+    OneLocalComputer();
     QueuesHaveSections();
     OrphanSections();
     DevicesWhole();
@@ -118,6 +120,7 @@ class Checker {
     NamesByCase();
     QueueFolders();
     SharedQueueFolders();
+    StoredValues();
     DriverFiles();
     ProgramNames();
     if (shares_) Shares();
@@ -224,6 +227,22 @@ class Checker {
                              : SHOWN_TEXT("Core", "list '%1' in [Computers] as another computer"),
                        {c.name}, {{Op::SetValue, zeq::kComputers, c.name, value, ""}});
       }
+    }
+  }
+
+  // One computer is this one: a second marked Local holds this computer's
+  // devices under another name, and Windows peers see two computers.
+  void OneLocalComputer() {
+    std::vector<std::string> local;
+    for (const auto& c : view_.Computers()) {
+      if (c.listed && view_.Value(zeq::kComputers, c.name) == zeq::kLocal) local.push_back(c.name);
+    }
+    for (std::size_t i = 1; i < local.size(); ++i) {
+      Finding& f = Add("second-local-computer", Severity::Warning,
+                       SHOWN_TEXT("Core", "computers '%1' and '%2' are both marked Local in [Computers]: one computer is this one"),
+                       {local[0], local[i]});
+      f.section = zeq::kComputers;
+      f.key = local[i];
     }
   }
 
@@ -490,6 +509,27 @@ class Checker {
       f->section = q->section;
       f->key = "DBFolder";
       f->path = path;
+    }
+  }
+
+  // The values of each device of this computer by the rules `outrig
+  // settings`, the pages and the import apply: one the device cannot work
+  // with is a warning, one the page does not offer now a note.
+  void StoredValues() {
+    for (const Queue* q : LocalDevices()) {
+      for (const std::string& key : view_.Keys(q->section)) {
+        const std::string value = view_.Value(q->section, key);
+        const ValueVerdict verdict = StoredValueVerdict(key, value);
+        if (verdict.accepted.empty()) continue;
+        Finding& f = Add(verdict.unusable ? "value-unusable" : "value-not-offered",
+                         verdict.unusable ? Severity::Warning : Severity::Note,
+                         verdict.unusable ? SHOWN_TEXT("Core", "%1 of %2 is '%3': the device cannot work with it; it must be %4")
+                                          : SHOWN_TEXT("Core", "%1 of %2 is '%3', which the communication page does not offer now (%4); it is kept"),
+                         {key, Display(*q), value, verdict.accepted});
+        f.device = Display(*q);
+        f.section = q->section;
+        f.key = key;
+      }
     }
   }
 

@@ -12,7 +12,7 @@
 #include "net/net_api.h"
 #include "config/spooler_file.h"
 #include "wizard/comm_page_state.h"
-#include "wizard/comm_rules.h"
+#include "driver/comm_rules.h"
 #include "registry/device_definition.h"
 #include "registry/names.h"
 #include "registry/spooler_format.h"
@@ -412,13 +412,13 @@ Result ApplyDefaultRule(DeviceRegistry& registry, DefaultOccasion occasion, cons
 }
 
 Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
-                          const CommSettings& edited, const wizard::CommChoices& offered) {
+                          const CommSettings& edited, const CommChoices& offered) {
   if (device.IsRemote) return Refused(Outcome::RemoteDevice, device.DisplayName());
   if (IsGenericDriverEntry(device)) return Refused(Outcome::GenericDriver, device.Queue);
   if (edited.SameAs(current)) return {};
   // The rules `outrig settings` checks its values by: the dialog's save and
   // the command line refuse the same values.
-  if (std::string refused = wizard::RefusedChange(current, edited, offered); !refused.empty()) {
+  if (std::string refused = RefusedChange(current, edited, offered); !refused.empty()) {
     return {Outcome::SettingRefused, device.DisplayName(), refused};
   }
   DeviceEntry changed = device;
