@@ -58,6 +58,7 @@ json FindingJson(const check::Finding& f) {
               {"key", Utf8(f.key)},
               {"path", f.path}};
   out["fix"] = f.fix ? json{{"summary", Utf8(f.fix->summary)}} : json(nullptr);
+  out["advice"] = f.advice.pattern.empty() ? json(nullptr) : json(Utf8(f.advice.Filled()));
   return out;
 }
 
@@ -65,6 +66,9 @@ json FindingJson(const check::Finding& f) {
 void PrintFinding(const check::Finding& f) {
   std::printf("%s %s: %s\n", Tr(check::SeverityWord(f.severity)), f.id.c_str(), ToConsole(Phrased(f.phrase, f.message)).c_str());
   if (f.fix) std::fputs(Tr(CLI_TEXT("  fix: %1\n"), {ToConsole(Phrased(f.fix->phrase, f.fix->summary))}).c_str(), stdout);
+  if (!f.advice.pattern.empty()) {
+    std::fputs(Tr(CLI_TEXT("  what to do: %1\n"), {ToConsole(Phrased(f.advice, f.advice.Filled()))}).c_str(), stdout);
+  }
 }
 
 void PrintSummary(const check::Report& report) {
@@ -125,7 +129,7 @@ int RunCheck(const ParsedCommand& c) {
       for (const auto& f : report.findings) PrintFinding(f);
     }
     std::string reason;
-    backup = check::MakeDatedBackup(checks.spoolerFile, &reason);
+    backup = check::MakeDatedBackup(report, &reason);
     if (backup.empty()) {
       return Fail("check", Tr(CLI_TEXT("no backup of %1 could be made (%2); nothing was changed"), {checks.spoolerFile, reason}),
                   kExitFailed);

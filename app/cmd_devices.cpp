@@ -34,14 +34,6 @@ namespace {
 
 using platform::Answer;
 
-bool IsGenericDriver(const DeviceEntry& device) { return device.Queue == LoadText(text_id::kGenericDriver); }
-
-// ": REASON" when something in the way of writing `file` can be seen.
-std::string Because(const std::string& file) {
-  const std::string why = WriteObstacle(file);
-  return why.empty() ? std::string() : ": " + why;
-}
-
 // ---- output -----------------------------------------------------------------
 
 struct Field {
@@ -258,13 +250,10 @@ int RunRemove(const ParsedCommand& command) {
   DeviceEntry* found = FindDevice(*registry, p.options);
   if (found == nullptr) return Fail("remove", NoSuchDevice(*registry, p.options), kExitFailed);
   const DeviceEntry device = *found;
-  if (IsGenericDriver(device)) return Fail("remove", Tr(CLI_TEXT("the generic driver entry cannot be deleted")), kExitFailed);
-  if (!manager::PrepareFile(*registry, &prompter).Ok()) {
-    return Fail("remove",
-                Tr(CLI_TEXT("nothing was deleted: %1 is not writable%2"),
-                   {ToConsole(registry->SpoolerFile), Because(registry->SpoolerFile)}),
-                kExitFailed);
+  if (const manager::Result refused = manager::CheckDeletable(*registry, device); !refused.Ok()) {
+    return Fail("remove", ToConsole(manager::MessageOf(refused)), kExitFailed);
   }
+  if (!manager::PrepareFile(*registry, &prompter).Ok()) return Fail("remove", FileRefusal(registry->SpoolerFile), kExitFailed);
   if (prompter.Ask(manager::DeleteQuestion(device)) != Answer::Yes) {
     return Fail("remove", Tr(CLI_TEXT("nothing was deleted")), kExitFailed);
   }
@@ -343,9 +332,8 @@ int RunSettings(const ParsedCommand& command) {
   DeviceEntry* found = FindDevice(*registry, p.options);
   if (found == nullptr) return Fail("settings", NoSuchDevice(*registry, p.options), kExitFailed);
   DeviceEntry device = *found;
-  if (device.IsRemote) return Fail("settings", ToConsole(ShownText(text_id::kRemoteSettingsLocked)), kExitFailed);
-  if (IsGenericDriver(device)) {
-    return Fail("settings", Tr(CLI_TEXT("the generic driver entry has no communication settings to change")), kExitFailed);
+  if (const manager::Result refused = manager::CheckSettingsChangeable(device); !refused.Ok()) {
+    return Fail("settings", ToConsole(manager::MessageOf(refused)), kExitFailed);
   }
   CommSettings* record = GetDeviceCommSettings(*registry, &device);
   if (record == nullptr) {
@@ -355,10 +343,7 @@ int RunSettings(const ParsedCommand& command) {
                 kExitFailed);
   }
   if (!manager::PrepareFile(*registry, &prompter).Ok()) {
-    return Fail("settings",
-                Tr(CLI_TEXT("nothing was changed: %1 is not writable%2"),
-                   {ToConsole(registry->SpoolerFile), Because(registry->SpoolerFile)}),
-                kExitFailed);
+    return Fail("settings", FileRefusal(registry->SpoolerFile), kExitFailed);
   }
 
   CommSettings edited = *record;

@@ -13,6 +13,7 @@
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
+#include "app/write_obstacle.h"
 #include "net/net_api.h"
 #include "net/network_walk.h"
 #include "net/remote_computer.h"
@@ -181,11 +182,7 @@ int RunConnect(const ParsedCommand& c) {
   std::unique_ptr<DeviceRegistry> registry = OpenRegistry(o);
   if (int exit = LoadOrFail("connect", *registry); exit >= 0) return exit;
   wizard::WizardSession session(registry.get(), &prompter);
-  if (!session.GuardPasses()) {
-    return Fail("connect",
-                Tr(CLI_TEXT("the spooler configuration file %1 cannot be changed"), {ToConsole(registry->SpoolerFile)}),
-                kExitFailed);
-  }
+  if (!session.GuardPasses()) return Fail("connect", FileRefusal(registry->SpoolerFile), kExitFailed);
   session.MarkDeviceReady();
   FinishOnRemoteQueue(*session.CurrentEntry(), name, queue);
   const manager::Result connected = manager::FinishSession(session);

@@ -3,6 +3,7 @@
 // another file after every value in it was checked.
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "app/console_language.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
+#include "app/terminal_prompter.h"
 #include "app/write_obstacle.h"
 #include "text/shown_text.h"
 #include "transfer/transfer.h"
+#include "manager/device_operations.h"
 #include "manager/spooler_notice.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/machine.h"
@@ -97,7 +100,14 @@ int RunImport(const ParsedCommand& c) {
   }
 
   transfer::ImportOptions import;
-  import.spoolerFile = OpenRegistry(options)->SpoolerFile;
+  const std::unique_ptr<DeviceRegistry> registry = OpenRegistry(options);
+  import.spoolerFile = registry->SpoolerFile;
+  // A read-only file is asked about and refused as by every other command,
+  // before anything is written; a missing one is made by the import itself.
+  if (!dryRun && platform::Files().Exists(import.spoolerFile)) {
+    TerminalPrompter prompter;
+    if (!manager::PrepareFile(*registry, &prompter).Ok()) return Fail("import", FileRefusal(import.spoolerFile), kExitFailed);
+  }
   import.dryRun = dryRun;
   import.thisComputer = platform::ThisMachine().ComputerName();
   import.existing = replace ? transfer::Existing::Replace

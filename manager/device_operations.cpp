@@ -1,5 +1,6 @@
 #include "manager/device_operations.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -67,9 +68,11 @@ bool IsGenericDriverEntry(const DeviceEntry& device) { return device.Queue == Lo
 
 // The registry's own entry of `device`, matched exactly; null when the list
 // no longer has it.
+bool SameListing(const DeviceEntry& a, const DeviceEntry& b) { return a.Computer == b.Computer && a.Queue == b.Queue; }
+
 DeviceEntry* ListedEntry(DeviceRegistry& registry, const DeviceEntry& device) {
   for (auto& e : registry.Entries) {
-    if (e.Computer == device.Computer && e.Queue == device.Queue) return &e;
+    if (SameListing(e, device)) return &e;
   }
   return nullptr;
 }
@@ -143,6 +146,17 @@ void KeepWhatTheFileUses(wizard::MadeForDevice& made, const std::string& compute
 
 }  // namespace
 
+namespace {
+
+// "TEXT: REASON." for a sentence "TEXT." and a reason that is known.
+std::string WithReason(std::string text, const std::string& reason) {
+  if (reason.empty()) return text;
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text + ": " + reason + ".";
+}
+
+}  // namespace
+
 std::string MessageOf(const Result& result) {
   switch (result.outcome) {
     case Outcome::Done: return {};
@@ -151,16 +165,11 @@ std::string MessageOf(const Result& result) {
     case Outcome::RemoteUnreadable:
     case Outcome::NotReady: return ShownText(text_id::kRemoteFailed);
     case Outcome::NoSuchDevice: return FormatText(kNoLongerThereText, result.subject);
-    case Outcome::NotWritable: return FormatText(kNotWritableText, result.subject);
+    case Outcome::NotWritable: return WithReason(FormatText(kNotWritableText, result.subject), result.reason);
     case Outcome::GenericDriver: return ShownText(kGenericDriverText);
     case Outcome::RemoteDevice: return ShownText(text_id::kRemoteSettingsLocked);
     case Outcome::SettingRefused: return FormatText(kSettingRefusedText, result.subject, result.reason);
-    case Outcome::WriteFailed: {
-      std::string text = FormatText(text_id::kNotWritten, result.subject);
-      if (result.reason.empty()) return text;
-      if (!text.empty() && text.back() == '.') text.pop_back();
-      return text + ": " + result.reason + ".";
-    }
+    case Outcome::WriteFailed: return WithReason(FormatText(text_id::kNotWritten, result.subject), result.reason);
   }
   return {};
 }
@@ -293,11 +302,18 @@ Result PrepareFile(const DeviceRegistry& registry, platform::Prompter* prompter)
   return {};
 }
 
+Result CheckDeletable(const DeviceRegistry& registry, const DeviceEntry& device) {
+  if (IsGenericDriverEntry(device)) return Refused(Outcome::GenericDriver, device.Queue);
+  const bool listed = std::any_of(registry.Entries.begin(), registry.Entries.end(),
+                                  [&](const DeviceEntry& e) { return SameListing(e, device); });
+  if (!listed) return Refused(Outcome::NoSuchDevice, device.DisplayName());
+  return {};
+}
+
 Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platform::Prompter* owner) {
   // A copy: `device` may be one of the entries the removal discards.
   const DeviceEntry entry = device;
-  if (IsGenericDriverEntry(entry)) return Refused(Outcome::GenericDriver, entry.Queue);
-  if (ListedEntry(registry, entry) == nullptr) return Refused(Outcome::NoSuchDevice, entry.DisplayName());
+  if (Result refused = CheckDeletable(registry, entry); !refused.Ok()) return refused;
 
   ListSnapshot list(registry);
   SelectSecondProfile(registry.SpoolerFile);
@@ -411,10 +427,15 @@ Result ApplyDefaultRule(DeviceRegistry& registry, DefaultOccasion occasion, cons
   return made;
 }
 
-Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
-                          const CommSettings& edited, const CommChoices& offered) {
+Result CheckSettingsChangeable(const DeviceEntry& device) {
   if (device.IsRemote) return Refused(Outcome::RemoteDevice, device.DisplayName());
   if (IsGenericDriverEntry(device)) return Refused(Outcome::GenericDriver, device.Queue);
+  return {};
+}
+
+Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
+                          const CommSettings& edited, const CommChoices& offered) {
+  if (Result refused = CheckSettingsChangeable(device); !refused.Ok()) return refused;
   if (edited.SameAs(current)) return {};
   // The rules `outrig settings` checks its values by: the dialog's save and
   // the command line refuse the same values.

@@ -102,6 +102,9 @@ Result PrepareFile(const DeviceRegistry& registry, platform::Prompter* prompter)
 // and shared (`owner` is told why a share could not be removed). Nothing is
 // written when the device is no longer in the file.
 Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platform::Prompter* owner);
+// The refusals DeleteDevice starts with (GenericDriver, NoSuchDevice), for a
+// caller that asks its question only about a device that can be deleted.
+Result CheckDeletable(const DeviceRegistry& registry, const DeviceEntry& device);
 // The confirmation asked before DeleteDevice; No is its default answer.
 platform::Question DeleteQuestion(const DeviceEntry& device);
 
@@ -135,6 +138,8 @@ Result ApplyDefaultRule(DeviceRegistry& registry, DefaultOccasion occasion, cons
 // nothing. On success `current` becomes `edited`.
 Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
                           const CommSettings& edited, const CommChoices& offered);
+// The refusals SaveDeviceSettings starts with (RemoteDevice, GenericDriver).
+Result CheckSettingsChangeable(const DeviceEntry& device);
 
 // Offers the removal of each computer that did not answer (see
 // OfferComputerRemoval); WriteFailed when a chosen removal was not written.

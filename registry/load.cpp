@@ -100,10 +100,10 @@ struct ComputerListing {
   std::vector<std::string> queues;
 };
 
-// Everything Load needs from the registry's own file about its computers.
-std::vector<ComputerListing> ReadComputers(const std::string& spoolerFile) {
+// Everything Load needs from the registry's own file, selected now, about
+// its computers.
+std::vector<ComputerListing> ReadComputers() {
   std::vector<ComputerListing> computers;
-  SelectSecondProfile(spoolerFile);
   for (const auto& name : ReadAllProfileKeys(zeq::kComputers)) {
     ComputerListing c;
     c.name = name;
@@ -130,12 +130,10 @@ std::vector<std::string> RemoteFilesToFetch(const std::vector<ComputerListing>& 
 
 void LoadLocalQueue(DeviceRegistry& registry, const std::string& name, const std::string& queue, bool isDefault) {
   const std::string section = zeq::DeviceSection(name, queue);
-  const std::string type = ReadProfileText(section, "Type");
+  // The whole section in one read: a load of many devices reads most of its keys.
+  const ProfileKeys keys = ReadProfileSection(section);
+  const std::string type = ProfileValue(keys, "Type");
   if (type.empty() || !KindAccepts(registry.Kind, type)) return;
-  DeviceEntry entry(queue, ReadProfileText(section, "DBFolder"), ReadProfileText(section, "DBFolderRemote"),
-                    ReadProfileText(section, "DriverName"), ReadProfileText(section, "MachineModel"),
-                    ReadProfileText(section, "ModelPath"), isDefault, name, false,
-                    ReadProfileText(section, "RipQueue"), type);
   // A registry of another computer's folder holds that computer's data.
   if (platform::IsNetworkPath(registry.SpoolerFile)) {
     if (std::optional<text::Phrase> why = UnsafeValueOf(section)) {
@@ -143,8 +141,13 @@ void LoadLocalQueue(DeviceRegistry& registry, const std::string& name, const std
       return;
     }
   }
+  // Made in its place in the list: a copy of each of thousands would cost
+  // more than reading it.
+  const DeviceEntry& entry = registry.Entries.emplace_back(
+      queue, ProfileValue(keys, "DBFolder"), ProfileValue(keys, "DBFolderRemote"), ProfileValue(keys, "DriverName"),
+      ProfileValue(keys, "MachineModel"), ProfileValue(keys, "ModelPath"), isDefault, name, false,
+      ProfileValue(keys, "RipQueue"), type);
   if (isDefault) registry.SetDefaultEntry(entry);
-  registry.Entries.push_back(entry);
 }
 
 void LoadRemoteQueue(DeviceRegistry& registry, const std::string& name, const std::string& queue, bool isDefault) {
@@ -255,7 +258,7 @@ int Load(DeviceRegistry& registry) {
     defaultQueue = ReadProfileText(defaultSection, "Queue");
   }
 
-  const std::vector<ComputerListing> computers = ReadComputers(registry.SpoolerFile);
+  const std::vector<ComputerListing> computers = ReadComputers();
   if (platform::IsNetworkPath(registry.SpoolerFile)) {
     for (const auto& c : computers) {
       if (c.value == zeq::kLocal && registry.OwnComputer.empty()) registry.OwnComputer = c.name;
@@ -268,8 +271,16 @@ int Load(DeviceRegistry& registry) {
   // computers cost one time-out together instead of one each.
   const platform::RemoteFetchScope fetched(RemoteFilesToFetch(computers, thisName));
 
+  // Room for every listed queue at once: growing the list copies its entries.
+  std::size_t listed = registry.Entries.size();
+  for (const auto& c : computers) listed += c.queues.size();
+  registry.Entries.reserve(listed);
+  // The own file is selected again only after another computer's file was:
+  // each select of a file written a moment ago reads it again to compare.
+  bool ownFileSelected = true;
   for (const auto& c : computers) {
-    SelectSecondProfile(registry.SpoolerFile);
+    if (!ownFileSelected) SelectSecondProfile(registry.SpoolerFile);
+    ownFileSelected = true;
     const bool local = IsThisComputer(c.name, c.value, thisName);
     for (const auto& queue : c.queues) {
       const bool isDefault = !defaultQueue.empty() && defaultQueue == queue && defaultComputer == c.name;
@@ -277,6 +288,7 @@ int Load(DeviceRegistry& registry) {
         LoadLocalQueue(registry, c.name, queue, isDefault);
       } else {
         LoadRemoteQueue(registry, c.name, queue, isDefault);
+        ownFileSelected = false;
       }
     }
   }

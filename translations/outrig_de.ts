@@ -1291,16 +1291,8 @@
         <translation>%1: der Test ist fehlgeschlagen: %2.</translation>
     </message>
     <message>
-        <source>Stop it: sudo systemctl stop ModemManager. To keep it away from this adapter for good, add a udev rule: ATTRS{idVendor}==&quot;%2&quot;, ATTRS{idProduct}==&quot;%3&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;.</source>
-        <translation>Halten Sie ihn an: sudo systemctl stop ModemManager. Um ihn dauerhaft von diesem Adapter fernzuhalten, fügen Sie eine udev-Regel hinzu: ATTRS{idVendor}==&quot;%2&quot;, ATTRS{idProduct}==&quot;%3&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;.</translation>
-    </message>
-    <message>
         <source>Without a braille display, remove it: sudo apt remove brltty. Otherwise stop it while the adapter is used: sudo systemctl stop brltty-udev.service brltty.service.</source>
         <translation>Ohne Braillezeile entfernen Sie ihn: sudo apt remove brltty. Sonst halten Sie ihn an, solange der Adapter benutzt wird: sudo systemctl stop brltty-udev.service brltty.service.</translation>
-    </message>
-    <message>
-        <source>The service %1 (process %4) is running: it takes USB serial adapters for itself.</source>
-        <translation>Der Dienst %1 (Prozess %4) läuft: er nimmt USB-Seriell-Adapter für sich in Anspruch.</translation>
     </message>
     <message>
         <source>Send the test plot to %1 on %2? Its tool will move: it draws a square of 3 cm and the device&apos;s name.</source>
@@ -1313,6 +1305,14 @@
     <message>
         <source>%1 does not take the setting %2.</source>
         <translation>%1 nimmt die Einstellung %2 nicht an.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be named in the code page of the spooler files (Windows-%2), so nothing can be written there. Use a folder whose name it can hold: for the Public folder, &apos;xdg-user-dirs-update --set PUBLICSHARE ~/Public&apos;; or choose the code page of the office&apos;s Windows computers with %3</source>
+        <translation>Der Ordner %1 kann in der Codepage der Spooler-Dateien (Windows-%2) nicht benannt werden, daher kann dort nichts geschrieben werden. Verwenden Sie einen Ordner, dessen Namen sie darstellen kann: für den Öffentlichen Ordner „xdg-user-dirs-update --set PUBLICSHARE ~/Public“; oder wählen Sie mit %3 die Codepage der Windows-Computer des Büros</translation>
+    </message>
+    <message>
+        <source>this computer&apos;s name %1 cannot be written in the code page of the spooler files (Windows-%2), so nothing can be written. Give the computer a name it can hold with OUTRIG_COMPUTER_NAME (the name Windows computers know it by), or choose the code page of the office&apos;s Windows computers with %3</source>
+        <translation>Der Name dieses Computers, %1, kann in der Codepage der Spooler-Dateien (Windows-%2) nicht geschrieben werden, daher kann nichts geschrieben werden. Geben Sie dem Computer mit OUTRIG_COMPUTER_NAME einen Namen, den sie darstellen kann (den Namen, unter dem Windows-Computer ihn kennen), oder wählen Sie mit %3 die Codepage der Windows-Computer des Büros</translation>
     </message>
     <message>
         <source>serial port</source>
@@ -1361,6 +1361,18 @@
     <message>
         <source>%1 is not on this computer now.</source>
         <translation>%1 ist jetzt nicht an diesem Computer.</translation>
+    </message>
+    <message>
+        <source>something of that name is there already</source>
+        <translation>etwas mit diesem Namen ist bereits vorhanden</translation>
+    </message>
+    <message>
+        <source>Stop it: sudo systemctl stop ModemManager. To keep it away from this adapter for good, add a udev rule: ATTRS{idVendor}==&quot;%3&quot;, ATTRS{idProduct}==&quot;%4&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;.</source>
+        <translation>Halten Sie ihn an: sudo systemctl stop ModemManager. Um ihn dauerhaft von diesem Adapter fernzuhalten, fügen Sie eine udev-Regel hinzu: ATTRS{idVendor}==&quot;%3&quot;, ATTRS{idProduct}==&quot;%4&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;.</translation>
+    </message>
+    <message>
+        <source>%1: the service %2 (process %5) is running; it takes USB serial adapters for itself.</source>
+        <translation>%1: der Dienst %2 (Prozess %5) läuft; er nimmt USB-Seriell-Adapter für sich in Anspruch.</translation>
     </message>
 </context>
 <context>
@@ -3072,6 +3084,16 @@ Spooler-Konfigurationsdatei geschrieben. Strg-C hält den Test an.
         <translation>die längste Zeit, die der Test dauern darf (Standard 5000)</translation>
     </message>
     <message>
+        <source>--protocol lan-printer: the print system does not answer: %1</source>
+        <translation>--protocol lan-printer: das Drucksystem antwortet nicht: %1</translation>
+    </message>
+    <message>
+        <source>%1: the device manager needs a desktop session, and the display DISPLAY=%2 does not answer (no X server listens there); &apos;outrig --help&apos; lists the commands that work without one
+</source>
+        <translation>%1: die Geräteverwaltung braucht eine Desktop-Sitzung, und die Anzeige DISPLAY=%2 antwortet nicht (dort wartet kein X-Server); &apos;outrig --help&apos; nennt die Befehle, die ohne sie gehen
+</translation>
+    </message>
+    <message>
         <source>the names of new USB adapters could not be kept: %1</source>
         <translation>die Namen neuer USB-Adapter konnten nicht behalten werden: %1</translation>
     </message>
@@ -3091,6 +3113,12 @@ plugged in now are listed after the ports.
 Ein USB-Adapter behält den Namen, den er zuerst bekam, über Aus- und Einstecken und
 Neustarts hinweg (gespeichert in ~/.config/outrig/ports); die Namen, die für Adapter
 reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
+</translation>
+    </message>
+    <message>
+        <source>  what to do: %1
+</source>
+        <translation>  zu tun: %1
 </translation>
     </message>
 </context>

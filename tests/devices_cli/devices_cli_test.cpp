@@ -213,6 +213,47 @@ TEST_F(DevicesCliTest, RemoveOfAReadOnlyFileNeedsConsent) {
   EXPECT_EQ(Value("\\\\TESTPC", "Plotter2"), "(missing)");
 }
 
+// A read-only file that stays so is refused before anything is written, in
+// the same words by every command that would change it.
+TEST_F(DevicesCliTest, EveryCommandRefusesAReadOnlyFileInTheSameWords) {
+  const Result exported = RunOn({"export", "--output", sandbox_ / "devices.json"});
+  ASSERT_EQ(exported.code, 0) << exported.err;
+  WriteWholeFile(File(), "[Computers]\r\nTESTPC=Local\r\n");
+  const std::string empty = Text();
+  ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+  struct Case {
+    const char* command;
+    std::vector<std::string> args;
+    const std::string* file;  // the file the command finds
+  };
+  const std::string full = kFile;
+  const std::string folder = sandbox_ / "queues";
+  const Case cases[] = {
+      {"remove", {"remove", "Plotter2", "--no"}, &full},
+      {"settings", {"settings", "Cutter", "Baud=19200", "--no"}, &full},
+      {"add", {"add", "--protocol", "standard", "--port", "COM1:", "--name", "New", "--queue-folder", folder, "--no"},
+       &full},
+      {"import", {"import", sandbox_ / "devices.json"}, &empty},
+  };
+  std::string first;
+  for (const auto& c : cases) {
+    ASSERT_EQ(chmod(File().c_str(), 0644), 0);
+    WriteWholeFile(File(), *c.file);
+    ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+    const Result r = RunOn(c.args);
+    EXPECT_EQ(r.code, 1) << c.command << ": " << r.err;
+    EXPECT_EQ(Text(), *c.file) << c.command;
+    const std::string lead = std::string("outrig ") + c.command + ": ";
+    const std::size_t at = r.err.rfind(lead);
+    ASSERT_NE(at, std::string::npos) << c.command << ": " << r.err;
+    const std::string said = r.err.substr(at + lead.size());
+    EXPECT_NE(said.find("The spooler configuration file " + File() + " cannot be changed"), std::string::npos)
+        << c.command << ": " << said;
+    if (first.empty()) first = said;
+    EXPECT_EQ(said, first) << c.command;
+  }
+}
+
 TEST_F(DevicesCliTest, SettingsChangeTheFieldsAsThePropertiesPageDoes) {
   Result r = RunOn({"settings", "Cutter", "Baud=19200", "parity=even", "DataBits=7", "StopBits=2", "Dtr=on",
                     "XonXoff=on", "CDriver=Lectra", "--json"});
