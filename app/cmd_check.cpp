@@ -129,7 +129,7 @@ int RunCheck(const ParsedCommand& c) {
       for (const auto& f : report.findings) PrintFinding(f);
     }
     std::string reason;
-    backup = check::MakeDatedBackup(checks.spoolerFile, &reason);
+    backup = check::MakeDatedBackup(report, &reason);
     if (backup.empty()) {
       return Fail("check", Tr(CLI_TEXT("no backup of %1 could be made (%2); nothing was changed"), {checks.spoolerFile, reason}),
                   kExitFailed);

@@ -727,7 +727,8 @@ std::string FolderOf(const std::string& path) {
 
 // The file's own findings; false when the file cannot be read and the other
 // checks cannot run.
-bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& bytes) {
+bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& bytes,
+                platform::FileStamp* readStamp = nullptr) {
   auto& files = platform::Files();
   const platform::FileStamp stamp = files.Stat(options.spoolerFile);
   const std::string shown = text::Utf8ToCp1252(options.spoolerFile).value_or(options.spoolerFile);
@@ -758,7 +759,7 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
     add("file-unreadable", Severity::Error, SHOWN_TEXT("Core", "'%1' is a folder, not a spooler configuration file"));
     return false;
   }
-  const platform::FileError error = files.ReadFile(options.spoolerFile, bytes, nullptr);
+  const platform::FileError error = files.ReadFile(options.spoolerFile, bytes, readStamp);
   if (error != platform::FileError::None) {
     Finding& f = add("file-unreadable", Severity::Error, SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: %2"));
     f.phrase.values.push_back(platform::FileErrorText(error));
@@ -839,7 +840,11 @@ Report RunChecks(const Options& options) {
   Report report;
   report.spoolerFile = options.spoolerFile;
   std::string bytes;
-  if (!FileChecks(options, report.findings, bytes)) return report;
+  platform::FileStamp readStamp;
+  if (!FileChecks(options, report.findings, bytes, &readStamp)) return report;
+  report.read = true;
+  report.checkedBytes = bytes;
+  report.checkedStamp = readStamp;
 
   RemoteFacts remote;
   ShareFacts shares;
@@ -964,22 +969,29 @@ ApplyResult ApplyFix(const Options& options, const Finding& finding) {
   return update->Commit() ? ApplyResult::Applied : ApplyResult::WriteFailed;
 }
 
-std::string MakeDatedBackup(const std::string& spoolerFile, std::string* reason) {
+std::string MakeDatedBackup(const Report& checked, std::string* reason) {
+  if (!checked.read) {
+    if (reason) *reason = "the file was not read";
+    return {};
+  }
   const std::time_t now = std::time(nullptr);
   std::tm parts{};
   localtime_r(&now, &parts);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
-  std::string base = spoolerFile;
+  std::string base = checked.spoolerFile;
   const std::size_t dot = base.rfind('.');
   const std::size_t slash = base.rfind('/');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) base.resize(dot);
+  // Where the permissions are unknown, only the owner reads the backup.
+  const unsigned mode = checked.checkedStamp.mode != 0 ? (checked.checkedStamp.mode & 0666) : 0600;
   auto& files = platform::Files();
   for (int n = 1; n < 100; ++n) {
     const std::string path = base + "-" + stamp + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".bak";
-    if (files.Stat(path).exists) continue;
-    if (files.CopyFile(spoolerFile, path, false)) return path;
-    if (reason) *reason = "cannot copy the file to '" + path + "'";
+    const platform::FileError e = files.CreateNewFile(path, checked.checkedBytes, mode);
+    if (e == platform::FileError::None) return path;
+    if (e == platform::FileError::AlreadyThere) continue;
+    if (reason) *reason = "cannot write '" + path + "': " + platform::FileErrorText(e);
     return {};
   }
   if (reason) *reason = "too many backups of this second";

@@ -1271,6 +1271,14 @@
         <translation>%1 nimmt die Einstellung %2 nicht an.</translation>
     </message>
     <message>
+        <source>the folder %1 cannot be named in the code page of the spooler files (Windows-%2), so nothing can be written there. Use a folder whose name it can hold: for the Public folder, &apos;xdg-user-dirs-update --set PUBLICSHARE ~/Public&apos;; or choose the code page of the office&apos;s Windows computers with %3</source>
+        <translation>Der Ordner %1 kann in der Codepage der Spooler-Dateien (Windows-%2) nicht benannt werden, daher kann dort nichts geschrieben werden. Verwenden Sie einen Ordner, dessen Namen sie darstellen kann: für den Öffentlichen Ordner „xdg-user-dirs-update --set PUBLICSHARE ~/Public“; oder wählen Sie mit %3 die Codepage der Windows-Computer des Büros</translation>
+    </message>
+    <message>
+        <source>this computer&apos;s name %1 cannot be written in the code page of the spooler files (Windows-%2), so nothing can be written. Give the computer a name it can hold with OUTRIG_COMPUTER_NAME (the name Windows computers know it by), or choose the code page of the office&apos;s Windows computers with %3</source>
+        <translation>Der Name dieses Computers, %1, kann in der Codepage der Spooler-Dateien (Windows-%2) nicht geschrieben werden, daher kann nichts geschrieben werden. Geben Sie dem Computer mit OUTRIG_COMPUTER_NAME einen Namen, den sie darstellen kann (den Namen, unter dem Windows-Computer ihn kennen), oder wählen Sie mit %3 die Codepage der Windows-Computer des Büros</translation>
+    </message>
+    <message>
         <source>serial port</source>
         <translation>serieller Anschluss</translation>
     </message>
@@ -1317,6 +1325,10 @@
     <message>
         <source>%1 is not on this computer now.</source>
         <translation>%1 ist jetzt nicht an diesem Computer.</translation>
+    </message>
+    <message>
+        <source>something of that name is there already</source>
+        <translation>etwas mit diesem Namen ist bereits vorhanden</translation>
     </message>
     <message>
         <source>Stop it: sudo systemctl stop ModemManager. To keep it away from this adapter for good, add a udev rule: ATTRS{idVendor}==&quot;%3&quot;, ATTRS{idProduct}==&quot;%4&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;.</source>
@@ -3034,6 +3046,16 @@ Spooler-Konfigurationsdatei geschrieben. Strg-C hält den Test an.
     <message>
         <source>the longest the test may take (default 5000)</source>
         <translation>die längste Zeit, die der Test dauern darf (Standard 5000)</translation>
+    </message>
+    <message>
+        <source>--protocol lan-printer: the print system does not answer: %1</source>
+        <translation>--protocol lan-printer: das Drucksystem antwortet nicht: %1</translation>
+    </message>
+    <message>
+        <source>%1: the device manager needs a desktop session, and the display DISPLAY=%2 does not answer (no X server listens there); &apos;outrig --help&apos; lists the commands that work without one
+</source>
+        <translation>%1: die Geräteverwaltung braucht eine Desktop-Sitzung, und die Anzeige DISPLAY=%2 antwortet nicht (dort wartet kein X-Server); &apos;outrig --help&apos; nennt die Befehle, die ohne sie gehen
+</translation>
     </message>
     <message>
         <source>the names of new USB adapters could not be kept: %1</source>
