@@ -25,6 +25,7 @@
 #include "platform/machine/prompter.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
+#include "registry/spooler_format.h"
 #include "resources/string_table.h"
 #include "wizard/comm_page_state.h"
 #include "driver/comm_rules.h"
@@ -228,7 +229,7 @@ int RunDefault(const ParsedCommand& command) {
   if (const manager::Result made = manager::SetDefaultDevice(*registry, chosen, true); !made.Ok()) {
     return Fail("default", ToConsole(manager::MessageOf(made)), kExitFailed);
   }
-  const std::string lastQueue = "\\\\" + chosen.Computer + "\\" + chosen.Queue;
+  const std::string lastQueue = zeq::NetworkName(chosen.Computer, chosen.Queue);
 
   if (p.options.json) {
     std::printf("{\"default\":%s,\"lastComputerQueue\":%s}\n", JsonText(chosen.DisplayName()).c_str(),

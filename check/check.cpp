@@ -156,7 +156,7 @@ class Checker {
       }
     }
   }
-  static std::string Display(const Queue& q) { return "\\\\" + q.computer + "\\" + q.name; }
+  static std::string Display(const Queue& q) { return zeq::NetworkName(q.computer, q.name); }
 
   std::vector<const Queue*> LocalDevices() const {
     std::vector<const Queue*> out;
@@ -417,7 +417,7 @@ class Checker {
                        near.size() == 1
                            ? SHOWN_TEXT("Core", "[%1] names '%2', which is no %3 device of this file (%4 differs only in case)")
                            : SHOWN_TEXT("Core", "[%1] names '%2', which is no %3 device of this file"),
-                       {section, "\\\\" + computer + "\\" + queue, kind, near.size() == 1 ? Display(*near[0]) : std::string()});
+                       {section, zeq::NetworkName(computer, queue), kind, near.size() == 1 ? Display(*near[0]) : std::string()});
       f.section = section;
       f.key = "Queue";
       Name(f, {section});
@@ -438,7 +438,7 @@ class Checker {
     const std::string& value = *last;
     const Queue* named = nullptr;
     for (const auto& q : view_.Queues()) {
-      if (!q.isRipKey && "\\\\" + q.computer + "\\" + q.name == value) named = &q;
+      if (!q.isRipKey && zeq::NetworkName(q.computer, q.name) == value) named = &q;
     }
     auto edit = [&](const std::string& to) { return Edit{Op::SetValue, zeq::kGeneral, "LastComputerQueue", to, ""}; };
     if (named == nullptr) {
@@ -457,7 +457,7 @@ class Checker {
     const std::string defQueue = view_.Value(section, "Queue");
     if (defComputer == named->computer && defQueue == named->name) return;
     const bool hasDefault = !DevicesNamed(type, defComputer, defQueue, true).empty();
-    const std::string to = hasDefault ? "\\\\" + defComputer + "\\" + defQueue : std::string();
+    const std::string to = hasDefault ? zeq::NetworkName(defComputer, defQueue) : std::string();
     Finding& f = Add("last-queue-not-default", Severity::Warning,
                      hasDefault ? SHOWN_TEXT("Core", "[General] LastComputerQueue names '%1', but the default %2 device is '%3'")
                                 : SHOWN_TEXT("Core", "[General] LastComputerQueue names '%1', but the default %2 device is none"),
@@ -741,8 +741,8 @@ class Checker {
     for (const auto& [computer, queue, key, value] : remote_->unsafe) {
       Finding& f = Add("remote-unsafe-name", Severity::Error,
                        SHOWN_TEXT("Core", "%1 of '%2' in that computer's file is '%3', not a bare name: it is not used"),
-                       {key, "\\\\" + computer + "\\" + queue, value});
-      f.device = "\\\\" + computer + "\\" + queue;
+                       {key, zeq::NetworkName(computer, queue), value});
+      f.device = zeq::NetworkName(computer, queue);
       f.section = zeq::DeviceSection(computer, queue);
       f.key = key;
     }

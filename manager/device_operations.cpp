@@ -64,8 +64,6 @@ void CopyServerChoice(const DeviceEntry& from, DeviceEntry& to) {
   to.UseCustomServer = from.UseCustomServer;
 }
 
-bool IsGenericDriverEntry(const DeviceEntry& device) { return device.Queue == LoadText(text_id::kGenericDriver); }
-
 // The registry's own entry of `device`, matched exactly; null when the list
 // no longer has it.
 bool SameListing(const DeviceEntry& a, const DeviceEntry& b) { return a.Computer == b.Computer && a.Queue == b.Queue; }
@@ -124,7 +122,7 @@ Result StartUpdate(const DeviceRegistry& registry, ProfileUpdate& update, const 
 }
 
 // How LastComputerQueue names a device.
-std::string LastQueueValue(const DeviceEntry& entry) { return "\\\\" + entry.Computer + "\\" + entry.Queue; }
+std::string LastQueueValue(const DeviceEntry& entry) { return zeq::NetworkName(entry.Computer, entry.Queue); }
 
 bool IsUnder(const std::string& path, const std::string& folder) {
   return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&

@@ -77,7 +77,7 @@ struct Device {
     }
     return listed;
   }
-  std::string Display() const { return "\\\\" + computer + "\\" + queue; }
+  std::string Display() const { return zeq::NetworkName(computer, queue); }
 };
 
 struct Document {
@@ -381,7 +381,7 @@ class Reader {
       });
       if (!named) {
         return Fail(SHOWN_TEXT("Core", "%1: %2 is no %3 device of the document"),
-                    {where, "\\\\" + Utf8(computer) + "\\" + Utf8(queue), *kind});
+                    {where, zeq::NetworkName(Utf8(computer), Utf8(queue)), *kind});
       }
       doc.defaults[*kind] = {computer, queue};
     }
@@ -434,9 +434,9 @@ void MakeDocumentsComputerThisOne(Document& doc, const std::string& local) {
   for (auto& [kind, names] : doc.defaults) {
     if (names.first == from) names.first = local;
   }
-  const std::string prefix = "\\\\" + from + "\\";
+  const std::string prefix = zeq::NetworkName(from) + "\\";
   if (doc.lastComputerQueue && doc.lastComputerQueue->starts_with(prefix)) {
-    *doc.lastComputerQueue = "\\\\" + local + "\\" + doc.lastComputerQueue->substr(prefix.size());
+    *doc.lastComputerQueue = zeq::NetworkName(local, doc.lastComputerQueue->substr(prefix.size()));
   }
 }
 
