@@ -563,6 +563,42 @@
         <translation>%1: mehr als ein Computer ist als lokal markiert</translation>
     </message>
     <message>
+        <source>computers &apos;%1&apos; and &apos;%2&apos; are both marked Local in [Computers]: one computer is this one</source>
+        <translation>die Computer &apos;%1&apos; und &apos;%2&apos; sind in [Computers] beide als Local markiert: nur ein Computer ist dieser</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>eine Zahl</translation>
+    </message>
+    <message>
+        <source>text without control characters</source>
+        <translation>Text ohne Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE: or a computer&apos;s name</source>
+        <translation>COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE: oder der Name eines Computers</translation>
+    </message>
+    <message>
+        <source>a folder other than the root folder</source>
+        <translation>ein anderer Ordner als der Stammordner</translation>
+    </message>
+    <message>
+        <source>a whole number from 1 to 9999</source>
+        <translation>eine ganze Zahl von 1 bis 9999</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not accepted: it must be %3</source>
+        <translation>%1 „%2“ wird nicht angenommen: erlaubt ist %3</translation>
+    </message>
+    <message>
+        <source>%1 of %2 is &apos;%3&apos;: the device cannot work with it; it must be %4</source>
+        <translation>%1 von %2 ist &apos;%3&apos;: damit kann das Gerät nicht arbeiten; erlaubt ist %4</translation>
+    </message>
+    <message>
+        <source>%1 of %2 is &apos;%3&apos;, which the communication page does not offer now (%4); it is kept</source>
+        <translation>%1 von %2 ist &apos;%3&apos;, was die Kommunikationsseite derzeit nicht anbietet (%4); der Wert bleibt erhalten</translation>
+    </message>
+    <message>
         <source>driver &apos;%1&apos; of %2 has no readable driver file &apos;%3&apos;</source>
         <translation>der Treiber &apos;%1&apos; von %2 hat keine lesbare Treiberdatei &apos;%3&apos;</translation>
     </message>
