@@ -14,6 +14,7 @@
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
 #include "check/check.h"
+#include "manager/spooler_notice.h"
 #include "platform/plugins/plugins.h"
 #include "platform/machine/prompter.h"
 #include "platform/bus/spooler_notifier.h"
@@ -57,6 +58,7 @@ json FindingJson(const check::Finding& f) {
               {"key", Utf8(f.key)},
               {"path", f.path}};
   out["fix"] = f.fix ? json{{"summary", Utf8(f.fix->summary)}} : json(nullptr);
+  out["advice"] = f.advice.pattern.empty() ? json(nullptr) : json(Utf8(f.advice.Filled()));
   return out;
 }
 
@@ -64,6 +66,9 @@ json FindingJson(const check::Finding& f) {
 void PrintFinding(const check::Finding& f) {
   std::printf("%s %s: %s\n", Tr(check::SeverityWord(f.severity)), f.id.c_str(), ToConsole(Phrased(f.phrase, f.message)).c_str());
   if (f.fix) std::fputs(Tr(CLI_TEXT("  fix: %1\n"), {ToConsole(Phrased(f.fix->phrase, f.fix->summary))}).c_str(), stdout);
+  if (!f.advice.pattern.empty()) {
+    std::fputs(Tr(CLI_TEXT("  what to do: %1\n"), {ToConsole(Phrased(f.advice, f.advice.Filled()))}).c_str(), stdout);
+  }
 }
 
 void PrintSummary(const check::Report& report) {
@@ -124,7 +129,7 @@ int RunCheck(const ParsedCommand& c) {
       for (const auto& f : report.findings) PrintFinding(f);
     }
     std::string reason;
-    backup = check::MakeDatedBackup(checks.spoolerFile, &reason);
+    backup = check::MakeDatedBackup(report, &reason);
     if (backup.empty()) {
       return Fail("check", Tr(CLI_TEXT("no backup of %1 could be made (%2); nothing was changed"), {checks.spoolerFile, reason}),
                   kExitFailed);
@@ -155,7 +160,7 @@ int RunCheck(const ParsedCommand& c) {
       fixes.push_back(std::move(done));
     }
     // A running spooler reads the repaired file again.
-    if (repaired) platform::NotifySpooler(4);
+    if (repaired) manager::TellDevicesChanged();
     report = check::RunChecks(checks);
     if (!options.json) std::fputs(Tr(CLI_TEXT("\nafter the repairs:\n")), stdout);
   }

@@ -19,31 +19,21 @@
 #include "config/spooler_file.h"
 #include "registry/device_comm.h"
 #include "net/net_api.h"
+#include "manager/spooler_notice.h"
 #include "platform/ports/ports.h"
 #include "platform/plugins/plugins.h"
 #include "platform/machine/prompter.h"
-#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
+#include "registry/spooler_format.h"
 #include "resources/string_table.h"
 #include "wizard/comm_page_state.h"
-#include "wizard/comm_rules.h"
+#include "driver/comm_rules.h"
 
 namespace outrig::app {
 namespace {
 
 using platform::Answer;
-
-// Tells a running output spooler that the configuration changed.
-void NotifySpoolerOfChange(int level) { platform::NotifySpooler(level); }
-
-bool IsGenericDriver(const DeviceEntry& device) { return device.Queue == LoadText(text_id::kGenericDriver); }
-
-// ": REASON" when something in the way of writing `file` can be seen.
-std::string Because(const std::string& file) {
-  const std::string why = WriteObstacle(file);
-  return why.empty() ? std::string() : ": " + why;
-}
 
 // ---- output -----------------------------------------------------------------
 
@@ -159,7 +149,7 @@ int RunList(const ParsedCommand& command) {
       if (i) out += ',';
       out += DeviceJson(registry->Entries[i]);
     }
-    out += "],\"unreachable\":" + JsonList(unreachable) + "}";
+    out += "],\"unreachable\":" + JsonList(unreachable) + ",\"notOffered\":" + WithheldJson(registry->Withheld) + "}";
     std::printf("%s\n", out.c_str());
   } else {
     std::vector<std::vector<std::string>> rows = {
@@ -189,6 +179,7 @@ int RunList(const ParsedCommand& command) {
                             "'outrig forget-unreachable' offers to remove it"),
                    {ToConsole(name)}));
   }
+  for (const auto& device : registry->Withheld) Say("list", WithheldText(device));
   return kExitOk;
 }
 
@@ -238,7 +229,7 @@ int RunDefault(const ParsedCommand& command) {
   if (const manager::Result made = manager::SetDefaultDevice(*registry, chosen, true); !made.Ok()) {
     return Fail("default", ToConsole(manager::MessageOf(made)), kExitFailed);
   }
-  const std::string lastQueue = "\\\\" + chosen.Computer + "\\" + chosen.Queue;
+  const std::string lastQueue = zeq::NetworkName(chosen.Computer, chosen.Queue);
 
   if (p.options.json) {
     std::printf("{\"default\":%s,\"lastComputerQueue\":%s}\n", JsonText(chosen.DisplayName()).c_str(),
@@ -260,13 +251,10 @@ int RunRemove(const ParsedCommand& command) {
   DeviceEntry* found = FindDevice(*registry, p.options);
   if (found == nullptr) return Fail("remove", NoSuchDevice(*registry, p.options), kExitFailed);
   const DeviceEntry device = *found;
-  if (IsGenericDriver(device)) return Fail("remove", Tr(CLI_TEXT("the generic driver entry cannot be deleted")), kExitFailed);
-  if (!manager::PrepareFile(*registry, &prompter).Ok()) {
-    return Fail("remove",
-                Tr(CLI_TEXT("nothing was deleted: %1 is not writable%2"),
-                   {ToConsole(registry->SpoolerFile), Because(registry->SpoolerFile)}),
-                kExitFailed);
+  if (const manager::Result refused = manager::CheckDeletable(*registry, device); !refused.Ok()) {
+    return Fail("remove", ToConsole(manager::MessageOf(refused)), kExitFailed);
   }
+  if (!manager::PrepareFile(*registry, &prompter).Ok()) return Fail("remove", FileRefusal(registry->SpoolerFile), kExitFailed);
   if (prompter.Ask(manager::DeleteQuestion(device)) != Answer::Yes) {
     return Fail("remove", Tr(CLI_TEXT("nothing was deleted")), kExitFailed);
   }
@@ -292,7 +280,7 @@ int RunRemove(const ParsedCommand& command) {
 
 // What the communication page would offer this device: the machine's ports
 // and, when a driver is to be chosen, its printers.
-wizard::CommChoices SettingChoices(bool withPrinters) {
+CommChoices SettingChoices(bool withPrinters) {
   std::vector<std::string> printers;
   if (withPrinters) {
     const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
@@ -301,7 +289,7 @@ wizard::CommChoices SettingChoices(bool withPrinters) {
       if (auto bytes = FromConsole(name)) printers.push_back(*bytes);
     }
   }
-  return wizard::OfferedChoices(platform::ListPorts(), printers);
+  return OfferedChoices(platform::ListPorts(), printers);
 }
 
 int RunSettings(const ParsedCommand& command) {
@@ -317,7 +305,7 @@ int RunSettings(const ParsedCommand& command) {
     const std::size_t eq = word.find('=');
     const std::string* key = nullptr;
     if (eq != std::string::npos) {
-      for (const auto& k : wizard::SettingKeys()) {
+      for (const auto& k : SettingKeys()) {
         if (EqualsNoCase(word.substr(0, eq), k)) key = &k;
       }
     }
@@ -331,10 +319,10 @@ int RunSettings(const ParsedCommand& command) {
     changes.emplace_back(*key, word.substr(eq + 1));
     driverChosen = driverChosen || *key == "CDriver";
   }
-  const wizard::CommChoices choices = SettingChoices(driverChosen);
+  const CommChoices choices = SettingChoices(driverChosen);
   for (const auto& [key, value] : changes) {
     CommSettings probe;
-    if (std::string accepted = wizard::ApplySetting(probe, key, value, choices); !accepted.empty()) {
+    if (std::string accepted = ApplySetting(probe, key, value, choices); !accepted.empty()) {
       return Fail("settings", Tr(CLI_TEXT("%1: %2, not '%3'"), {key, Tr(ToConsole(accepted)), ToConsole(value)}), kExitUsage);
     }
   }
@@ -345,9 +333,8 @@ int RunSettings(const ParsedCommand& command) {
   DeviceEntry* found = FindDevice(*registry, p.options);
   if (found == nullptr) return Fail("settings", NoSuchDevice(*registry, p.options), kExitFailed);
   DeviceEntry device = *found;
-  if (device.IsRemote) return Fail("settings", ToConsole(ShownText(text_id::kRemoteSettingsLocked)), kExitFailed);
-  if (IsGenericDriver(device)) {
-    return Fail("settings", Tr(CLI_TEXT("the generic driver entry has no communication settings to change")), kExitFailed);
+  if (const manager::Result refused = manager::CheckSettingsChangeable(device); !refused.Ok()) {
+    return Fail("settings", ToConsole(manager::MessageOf(refused)), kExitFailed);
   }
   CommSettings* record = GetDeviceCommSettings(*registry, &device);
   if (record == nullptr) {
@@ -357,14 +344,11 @@ int RunSettings(const ParsedCommand& command) {
                 kExitFailed);
   }
   if (!manager::PrepareFile(*registry, &prompter).Ok()) {
-    return Fail("settings",
-                Tr(CLI_TEXT("nothing was changed: %1 is not writable%2"),
-                   {ToConsole(registry->SpoolerFile), Because(registry->SpoolerFile)}),
-                kExitFailed);
+    return Fail("settings", FileRefusal(registry->SpoolerFile), kExitFailed);
   }
 
   CommSettings edited = *record;
-  for (const auto& [key, value] : changes) (void)wizard::ApplySetting(edited, key, value, choices);
+  for (const auto& [key, value] : changes) (void)ApplySetting(edited, key, value, choices);
   const bool changed = !(edited == *record);
   if (const manager::Result saved = manager::SaveDeviceSettings(*registry, device, *record, edited, choices);
       !saved.Ok()) {
@@ -374,7 +358,7 @@ int RunSettings(const ParsedCommand& command) {
                 kExitFailed);
   }
   // The properties page tells the spooler whether or not anything changed.
-  NotifySpoolerOfChange(2);
+  manager::TellPropertiesConfirmed();
 
   if (p.options.json) {
     std::printf("{\"device\":%s,\"changed\":%s,\"settings\":%s}\n", JsonText(device.DisplayName()).c_str(),

@@ -13,14 +13,15 @@
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
+#include "app/write_obstacle.h"
 #include "net/net_api.h"
 #include "net/network_walk.h"
 #include "net/remote_computer.h"
 #include "net/walk_interrupt.h"
+#include "manager/spooler_notice.h"
 #include "platform/discovery/discovery_network.h"
 #include "platform/network/network_enumerator.h"
 #include "platform/plugins/plugins.h"
-#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "wizard/wizard_session.h"
 
@@ -132,17 +133,19 @@ int RunRemote(const ParsedCommand& c) {
   platform::InstallSmbFilesOnFirstUse();
   TerminalPrompter prompter;
   std::vector<QueueItem> items;
-  const bool found = ConnectToComputer(o.kind, NetworkComputerName(name), &prompter, items);
+  std::vector<WithheldDevice> notOffered;
+  const bool found = ConnectToComputer(o.kind, NetworkComputerName(name), &prompter, items, &notOffered);
   if (o.json) {
     std::printf("{\"computer\": %s, \"found\": %s, \"queues\": [", JsonText(name).c_str(), JsonBool(found));
     for (std::size_t i = 0; i < items.size(); ++i) {
       std::printf("%s{\"queue\": %s, \"image\": %d}", i ? ", " : "", JsonText(items[i].text).c_str(),
                   items[i].image);
     }
-    std::printf("]}\n");
+    std::printf("], \"notOffered\": %s}\n", WithheldJson(notOffered).c_str());
   } else {
     for (const auto& item : items) std::printf("%s\n", ToConsole(item.text).c_str());
   }
+  for (const auto& device : notOffered) Say("remote", WithheldText(device));
   return found ? kExitOk : kExitFailed;
 }
 
@@ -162,10 +165,14 @@ int RunConnect(const ParsedCommand& c) {
   TerminalPrompter prompter(o.prompt);
   // Finish is only offered on a queue the computer's item lists.
   std::vector<QueueItem> items;
-  ConnectToComputer(o.kind, NetworkComputerName(name), &prompter, items);
+  std::vector<WithheldDevice> notOffered;
+  ConnectToComputer(o.kind, NetworkComputerName(name), &prompter, items, &notOffered);
   bool listed = false;
   for (const auto& item : items) listed = listed || item.text == queue;
   if (!listed) {
+    for (const auto& device : notOffered) {
+      if (device.Queue == queue) return Fail("connect", WithheldText(device), kExitFailed);
+    }
     return Fail("connect",
                 Tr(CLI_TEXT("computer %1 shares no %2 queue '%3' ('outrig remote %1' lists its queues)"),
                    {ToConsole(name), o.kind, ToConsole(queue)}),
@@ -175,11 +182,7 @@ int RunConnect(const ParsedCommand& c) {
   std::unique_ptr<DeviceRegistry> registry = OpenRegistry(o);
   if (int exit = LoadOrFail("connect", *registry); exit >= 0) return exit;
   wizard::WizardSession session(registry.get(), &prompter);
-  if (!session.GuardPasses()) {
-    return Fail("connect",
-                Tr(CLI_TEXT("the spooler configuration file %1 cannot be changed"), {ToConsole(registry->SpoolerFile)}),
-                kExitFailed);
-  }
+  if (!session.GuardPasses()) return Fail("connect", FileRefusal(registry->SpoolerFile), kExitFailed);
   session.MarkDeviceReady();
   FinishOnRemoteQueue(*session.CurrentEntry(), name, queue);
   const manager::Result connected = manager::FinishSession(session);
@@ -187,7 +190,7 @@ int RunConnect(const ParsedCommand& c) {
     manager::Tell(connected, &prompter);
     return kExitFailed;
   }
-  platform::NotifySpooler(registry->GetChangeLevel());
+  manager::TellChanges(*registry);
 
   const DeviceEntry& added = *session.CurrentEntry();
   if (o.json) {

@@ -16,24 +16,39 @@
 namespace outrig::app {
 namespace {
 
+// What a port is, in the user's language.
+std::string PortText(const text::Phrase& what) { return what.pattern.empty() ? std::string() : Tr(what, what.Filled()); }
+
 int RunPorts(const ParsedCommand& c) {
   const platform::PortList list = platform::ListPorts();
   if (!list.ok) {
     std::fprintf(stderr, "outrig ports: %s\n", list.error.c_str());
     return kExitFailed;
   }
+  if (!list.mapProblem.empty()) {
+    Say("ports", Tr(CLI_TEXT("the names of new USB adapters could not be kept: %1"), {list.mapProblem}));
+  }
   const bool json = c.Json();
   if (json) std::printf("[");
   for (std::size_t i = 0; i < list.ports.size(); ++i) {
     const auto& p = list.ports[i];
     if (json) {
-      std::printf("%s{\"name\": %s, \"device\": %s}", i ? ", " : "", JsonText(p.name).c_str(),
-                  JsonText(p.device).c_str());
+      std::printf("%s{\"name\": %s, \"device\": %s, \"description\": %s}", i ? ", " : "", JsonText(p.name).c_str(),
+                  JsonText(p.device).c_str(), JsonUtf8(p.what.Filled()).c_str());
     } else {
-      std::printf("%-8s %s\n", p.name.c_str(), p.device.c_str());
+      std::printf("%-8s %-14s %s\n", p.name.c_str(), p.device.c_str(), PortText(p.what).c_str());
     }
   }
-  if (json) std::printf("]\n");
+  if (json) {
+    std::printf("]\n");
+  } else {
+    for (const auto& kept : list.unplugged) {
+      std::fputs(Tr(CLI_TEXT("%1 is kept for %2, which is not plugged in now\n"),
+                    {kept.name, PortText(platform::DescribeUnplugged(kept))})
+                     .c_str(),
+                 stdout);
+    }
+  }
   return kExitOk;
 }
 
@@ -72,7 +87,10 @@ int RunPrinters(const ParsedCommand& c) {
 const CommandRegistrar kPorts({
     .name = "ports",
     .summary = CLI_TEXT("list the ports a device can be attached to"),
-    .description = CLI_TEXT("The ports the communication page offers, with their devices.\n"),
+    .description = CLI_TEXT("The ports the communication page offers, with their devices and what each one is.\n"
+                            "A USB adapter keeps the name it was first given across unplugging, replugging and\n"
+                            "restarts (kept in ~/.config/outrig/ports); the names kept for adapters that are not\n"
+                            "plugged in now are listed after the ports.\n"),
     .options = {JsonOption()},
     .run = RunPorts,
 });

@@ -116,6 +116,19 @@ std::optional<std::vector<std::string>> Words(const ParsedCommand& c, const std:
   return w;
 }
 
+// A read of the selected file: a file that is not there reads as empty, as
+// the profile functions read it; one that is there but cannot be read (no
+// permission, too large, a link loop) is a failure with its reason, not an
+// empty answer.
+bool Readable(const std::string& action) {
+  const std::string file = VantProfile::m_nameSecondPath;
+  if (file.empty()) return true;
+  const platform::FileError why = platform::Files().CheckReadable(file);
+  if (why == platform::FileError::None || why == platform::FileError::NotFound) return true;
+  Fail(action, Tr(CLI_TEXT("cannot read %1: %2"), {ToConsole(file), Tr(platform::FileErrorText(why))}));
+  return false;
+}
+
 // Reads make no folder and no default copy.
 int RunGet(const ParsedCommand& c) {
   int rc = kExitOk;
@@ -124,6 +137,7 @@ int RunGet(const ParsedCommand& c) {
   if (!w) return rc;
   ReadProfilesOnly();
   SelectSecondProfile(file);
+  if (!Readable("get")) return kExitFailed;
   const std::string fallback = w->size() > 2 ? (*w)[2] : std::string();
   const std::string value = ReadProfileText((*w)[0], (*w)[1], fallback, kValueSize);
   if (c.Json()) {
@@ -143,6 +157,7 @@ int RunKeys(const ParsedCommand& c) {
   if (!w) return rc;
   ReadProfilesOnly();
   SelectSecondProfile(file);
+  if (!Readable("keys")) return kExitFailed;
   const std::vector<std::string> keys = ReadProfileKeys((*w)[0], kListSize);
   if (c.Json()) {
     std::printf("{\"file\":%s,\"section\":%s,\"keys\":%s}\n", JsonText(VantProfile::m_nameSecondPath).c_str(),
@@ -159,6 +174,7 @@ int RunSections(const ParsedCommand& c) {
   if (!Words(c, {}, rc, file)) return rc;
   ReadProfilesOnly();
   SelectSecondProfile(file);
+  if (!Readable("sections")) return kExitFailed;
   const std::vector<std::string> sections = ReadProfileSections(kListSize);
   if (c.Json()) {
     std::printf("{\"file\":%s,\"sections\":%s}\n", JsonText(VantProfile::m_nameSecondPath).c_str(),

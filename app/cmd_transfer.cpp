@@ -3,6 +3,7 @@
 // another file after every value in it was checked.
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,11 +12,14 @@
 #include "app/console_language.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
+#include "app/terminal_prompter.h"
 #include "app/write_obstacle.h"
+#include "text/shown_text.h"
 #include "transfer/transfer.h"
+#include "manager/device_operations.h"
+#include "manager/spooler_notice.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/machine.h"
-#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 
 namespace outrig::app {
@@ -66,8 +70,13 @@ int RunImport(const ParsedCommand& c) {
     std::size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
       document.append(buffer, n);
-      // One byte past the bound is enough for the refusal to name the size.
-      if (document.size() > transfer::kMaxDocumentBytes) break;
+      // Reading stops past the bound: how much more would come is not known.
+      if (document.size() > transfer::kMaxDocumentBytes) {
+        return Fail("import",
+                    Tr(CLI_TEXT("the standard input holds more than %1, the most that is read; nothing was written"),
+                       {text::SizeText(transfer::kMaxDocumentBytes)}),
+                    kExitFailed);
+      }
     }
   } else {
     const platform::FileStamp stamp = platform::Files().Stat(documentPath);
@@ -79,8 +88,9 @@ int RunImport(const ParsedCommand& c) {
     }
     if (static_cast<std::size_t>(stamp.size) > transfer::kMaxDocumentBytes) {
       return Fail("import",
-                  Tr(CLI_TEXT("%1 is %2 bytes; at most %3 are read; nothing was written"),
-                     {documentPath, stamp.size, transfer::kMaxDocumentBytes}),
+                  Tr(CLI_TEXT("%1 is %2; at most %3 are read; nothing was written"),
+                     {documentPath, text::SizeText(static_cast<std::uint64_t>(stamp.size)),
+                      text::SizeText(transfer::kMaxDocumentBytes)}),
                   kExitFailed);
     }
     if (const platform::FileError e = platform::Files().ReadFile(documentPath, document, nullptr);
@@ -90,8 +100,16 @@ int RunImport(const ParsedCommand& c) {
   }
 
   transfer::ImportOptions import;
-  import.spoolerFile = OpenRegistry(options)->SpoolerFile;
+  const std::unique_ptr<DeviceRegistry> registry = OpenRegistry(options);
+  import.spoolerFile = registry->SpoolerFile;
+  // A read-only file is asked about and refused as by every other command,
+  // before anything is written; a missing one is made by the import itself.
+  if (!dryRun && platform::Files().Exists(import.spoolerFile)) {
+    TerminalPrompter prompter;
+    if (!manager::PrepareFile(*registry, &prompter).Ok()) return Fail("import", FileRefusal(import.spoolerFile), kExitFailed);
+  }
   import.dryRun = dryRun;
+  import.thisComputer = platform::ThisMachine().ComputerName();
   import.existing = replace ? transfer::Existing::Replace
                             : skip ? transfer::Existing::Skip : transfer::Existing::Refuse;
   const transfer::ImportResult r = transfer::ImportDevices(document, import);
@@ -108,7 +126,7 @@ int RunImport(const ParsedCommand& c) {
     }
     for (const auto& d : r.skipped) std::fputs(Tr(CLI_TEXT("skipped %1 (already there)\n"), {ToConsole(d)}).c_str(), stdout);
   }
-  if (!dryRun && !r.imported.empty()) platform::NotifySpooler(4);
+  if (!dryRun && !r.imported.empty()) manager::TellDevicesChanged();
   return kExitOk;
 }
 

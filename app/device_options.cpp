@@ -8,6 +8,7 @@
 #include "app/console_text.h"
 #include "text/cp1252.h"
 #include "config/ini/ini_engine.h"
+#include "config/profile.h"
 #include "platform/plugins/plugins.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
@@ -149,6 +150,13 @@ std::string JsonUtf8(const std::string& utf8) {
 }
 
 int LoadOrFail(const char* command, DeviceRegistry& registry) {
+  // Before anything is read or written: a folder or computer name that the
+  // files' code page cannot hold leaves nowhere to work.
+  if (std::optional<text::Phrase> why = NameTheFilesCannotHold()) {
+    std::vector<std::string> values;
+    for (const auto& v : why->values) values.push_back(v);
+    return Fail(command, text::Fill(Tr(why->pattern.c_str()), values), kExitFailed);
+  }
   Load(registry);
   if (registry.FileProblem == platform::FileError::None) return -1;
   return Fail(command,
@@ -159,6 +167,23 @@ int LoadOrFail(const char* command, DeviceRegistry& registry) {
 std::string WhyNotWritten() {
   const platform::FileError why = ini::LastWriteError();
   return why == platform::FileError::None ? std::string() : std::string(": ") + Tr(platform::FileErrorText(why));
+}
+
+std::string WithheldText(const WithheldDevice& device) {
+  std::vector<std::string> values;
+  for (const auto& v : device.Reason.values) values.push_back(ToConsole(v));
+  const std::string reason = text::Fill(Tr(device.Reason.pattern.c_str()), values);
+  return Tr(CLI_TEXT("%1 is not offered: %2"), {ToConsole(zeq::DeviceSection(device.Computer, device.Queue)), reason});
+}
+
+std::string WithheldJson(const std::vector<WithheldDevice>& devices) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    if (i) out += ',';
+    out += "{\"computer\":" + JsonText(devices[i].Computer) + ",\"queue\":" + JsonText(devices[i].Queue) +
+           ",\"reason\":" + JsonText(devices[i].Reason.Filled()) + "}";
+  }
+  return out + "]";
 }
 
 void Say(const char* command, const std::string& message) {

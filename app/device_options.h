@@ -14,6 +14,7 @@
 namespace outrig {
 class DeviceRegistry;
 struct DeviceEntry;
+struct WithheldDevice;
 }  // namespace outrig
 
 namespace outrig::app {
@@ -50,6 +51,12 @@ std::string JsonUtf8(const std::string& utf8);
 // A JSON array of Windows-1252 texts.
 std::string JsonList(const std::vector<std::string>& cp1252);
 inline const char* JsonBool(bool value) { return value ? "true" : "false"; }
+
+// "\\PC7\Cutter is not offered: REASON", in the user's language, for the
+// console; and the JSON array of such devices ({"computer", "queue",
+// "reason"}, the reason in English).
+std::string WithheldText(const WithheldDevice& device);
+std::string WithheldJson(const std::vector<WithheldDevice>& devices);
 
 // ": REASON" for the last failed write of the spooler file, when the file
 // layer said why (locked, a link refused, permission denied); else "".

@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "app/command.h"
 #include "app/console_language.h"
 #include "outrig_version.h"
+#include "text/shown_text.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/program_path.h"
 
@@ -13,11 +15,14 @@ namespace {
 
 const char* const kUnknownCommand = CLI_TEXT("outrig: unknown command '%1'\n\n%2");
 const char* const kNoHelpOn = CLI_TEXT("outrig help: no help on '%1 %2'\n");
+const char* const kStopped = CLI_TEXT("outrig %1: stopped by an unexpected fault (%2); nothing more was done\n");
 
 }  // namespace
 }  // namespace outrig::app
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunProgram(int argc, char** argv) {
   using namespace outrig::app;
   // The command line works on the folders of the module the program loads,
   // as the dialogs do.
@@ -36,7 +41,13 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   if (name == "--version") {
-    std::printf("outrig %s\n", outrig::kVersion);
+    const bool json = args.size() == 2 && args[1] == "--json";
+    if (args.size() > 1 && !json) {
+      std::fputs(Tr(kUnknownCommand, {args[1], ProgramHelp()}).c_str(), stderr);
+      return kExitUsage;
+    }
+    // The version is digits and dots: a JSON string as it stands.
+    std::printf(json ? "{\"program\":\"outrig\",\"version\":\"%s\"}\n" : "outrig %s\n", outrig::kVersion);
     return kExitOk;
   }
   // `outrig help COMMAND [ACTION]` is `outrig COMMAND [ACTION] --help`.
@@ -57,4 +68,22 @@ int main(int argc, char** argv) {
     rest.push_back("--help");
   }
   return RunCommand(*command, rest);
+}
+
+}  // namespace
+
+// Errors are values inside; whatever still throws (a library's exception,
+// memory that ran out) ends the command here with its reason and status 1,
+// never with an abort.
+int main(int argc, char** argv) {
+  using namespace outrig::app;
+  const char* command = argc > 1 ? argv[1] : "";
+  try {
+    return RunProgram(argc, argv);
+  } catch (const std::exception& e) {
+    std::fputs(Tr(kStopped, {outrig::text::PrintableAscii(command), outrig::text::PrintableAscii(e.what())}).c_str(), stderr);
+  } catch (...) {
+    std::fputs(Tr(kStopped, {command, "?"}).c_str(), stderr);
+  }
+  return kExitFailed;
 }

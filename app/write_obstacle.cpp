@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "app/console_language.h"
+#include "app/console_text.h"
+#include "manager/device_operations.h"
 
 namespace outrig::app {
 
@@ -35,6 +37,12 @@ std::string WriteObstacle(const std::string& path) {
   }
   if (!missing.empty()) return Tr(CLI_TEXT("its folder %1 does not exist"), {missing});
   return {};
+}
+
+std::string FileRefusal(const std::string& file) {
+  // The reason is in the terminal's UTF-8, the message in the files' code page.
+  const std::string why = FromConsole(WriteObstacle(file)).value_or(std::string());
+  return ToConsole(manager::MessageOf({manager::Outcome::NotWritable, file, why}));
 }
 
 }  // namespace outrig::app

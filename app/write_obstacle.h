@@ -11,4 +11,9 @@ namespace outrig::app {
 // nothing in the way can be seen from here.
 std::string WriteObstacle(const std::string& path);
 
+// The refusal of every command whose spooler configuration file `file` stays
+// read-only or cannot be made: the device manager's words, with what stands
+// in the way when it can be seen.
+std::string FileRefusal(const std::string& file);
+
 }  // namespace outrig::app

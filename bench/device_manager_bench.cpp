@@ -48,7 +48,7 @@ void BM_LoadOnly(benchmark::State& state) {
     benchmark::DoNotOptimize(Load(registry));
   }
 }
-BENCHMARK(BM_LoadOnly)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenAndCloseDeviceManager(benchmark::State& state) {
   ManyDevices machine(static_cast<int>(state.range(0)));
@@ -64,7 +64,7 @@ void BM_OpenAndCloseDeviceManager(benchmark::State& state) {
   }
   if (rows != state.range(0)) state.SkipWithError("the list does not hold every device");
 }
-BENCHMARK(BM_OpenAndCloseDeviceManager)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndCloseDeviceManager)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Filling the list again, as after an Add.
 void BM_FillList(benchmark::State& state) {
@@ -76,7 +76,7 @@ void BM_FillList(benchmark::State& state) {
   });
   dialog.RunModal();
 }
-BENCHMARK(BM_FillList)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace outrig

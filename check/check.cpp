@@ -1,5 +1,9 @@
 #include "check/check.h"
+
+#include "driver/comm_rules.h"
+#include "driver/value_rules.h"
 #include "check/spooler_view.h"
+#include "check/port_health.h"
 
 #include <algorithm>
 #include <ctime>
@@ -17,6 +21,7 @@
 #include "net/net_api.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/machine.h"
+#include "platform/ports/ports.h"
 #include "text/cp1252.h"
 #include "text/shown_text.h"
 #include "registry/device_registry.h"
@@ -81,11 +86,9 @@ RemoteFacts GatherRemote(const View& view) {
       }
       SelectSecondProfile(path);
       const std::string section = zeq::DeviceSection(c.name, q.name);
-      const std::string server = ReadProfileText(section, "Server");
-      if (!server.empty() && !IsBareProgramName(server)) facts.unsafe.emplace_back(c.name, q.name, "Server", server);
-      for (const char* key : {"CDriver", "DriverName", "MachineModel"}) {
+      for (const std::string& key : KeysNamingFiles()) {
         const std::string value = ReadProfileText(section, key);
-        if (!value.empty() && !IsBareFileName(value)) facts.unsafe.emplace_back(c.name, q.name, key, value);
+        if (!IsSafeValue(key, value)) facts.unsafe.emplace_back(c.name, q.name, key, value);
       }
     }
   }
@@ -109,6 +112,7 @@ class Checker {
 
   void Run() {
     ComputersAgree();
+    OneLocalComputer();
     QueuesHaveSections();
     OrphanSections();
     DevicesWhole();
@@ -117,8 +121,11 @@ class Checker {
     LastComputerQueue();
     NamesByCase();
     QueueFolders();
+    SharedQueueFolders();
+    StoredValues();
     DriverFiles();
     ProgramNames();
+    if (options_.ports) Ports();
     if (shares_) Shares();
     if (remote_) Remote();
   }
@@ -149,7 +156,7 @@ class Checker {
       }
     }
   }
-  static std::string Display(const Queue& q) { return "\\\\" + q.computer + "\\" + q.name; }
+  static std::string Display(const Queue& q) { return zeq::NetworkName(q.computer, q.name); }
 
   std::vector<const Queue*> LocalDevices() const {
     std::vector<const Queue*> out;
@@ -223,6 +230,22 @@ class Checker {
                              : SHOWN_TEXT("Core", "list '%1' in [Computers] as another computer"),
                        {c.name}, {{Op::SetValue, zeq::kComputers, c.name, value, ""}});
       }
+    }
+  }
+
+  // One computer is this one: a second marked Local holds this computer's
+  // devices under another name, and Windows peers see two computers.
+  void OneLocalComputer() {
+    std::vector<std::string> local;
+    for (const auto& c : view_.Computers()) {
+      if (c.listed && view_.Value(zeq::kComputers, c.name) == zeq::kLocal) local.push_back(c.name);
+    }
+    for (std::size_t i = 1; i < local.size(); ++i) {
+      Finding& f = Add("second-local-computer", Severity::Warning,
+                       SHOWN_TEXT("Core", "computers '%1' and '%2' are both marked Local in [Computers]: one computer is this one"),
+                       {local[0], local[i]});
+      f.section = zeq::kComputers;
+      f.key = local[i];
     }
   }
 
@@ -394,7 +417,7 @@ class Checker {
                        near.size() == 1
                            ? SHOWN_TEXT("Core", "[%1] names '%2', which is no %3 device of this file (%4 differs only in case)")
                            : SHOWN_TEXT("Core", "[%1] names '%2', which is no %3 device of this file"),
-                       {section, "\\\\" + computer + "\\" + queue, kind, near.size() == 1 ? Display(*near[0]) : std::string()});
+                       {section, zeq::NetworkName(computer, queue), kind, near.size() == 1 ? Display(*near[0]) : std::string()});
       f.section = section;
       f.key = "Queue";
       Name(f, {section});
@@ -415,7 +438,7 @@ class Checker {
     const std::string& value = *last;
     const Queue* named = nullptr;
     for (const auto& q : view_.Queues()) {
-      if (!q.isRipKey && "\\\\" + q.computer + "\\" + q.name == value) named = &q;
+      if (!q.isRipKey && zeq::NetworkName(q.computer, q.name) == value) named = &q;
     }
     auto edit = [&](const std::string& to) { return Edit{Op::SetValue, zeq::kGeneral, "LastComputerQueue", to, ""}; };
     if (named == nullptr) {
@@ -434,7 +457,7 @@ class Checker {
     const std::string defQueue = view_.Value(section, "Queue");
     if (defComputer == named->computer && defQueue == named->name) return;
     const bool hasDefault = !DevicesNamed(type, defComputer, defQueue, true).empty();
-    const std::string to = hasDefault ? "\\\\" + defComputer + "\\" + defQueue : std::string();
+    const std::string to = hasDefault ? zeq::NetworkName(defComputer, defQueue) : std::string();
     Finding& f = Add("last-queue-not-default", Severity::Warning,
                      hasDefault ? SHOWN_TEXT("Core", "[General] LastComputerQueue names '%1', but the default %2 device is '%3'")
                                 : SHOWN_TEXT("Core", "[General] LastComputerQueue names '%1', but the default %2 device is none"),
@@ -492,6 +515,46 @@ class Checker {
     }
   }
 
+  // The values of each device of this computer by the rules `outrig
+  // settings`, the pages and the import apply: one the device cannot work
+  // with is a warning, one the page does not offer now a note.
+  void StoredValues() {
+    for (const Queue* q : LocalDevices()) {
+      for (const std::string& key : view_.Keys(q->section)) {
+        const std::string value = view_.Value(q->section, key);
+        const ValueVerdict verdict = StoredValueVerdict(key, value);
+        if (verdict.accepted.empty()) continue;
+        Finding& f = Add(verdict.unusable ? "value-unusable" : "value-not-offered",
+                         verdict.unusable ? Severity::Warning : Severity::Note,
+                         verdict.unusable ? SHOWN_TEXT("Core", "%1 of %2 is '%3': the device cannot work with it; it must be %4")
+                                          : SHOWN_TEXT("Core", "%1 of %2 is '%3', which the communication page does not offer now (%4); it is kept"),
+                         {key, Display(*q), value, verdict.accepted});
+        f.device = Display(*q);
+        f.section = q->section;
+        f.key = key;
+      }
+    }
+  }
+
+  // Two devices whose jobs go into one folder would take each other's jobs.
+  void SharedQueueFolders() {
+    std::unordered_map<std::string, const Queue*> first;
+    for (const Queue* q : LocalDevices()) {
+      std::string folder = view_.Value(q->section, "DBFolder");
+      while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+      if (folder.empty()) continue;
+      const auto [seen, isNew] = first.try_emplace(folder, q);
+      if (isNew) continue;
+      Finding& f = Add("queue-folder-shared", Severity::Warning,
+                       SHOWN_TEXT("Core", "devices %1 and %2 share the queue folder '%3': their jobs would mix"),
+                       {Display(*seen->second), Display(*q), folder});
+      f.device = Display(*q);
+      f.section = q->section;
+      f.key = "DBFolder";
+      f.path = text::Cp1252ToUtf8(folder);
+    }
+  }
+
   std::string DriverFolder(const std::string& kind) const {
     if (EqualsNoCase(kind, zeq::kEngrave)) return EngraveDriversFolder();
     // The driver files live beside the spooler file they belong to.
@@ -507,7 +570,14 @@ class Checker {
       if (driver.empty() || !IsBareFileName(driver)) continue;
       const std::string path = DriverFolder(q->type) + "/" + text::Cp1252ToUtf8(driver) + ".cnf";
       if (platform::Files().CanOpenForReading(path)) continue;
-      Finding& f = Add("driver-file-missing", Severity::Warning, SHOWN_TEXT("Core", "driver '%1' of %2 has no readable driver file '%3'"),
+      // A protocol's own driver works without a file: the add and the
+      // properties then take the page's settings, not a model's defaults.
+      const bool builtIn = IsBuiltInDriver(driver);
+      Finding& f = Add("driver-file-missing", builtIn ? Severity::Note : Severity::Warning,
+                       builtIn ? SHOWN_TEXT("Core", "driver '%1' of %2 has no driver file '%3': the device uses its "
+                                                    "protocol's own settings; a driver file from the device's maker "
+                                                    "would add its model's defaults")
+                               : SHOWN_TEXT("Core", "driver '%1' of %2 has no readable driver file '%3'"),
                        {driver, Display(*q), text::Utf8ToCp1252(path).value_or(path)});
       f.device = Display(*q);
       f.section = q->section;
@@ -516,24 +586,40 @@ class Checker {
     }
   }
 
+  // What stands between this user and the port of each local device.
+  void Ports() {
+    const platform::PortList ports = platform::ListPorts();
+    if (!ports.ok) return;
+    const std::string root = platform::PortsRoot();
+    for (const Queue* q : LocalDevices()) {
+      const std::string line = view_.Value(q->section, "Line");
+      const bool port = (line.size() > 3 && (text::EqualsNoCase(line.substr(0, 3), "COM") ||
+                                            text::EqualsNoCase(line.substr(0, 3), "LPT")));
+      if (!port) continue;
+      for (const PortNote& n : InspectPort(line, ports, root).notes) {
+        Finding& f = Add(n.id, n.severity, n.message.pattern.c_str(), n.message.values);
+        f.advice = n.advice;
+        f.device = Display(*q);
+        f.section = q->section;
+        f.key = "Line";
+      }
+    }
+  }
+
   void ProgramNames() {
     for (const auto& q : view_.Queues()) {
       if (q.isRipKey || !q.hasSection) continue;
-      struct Rule {
-        const char* key;
-        bool program;
-      };
-      for (const Rule& r : {Rule{"Server", true}, Rule{"CDriver", false}, Rule{"DriverName", false},
-                            Rule{"MachineModel", false}}) {
-        const std::string value = view_.Value(q.section, r.key);
-        if (value.empty() || (r.program ? IsBareProgramName(value) : IsBareFileName(value))) continue;
+      for (const std::string& key : KeysNamingFiles()) {
+        const std::string value = view_.Value(q.section, key);
+        if (IsSafeValue(key, value)) continue;
+        const bool program = UseOfValue(key) == ValueUse::Program;
         Finding& f = Add("unsafe-name", Severity::Error,
-                         r.program ? SHOWN_TEXT("Core", "%1 of %2 is '%3', not a bare program name: it is never used")
-                                   : SHOWN_TEXT("Core", "%1 of %2 is '%3', not a bare file name: it is never used"),
-                         {r.key, Display(q), value});
+                         program ? SHOWN_TEXT("Core", "%1 of %2 is '%3', not a bare program name: it is never used")
+                                 : SHOWN_TEXT("Core", "%1 of %2 is '%3', not a bare file name: it is never used"),
+                         {key, Display(q), value});
         f.device = Display(q);
         f.section = q.section;
-        f.key = r.key;
+        f.key = key;
       }
     }
   }
@@ -655,8 +741,8 @@ class Checker {
     for (const auto& [computer, queue, key, value] : remote_->unsafe) {
       Finding& f = Add("remote-unsafe-name", Severity::Error,
                        SHOWN_TEXT("Core", "%1 of '%2' in that computer's file is '%3', not a bare name: it is not used"),
-                       {key, "\\\\" + computer + "\\" + queue, value});
-      f.device = "\\\\" + computer + "\\" + queue;
+                       {key, zeq::NetworkName(computer, queue), value});
+      f.device = zeq::NetworkName(computer, queue);
       f.section = zeq::DeviceSection(computer, queue);
       f.key = key;
     }
@@ -681,7 +767,8 @@ std::string FolderOf(const std::string& path) {
 
 // The file's own findings; false when the file cannot be read and the other
 // checks cannot run.
-bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& bytes) {
+bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& bytes,
+                platform::FileStamp* readStamp = nullptr) {
   auto& files = platform::Files();
   const platform::FileStamp stamp = files.Stat(options.spoolerFile);
   const std::string shown = text::Utf8ToCp1252(options.spoolerFile).value_or(options.spoolerFile);
@@ -695,6 +782,15 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
     out.push_back(std::move(f));
     return out.back();
   };
+  const platform::FileError unreadable = stamp.exists ? platform::FileError::None : files.CheckReadable(options.spoolerFile);
+  if (!stamp.exists && unreadable != platform::FileError::NotFound) {
+    // Not a missing file: a link loop, a refused link or a folder on the way
+    // that cannot be entered.
+    Finding& f = add("file-unreadable", Severity::Error, SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: %2"));
+    f.phrase.values.push_back(platform::FileErrorText(unreadable));
+    f.message = f.phrase.Filled();
+    return false;
+  }
   if (!stamp.exists) {
     add("file-missing", Severity::Note, SHOWN_TEXT("Core", "there is no spooler configuration file '%1' yet: the first change makes it"));
     return false;
@@ -703,12 +799,11 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
     add("file-unreadable", Severity::Error, SHOWN_TEXT("Core", "'%1' is a folder, not a spooler configuration file"));
     return false;
   }
-  const platform::FileError error = files.ReadFile(options.spoolerFile, bytes, nullptr);
+  const platform::FileError error = files.ReadFile(options.spoolerFile, bytes, readStamp);
   if (error != platform::FileError::None) {
-    add("file-unreadable", Severity::Error,
-        error == platform::FileError::AccessDenied
-            ? SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: permission denied")
-            : SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read"));
+    Finding& f = add("file-unreadable", Severity::Error, SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: %2"));
+    f.phrase.values.push_back(platform::FileErrorText(error));
+    f.message = f.phrase.Filled();
     return false;
   }
   if (files.IsReadOnly(options.spoolerFile)) {
@@ -785,7 +880,11 @@ Report RunChecks(const Options& options) {
   Report report;
   report.spoolerFile = options.spoolerFile;
   std::string bytes;
-  if (!FileChecks(options, report.findings, bytes)) return report;
+  platform::FileStamp readStamp;
+  if (!FileChecks(options, report.findings, bytes, &readStamp)) return report;
+  report.read = true;
+  report.checkedBytes = bytes;
+  report.checkedStamp = readStamp;
 
   RemoteFacts remote;
   ShareFacts shares;
@@ -910,22 +1009,29 @@ ApplyResult ApplyFix(const Options& options, const Finding& finding) {
   return update->Commit() ? ApplyResult::Applied : ApplyResult::WriteFailed;
 }
 
-std::string MakeDatedBackup(const std::string& spoolerFile, std::string* reason) {
+std::string MakeDatedBackup(const Report& checked, std::string* reason) {
+  if (!checked.read) {
+    if (reason) *reason = "the file was not read";
+    return {};
+  }
   const std::time_t now = std::time(nullptr);
   std::tm parts{};
   localtime_r(&now, &parts);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
-  std::string base = spoolerFile;
+  std::string base = checked.spoolerFile;
   const std::size_t dot = base.rfind('.');
   const std::size_t slash = base.rfind('/');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) base.resize(dot);
+  // Where the permissions are unknown, only the owner reads the backup.
+  const unsigned mode = checked.checkedStamp.mode != 0 ? (checked.checkedStamp.mode & 0666) : 0600;
   auto& files = platform::Files();
   for (int n = 1; n < 100; ++n) {
     const std::string path = base + "-" + stamp + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".bak";
-    if (files.Stat(path).exists) continue;
-    if (files.CopyFile(spoolerFile, path, false)) return path;
-    if (reason) *reason = "cannot copy the file to '" + path + "'";
+    const platform::FileError e = files.CreateNewFile(path, checked.checkedBytes, mode);
+    if (e == platform::FileError::None) return path;
+    if (e == platform::FileError::AlreadyThere) continue;
+    if (reason) *reason = "cannot write '" + path + "': " + platform::FileErrorText(e);
     return {};
   }
   if (reason) *reason = "too many backups of this second";

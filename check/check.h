@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/file_system.h"
 #include "text/shown_text.h"
 
 namespace outrig::platform {
@@ -66,6 +67,9 @@ struct Finding {
   // The message as its pattern (marked SHOWN_TEXT) and values, for a reader
   // in another language; `message` is it filled in English.
   text::Phrase phrase{};
+  // What to do, where it is nothing the fix can do (a group to join, a
+  // program to stop); empty pattern: nothing.
+  text::Phrase advice{};
 };
 
 // Answers the checks need from outside the file. Each one left empty skips
@@ -84,12 +88,18 @@ struct Options {
   bool shares = true;   // the share checks (Samba's share list)
   bool remote = true;   // other computers' files, side by side
   bool bus = true;      // the spooler on the bus (needs Probes::spoolerListening)
+  bool ports = true;    // the serial and parallel ports local devices are on (port_health.h)
   Probes probes;
 };
 
 struct Report {
   std::string spoolerFile;
   std::vector<Finding> findings;
+  // The spooler file as the checks read it (nothing when it was not read),
+  // its permissions among its stamp: what a backup of the checked file holds.
+  bool read = false;
+  std::string checkedBytes;
+  platform::FileStamp checkedStamp;
   // Findings that make the check fail: every warning and error.
   bool Clean() const;
 };
@@ -114,9 +124,14 @@ const char* ApplyResultText(ApplyResult result);
 // and path). The fix applied is the one that check computes now.
 ApplyResult ApplyFix(const Options& options, const Finding& finding);
 
-// Copies the spooler file to "<name>-YYYYMMDD-HHMMSS.bak" beside it (a
-// number is added when that name is taken). The path made, or "" when the
-// copy failed; `reason` says why then.
-std::string MakeDatedBackup(const std::string& spoolerFile, std::string* reason = nullptr);
+// Writes the spooler file as `checked` read it to "<name>-YYYYMMDD-HHMMSS.bak"
+// beside it (a number is added when that name is taken): a new file, never
+// one already there nor one reached through a link, with the checked file's
+// permissions or tighter (never executable, never more than the original). The
+// bytes are the ones checked, not what the path names now: a file swapped
+// for a link to someone else's file after the check puts nothing of that file
+// into the backup. The path made, or "" when no backup was made; `reason`
+// says why then.
+std::string MakeDatedBackup(const Report& checked, std::string* reason = nullptr);
 
 }  // namespace outrig::check

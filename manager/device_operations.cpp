@@ -1,18 +1,19 @@
 #include "manager/device_operations.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_set>
 #include <vector>
 
 #include "config/profile.h"
+#include "manager/spooler_notice.h"
 #include "registry/device_comm.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/prompter.h"
-#include "platform/bus/spooler_notifier.h"
 #include "net/net_api.h"
 #include "config/spooler_file.h"
 #include "wizard/comm_page_state.h"
-#include "wizard/comm_rules.h"
+#include "driver/comm_rules.h"
 #include "registry/device_definition.h"
 #include "registry/names.h"
 #include "registry/spooler_format.h"
@@ -63,13 +64,13 @@ void CopyServerChoice(const DeviceEntry& from, DeviceEntry& to) {
   to.UseCustomServer = from.UseCustomServer;
 }
 
-bool IsGenericDriverEntry(const DeviceEntry& device) { return device.Queue == LoadText(text_id::kGenericDriver); }
-
 // The registry's own entry of `device`, matched exactly; null when the list
 // no longer has it.
+bool SameListing(const DeviceEntry& a, const DeviceEntry& b) { return a.Computer == b.Computer && a.Queue == b.Queue; }
+
 DeviceEntry* ListedEntry(DeviceRegistry& registry, const DeviceEntry& device) {
   for (auto& e : registry.Entries) {
-    if (e.Computer == device.Computer && e.Queue == device.Queue) return &e;
+    if (SameListing(e, device)) return &e;
   }
   return nullptr;
 }
@@ -121,7 +122,7 @@ Result StartUpdate(const DeviceRegistry& registry, ProfileUpdate& update, const 
 }
 
 // How LastComputerQueue names a device.
-std::string LastQueueValue(const DeviceEntry& entry) { return "\\\\" + entry.Computer + "\\" + entry.Queue; }
+std::string LastQueueValue(const DeviceEntry& entry) { return zeq::NetworkName(entry.Computer, entry.Queue); }
 
 bool IsUnder(const std::string& path, const std::string& folder) {
   return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
@@ -143,6 +144,17 @@ void KeepWhatTheFileUses(wizard::MadeForDevice& made, const std::string& compute
 
 }  // namespace
 
+namespace {
+
+// "TEXT: REASON." for a sentence "TEXT." and a reason that is known.
+std::string WithReason(std::string text, const std::string& reason) {
+  if (reason.empty()) return text;
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text + ": " + reason + ".";
+}
+
+}  // namespace
+
 std::string MessageOf(const Result& result) {
   switch (result.outcome) {
     case Outcome::Done: return {};
@@ -151,16 +163,11 @@ std::string MessageOf(const Result& result) {
     case Outcome::RemoteUnreadable:
     case Outcome::NotReady: return ShownText(text_id::kRemoteFailed);
     case Outcome::NoSuchDevice: return FormatText(kNoLongerThereText, result.subject);
-    case Outcome::NotWritable: return FormatText(kNotWritableText, result.subject);
+    case Outcome::NotWritable: return WithReason(FormatText(kNotWritableText, result.subject), result.reason);
     case Outcome::GenericDriver: return ShownText(kGenericDriverText);
     case Outcome::RemoteDevice: return ShownText(text_id::kRemoteSettingsLocked);
     case Outcome::SettingRefused: return FormatText(kSettingRefusedText, result.subject, result.reason);
-    case Outcome::WriteFailed: {
-      std::string text = FormatText(text_id::kNotWritten, result.subject);
-      if (result.reason.empty()) return text;
-      if (!text.empty() && text.back() == '.') text.pop_back();
-      return text + ": " + result.reason + ".";
-    }
+    case Outcome::WriteFailed: return WithReason(FormatText(text_id::kNotWritten, result.subject), result.reason);
   }
   return {};
 }
@@ -293,11 +300,18 @@ Result PrepareFile(const DeviceRegistry& registry, platform::Prompter* prompter)
   return {};
 }
 
+Result CheckDeletable(const DeviceRegistry& registry, const DeviceEntry& device) {
+  if (IsGenericDriverEntry(device)) return Refused(Outcome::GenericDriver, device.Queue);
+  const bool listed = std::any_of(registry.Entries.begin(), registry.Entries.end(),
+                                  [&](const DeviceEntry& e) { return SameListing(e, device); });
+  if (!listed) return Refused(Outcome::NoSuchDevice, device.DisplayName());
+  return {};
+}
+
 Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platform::Prompter* owner) {
   // A copy: `device` may be one of the entries the removal discards.
   const DeviceEntry entry = device;
-  if (IsGenericDriverEntry(entry)) return Refused(Outcome::GenericDriver, entry.Queue);
-  if (ListedEntry(registry, entry) == nullptr) return Refused(Outcome::NoSuchDevice, entry.DisplayName());
+  if (Result refused = CheckDeletable(registry, entry); !refused.Ok()) return refused;
 
   ListSnapshot list(registry);
   SelectSecondProfile(registry.SpoolerFile);
@@ -357,8 +371,20 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
   ListSnapshot list(registry);
   SelectSecondProfile(registry.SpoolerFile);
   ProfileUpdate update;
-  // A default naming a device removed meanwhile would name nothing.
-  if (Result started = StartUpdate(registry, update, entry, true); !started.Ok()) return started;
+  // A default naming a device removed meanwhile would name nothing. The
+  // generic driver is no listed device: its own section makes it present.
+  if (IsGenericDriverEntry(entry)) {
+    if (!update.NothingRefused()) {
+      (void)update.Commit();
+      return NotWritten(registry.SpoolerFile, update);
+    }
+    if (ReadProfileKeys(LoadText(text_id::kGenericDriver)).empty()) {
+      update.Abandon();
+      return Refused(Outcome::NoSuchDevice, entry.DisplayName());
+    }
+  } else if (Result started = StartUpdate(registry, update, entry, true); !started.Ok()) {
+    return started;
+  }
   bool sound = SetDefault(registry, entry) != kSetDefaultFailed;
   if (sound && recordLastQueue) {
     SelectSecondProfile(registry.SpoolerFile);
@@ -386,14 +412,32 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
   return {};
 }
 
-Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
-                          const CommSettings& edited, const wizard::CommChoices& offered) {
+Result ApplyDefaultRule(DeviceRegistry& registry, DefaultOccasion occasion, const DeviceEntry* selected, bool firstRow,
+                        bool& changed) {
+  changed = false;
+  if (selected == nullptr) return {};
+  const bool applies = occasion == DefaultOccasion::WizardClosed ? firstRow : registry.GetDefaultEntry() == nullptr;
+  if (!applies) return {};
+  const DeviceEntry chosen = *selected;
+  const bool wasDefault = chosen.IsDefault;
+  Result made = SetDefaultDevice(registry, chosen, false);
+  changed = made.Ok() && !wasDefault;
+  return made;
+}
+
+Result CheckSettingsChangeable(const DeviceEntry& device) {
   if (device.IsRemote) return Refused(Outcome::RemoteDevice, device.DisplayName());
   if (IsGenericDriverEntry(device)) return Refused(Outcome::GenericDriver, device.Queue);
+  return {};
+}
+
+Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
+                          const CommSettings& edited, const CommChoices& offered) {
+  if (Result refused = CheckSettingsChangeable(device); !refused.Ok()) return refused;
   if (edited.SameAs(current)) return {};
   // The rules `outrig settings` checks its values by: the dialog's save and
   // the command line refuse the same values.
-  if (std::string refused = wizard::RefusedChange(current, edited, offered); !refused.empty()) {
+  if (std::string refused = RefusedChange(current, edited, offered); !refused.empty()) {
     return {Outcome::SettingRefused, device.DisplayName(), refused};
   }
   DeviceEntry changed = device;
@@ -436,7 +480,7 @@ Result OfferUnreachableRemoval(DeviceRegistry& registry, platform::Prompter* pro
   return {};
 }
 
-void CloseManager(const DeviceRegistry& registry) { platform::NotifySpooler(registry.GetChangeLevel()); }
+void CloseManager(const DeviceRegistry& registry) { TellChanges(registry); }
 
 Result FinishSession(wizard::WizardSession& session) {
   DeviceRegistry* registry = session.Registry();

@@ -20,13 +20,13 @@
 #include "registry/device_registry.h"
 
 namespace outrig {
+struct CommChoices;
 struct CommSettings;
 namespace platform {
 class Prompter;
 struct Question;
 }
 namespace wizard {
-struct CommChoices;
 struct MadeForDevice;
 class WizardSession;
 }
@@ -102,12 +102,31 @@ Result PrepareFile(const DeviceRegistry& registry, platform::Prompter* prompter)
 // and shared (`owner` is told why a share could not be removed). Nothing is
 // written when the device is no longer in the file.
 Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platform::Prompter* owner);
+// The refusals DeleteDevice starts with (GenericDriver, NoSuchDevice), for a
+// caller that asks its question only about a device that can be deleted.
+Result CheckDeletable(const DeviceRegistry& registry, const DeviceEntry& device);
 // The confirmation asked before DeleteDevice; No is its default answer.
 platform::Question DeleteQuestion(const DeviceEntry& device);
 
 // Makes `device` the default of its kind; with `recordLastQueue` the file's
-// LastComputerQueue names it too, in the same replace.
+// LastComputerQueue names it too, in the same replace. The generic driver
+// entry is there while the file holds its section.
 Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, bool recordLastQueue);
+
+// Why the device manager makes a device the default without being asked.
+enum class DefaultOccasion {
+  WizardClosed,   // the wizard closed (finished or not) with the first row selected
+  NoDefaultLeft,  // a delete, done or declined, left the list without a default
+};
+
+// The device manager's own default rule, which the window runs after Add and
+// Delete: `selected` (the device of the selected row; null for none) becomes
+// the default on WizardClosed when it is the first row (`firstRow`), on
+// NoDefaultLeft when the registry has no default. `changed` tells whether a
+// device that was not the default is now, so that the window can say so;
+// the generic driver entry may be made the default like any device.
+Result ApplyDefaultRule(DeviceRegistry& registry, DefaultOccasion occasion, const DeviceEntry* selected, bool firstRow,
+                        bool& changed);
 
 // Saves the communication settings `edited` of `device` (a device of this
 // computer), and the device's server when the driver changed, in one
@@ -115,10 +134,12 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
 // nesting job's included), and only the changed keys otherwise. Each changed value is
 // checked first by the communication page's rules against `offered` (the
 // ports and printers the page or the command offered; the printers are
-// needed only when wizard::ChangeNeedsPrinters): SettingRefused writes
+// needed only when ChangeNeedsPrinters): SettingRefused writes
 // nothing. On success `current` becomes `edited`.
 Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
-                          const CommSettings& edited, const wizard::CommChoices& offered);
+                          const CommSettings& edited, const CommChoices& offered);
+// The refusals SaveDeviceSettings starts with (RemoteDevice, GenericDriver).
+Result CheckSettingsChangeable(const DeviceEntry& device);
 
 // Offers the removal of each computer that did not answer (see
 // OfferComputerRemoval); WriteFailed when a chosen removal was not written.

@@ -14,8 +14,7 @@
 
 #include "driver/comm_settings.h"
 #include "platform/ports/device_links.h"
-#include "platform/ports/port_adapters.h"
-#include "platform/ports/port_health.h"
+#include "check/port_health.h"
 #include "platform/ports/ports.h"
 #include "platform/ports/print_test.h"
 #include "platform/machine/prompter.h"
@@ -106,13 +105,6 @@ constexpr OutcomeText kTexts[] = {
      SHOWN_TEXT("Core", "Test it on %2.")},
     {TestOutcome::NoPort, "no-port", SHOWN_TEXT("Core", "%1 is not a port this computer knows."),
      SHOWN_TEXT("Core", "Choose the device's port in its communication settings.")},
-    {TestOutcome::PortMissing, "port-missing", SHOWN_TEXT("Core", "%1 is not on this computer now: its device %2 is missing."),
-     SHOWN_TEXT("Core", "Plug its adapter in (or switch the device on), wait a few seconds and test again.")},
-    {TestOutcome::PermissionDenied, "port-permission",
-     SHOWN_TEXT("Core", "%1: %2 may be opened only by the group %3, and the user %4 is not in it."),
-     SHOWN_TEXT("Core", "Run: sudo usermod -aG %3 %4 - then log out and in again (the group counts from a new login).")},
-    {TestOutcome::PortHeld, "port-held", SHOWN_TEXT("Core", "%1: %2 is held by another program: %3 (process %4)."),
-     SHOWN_TEXT("Core", "Close that program, or end it: kill %4 - then test again.")},
     {TestOutcome::NotADevice, "not-a-device", SHOWN_TEXT("Core", "%1: %2 is not a port's device."),
      SHOWN_TEXT("Core", "Choose the device's port again in its communication settings.")},
     {TestOutcome::SettingRefused, "setting-refused", SHOWN_TEXT("Core", "%1 does not take the setting %2."),
@@ -150,19 +142,21 @@ constexpr OutcomeText kTexts[] = {
     {TestOutcome::Failed, "failed", SHOWN_TEXT("Core", "%1: the test failed: %2."), ""},
 };
 
-// The services that grab USB serial adapters, and how to keep each away from one.
-struct ServiceText {
-  const char* service;
-  const char* fix;
+// The outcomes that a port's trouble decides, worded by the troubleshooter's
+// port checks (check/port_health.h).
+struct PortOutcome {
+  TestOutcome outcome;
+  check::PortTrouble trouble;
 };
-constexpr ServiceText kServiceTexts[] = {
-    {"ModemManager",
-     SHOWN_TEXT("Core", "Stop it: sudo systemctl stop ModemManager. To keep it away from this adapter for good, add a udev rule: ATTRS{idVendor}==\"%2\", ATTRS{idProduct}==\"%3\", ENV{ID_MM_DEVICE_IGNORE}=\"1\".")},
-    {"brltty",
-     SHOWN_TEXT("Core", "Without a braille display, remove it: sudo apt remove brltty. Otherwise stop it while the adapter is used: sudo systemctl stop brltty-udev.service brltty.service.")},
+constexpr PortOutcome kPortOutcomes[] = {
+    {TestOutcome::PortNotListed, check::PortTrouble::NotListed},
+    {TestOutcome::AdapterUnplugged, check::PortTrouble::AdapterUnplugged},
+    {TestOutcome::PortMissing, check::PortTrouble::NodeMissing},
+    {TestOutcome::PermissionDenied, check::PortTrouble::PermissionDenied},
+    {TestOutcome::PortHeld, check::PortTrouble::Held},
 };
-constexpr const char* kServiceMessage =
-    SHOWN_TEXT("Core", "The service %1 (process %4) is running: it takes USB serial adapters for itself.");
+
+TestNote NoteOf(const check::PortNote& note) { return {note.message, note.advice}; }
 
 const OutcomeText& TextOf(TestOutcome outcome) {
   for (const auto& t : kTexts) {
@@ -323,68 +317,59 @@ class Tester {
   // ---- serial and parallel ports
 
   TestResult TestLocalPort() {
-    const platform::PortList ports = platform::ListPorts();
-    const platform::PortInfo* port = nullptr;
-    for (const auto& p : ports.ports) {
-      if (EqualsNoCase(p.name, settings_.Line)) port = &p;
-    }
     const std::string& shown = settings_.Line;
-    if (port == nullptr) return Finish(result_, TestOutcome::PortMissing, {shown, DeviceOfMissing()});
     const std::string root = platform::PortsRoot();
-    const std::string node = root + port->device;
+    const check::PortState state = check::InspectPort(shown, platform::ListPorts(), root);
+    // What stops the port before it is opened is the outcome.
+    if (state.Blocked()) return FromTrouble(state.notes.front());
     const bool serial = StartsWithNoCase(settings_.Line, "COM");
-    adapter_ = platform::AdapterOf(root, port->device);
 
     std::string job;
     TestResult ended;
     if (!ChooseJob(job, ended)) return ended;
 
     std::unique_ptr<platform::Channel> channel;
-    const platform::LinkResult opened = serial ? platform::Links().OpenSerial(node, LineOf(settings_), channel)
-                                               : platform::Links().OpenParallel(node, channel);
-    const platform::PortHealth health = platform::InspectPortNode(node);
-    TestResult r = opened.Ok() ? SendOver(*channel, job, shown) : OpenFailure(opened, health, port->device);
+    const platform::LinkResult opened = serial ? platform::Links().OpenSerial(state.node, LineOf(settings_), channel)
+                                               : platform::Links().OpenParallel(state.node, channel);
+    TestResult r = opened.Ok() ? SendOver(*channel, job, shown) : OpenFailure(opened, state);
     channel.reset();
-    // Another program's descriptor explains a port that takes nothing.
-    if (!r.Ok() && r.outcome != TestOutcome::PortHeld && !health.holders.empty()) {
-      r.also.push_back(Note(TestOutcome::PortHeld, {shown, port->device, health.holders[0].program,
-                                                     std::to_string(health.holders[0].pid)}));
+    // What else was seen explains a port that did not take the job.
+    if (!r.Ok()) {
+      for (const auto& n : state.notes) {
+        if (!(r.outcome == TestOutcome::PortHeld && n.trouble == check::PortTrouble::Held)) r.also.push_back(NoteOf(n));
+      }
     }
-    if (!r.Ok() && adapter_.usb) AddGrabbingServices(r);
     return r;
   }
 
-  TestResult OpenFailure(const platform::LinkResult& opened, const platform::PortHealth& health,
-                         const std::string& device) {
-    const std::string& shown = settings_.Line;
-    if (opened.error == LinkError::Missing || !health.present) {
-      return Finish(result_, TestOutcome::PortMissing, {shown, device});
+  TestResult FromTrouble(const check::PortNote& note) {
+    TestResult r = result_;
+    for (const auto& p : kPortOutcomes) {
+      if (p.trouble == note.trouble) r.outcome = p.outcome;
     }
-    if (opened.error == LinkError::PermissionDenied) {
-      return Finish(result_, TestOutcome::PermissionDenied,
-                    {shown, device, health.group.empty() ? "?" : health.group, health.user.empty() ? "$USER" : health.user});
-    }
-    if (opened.error == LinkError::Busy) {
-      if (!health.holders.empty()) {
-        return Finish(result_, TestOutcome::PortHeld,
-                      {shown, device, health.holders[0].program, std::to_string(health.holders[0].pid)});
-      }
-      return Finish(result_, TestOutcome::PortHeld, {shown, device, "?", "?"});
-    }
-    return LinkFailure(opened, shown, device);
+    r.note = NoteOf(note);
+    return r;
   }
 
-  // The device a listed port had; a port no longer listed had none we know.
-  std::string DeviceOfMissing() const { return "?"; }
-
-  void AddGrabbingServices(TestResult& r) const {
-    for (const auto& service : platform::RunningGrabbingServices()) {
-      for (const auto& t : kServiceTexts) {
-        if (service.name != t.service) continue;
-        std::vector<std::string> values = {service.name, adapter_.vendorId, adapter_.productId, std::to_string(service.pid)};
-        r.also.push_back({{kServiceMessage, values}, {t.fix, values}});
-      }
+  // The open failed: the system's answer, worded with what was seen of the port.
+  TestResult OpenFailure(const platform::LinkResult& opened, const check::PortState& state) {
+    const std::string& shown = settings_.Line;
+    const std::string& device = state.port.device;
+    if (opened.error == LinkError::Missing) {
+      return FromTrouble(check::DescribePortTrouble(check::PortTrouble::NodeMissing, {shown, device}));
     }
+    if (opened.error == LinkError::PermissionDenied) {
+      return FromTrouble(check::DescribePortTrouble(
+          check::PortTrouble::PermissionDenied,
+          {shown, device, state.health.group.empty() ? "?" : state.health.group,
+           state.health.user.empty() ? "$USER" : state.health.user}));
+    }
+    if (opened.error == LinkError::Busy) {
+      const platform::NodeHolder holder = state.health.holders.empty() ? platform::NodeHolder{0, "?"} : state.health.holders[0];
+      return FromTrouble(check::DescribePortTrouble(
+          check::PortTrouble::Held, {shown, device, holder.program, holder.pid > 0 ? std::to_string(holder.pid) : "?"}));
+    }
+    return LinkFailure(opened, shown, device);
   }
 
   // ---- the network
@@ -514,7 +499,6 @@ class Tester {
   Clock::time_point start_;
   Clock::time_point deadline_;
   TestResult result_;
-  platform::PortAdapter adapter_;
 };
 
 }  // namespace
@@ -533,7 +517,12 @@ TestResult TestDevice(const DeviceEntry& device, const CommSettings& settings, c
   return Tester(device, settings, options).Run();
 }
 
-const char* OutcomeId(TestOutcome outcome) { return TextOf(outcome).id; }
+const char* OutcomeId(TestOutcome outcome) {
+  for (const auto& p : kPortOutcomes) {
+    if (p.outcome == outcome) return check::DescribePortTrouble(p.trouble, {}).id;
+  }
+  return TextOf(outcome).id;
+}
 
 std::string EnglishText(const TestNote& note) {
   std::string out = note.message.Filled();

@@ -36,6 +36,8 @@ enum class TestOutcome {
   RemoteDevice,     // another computer's device
   NoPort,           // the device names no port this computer knows
   PortMissing,      // the port's device is not there (adapter unplugged)
+  AdapterUnplugged, // the port's USB adapter, known by the port map, is not plugged in
+  PortNotListed,    // no device of this computer answers to the port's name now
   PermissionDenied, // the node's group may open it, this user may not
   PortHeld,         // another process has the port open for itself
   NotADevice,       // the port's node is no terminal or printer port

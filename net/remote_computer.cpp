@@ -1,6 +1,7 @@
 #include "net/remote_computer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "net/net_api.h"
 #include "platform/files/file_system.h"
@@ -10,6 +11,7 @@
 #include "platform/network/smb_credentials.h"
 #include "platform/machine/prompter.h"
 #include "registry/device_registry.h"
+#include "registry/names.h"
 #include "registry/spooler_format.h"
 #include "resources/string_table.h"
 
@@ -45,20 +47,34 @@ int ImageOfType(const std::string& type) {
   return 0;
 }
 
-// Whether `entry` is a device that `computer` ("\\PC7") shares itself: its
-// DBFolderRemote names one share of that computer ("\\PC7\Cutter"), and
-// its queue name is a plain name. Anything else ("\\PC7\..\..\etc", a share
-// of another computer, a queue named like a path) is nothing this computer
-// offers, whatever its file says.
-bool SharedBy(const DeviceEntry& entry, const std::string& computer) {
-  const std::string prefix = computer + "\\";
+// Whether `entry` is a device that the computer reached as `computer`
+// ("\\PC7", "\\127.0.0.1") shares itself: its DBFolderRemote names one share of
+// that computer ("\\PC7\Cutter"), by the name it was reached by or by the
+// name its own file gives it (`own`), and its queue name is a plain name.
+// Anything else ("\\PC7\..\..\etc", a share of another computer, a queue
+// named like a path) is nothing this computer offers, whatever its file
+// says; the reason is given for a device that names a share at all.
+std::optional<text::Phrase> NotSharedBy(const DeviceEntry& entry, const std::string& computer, const std::string& own) {
   const std::string& folder = entry.DBFolderRemote;
-  if (folder.size() <= prefix.size() || !SameShareName(folder.substr(0, prefix.size()), prefix)) return false;
-  if (!IsValidShareName(folder.substr(prefix.size()))) return false;
-  return !entry.Queue.empty() && std::none_of(entry.Queue.begin(), entry.Queue.end(), [](char c) {
+  const text::Phrase notItsShare{SHOWN_TEXT("Core", "its DBFolderRemote '%1' is not a share of computer %2"),
+                                 {folder, computer}};
+  auto shareOf = [&folder](const std::string& name) -> std::optional<std::string> {
+    const std::string prefix = name + "\\";
+    if (name.size() <= 2 || folder.size() <= prefix.size() || !SameShareName(folder.substr(0, prefix.size()), prefix))
+      return std::nullopt;
+    return folder.substr(prefix.size());
+  };
+  const bool ownDevice = own.empty() || EqualsNoCase(entry.Computer, own) ||
+                         EqualsNoCase(NetworkComputerName(entry.Computer), computer);
+  std::optional<std::string> share = shareOf(computer);
+  if (!share && !own.empty()) share = shareOf(NetworkComputerName(own));
+  if (!ownDevice || !share || !IsValidShareName(*share)) return notItsShare;
+  const bool plainQueue = !entry.Queue.empty() && std::none_of(entry.Queue.begin(), entry.Queue.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return c == '\\' || c == '/' || u < 0x20 || u == 0x7F;
   });
+  if (!plainQueue) return text::Phrase{SHOWN_TEXT("Core", "its queue name '%1' is not a plain name"), {entry.Queue}};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -118,28 +134,40 @@ void TellConnectOutcome(platform::Prompter* owner, ConnectOutcome outcome, const
 }
 
 bool ConnectToComputer(const std::string& kind, const std::string& computer, platform::Prompter* owner,
-                       std::vector<QueueItem>& items) {
-  const ConnectOutcome outcome = ReadSharedQueues(kind, computer, items);
+                       std::vector<QueueItem>& items, std::vector<WithheldDevice>* notOffered) {
+  const ConnectOutcome outcome = ReadSharedQueues(kind, computer, items, notOffered);
   TellConnectOutcome(owner, outcome, computer);
   return outcome == ConnectOutcome::Found;
 }
 
-ConnectOutcome ReadSharedQueues(const std::string& kind, const std::string& computer, std::vector<QueueItem>& items) {
+ConnectOutcome ReadSharedQueues(const std::string& kind, const std::string& computer, std::vector<QueueItem>& items,
+                                std::vector<WithheldDevice>* notOffered) {
   items.clear();
+  if (notOffered) notOffered->clear();
   const std::string folder = RemoteSpoolerShare(computer);
   const platform::FileError access = platform::Files().CheckReadable(RemoteAccessTestFile(computer));
   if (access != platform::FileError::None) return OutcomeOf(access);
 
   std::vector<DeviceEntry> entries;
+  std::vector<WithheldDevice> withheld;
+  std::string own;
   {
     DeviceRegistry registry(folder, kind);
     Load(registry);
     registry.CopyDevices(entries);
+    withheld = std::move(registry.Withheld);
+    own = registry.OwnComputer;
   }
 
   bool found = false;
   for (const auto& entry : entries) {
-    if (entry.IsRemote || !SharedBy(entry, computer)) continue;
+    // Devices of yet another computer, and those not shared, are not this
+    // computer's to offer: no reason is owed for them.
+    if (entry.IsRemote || entry.DBFolderRemote.empty()) continue;
+    if (std::optional<text::Phrase> why = NotSharedBy(entry, computer, own)) {
+      withheld.push_back({entry.Computer, entry.Queue, std::move(*why)});
+      continue;
+    }
     found = true;
     const int image = ImageOfType(entry.Type);
     if (image == 0) continue;
@@ -150,6 +178,7 @@ ConnectOutcome ReadSharedQueues(const std::string& kind, const std::string& comp
     items.clear();
     return ConnectOutcome::Stopped;
   }
+  if (notOffered) *notOffered = std::move(withheld);
   return found ? ConnectOutcome::Found : ConnectOutcome::NoSharedQueue;
 }
 

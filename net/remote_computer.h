@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "registry/device_registry.h"
+
 namespace outrig {
 
 namespace platform {
@@ -38,8 +40,12 @@ enum class ConnectOutcome {
 // use interleaves with. Its network calls end at once when the thread's
 // NetworkCancelScope is cancelled; the result is then Stopped and `items`
 // is empty.
+// `notOffered`, when given, receives every shared device of the computer
+// that is not listed, each with its reason (a value that would be used
+// unsafely here, a share that is not the computer's own).
 [[nodiscard]] ConnectOutcome ReadSharedQueues(const std::string& kind, const std::string& computer,
-                                              std::vector<QueueItem>& items);
+                                              std::vector<QueueItem>& items,
+                                              std::vector<WithheldDevice>* notOffered = nullptr);
 
 // The message for an outcome other than Found and Stopped, owned by
 // `owner` (none without one): "Failed to access a shared folder ZEQ on
@@ -51,7 +57,7 @@ std::string ConnectOutcomeText(ConnectOutcome outcome, const std::string& comput
 
 // ReadSharedQueues, then TellConnectOutcome; true when Found.
 bool ConnectToComputer(const std::string& kind, const std::string& computer, platform::Prompter* owner,
-                       std::vector<QueueItem>& items);
+                       std::vector<QueueItem>& items, std::vector<WithheldDevice>* notOffered = nullptr);
 
 // Whether Finish may be offered on a queue listed under the computer item
 // `computerText`: only for a computer other than this one, the names compared
@@ -61,7 +67,6 @@ bool IsOtherComputer(const std::string& computerText);
 // The network page's Finish on queue `queue` of the computer item
 // `computerText` (plain name): `entry` becomes a remote device of that
 // computer. Nothing is written: connecting it is the add's work.
-struct DeviceEntry;
 void FinishOnRemoteQueue(DeviceEntry& entry, const std::string& computerText, const std::string& queue);
 
 // "\\NAME\ZEQ" and "\\NAME\ZEQ\ZEQ.ini".

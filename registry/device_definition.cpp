@@ -14,12 +14,18 @@ constexpr int kValueBuffer = 260;
 }  // namespace
 
 DeviceDefinition::DeviceDefinition(const std::string& queue, const std::string& root)
-    : Section(root + "\\" + queue), SourceFile(root + "\\ZEQ\\Zeq.ini"), TargetFile(LocalSpoolerFilePath()) {}
+    : Section(root + "\\" + queue),
+      SourceSection(Section),
+      SourceFile(root + "\\ZEQ\\Zeq.ini"),
+      TargetFile(LocalSpoolerFilePath()),
+      computer_(root.size() > 2 ? root.substr(2) : std::string()),
+      queue_(queue) {}
 
 void ReadDefinition(DeviceDefinition& definition) {
   SelectSecondProfile(definition.SourceFile);
+  definition.SourceSection = PeerDeviceSection(definition.computer_, definition.queue_);
   for (std::size_t i = 0; i < kDefinitionKeys.size(); ++i) {
-    definition.Values[i] = ReadProfileText(definition.Section, kDefinitionKeys[i], "", kValueBuffer);
+    definition.Values[i] = ReadProfileText(definition.SourceSection, kDefinitionKeys[i], "", kValueBuffer);
   }
 }
 
@@ -27,14 +33,10 @@ bool WriteDefinition(const DeviceDefinition& definition) {
   // The section comes from names another computer gave: only a device
   // section of one computer and one queue is written, never another one.
   if (!IsDeviceSectionName(definition.Section)) return false;
-  // Nor does a value that would name a driver or a program here reach the
-  // file unless it is a bare file name.
+  // Nor does a value that would name a file or a program here reach the
+  // file unless it has the form IsSafeValue allows.
   for (std::size_t i = 0; i < kDefinitionKeys.size(); ++i) {
-    const std::string key = kDefinitionKeys[i];
-    const std::string& value = definition.Values[i];
-    if (key == "Server" && !IsBareProgramName(value)) return false;
-    if ((key == "CDriver" || key == "DriverName" || key == "MachineModel") && !value.empty() && !IsBareFileName(value))
-      return false;
+    if (!IsSafeValue(kDefinitionKeys[i], definition.Values[i])) return false;
   }
   SelectSecondProfile(definition.TargetFile);
   ProfileUpdate update;

@@ -19,12 +19,20 @@ struct DeviceDefinition {
   // One value per key of kDefinitionKeys, in that order.
   std::array<std::string, kDefinitionKeys.size()> Values;
   std::string Section;     // "\\NAME\QUEUE"
+  // The section read in SourceFile: Section, or the device's section under the
+  // name that file gives its own computer (one reached by its address).
+  std::string SourceSection;
   std::string SourceFile;  // "\\NAME\ZEQ\Zeq.ini"
   std::string TargetFile;  // the local spooler configuration file
 
   // The definition of `queue` of the computer `root` ("\\NAME"), to be
   // copied into the local spooler configuration file.
   DeviceDefinition(const std::string& queue, const std::string& root);
+
+ private:
+  friend void ReadDefinition(DeviceDefinition& definition);
+  std::string computer_;
+  std::string queue_;
 };
 
 void ReadDefinition(DeviceDefinition& definition);

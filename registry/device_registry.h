@@ -9,6 +9,7 @@
 
 #include "platform/files/file_system.h"
 #include "registry/spooler_format.h"
+#include "text/shown_text.h"
 
 namespace outrig {
 
@@ -55,10 +56,24 @@ struct DeviceEntry {
   std::string DisplayName() const;
 };
 
+// A device that a file lists and the registry does not offer, with the
+// reason: a value that would be used unsafely here, a device that its own
+// computer's file no longer holds whole. Values are file bytes.
+struct WithheldDevice {
+  std::string Computer;
+  std::string Queue;
+  text::Phrase Reason;
+};
+
 // The levels of change a registry reports to the output spooler, the highest
 // one made: communication settings written, devices added or removed.
 inline constexpr int kCommSettingsChanged = 1;
 inline constexpr int kDevicesChanged = 4;
+
+// The generic driver's entry, the one device that stands for the file's
+// [Generic Driver] section: its queue is the string table's name for it,
+// spelled exactly.
+bool IsGenericDriverEntry(const DeviceEntry& device);
 
 class DeviceRegistry {
  public:
@@ -99,6 +114,13 @@ class DeviceRegistry {
   std::unique_ptr<CommSettings> Settings;  // the properties' record, made on first use
   std::int32_t ChangeLevel = 0;
   std::vector<std::string> UnreachableComputers;
+  // Devices listed and not offered, each with its reason; a computer that
+  // could not be read at all is in UnreachableComputers instead.
+  std::vector<WithheldDevice> Withheld;
+  // Of a registry of another computer's folder: the computer its file names
+  // as its own (the Computers key whose value is "Local"), however that
+  // computer was reached (a name, an address, a DNS name).
+  std::string OwnComputer;
   std::int32_t CurrentIndex = -1;
   // Set by Load when the file exists but cannot be read (a folder, a pipe,
   // no permission, a refused link); the registry then stays empty, so that
@@ -108,11 +130,20 @@ class DeviceRegistry {
 
 // Loading.
 int Load(DeviceRegistry& registry);
-// Fails also when the device's values that name a driver, a model or a
-// program here are not bare file names (`refusedForNames` then true).
-[[nodiscard]] bool LoadRemoteDevice(DeviceRegistry& registry, DeviceEntry& entry, bool* refusedForNames = nullptr);
+// Fails also when a value of the device would be used unsafely here (see
+// IsSafeValue; `refusedForNames` then true). `why`, when given, receives the
+// reason of any failure of a computer that answered.
+[[nodiscard]] bool LoadRemoteDevice(DeviceRegistry& registry, DeviceEntry& entry, bool* refusedForNames = nullptr,
+                                    text::Phrase* why = nullptr);
 bool AddGenericDriverEntry(DeviceRegistry& registry);
 std::string RemoteSpoolerFilePath(const DeviceEntry& entry);
+// The device section of `queue` in the selected file of the computer reached
+// as `computer`: "\\COMPUTER\QUEUE" when the file holds it, else the one
+// under the name the file gives its own computer, so that a computer reached
+// by its address or DNS name is read as its own file names it.
+std::string PeerDeviceSection(const std::string& computer, const std::string& queue);
+// The name the selected file gives its own computer; "" for none.
+std::string OwnComputerOfSelectedFile();
 
 // Saving, defaults and removal. Each operation writes the file once, all of
 // its keys together or none of them (a killed process leaves no half device).

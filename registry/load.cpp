@@ -1,4 +1,6 @@
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -28,42 +30,68 @@ bool ReadRequired(const std::string& section, const char* key, std::string& fiel
   return !field.empty();
 }
 
-// Another computer's file is data: of the values of its device section that
-// name a driver, a model or a program here, only bare file names are taken.
-bool NamesOnlyFiles(const std::string& section, const DeviceEntry& entry) {
-  auto bareOrEmpty = [](const std::string& v) { return v.empty() || IsBareFileName(v); };
-  return bareOrEmpty(entry.DriverName) && bareOrEmpty(entry.MachineModel) &&
-         bareOrEmpty(ReadProfileText(section, "CDriver")) && IsBareProgramName(ReadProfileText(section, "Server"));
+// Another computer's file is data: a value of its device section that would
+// name a file or a program here is taken only in the form IsSafeValue allows;
+// any other value is carried as it is. The reason of the first that is not.
+std::optional<text::Phrase> UnsafeValueOf(const std::string& section) {
+  for (const std::string& key : KeysNamingFiles()) {
+    const std::string value = ReadProfileText(section, key);
+    if (IsSafeValue(key, value)) continue;
+    return UseOfValue(key) == ValueUse::Program
+               ? text::Phrase{SHOWN_TEXT("Core", "its %1 '%2' is not a bare program name, and a program is run by it"),
+                              {key, value}}
+               : text::Phrase{SHOWN_TEXT("Core", "its %1 '%2' is not a bare file name, and a file here is named by it"),
+                              {key, value}};
+  }
+  return std::nullopt;
 }
 
-// LoadRemoteDevice, telling also whether it left the remote file selected
-// and whether the device was refused for what its values name.
-bool LoadRemote(const DeviceRegistry& registry, DeviceEntry& entry, bool& remoteSelected, bool& refused) {
-  remoteSelected = false;
-  refused = false;
+// What reading a device from its own computer's file came to.
+struct RemoteRead {
+  bool loaded = false;
+  bool remoteSelected = false;  // the remote file is the selected profile
+  bool refused = false;         // a value would be used unsafely
+  bool otherKind = false;       // the device is of another kind than the list
+  std::optional<text::Phrase> why;  // set when the computer answered and the device did not load
+};
+
+RemoteRead ReadRemote(const DeviceRegistry& registry, DeviceEntry& entry) {
+  RemoteRead r;
   const std::string path = RemoteSpoolerFilePath(entry);
-  if (path.empty() || entry.Queue.empty()) return false;
-  const std::string section = zeq::DeviceSection(entry.Computer, entry.Queue);
-  if (!platform::Files().CanOpenForReading(path)) return false;
+  if (path.empty() || entry.Queue.empty()) return r;
+  if (!platform::Files().CanOpenForReading(path)) return r;
 
   SelectSecondProfile(path);
-  remoteSelected = true;
+  r.remoteSelected = true;
+  const std::string section = PeerDeviceSection(entry.Computer, entry.Queue);
   const std::string type = ReadProfileText(section, "Type");
-  if (type.empty() || !KindAccepts(registry.Kind, type)) return false;
-  entry.Type = type;
-  if (type == zeq::kPrint) {
-    if (!ReadRequired(section, "RipQueue", entry.RipQueue)) return false;
-    if (!ReadRequired(section, "ModelPath", entry.ModelPath)) return false;
+  if (type.empty()) {
+    r.why = text::Phrase{SHOWN_TEXT("Core", "the file of computer %1 no longer holds the device section %2"),
+                         {entry.Computer, section}};
+    return r;
   }
-  if (!ReadRequired(section, "DBFolderRemote", entry.DBFolderRemote)) return false;
-  if (!ReadRequired(section, "DriverName", entry.DriverName)) return false;
-  if (!ReadRequired(section, "MachineModel", entry.MachineModel)) return false;
-  if (!NamesOnlyFiles(section, entry)) {
-    refused = true;
-    return false;
+  if (!KindAccepts(registry.Kind, type)) {
+    r.otherKind = true;
+    return r;
+  }
+  entry.Type = type;
+  std::vector<std::pair<const char*, std::string*>> required;
+  if (type == zeq::kPrint) required = {{"RipQueue", &entry.RipQueue}, {"ModelPath", &entry.ModelPath}};
+  required.insert(required.end(), {{"DBFolderRemote", &entry.DBFolderRemote},
+                                   {"DriverName", &entry.DriverName},
+                                   {"MachineModel", &entry.MachineModel}});
+  for (const auto& [key, field] : required) {
+    if (ReadRequired(section, key, *field)) continue;
+    r.why = text::Phrase{SHOWN_TEXT("Core", "the file of computer %1 gives it no %2"), {entry.Computer, key}};
+    return r;
+  }
+  if ((r.why = UnsafeValueOf(section))) {
+    r.refused = true;
+    return r;
   }
   entry.IsRemote = true;
-  return true;
+  r.loaded = true;
+  return r;
 }
 
 struct ComputerListing {
@@ -72,10 +100,10 @@ struct ComputerListing {
   std::vector<std::string> queues;
 };
 
-// Everything Load needs from the registry's own file about its computers.
-std::vector<ComputerListing> ReadComputers(const std::string& spoolerFile) {
+// Everything Load needs from the registry's own file, selected now, about
+// its computers.
+std::vector<ComputerListing> ReadComputers() {
   std::vector<ComputerListing> computers;
-  SelectSecondProfile(spoolerFile);
   for (const auto& name : ReadAllProfileKeys(zeq::kComputers)) {
     ComputerListing c;
     c.name = name;
@@ -102,32 +130,52 @@ std::vector<std::string> RemoteFilesToFetch(const std::vector<ComputerListing>& 
 
 void LoadLocalQueue(DeviceRegistry& registry, const std::string& name, const std::string& queue, bool isDefault) {
   const std::string section = zeq::DeviceSection(name, queue);
-  const std::string type = ReadProfileText(section, "Type");
+  // The whole section in one read: a load of many devices reads most of its keys.
+  const ProfileKeys keys = ReadProfileSection(section);
+  const std::string type = ProfileValue(keys, "Type");
   if (type.empty() || !KindAccepts(registry.Kind, type)) return;
-  DeviceEntry entry(queue, ReadProfileText(section, "DBFolder"), ReadProfileText(section, "DBFolderRemote"),
-                    ReadProfileText(section, "DriverName"), ReadProfileText(section, "MachineModel"),
-                    ReadProfileText(section, "ModelPath"), isDefault, name, false,
-                    ReadProfileText(section, "RipQueue"), type);
   // A registry of another computer's folder holds that computer's data.
-  if (platform::IsNetworkPath(registry.SpoolerFile) && !NamesOnlyFiles(section, entry)) return;
+  if (platform::IsNetworkPath(registry.SpoolerFile)) {
+    if (std::optional<text::Phrase> why = UnsafeValueOf(section)) {
+      registry.Withheld.push_back({name, queue, std::move(*why)});
+      return;
+    }
+  }
+  // Made in its place in the list: a copy of each of thousands would cost
+  // more than reading it.
+  const DeviceEntry& entry = registry.Entries.emplace_back(
+      queue, ProfileValue(keys, "DBFolder"), ProfileValue(keys, "DBFolderRemote"), ProfileValue(keys, "DriverName"),
+      ProfileValue(keys, "MachineModel"), ProfileValue(keys, "ModelPath"), isDefault, name, false,
+      ProfileValue(keys, "RipQueue"), type);
   if (isDefault) registry.SetDefaultEntry(entry);
-  registry.Entries.push_back(entry);
 }
 
 void LoadRemoteQueue(DeviceRegistry& registry, const std::string& name, const std::string& queue, bool isDefault) {
   DeviceEntry entry(name, queue, isDefault, true, std::string());
-  bool remoteSelected = false;
-  bool refused = false;
-  if (LoadRemote(registry, entry, remoteSelected, refused)) {
+  RemoteRead r = ReadRemote(registry, entry);
+  if (r.loaded) {
     if (isDefault) registry.SetDefaultEntry(entry);
     registry.Entries.push_back(entry);
     return;
   }
-  // The computer answered; the device is left out for what it names.
-  if (refused) return;
+  if (r.otherKind) return;
+  if (r.why) {
+    // The computer answered and the device is not offered: it is listed with
+    // what keeps it out, unless this list's own file names it as a queue of
+    // another kind (the line is a kind word, or "QUEUE on PORT").
+    SelectSecondProfile(registry.SpoolerFile);
+    const std::string ownLine = ReadProfileText(zeq::ComputerSection(name), queue);
+    const bool kindWord = EqualsNoCase(ownLine, zeq::kPlot) || EqualsNoCase(ownLine, zeq::kPrint) ||
+                          EqualsNoCase(ownLine, zeq::kEngrave) || EqualsNoCase(ownLine, zeq::kRip);
+    if (r.refused || !kindWord || KindAccepts(registry.Kind, ownLine)) {
+      registry.Withheld.push_back({name, queue, std::move(*r.why)});
+    }
+    if (r.refused) return;
+    SelectSecondProfile(zeq::RemoteSpoolerFile(name));
+  }
   // The queue's line is read from whichever file is selected now: the
   // remote file when it opened, else the registry's own.
-  if (!remoteSelected) SelectSecondProfile(registry.SpoolerFile);
+  if (!r.remoteSelected) SelectSecondProfile(registry.SpoolerFile);
   const std::string listed = ReadProfileText(zeq::ComputerSection(name), queue);
   if (!listed.empty() && KindAccepts(registry.Kind, listed)) registry.UnreachableComputers.push_back(name);
 }
@@ -136,12 +184,28 @@ void LoadRemoteQueue(DeviceRegistry& registry, const std::string& name, const st
 
 std::string RemoteSpoolerFilePath(const DeviceEntry& entry) { return zeq::RemoteSpoolerFile(entry.Computer); }
 
-bool LoadRemoteDevice(DeviceRegistry& registry, DeviceEntry& entry, bool* refusedForNames) {
-  bool remoteSelected = false;
-  bool refused = false;
-  const bool loaded = LoadRemote(registry, entry, remoteSelected, refused);
-  if (refusedForNames) *refusedForNames = refused;
-  return loaded;
+std::string OwnComputerOfSelectedFile() {
+  for (const auto& name : ReadAllProfileKeys(zeq::kComputers)) {
+    if (ReadProfileText(zeq::kComputers, name) == zeq::kLocal) return name;
+  }
+  return {};
+}
+
+std::string PeerDeviceSection(const std::string& computer, const std::string& queue) {
+  const std::string asReached = zeq::DeviceSection(computer, queue);
+  if (!ReadProfileText(asReached, "Type").empty()) return asReached;
+  const std::string own = OwnComputerOfSelectedFile();
+  if (own.empty() || !IsStorableDeviceName(own) || ReadProfileText(zeq::ComputerSection(own), queue).empty()) {
+    return asReached;
+  }
+  return zeq::DeviceSection(own, queue);
+}
+
+bool LoadRemoteDevice(DeviceRegistry& registry, DeviceEntry& entry, bool* refusedForNames, text::Phrase* why) {
+  RemoteRead r = ReadRemote(registry, entry);
+  if (refusedForNames) *refusedForNames = r.refused;
+  if (why && r.why) *why = std::move(*r.why);
+  return r.loaded;
 }
 
 bool AddGenericDriverEntry(DeviceRegistry& registry) {
@@ -169,9 +233,12 @@ int Load(DeviceRegistry& registry) {
   // A file that is there but cannot be read would read as empty; it is a
   // fault of its own instead. (Another computer's file that cannot be read
   // makes that computer unreachable, below.)
+  // Only a file that is not there reads as no devices: a link loop or a link
+  // refused on the way is not a missing file.
   registry.FileProblem = platform::FileError::None;
-  if (!platform::IsNetworkPath(registry.SpoolerFile) && platform::Files().Stat(registry.SpoolerFile).exists) {
+  if (!platform::IsNetworkPath(registry.SpoolerFile)) {
     registry.FileProblem = platform::Files().CheckReadable(registry.SpoolerFile);
+    if (registry.FileProblem == platform::FileError::NotFound) registry.FileProblem = platform::FileError::None;
     if (registry.FileProblem != platform::FileError::None) return registry.DeviceCount();
   }
   // A registry of another computer's shared folder reads its own file over
@@ -191,7 +258,12 @@ int Load(DeviceRegistry& registry) {
     defaultQueue = ReadProfileText(defaultSection, "Queue");
   }
 
-  const std::vector<ComputerListing> computers = ReadComputers(registry.SpoolerFile);
+  const std::vector<ComputerListing> computers = ReadComputers();
+  if (platform::IsNetworkPath(registry.SpoolerFile)) {
+    for (const auto& c : computers) {
+      if (c.value == zeq::kLocal && registry.OwnComputer.empty()) registry.OwnComputer = c.name;
+    }
+  }
   if (computers.empty()) return registry.DeviceCount();
   const std::string thisName = platform::ThisMachine().ComputerName();
 
@@ -199,8 +271,16 @@ int Load(DeviceRegistry& registry) {
   // computers cost one time-out together instead of one each.
   const platform::RemoteFetchScope fetched(RemoteFilesToFetch(computers, thisName));
 
+  // Room for every listed queue at once: growing the list copies its entries.
+  std::size_t listed = registry.Entries.size();
+  for (const auto& c : computers) listed += c.queues.size();
+  registry.Entries.reserve(listed);
+  // The own file is selected again only after another computer's file was:
+  // each select of a file written a moment ago reads it again to compare.
+  bool ownFileSelected = true;
   for (const auto& c : computers) {
-    SelectSecondProfile(registry.SpoolerFile);
+    if (!ownFileSelected) SelectSecondProfile(registry.SpoolerFile);
+    ownFileSelected = true;
     const bool local = IsThisComputer(c.name, c.value, thisName);
     for (const auto& queue : c.queues) {
       const bool isDefault = !defaultQueue.empty() && defaultQueue == queue && defaultComputer == c.name;
@@ -208,6 +288,7 @@ int Load(DeviceRegistry& registry) {
         LoadLocalQueue(registry, c.name, queue, isDefault);
       } else {
         LoadRemoteQueue(registry, c.name, queue, isDefault);
+        ownFileSelected = false;
       }
     }
   }

@@ -48,10 +48,49 @@ bool IsBareFileName(const std::string& value) {
 
 bool IsBareProgramName(const std::string& value) {
   if (value.empty()) return true;
-  for (char c : value) {
-    if (c == ' ' || c == '\t' || c == '"' || c == '\'') return false;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '"' || c == '\'') return false;
+    // A word after a blank that reads as an option ("x.exe --evil").
+    if (c == ' ' && i + 1 < value.size() && value[i + 1] == '-') return false;
   }
   return IsBareFileName(value);
+}
+
+namespace {
+
+struct ValueRule {
+  const char* key;
+  ValueUse use;
+};
+constexpr ValueRule kValueRules[] = {{"DriverName", ValueUse::FileName}, {"Server", ValueUse::Program}};
+
+}  // namespace
+
+ValueUse UseOfValue(const std::string& key) {
+  for (const ValueRule& rule : kValueRules) {
+    if (EqualsNoCase(key, rule.key)) return rule.use;
+  }
+  return ValueUse::Text;
+}
+
+bool IsSafeValue(const std::string& key, const std::string& value) {
+  if (value.empty()) return true;
+  switch (UseOfValue(key)) {
+    case ValueUse::FileName: return IsBareFileName(value);
+    case ValueUse::Program: return IsBareProgramName(value);
+    case ValueUse::Text: return true;
+  }
+  return false;
+}
+
+const std::vector<std::string>& KeysNamingFiles() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> out;
+    for (const ValueRule& rule : kValueRules) out.emplace_back(rule.key);
+    return out;
+  }();
+  return keys;
 }
 
 bool IsDeviceSectionName(const std::string& section) {

@@ -3,6 +3,7 @@
 // Windows peers: kind words, computer names and switches.
 
 #include <string>
+#include <vector>
 
 #include "text/cp1252.h"
 
@@ -29,14 +30,27 @@ bool IsStorableQueueName(const std::string& name);
 // storable).
 int UnstorableQueueNameAt(const std::string& name);
 
-// A value of another computer's file that names a file here: a driver or
-// model name, a communication driver. Only a bare file name is taken: not
-// empty, no folder (no '/', '\\' or ':'), not "." or "..", no control
-// character, no leading '-' (it would read as an option).
+// A bare file name: not empty, no folder (no '/', '\\' or ':'), not "." or
+// "..", no control character, no leading '-' (it would read as an option).
 bool IsBareFileName(const std::string& value);
-// The same for a program (a device's server): also no blank or quote, which
-// would start its arguments. Empty is no program at all, which is fine.
+// A bare file name that also holds no quote and no blank followed by '-'
+// (an option); other blanks are allowed, as in "Vant Plot.exe". Empty is no
+// program at all, which is fine.
 bool IsBareProgramName(const std::string& value);
+
+// How this computer uses a value of a device section, and so what another
+// computer's value must be before it is taken. Only a value that names a file
+// or a program here is held to a rule: DriverName names the driver file
+// <driver folder>/<DriverName>.cnf, Server the program the spooler runs.
+// Every other value (a model "GTX 40/48 Cutter", a communication driver, a
+// printer connection "\\PRINTSRV\Laser 2") is carried as text.
+enum class ValueUse { Text, FileName, Program };
+ValueUse UseOfValue(const std::string& key);
+// Whether `value` of `key` may be used as this computer uses it; an empty
+// value always may (it names nothing).
+bool IsSafeValue(const std::string& key, const std::string& value);
+// The keys whose use is not Text, in the order the checks name them.
+const std::vector<std::string>& KeysNamingFiles();
 
 // "\\NAME\QUEUE" with a storable name on each side.
 bool IsDeviceSectionName(const std::string& section);

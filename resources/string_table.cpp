@@ -117,7 +117,7 @@ constexpr StringEntry kStrings[] = {
     {2008, OUTRIG_TEXT("StringTable", "TCP/IP address")},
     {2009, OUTRIG_TEXT("StringTable", "TCP/IP port")},
     // The troubleshooter's report.
-    {2010, OUTRIG_TEXT("StringTable", "&Check...")},
+    {2010, OUTRIG_TEXT("StringTable", "Chec&k...")},
     {2011, OUTRIG_TEXT("StringTable", "Check Spooler Configuration")},
     {2012, OUTRIG_TEXT("StringTable", "&Fix")},
     {2013, OUTRIG_TEXT("StringTable", "Check &Again")},
@@ -138,6 +138,7 @@ constexpr StringEntry kStrings[] = {
     {2123, OUTRIG_TEXT("StringTable", "Stopped. The computers found so far are listed.")},
     {2124, OUTRIG_TEXT("StringTable", "Computers found: %s.")},
     {2125, OUTRIG_TEXT("StringTable", "Stopped. Nothing was added.")},
+    {2126, OUTRIG_TEXT("StringTable", "%s is not listed: %s")},
     {2130, OUTRIG_TEXT("StringTable", "No printers are set up on this computer. Add one in the desktop's printer settings (or with lpadmin), then press Refresh.")},
     {2131, OUTRIG_TEXT("StringTable", "Please choose the port the device is connected to.")},
     {2132, OUTRIG_TEXT("StringTable", "Please choose the folder of the marker files to nest.")},

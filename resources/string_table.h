@@ -69,6 +69,7 @@ inline constexpr int kNoComputersFound = 2122;
 inline constexpr int kWalkStopped = 2123;
 inline constexpr int kComputersFound = 2124;
 inline constexpr int kConnectStopped = 2125;
+inline constexpr int kNotOffered = 2126;
 inline constexpr int kNoPrinters = 2130;
 inline constexpr int kNoPort = 2131;
 inline constexpr int kNotPresentNow = 2161;

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer into build/fuzz and runs each for a bounded time:
-# the INI parser (ini_fuzz) and Load over the spooler file's bytes
-# (load_fuzz). FUZZ_SECONDS (60 by default) is split between the two.
+# the INI parser (ini_fuzz), Load over the spooler file's bytes (load_fuzz)
+# and the import of device documents (import_fuzz). FUZZ_SECONDS (60 by
+# default) is split between the three.
 # Exits non-zero when a fuzzer finds a crash.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 seconds="${FUZZ_SECONDS:-60}"
-each=$(( seconds / 2 > 0 ? seconds / 2 : 1 ))
+each=$(( seconds / 3 > 0 ? seconds / 3 : 1 ))
 out=build/fuzz
-mkdir -p "$out/corpus" "$out/load_corpus" "$out/obj"
+mkdir -p "$out/corpus" "$out/load_corpus" "$out/import_corpus" "$out/obj"
 
 cxx="$(command -v clang++-14 || command -v clang++)"
 # The install folders header that CMake makes, with the usual layout.
@@ -29,10 +30,12 @@ core=(config/folders.cpp config/profile.cpp config/spooler_file.cpp config/ini/i
       config/ini/ini_engine.cpp text/cp1252.cpp registry/*.cpp driver/*.cpp
       platform/files/file_system.cpp platform/files/local_file_io.cpp platform/files/local_file_system.cpp platform/machine/machine.cpp
       platform/files/remote_fetch_scope.cpp platform/network/network_timeout.cpp platform/machine/program_path.cpp platform/machine/install_layout.cpp
-      resources/string_table.cpp vantcore/vant_profile.cpp fuzz/ini_fuzz.cpp fuzz/load_fuzz.cpp)
+      resources/string_table.cpp vantcore/vant_profile.cpp text/shown_text.cpp transfer/transfer.cpp check/spooler_view.cpp
+      fuzz/ini_fuzz.cpp fuzz/load_fuzz.cpp fuzz/import_fuzz.cpp)
 compile() {
   local src="$1" obj="$out/obj/${1//\//_}.o"
-  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find config registry driver platform resources vantcore text fuzz -name '*.h' -newer "$obj" -print -quit)" ]; then
+  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find config registry driver platform resources vantcore text fuzz -name '*.h' -newer "$obj" -print -quit)" ] ||
+     [ -n "$(find transfer check -name '*.h' -newer "$obj" -print -quit)" ]; then
     "$cxx" "${flags[@]}" -c "$src" -o "$obj"
   fi
 }
@@ -46,12 +49,15 @@ done
 for pid in "${pids[@]}"; do wait "$pid"; done
 obj() { for s in "$@"; do printf '%s\n' "$out/obj/${s//\//_}.o"; done; }
 "$cxx" "${link[@]}" $(obj fuzz/ini_fuzz.cpp config/ini/ini_document.cpp text/cp1252.cpp) -o "$out/ini_fuzz"
-mapfile -t loadObjs < <(obj "${core[@]}" | grep -v ini_fuzz)
+mapfile -t loadObjs < <(obj "${core[@]}" | grep -v -e ini_fuzz -e import_fuzz)
 "$cxx" "${link[@]}" "${loadObjs[@]}" -lpthread -o "$out/load_fuzz"
+mapfile -t importObjs < <(obj "${core[@]}" | grep -v -e ini_fuzz -e load_fuzz)
+"$cxx" "${link[@]}" "${importObjs[@]}" -lpthread -o "$out/import_fuzz"
 
 # Work on copies of the seeds, so that what the runs learn stays in build/.
 cp -n fuzz/corpus/* "$out/corpus/" 2>/dev/null || true
 cp -n fuzz/load_corpus/* "$out/load_corpus/" 2>/dev/null || true
+cp -n fuzz/import_corpus/* "$out/import_corpus/" 2>/dev/null || true
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}:detect_leaks=1"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0
@@ -68,4 +74,5 @@ run() {
 }
 run ini_fuzz "$out/corpus"
 run load_fuzz "$out/load_corpus"
+run import_fuzz "$out/import_corpus"
 exit "$status"

@@ -1,5 +1,7 @@
 #include "text/shown_text.h"
 
+#include <iterator>
+
 namespace outrig::text {
 
 std::string Fill(std::string_view pattern, const std::vector<std::string>& values) {
@@ -33,6 +35,35 @@ void SetShownLookup(ShownLookup lookup) { g_lookup = lookup; }
 
 std::string Shown(const char* pattern, std::initializer_list<TextArg> values) {
   return Fill(g_lookup ? g_lookup(pattern) : pattern, values);
+}
+
+}  // namespace outrig::text
+
+namespace outrig::text {
+
+std::string SizeText(std::uint64_t bytes) {
+  static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB"};
+  if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  std::uint64_t unit = 1024;
+  std::size_t i = 0;
+  while (i + 1 < std::size(kUnits) && bytes >= unit * 1024) {
+    unit *= 1024;
+    ++i;
+  }
+  if (bytes % unit == 0) return std::to_string(bytes / unit) + " " + kUnits[i];
+  // Tenths, rounded; 9.96 MiB is "10 MiB", not "10.0 MiB".
+  const std::uint64_t tenths = bytes / unit * 10 + (bytes % unit * 10 + unit / 2) / unit;
+  if (tenths >= 100) return std::to_string((tenths + 5) / 10) + " " + kUnits[i];
+  if (tenths % 10 == 0) return std::to_string(tenths / 10) + " " + kUnits[i];
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + kUnits[i];
+}
+
+std::string PrintableAscii(std::string_view message) {
+  std::string out(message);
+  for (char& c : out) {
+    if (c < 0x20 || c > 0x7e) c = '?';
+  }
+  return out;
 }
 
 }  // namespace outrig::text

@@ -9,6 +9,7 @@
 // language where they show them.
 
 #include <concepts>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -36,6 +37,15 @@ struct TextArg {
 // a % not followed by the number of a value stays too.
 std::string Fill(std::string_view pattern, std::initializer_list<TextArg> values);
 std::string Fill(std::string_view pattern, const std::vector<std::string>& values);
+
+// A size as people say it: "700 bytes", "12 KiB", "8 MiB", "9.5 MiB" (one
+// decimal below 10 of a unit when it is not whole; the units of 1024).
+std::string SizeText(std::uint64_t bytes);
+
+// A library's own message (an exception's what()), which may echo bytes of
+// what it read: printable ASCII kept, every other byte '?', so that nothing
+// of it can act on a terminal.
+std::string PrintableAscii(std::string_view message);
 
 // A message kept as its English pattern and its values, so that each reader
 // can have it in their language; Filled() is the English text.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_set>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "check/spooler_view.h"
 #include "config/ini/ini_document.h"
 #include "config/profile.h"
+#include "driver/comm_rules.h"
 #include "config/spooler_file.h"
 #include "platform/files/file_system.h"
 #include "registry/names.h"
@@ -75,7 +77,7 @@ struct Device {
     }
     return listed;
   }
-  std::string Display() const { return "\\\\" + computer + "\\" + queue; }
+  std::string Display() const { return zeq::NetworkName(computer, queue); }
 };
 
 struct Document {
@@ -99,17 +101,31 @@ class Reader {
  public:
   bool Read(const std::string& bytes, Document& doc) {
     if (bytes.size() > kMaxDocumentBytes) {
-      return Fail(SHOWN_TEXT("Core", "the document is %1 bytes; at most %2 are read"),
-                  {std::to_string(bytes.size()), std::to_string(kMaxDocumentBytes)});
+      return Fail(SHOWN_TEXT("Core", "the document is larger than %1"), {text::SizeText(kMaxDocumentBytes)});
     }
     if (!DepthWithin(bytes)) return Fail(SHOWN_TEXT("Core", "the document nests deeper than %1 levels"), {std::to_string(kMaxDepth)});
     json root;
-    // The parser's exceptions stay inside this function.
+    // A key given twice in one object would leave one of the two values
+    // unread, whichever the parser keeps: such a document is refused. The
+    // parser's exceptions (malformed text, a number beyond any double such as
+    // 1e999) stay inside this function.
+    std::vector<std::set<std::string>> keys;
+    std::optional<std::string> twice;
+    auto seen = [&](int, json::parse_event_t event, json& parsed) {
+      if (event == json::parse_event_t::object_start) keys.emplace_back();
+      if (event == json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
+      if (event == json::parse_event_t::key && !keys.empty() && !keys.back().insert(parsed.get<std::string>()).second &&
+          !twice) {
+        twice = parsed.get<std::string>();
+      }
+      return true;
+    };
     try {
-      root = json::parse(bytes);
-    } catch (const json::parse_error& e) {
-      return Fail(SHOWN_TEXT("Core", "not a JSON document: %1"), {e.what()});
+      root = json::parse(bytes, seen);
+    } catch (const json::exception& e) {
+      return Fail(SHOWN_TEXT("Core", "not a JSON document: %1"), {text::PrintableAscii(e.what())});
     }
+    if (twice) return Fail(SHOWN_TEXT("Core", "the key \"%1\" is given twice in one object"), {*twice});
     if (!root.is_object()) return Fail(SHOWN_TEXT("Core", "the document is not a JSON object"), {});
     if (!root.contains("format") || !root["format"].is_string() || root["format"] != kFormatName) {
       return Fail(SHOWN_TEXT("Core", "format: not an outrig device document (\"format\": \"%1\" is missing)"), {kFormatName});
@@ -211,6 +227,10 @@ class Reader {
       }
       doc.computers.emplace_back(name, c["local"].get<bool>());
     }
+    // One computer is this one: a second would make two computers of one.
+    if (std::count_if(doc.computers.begin(), doc.computers.end(), [](const auto& c) { return c.second; }) > 1) {
+      return Fail(SHOWN_TEXT("Core", "%1: more than one computer is marked local"), {"computers"});
+    }
     return true;
   }
 
@@ -276,33 +296,18 @@ class Reader {
     }
     for (const auto& [key, value] : keys) {
       const std::string at = where + ": " + key;
-      if (EqualsNoCase(key, "Server") && !value.empty() && !IsBareProgramName(value)) {
-        return Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare program name"), {at, Utf8(value)});
-      }
-      for (const char* named : {"CDriver", "DriverName", "MachineModel"}) {
-        if (EqualsNoCase(key, named) && !value.empty() && !IsBareFileName(value)) {
-          return Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare file name"), {at, Utf8(value)});
-        }
-      }
-      for (const char* number : {"Baud", "TCPIPPort", "SCSIAdapterNum", "SCSIPrinterID"}) {
-        if (!EqualsNoCase(key, number)) continue;
-        const bool digits = !value.empty() && value.size() <= 9 &&
-                            std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!digits) return Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a number"), {at, Utf8(value)});
-        if (EqualsNoCase(key, "TCPIPPort") && std::stol(value) > 65535) return Fail(SHOWN_TEXT("Core", "%1 is above 65535"), {at});
-      }
-      if (EqualsNoCase(key, "DataBits") && value != "7" && value != "8") return Fail(SHOWN_TEXT("Core", "%1 must be 7 or 8"), {at});
-      if (EqualsNoCase(key, "StopBits") && value != "1" && value != "2") return Fail(SHOWN_TEXT("Core", "%1 must be 1 or 2"), {at});
-      if (EqualsNoCase(key, "Parity") && value != "None" && value != "Odd" && value != "Even" && !value.empty()) {
-        return Fail(SHOWN_TEXT("Core", "%1 must be None, Odd or Even"), {at});
-      }
-      for (const char* sw : {"Dtr", "Rts", "CtsRts", "XonXoff", "SCSIAutoScan"}) {
-        if (EqualsNoCase(key, sw) && value != zeq::kTrue && value != zeq::kFalse) {
-          return Fail(SHOWN_TEXT("Core", "%1 must be TRUE or FALSE"), {at});
-        }
+      if (!IsSafeValue(key, value)) {
+        return UseOfValue(key) == ValueUse::Program
+                   ? Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare program name"), {at, Utf8(value)})
+                   : Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare file name"), {at, Utf8(value)});
       }
       if (EqualsNoCase(key, "RipQueue") && !value.empty() && !IsStorableQueueName(value)) {
         return Fail(SHOWN_TEXT("Core", "%1 \"%2\" cannot be stored as a queue name"), {at, Utf8(value)});
+      }
+      // What `outrig settings` and the pages refuse, an import refuses too.
+      if (const ValueVerdict verdict = StoredValueVerdict(key, value); !verdict.accepted.empty()) {
+        return Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not accepted: it must be %3"),
+                    {at, Utf8(value), verdict.accepted});
       }
     }
     return true;
@@ -376,7 +381,7 @@ class Reader {
       });
       if (!named) {
         return Fail(SHOWN_TEXT("Core", "%1: %2 is no %3 device of the document"),
-                    {where, "\\\\" + Utf8(computer) + "\\" + Utf8(queue), *kind});
+                    {where, zeq::NetworkName(Utf8(computer), Utf8(queue)), *kind});
       }
       doc.defaults[*kind] = {computer, queue};
     }
@@ -395,6 +400,45 @@ class Reader {
 };
 
 // ---- writing -------------------------------------------------------------------------
+
+// The name the selected file calls this computer by: its one computer
+// marked Local, else `thisComputer`.
+std::string LocalNameInFile(const std::string& thisComputer) {
+  std::string found;
+  for (const auto& name : ReadAllProfileKeys(zeq::kComputers)) {
+    if (ReadProfileText(zeq::kComputers, name) != zeq::kLocal) continue;
+    if (!found.empty()) return thisComputer;
+    found = name;
+  }
+  return found.empty() ? thisComputer : found;
+}
+
+// The document's own computer is this one: its devices, defaults and last
+// queue are renamed to `local`.
+void MakeDocumentsComputerThisOne(Document& doc, const std::string& local) {
+  std::string from;
+  for (auto& [name, isLocal] : doc.computers) {
+    if (!isLocal || name == local) continue;
+    from = name;
+    name = local;
+  }
+  if (from.empty()) return;
+  // A computer of that name the document lists as another one is this one too.
+  std::erase_if(doc.computers, [&](const auto& c) { return !c.second && EqualsNoCase(c.first, local); });
+  for (Device& d : doc.devices) {
+    if (d.computer == from || EqualsNoCase(d.computer, local)) {
+      d.computer = local;
+      d.local = true;
+    }
+  }
+  for (auto& [kind, names] : doc.defaults) {
+    if (names.first == from) names.first = local;
+  }
+  const std::string prefix = zeq::NetworkName(from) + "\\";
+  if (doc.lastComputerQueue && doc.lastComputerQueue->starts_with(prefix)) {
+    *doc.lastComputerQueue = zeq::NetworkName(local, doc.lastComputerQueue->substr(prefix.size()));
+  }
+}
 
 bool ListsQueue(const std::string& computer, const std::string& queue) {
   return !ReadProfileText(zeq::ComputerSection(computer), queue, "\x01").starts_with('\x01');
@@ -521,6 +565,7 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
       return result;
     }
   }
+  if (!options.thisComputer.empty()) MakeDocumentsComputerThisOne(doc, LocalNameInFile(options.thisComputer));
   std::vector<const Device*> toWrite;
   for (const auto& d : doc.devices) {
     if (!DeviceInFile(d)) {
@@ -541,7 +586,9 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
     }
     toWrite.push_back(&d);
   }
-  for (const auto& [name, local] : doc.computers) {
+  for (const auto& [computerName, local] : doc.computers) {
+    // A named copy: the lambdas below capture it (clang before 16 captures no structured binding).
+    const std::string& name = computerName;
     const std::string value = ReadProfileText(zeq::kComputers, name, "\x01");
     if (value == "\x01" || (value == zeq::kLocal) == local || options.existing == Existing::Replace) continue;
     const bool used = std::any_of(toWrite.begin(), toWrite.end(), [&](const Device* d) { return d->computer == name; });
@@ -560,7 +607,9 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
   result.status = ImportStatus::Imported;
   if (options.dryRun) return result;
 
-  for (const auto& [name, local] : doc.computers) {
+  for (const auto& [computerName, local] : doc.computers) {
+    // A named copy: the lambdas below capture it (clang before 16 captures no structured binding).
+    const std::string& name = computerName;
     const bool used = std::any_of(toWrite.begin(), toWrite.end(), [&](const Device* d) { return d->computer == name; });
     if (!used) continue;
     const std::string value = ReadProfileText(zeq::kComputers, name, "\x01");

@@ -45,6 +45,11 @@ enum class Existing {
 
 struct ImportOptions {
   std::string spoolerFile;
+  // This computer's name. The document's own computer (marked local) is
+  // this one wherever the document was made: its devices become this
+  // computer's, under the name the file already calls this computer by,
+  // else this one.
+  std::string thisComputer;
   Existing existing = Existing::Refuse;
   bool dryRun = false;
 };

@@ -263,6 +263,58 @@
         <source>The spooler configuration file %1 cannot be read: %2.</source>
         <translation>Die Spooler-Konfigurationsdatei %1 kann nicht gelesen werden: %2.</translation>
     </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>Filter the devices</source>
+        <translation>Geräte filtern</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Geräte</translation>
+    </message>
+    <message>
+        <source>Chec&amp;k...</source>
+        <translation>&amp;Prüfen...</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>%1 is now the default device: %2</source>
+        <translation>%1 ist jetzt das Standardgerät: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 devices shown: the filter &quot;%3&quot; hides the others.</source>
+        <translation>%1 von %2 Geräten angezeigt: der Filter &quot;%3&quot; blendet die anderen aus.</translation>
+    </message>
+    <message>
+        <source>%1, the default device</source>
+        <translation>%1, das Standardgerät</translation>
+    </message>
+    <message>
+        <source>%1 was added.</source>
+        <translation>%1 wurde hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>the first row was selected when the wizard closed.</source>
+        <translation>die erste Zeile war ausgewählt, als der Assistent geschlossen wurde.</translation>
+    </message>
+    <message>
+        <source>%1 was deleted.</source>
+        <translation>%1 wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>the list had no default device.</source>
+        <translation>die Liste hatte kein Standardgerät.</translation>
+    </message>
+    <message>
+        <source>%1 is now the default device.</source>
+        <translation>%1 ist jetzt das Standardgerät.</translation>
+    </message>
 </context>
 <context>
     <name>Core</name>
@@ -503,8 +555,56 @@
         <translation>dem Eigentümer das Schreiben in den Ordner &apos;%1&apos; erlauben</translation>
     </message>
     <message>
+        <source>devices %1 and %2 share the queue folder &apos;%3&apos;: their jobs would mix</source>
+        <translation>die Geräte %1 und %2 teilen sich den Warteschlangenordner &apos;%3&apos;: ihre Aufträge würden sich vermischen</translation>
+    </message>
+    <message>
+        <source>%1: more than one computer is marked local</source>
+        <translation>%1: mehr als ein Computer ist als lokal markiert</translation>
+    </message>
+    <message>
+        <source>computers &apos;%1&apos; and &apos;%2&apos; are both marked Local in [Computers]: one computer is this one</source>
+        <translation>die Computer &apos;%1&apos; und &apos;%2&apos; sind in [Computers] beide als Local markiert: nur ein Computer ist dieser</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>eine Zahl</translation>
+    </message>
+    <message>
+        <source>text without control characters</source>
+        <translation>Text ohne Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE: or a computer&apos;s name</source>
+        <translation>COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE: oder der Name eines Computers</translation>
+    </message>
+    <message>
+        <source>a folder other than the root folder</source>
+        <translation>ein anderer Ordner als der Stammordner</translation>
+    </message>
+    <message>
+        <source>a whole number from 1 to 9999</source>
+        <translation>eine ganze Zahl von 1 bis 9999</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not accepted: it must be %3</source>
+        <translation>%1 „%2“ wird nicht angenommen: erlaubt ist %3</translation>
+    </message>
+    <message>
+        <source>%1 of %2 is &apos;%3&apos;: the device cannot work with it; it must be %4</source>
+        <translation>%1 von %2 ist &apos;%3&apos;: damit kann das Gerät nicht arbeiten; erlaubt ist %4</translation>
+    </message>
+    <message>
+        <source>%1 of %2 is &apos;%3&apos;, which the communication page does not offer now (%4); it is kept</source>
+        <translation>%1 von %2 ist &apos;%3&apos;, was die Kommunikationsseite derzeit nicht anbietet (%4); der Wert bleibt erhalten</translation>
+    </message>
+    <message>
         <source>driver &apos;%1&apos; of %2 has no readable driver file &apos;%3&apos;</source>
         <translation>der Treiber &apos;%1&apos; von %2 hat keine lesbare Treiberdatei &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>driver &apos;%1&apos; of %2 has no driver file &apos;%3&apos;: the device uses its protocol&apos;s own settings; a driver file from the device&apos;s maker would add its model&apos;s defaults</source>
+        <translation>der Treiber &apos;%1&apos; von %2 hat keine Treiberdatei &apos;%3&apos;: das Gerät arbeitet mit den eigenen Einstellungen seines Protokolls; eine Treiberdatei des Geräteherstellers würde die Vorgaben seines Modells hinzufügen</translation>
     </message>
     <message>
         <source>%1 of %2 is &apos;%3&apos;, not a bare program name: it is never used</source>
@@ -591,14 +691,6 @@
         <translation>&apos;%1&apos; ist ein Ordner, keine Spooler-Konfigurationsdatei</translation>
     </message>
     <message>
-        <source>the spooler configuration file &apos;%1&apos; cannot be read: permission denied</source>
-        <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; kann nicht gelesen werden: Zugriff verweigert</translation>
-    </message>
-    <message>
-        <source>the spooler configuration file &apos;%1&apos; cannot be read</source>
-        <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; kann nicht gelesen werden</translation>
-    </message>
-    <message>
         <source>the spooler configuration file &apos;%1&apos; is read-only: no change can be saved</source>
         <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; ist schreibgeschützt: keine Änderung kann gespeichert werden</translation>
     </message>
@@ -665,10 +757,6 @@
     <message>
         <source>failed</source>
         <translation>gescheitert</translation>
-    </message>
-    <message>
-        <source>the document is %1 bytes; at most %2 are read</source>
-        <translation>das Dokument ist %1 Bytes groß; höchstens %2 werden gelesen</translation>
     </message>
     <message>
         <source>the document nests deeper than %1 levels</source>
@@ -959,6 +1047,50 @@
         <translation>das Drucksystem (CUPS) unter %1 hat nicht geantwortet (%2)</translation>
     </message>
     <message>
+        <source>the disk is full (or your disk quota is used up); make room and try again</source>
+        <translation>der Datenträger ist voll (oder Ihr Speicherkontingent ist aufgebraucht); schaffen Sie Platz und versuchen Sie es erneut</translation>
+    </message>
+    <message>
+        <source>the symbolic links on the way form a loop</source>
+        <translation>die symbolischen Verknüpfungen auf dem Weg bilden eine Schleife</translation>
+    </message>
+    <message>
+        <source>the spooler configuration file &apos;%1&apos; cannot be read: %2</source>
+        <translation>die Spooler-Konfigurationsdatei &apos;%1&apos; kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>the document is larger than %1</source>
+        <translation>das Dokument ist größer als %1</translation>
+    </message>
+    <message>
+        <source>the key &quot;%1&quot; is given twice in one object</source>
+        <translation>der Schlüssel &quot;%1&quot; steht zweimal in einem Objekt</translation>
+    </message>
+    <message>
+        <source>its %1 &apos;%2&apos; is not a bare program name, and a program is run by it</source>
+        <translation>sein %1 „%2“ ist kein bloßer Programmname, und damit wird ein Programm gestartet</translation>
+    </message>
+    <message>
+        <source>its %1 &apos;%2&apos; is not a bare file name, and a file here is named by it</source>
+        <translation>sein %1 „%2“ ist kein bloßer Dateiname, und damit wird hier eine Datei benannt</translation>
+    </message>
+    <message>
+        <source>the file of computer %1 no longer holds the device section %2</source>
+        <translation>die Datei des Computers %1 enthält den Geräteabschnitt %2 nicht mehr</translation>
+    </message>
+    <message>
+        <source>the file of computer %1 gives it no %2</source>
+        <translation>die Datei des Computers %1 gibt ihm kein %2</translation>
+    </message>
+    <message>
+        <source>its DBFolderRemote &apos;%1&apos; is not a share of computer %2</source>
+        <translation>sein DBFolderRemote „%1“ ist keine Freigabe des Computers %2</translation>
+    </message>
+    <message>
+        <source>its queue name &apos;%1&apos; is not a plain name</source>
+        <translation>sein Warteschlangenname „%1“ ist kein einfacher Name</translation>
+    </message>
+    <message>
         <source>%1: the test job (%2 bytes) reached the device in %3 ms.</source>
         <translation>%1: der Testauftrag (%2 Bytes) hat das Gerät in %3 ms erreicht.</translation>
     </message>
@@ -1159,16 +1291,8 @@
         <translation>%1: der Test ist fehlgeschlagen: %2.</translation>
     </message>
     <message>
-        <source>Stop it: sudo systemctl stop ModemManager. To keep it away from this adapter for good, add a udev rule: ATTRS{idVendor}==&quot;%2&quot;, ATTRS{idProduct}==&quot;%3&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;.</source>
-        <translation>Halten Sie ihn an: sudo systemctl stop ModemManager. Um ihn dauerhaft von diesem Adapter fernzuhalten, fügen Sie eine udev-Regel hinzu: ATTRS{idVendor}==&quot;%2&quot;, ATTRS{idProduct}==&quot;%3&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;.</translation>
-    </message>
-    <message>
         <source>Without a braille display, remove it: sudo apt remove brltty. Otherwise stop it while the adapter is used: sudo systemctl stop brltty-udev.service brltty.service.</source>
         <translation>Ohne Braillezeile entfernen Sie ihn: sudo apt remove brltty. Sonst halten Sie ihn an, solange der Adapter benutzt wird: sudo systemctl stop brltty-udev.service brltty.service.</translation>
-    </message>
-    <message>
-        <source>The service %1 (process %4) is running: it takes USB serial adapters for itself.</source>
-        <translation>Der Dienst %1 (Prozess %4) läuft: er nimmt USB-Seriell-Adapter für sich in Anspruch.</translation>
     </message>
     <message>
         <source>Send the test plot to %1 on %2? Its tool will move: it draws a square of 3 cm and the device&apos;s name.</source>
@@ -1181,6 +1305,74 @@
     <message>
         <source>%1 does not take the setting %2.</source>
         <translation>%1 nimmt die Einstellung %2 nicht an.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be named in the code page of the spooler files (Windows-%2), so nothing can be written there. Use a folder whose name it can hold: for the Public folder, &apos;xdg-user-dirs-update --set PUBLICSHARE ~/Public&apos;; or choose the code page of the office&apos;s Windows computers with %3</source>
+        <translation>Der Ordner %1 kann in der Codepage der Spooler-Dateien (Windows-%2) nicht benannt werden, daher kann dort nichts geschrieben werden. Verwenden Sie einen Ordner, dessen Namen sie darstellen kann: für den Öffentlichen Ordner „xdg-user-dirs-update --set PUBLICSHARE ~/Public“; oder wählen Sie mit %3 die Codepage der Windows-Computer des Büros</translation>
+    </message>
+    <message>
+        <source>this computer&apos;s name %1 cannot be written in the code page of the spooler files (Windows-%2), so nothing can be written. Give the computer a name it can hold with OUTRIG_COMPUTER_NAME (the name Windows computers know it by), or choose the code page of the office&apos;s Windows computers with %3</source>
+        <translation>Der Name dieses Computers, %1, kann in der Codepage der Spooler-Dateien (Windows-%2) nicht geschrieben werden, daher kann nichts geschrieben werden. Geben Sie dem Computer mit OUTRIG_COMPUTER_NAME einen Namen, den sie darstellen kann (den Namen, unter dem Windows-Computer ihn kennen), oder wählen Sie mit %3 die Codepage der Windows-Computer des Büros</translation>
+    </message>
+    <message>
+        <source>serial port</source>
+        <translation>serieller Anschluss</translation>
+    </message>
+    <message>
+        <source>parallel port</source>
+        <translation>paralleler Anschluss</translation>
+    </message>
+    <message>
+        <source>USB serial adapter</source>
+        <translation>USB-Seriell-Adapter</translation>
+    </message>
+    <message>
+        <source>USB printer port</source>
+        <translation>USB-Druckeranschluss</translation>
+    </message>
+    <message>
+        <source>USB serial adapter %1, serial %2</source>
+        <translation>USB-Seriell-Adapter %1, Seriennummer %2</translation>
+    </message>
+    <message>
+        <source>USB printer port %1, serial %2</source>
+        <translation>USB-Druckeranschluss %1, Seriennummer %2</translation>
+    </message>
+    <message>
+        <source>USB serial adapter %1 at USB port %2</source>
+        <translation>USB-Seriell-Adapter %1 an USB-Buchse %2</translation>
+    </message>
+    <message>
+        <source>USB printer port %1 at USB port %2</source>
+        <translation>USB-Druckeranschluss %1 an USB-Buchse %2</translation>
+    </message>
+    <message>
+        <source>a file, named when a job is sent</source>
+        <translation>eine Datei, benannt beim Senden eines Auftrags</translation>
+    </message>
+    <message>
+        <source>%1 is not on this computer now: it is the %2, which is not plugged in.</source>
+        <translation>%1 ist jetzt nicht an diesem Computer: es ist der %2, der nicht eingesteckt ist.</translation>
+    </message>
+    <message>
+        <source>Plug that adapter in again (any USB socket will do: it keeps its name), wait a few seconds and test again.</source>
+        <translation>Stecken Sie diesen Adapter wieder ein (jede USB-Buchse geht: er behält seinen Namen), warten Sie einige Sekunden und testen Sie erneut.</translation>
+    </message>
+    <message>
+        <source>%1 is not on this computer now.</source>
+        <translation>%1 ist jetzt nicht an diesem Computer.</translation>
+    </message>
+    <message>
+        <source>something of that name is there already</source>
+        <translation>etwas mit diesem Namen ist bereits vorhanden</translation>
+    </message>
+    <message>
+        <source>Stop it: sudo systemctl stop ModemManager. To keep it away from this adapter for good, add a udev rule: ATTRS{idVendor}==&quot;%3&quot;, ATTRS{idProduct}==&quot;%4&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;.</source>
+        <translation>Halten Sie ihn an: sudo systemctl stop ModemManager. Um ihn dauerhaft von diesem Adapter fernzuhalten, fügen Sie eine udev-Regel hinzu: ATTRS{idVendor}==&quot;%3&quot;, ATTRS{idProduct}==&quot;%4&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;.</translation>
+    </message>
+    <message>
+        <source>%1: the service %2 (process %5) is running; it takes USB serial adapters for itself.</source>
+        <translation>%1: der Dienst %2 (Prozess %5) läuft; er nimmt USB-Seriell-Adapter für sich in Anspruch.</translation>
     </message>
 </context>
 <context>
@@ -1502,10 +1694,6 @@ an diesem Ort abgelegt.</translation>
         <translation>Die Spooler-Konfigurationsdatei %s konnte nicht geschrieben werden.</translation>
     </message>
     <message>
-        <source>&amp;Check...</source>
-        <translation>&amp;Prüfen...</translation>
-    </message>
-    <message>
         <source>Check Spooler Configuration</source>
         <translation>Spooler-Konfiguration prüfen</translation>
     </message>
@@ -1622,6 +1810,10 @@ an diesem Ort abgelegt.</translation>
         <translation>Die Einstellungen von %s wurden nicht gespeichert: %s.</translation>
     </message>
     <message>
+        <source>%s is not listed: %s</source>
+        <translation>%s ist nicht aufgeführt: %s</translation>
+    </message>
+    <message>
         <source>%s (not present now)</source>
         <translation>%s (derzeit nicht vorhanden)</translation>
     </message>
@@ -1636,6 +1828,10 @@ an diesem Ort abgelegt.</translation>
     <message>
         <source>TCP/IP port</source>
         <translation>TCP/IP-Port</translation>
+    </message>
+    <message>
+        <source>Chec&amp;k...</source>
+        <translation>&amp;Prüfen...</translation>
     </message>
 </context>
 <context>
@@ -1790,12 +1986,6 @@ beantwortet sie. Fehlt die Spooler-Konfigurationsdatei, wird sie im selben Lauf 
     <message>
         <source>list the ports a device can be attached to</source>
         <translation>die Anschlüsse auflisten, an die ein Gerät angeschlossen werden kann</translation>
-    </message>
-    <message>
-        <source>The ports the communication page offers, with their devices.
-</source>
-        <translation>Die Anschlüsse, die die Kommunikationsseite anbietet, mit ihren Gerätedateien.
-</translation>
     </message>
     <message>
         <source>list the printers a LAN printer can print on</source>
@@ -2820,10 +3010,6 @@ nach den Reparaturen:
         <translation>diese Datei gibt es nicht</translation>
     </message>
     <message>
-        <source>%1 is %2 bytes; at most %3 are read; nothing was written</source>
-        <translation>%1 ist %2 Bytes groß; höchstens %3 werden gelesen; nichts wurde geschrieben</translation>
-    </message>
-    <message>
         <source>%1 is refused: %2; nothing was written</source>
         <translation>%1 wird abgelehnt: %2; nichts wurde geschrieben</translation>
     </message>
@@ -2843,6 +3029,20 @@ nach den Reparaturen:
         <source>skipped %1 (already there)
 </source>
         <translation>%1 übersprungen (schon vorhanden)
+</translation>
+    </message>
+    <message>
+        <source>the standard input holds more than %1, the most that is read; nothing was written</source>
+        <translation>die Standardeingabe enthält mehr als %1, das Höchste, was gelesen wird; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 is %2; at most %3 are read; nothing was written</source>
+        <translation>%1 ist %2 groß; höchstens %3 werden gelesen; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>outrig %1: stopped by an unexpected fault (%2); nothing more was done
+</source>
+        <translation>outrig %1: durch einen unerwarteten Fehler angehalten (%2); nichts weiter wurde getan
 </translation>
     </message>
     <message>
@@ -2882,6 +3082,44 @@ Spooler-Konfigurationsdatei geschrieben. Strg-C hält den Test an.
     <message>
         <source>the longest the test may take (default 5000)</source>
         <translation>die längste Zeit, die der Test dauern darf (Standard 5000)</translation>
+    </message>
+    <message>
+        <source>--protocol lan-printer: the print system does not answer: %1</source>
+        <translation>--protocol lan-printer: das Drucksystem antwortet nicht: %1</translation>
+    </message>
+    <message>
+        <source>%1: the device manager needs a desktop session, and the display DISPLAY=%2 does not answer (no X server listens there); &apos;outrig --help&apos; lists the commands that work without one
+</source>
+        <translation>%1: die Geräteverwaltung braucht eine Desktop-Sitzung, und die Anzeige DISPLAY=%2 antwortet nicht (dort wartet kein X-Server); &apos;outrig --help&apos; nennt die Befehle, die ohne sie gehen
+</translation>
+    </message>
+    <message>
+        <source>the names of new USB adapters could not be kept: %1</source>
+        <translation>die Namen neuer USB-Adapter konnten nicht behalten werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 is kept for %2, which is not plugged in now
+</source>
+        <translation>%1 bleibt für %2 reserviert, der jetzt nicht eingesteckt ist
+</translation>
+    </message>
+    <message>
+        <source>The ports the communication page offers, with their devices and what each one is.
+A USB adapter keeps the name it was first given across unplugging, replugging and
+restarts (kept in ~/.config/outrig/ports); the names kept for adapters that are not
+plugged in now are listed after the ports.
+</source>
+        <translation>Die Anschlüsse, die die Kommunikationsseite anbietet, mit ihren Geräten und was jeder ist.
+Ein USB-Adapter behält den Namen, den er zuerst bekam, über Aus- und Einstecken und
+Neustarts hinweg (gespeichert in ~/.config/outrig/ports); die Namen, die für Adapter
+reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
+</translation>
+    </message>
+    <message>
+        <source>  what to do: %1
+</source>
+        <translation>  zu tun: %1
+</translation>
     </message>
 </context>
 <context>
@@ -3132,6 +3370,10 @@ Spooler-Konfigurationsdatei geschrieben. Strg-C hält den Test an.
     <message>
         <source>--name &apos;%1&apos;: %2 (character %3)</source>
         <translation>--name &apos;%1&apos;: %2 (Zeichen %3)</translation>
+    </message>
+    <message>
+        <source>%1 is not offered: %2</source>
+        <translation>%1 wird nicht angeboten: %2</translation>
     </message>
     <message>
         <source>%1: %2, not &apos;%3&apos;</source>

@@ -1,5 +1,6 @@
 #include "ui/CCheckDlg.h"
 
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include "text/shown_text.h"
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
+#include "ui/translations.h"
 
 namespace outrig::ui {
 namespace {
@@ -28,18 +30,6 @@ constexpr int kSeverityColumn = 0;
 constexpr int kFoundColumn = 1;
 constexpr int kFixColumn = 2;
 
-// A text of the checks in the user's language: the pattern looked up in the
-// core's context, filled with its (Windows-1252) values; `english` when the
-// text has no pattern.
-QString InLanguage(const text::Phrase& phrase, const std::string& english) {
-  if (phrase.pattern.empty()) return FromAnsi(english);
-  std::vector<std::string> values;
-  for (const std::string& v : phrase.values) values.push_back(text::Cp1252ToUtf8(v));
-  const QString pattern = QCoreApplication::translate(text::kShownTextContext, phrase.pattern.c_str());
-  return QString::fromStdString(text::Fill(pattern.toStdString(), values));
-}
-
-QString InLanguage(const char* coreText) { return QCoreApplication::translate(text::kShownTextContext, coreText); }
 
 }  // namespace
 
@@ -107,9 +97,10 @@ void CCheckDlg::FixFinding(int index) {
   const check::Finding finding = report_.findings[static_cast<std::size_t>(index)];
   if (!finding.fix) return;
   const check::Options options = options_;
-  Start([this, options, finding](std::string& outcome) {
-    // A backup before each repair: the dialog has no "all at once".
-    const std::string backup = check::MakeDatedBackup(options.spoolerFile, &outcome);
+  Start([this, options, finding, checked = report_](std::string& outcome) {
+    // A backup before each repair (the dialog has no "all at once"), of the
+    // file as the report shown read it.
+    const std::string backup = check::MakeDatedBackup(checked, &outcome);
     if (backup.empty()) return check::RunChecks(options);
     const check::ApplyResult result = check::ApplyFix(options, finding);
     if (result == check::ApplyResult::Applied) changed_ = true;
@@ -135,7 +126,9 @@ void CCheckDlg::Show(check::Report report, const std::string& outcome) {
     const check::Finding& f = report_.findings[i];
     auto* item = new QTreeWidgetItem(list_);
     item->setText(kSeverityColumn, InLanguage(check::SeverityWord(f.severity)));
-    item->setText(kFoundColumn, InLanguage(f.phrase, f.message));
+    // Advice the Fix button cannot carry out (a group to join) is part of what was found.
+    const QString advice = f.advice.pattern.empty() ? QString() : QStringLiteral("\n") + InLanguage(f.advice, f.advice.Filled());
+    item->setText(kFoundColumn, InLanguage(f.phrase, f.message) + advice);
     item->setToolTip(kFoundColumn,
                      InLanguage(f.phrase, f.message) + QStringLiteral("\n(") + QString::fromLatin1(f.id.c_str()) +
                          QStringLiteral(")") +

@@ -245,10 +245,13 @@ void CNetConnect::Connect(const std::string& computer, QTreeWidgetItem* parent, 
   if (sheet()) sheet()->SetWizardButtons(kWizNone);
   connectComputer_ = computer;
   items_.clear();
+  notOffered_.clear();
   outcome_ = ConnectOutcome::Stopped;
   ShowBusy(ResFormat(text_id::kConnectBusy, FromAnsi(computer)));
   const std::string kind = kind_;
-  task_->Start([this, kind, computer](platform::CancelToken&) { outcome_ = ReadSharedQueues(kind, computer, items_); });
+  task_->Start([this, kind, computer](platform::CancelToken&) {
+    outcome_ = ReadSharedQueues(kind, computer, items_, &notOffered_);
+  });
   disconnect(task_.get(), &NetworkTask::finished, this, nullptr);
   connect(task_.get(), &NetworkTask::finished, this, [this, parent, typed] { Connected(parent, typed); });
 }
@@ -261,7 +264,16 @@ void CNetConnect::Connected(QTreeWidgetItem* parent, bool typed) {
     parent->setExpanded(true);
   }
   items_.clear();
-  ShowIdle(stopped ? Res(text_id::kConnectStopped) : QString());
+  // The devices the computer shares and that are not listed, each with why.
+  QStringList withheld;
+  for (const WithheldDevice& d : notOffered_) {
+    QString line = ResFormat(text_id::kNotOffered, FromAnsi(d.Queue));
+    const qsizetype at = line.indexOf(QLatin1String("%s"));
+    if (at >= 0) line.replace(at, 2, FromPhrase(d.Reason));
+    withheld << line;
+  }
+  notOffered_.clear();
+  ShowIdle(stopped ? Res(text_id::kConnectStopped) : withheld.join(QLatin1Char('\n')));
   if (sheet()) sheet()->SetWizardButtons(kWizBack | kWizDisabledFinish);
   if (typed) {
     if (found) {

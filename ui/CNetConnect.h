@@ -72,6 +72,7 @@ class CNetConnect final : public SheetPage {
   std::string connectComputer_;
   ConnectOutcome outcome_ = ConnectOutcome::Stopped;
   std::vector<QueueItem> items_;
+  std::vector<WithheldDevice> notOffered_;
   int serversFound_ = 0;
   QLabel* prompt_;
   QLabel* label_;

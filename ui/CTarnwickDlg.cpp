@@ -1,6 +1,7 @@
 #include "ui/CTarnwickDlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -8,7 +9,11 @@
 #include <QKeyEvent>
 #include <QToolTip>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <exception>
 
@@ -53,6 +58,16 @@ QString Cell(const std::string& text) {
 
 std::string Bytes(const QString& text) { return ToAnsi(text).value_or(std::string()); }
 
+// A row that sorts by its names as people read them, case ignored.
+class DeviceRow final : public QTreeWidgetItem {
+ public:
+  bool operator<(const QTreeWidgetItem& other) const override {
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    const int role = column == 1 ? kComputerRole : kQueueRole;
+    return QString::compare(data(0, role).toString(), other.data(0, role).toString(), Qt::CaseInsensitive) < 0;
+  }
+};
+
 }  // namespace
 
 int ListColumnWidth(int listWidth, int column) { return ((listWidth - 4) * (2 - column)) / 3; }
@@ -68,7 +83,7 @@ int KindImage(const std::string& kind) {
 }  // namespace
 
 int RowImageOf(const DeviceEntry& device, const std::string& kind) {
-  return device.Queue == LoadText(text_id::kGenericDriver) ? kImageGenericDriver : KindImage(kind);
+  return IsGenericDriverEntry(device) ? kImageGenericDriver : KindImage(kind);
 }
 
 CTarnwickDlg::CTarnwickDlg(QWidget* parent) : QDialog(parent), registry_("Plot") {
@@ -103,7 +118,30 @@ bool CTarnwickDlg::CreateWindow() {
   connect(ui_->IDC_1005, &QPushButton::clicked, this, &CTarnwickDlg::OnProperties);
   connect(ui_->IDC_1002, &QPushButton::clicked, this, &CTarnwickDlg::OnSetDefault);
   connect(ui_->IDC_1, &QPushButton::clicked, this, &CTarnwickDlg::OnClose);
+  connect(ui_->IDC_CHECK, &QPushButton::clicked, this, &CTarnwickDlg::ShowCheck);
   connect(ui_->IDC_1008, &QTreeWidget::itemDoubleClicked, this, [this] { OnSetDefault(); });
+  connect(ui_->filterBox, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
+  // The row's commands on a right click, the menu key or Shift+F10.
+  ui_->IDC_1008->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ui_->IDC_1008, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QTreeWidget* list = ui_->IDC_1008;
+    if (QTreeWidgetItem* item = list->itemAt(at)) {
+      list->clearSelection();
+      item->setSelected(true);
+      list->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    }
+    std::unique_ptr<QMenu> menu(MakeRowMenu());
+    menu->exec(list->viewport()->mapToGlobal(at));
+  });
+  // A click on a column title sorts by it; a second click turns the order.
+  ui_->IDC_1008->header()->setSectionsClickable(true);
+  connect(ui_->IDC_1008->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    sortOrder_ = column == sortColumn_ && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    sortColumn_ = column;
+    ui_->IDC_1008->header()->setSortIndicatorShown(true);
+    ui_->IDC_1008->header()->setSortIndicator(column, sortOrder_);
+    ui_->IDC_1008->sortItems(column, sortOrder_);
+  });
   connect(ui_->IDC_1008, &QTreeWidget::itemSelectionChanged, this, [this] { OnItemChanged(SelectedRow()); });
   // Keys of the list, its width and its tooltips.
   ui_->IDC_1008->installEventFilter(this);
@@ -185,6 +223,117 @@ void CTarnwickDlg::InitDialog() {
   if (const DeviceEntry* def = registry_.GetDefaultEntry()) defaultText_ = FromAnsi(def->DisplayName());
   PushFields();
   list->setFocus();
+
+  ui_->IDC_CHECK->setText(Res(kCheckText));
+  ui_->IDC_CHECK->setObjectName(QStringLiteral("IDC_CHECK"));
+  RememberFile();
+  fileWatch_ = new QTimer(this);
+  fileWatch_->setInterval(500);
+  connect(fileWatch_, &QTimer::timeout, this, &CTarnwickDlg::FollowFile);
+  fileWatch_->start();
+}
+
+QString CTarnwickDlg::StatusText() const { return ui_ ? ui_->statusBar->currentMessage() : QString(); }
+
+void CTarnwickDlg::Say(const QString& text) { ui_->statusBar->showMessage(text); }
+
+QMenu* CTarnwickDlg::MakeRowMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("rowMenu"));
+  const struct {
+    const char* name;
+    QPushButton* button;
+    void (CTarnwickDlg::*command)();
+  } items[] = {{"rowProperties", ui_->IDC_1005, &CTarnwickDlg::OnProperties},
+               {"rowSetDefault", ui_->IDC_1002, &CTarnwickDlg::OnSetDefault},
+               {"rowDelete", ui_->IDC_1004, &CTarnwickDlg::OnDelete},
+               {"rowCheck", ui_->IDC_CHECK, &CTarnwickDlg::ShowCheck}};
+  for (const auto& item : items) {
+    if (item.button == ui_->IDC_CHECK) menu->addSeparator();
+    QAction* action = menu->addAction(item.button->text(), this, item.command);
+    action->setObjectName(QString::fromLatin1(item.name));
+    action->setEnabled(item.button->isEnabled());
+  }
+  return menu;
+}
+
+void CTarnwickDlg::ShowDefaultRule(const manager::Result& made, bool changed, const QString& why) {
+  manager::Tell(made, Prompter());
+  const DeviceEntry* def = registry_.GetDefaultEntry();
+  defaultText_ = def ? FromAnsi(def->DisplayName()) : QString();
+  PushFields();
+  if (changed && def) {
+    Say(QCoreApplication::translate("CTarnwickDialog", "%1 is now the default device: %2").arg(defaultText_, why));
+  }
+}
+
+void CTarnwickDlg::ApplyFilter() {
+  QTreeWidget* list = ui_->IDC_1008;
+  const QString wanted = ui_->filterBox->text().trimmed();
+  int shown = 0;
+  const int rows = list->topLevelItemCount();
+  for (int row = 0; row < rows; ++row) {
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    const bool match = wanted.isEmpty() || item->data(0, kQueueRole).toString().contains(wanted, Qt::CaseInsensitive) ||
+                       item->data(0, kComputerRole).toString().contains(wanted, Qt::CaseInsensitive);
+    item->setHidden(!match);
+    if (match) ++shown;
+  }
+  // A command never acts on a row the user cannot see.
+  if (QTreeWidgetItem* selected = SelectedRow(); selected && selected->isHidden()) list->clearSelection();
+  OnItemChanged(SelectedRow());
+  if (wanted.isEmpty()) {
+    ui_->statusBar->clearMessage();
+  } else {
+    Say(QCoreApplication::translate("CTarnwickDialog", "%1 of %2 devices shown: the filter \"%3\" hides the others.")
+            .arg(shown)
+            .arg(rows)
+            .arg(wanted));
+  }
+}
+
+void CTarnwickDlg::RememberFile() { fileStamp_ = platform::Files().Stat(registry_.SpoolerFile); }
+
+void CTarnwickDlg::FollowFile() {
+  // Only while the window itself waits for the user: a sheet or a message
+  // box of its own is open otherwise, and the list is read when it closes.
+  if (!isActiveWindow() && QApplication::activeModalWidget() != this && QApplication::activeModalWidget() != nullptr) return;
+  const platform::FileStamp now = platform::Files().Stat(registry_.SpoolerFile);
+  const platform::FileStamp& was = fileStamp_;
+  if (now.exists == was.exists && now.inode == was.inode && now.device == was.device && now.size == was.size &&
+      now.modifiedNs == was.modifiedNs && now.changedNs == was.changedNs) {
+    return;
+  }
+  Reload();
+}
+
+void CTarnwickDlg::SelectDevice(const QString& queue, const QString& computer) {
+  QTreeWidget* list = ui_->IDC_1008;
+  for (int row = 0; row < list->topLevelItemCount(); ++row) {
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    if (item->data(0, kQueueRole).toString() != queue || item->data(0, kComputerRole).toString() != computer) continue;
+    list->clearSelection();
+    item->setSelected(true);
+    list->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    return;
+  }
+}
+
+void CTarnwickDlg::Reload() {
+  QTreeWidgetItem* selected = SelectedRow();
+  const QString queue = selected ? selected->data(0, kQueueRole).toString() : QString();
+  const QString computer = selected ? selected->data(0, kComputerRole).toString() : QString();
+  RememberFile();
+  registry_.Entries.clear();
+  registry_.UnreachableComputers.clear();
+  registry_.ClearDefaultEntry();
+  registry_.CurrentIndex = -1;
+  Load(registry_);
+  FillList();
+  if (selected) SelectDevice(queue, computer);
+  const DeviceEntry* def = registry_.GetDefaultEntry();
+  defaultText_ = def ? FromAnsi(def->DisplayName()) : QString();
+  PushFields();
 }
 
 void CTarnwickDlg::PushFields() {
@@ -217,6 +366,10 @@ void CTarnwickDlg::MarkDefaultRow() {
     if (item->data(0, kDefaultRole).toBool() == isDefault) continue;
     item->setData(0, kDefaultRole, isDefault);
     for (int column = 0; column < 2; ++column) item->setFont(column, isDefault ? bold : plain);
+    // Told in words too, for those who do not see the bold text.
+    item->setData(0, Qt::AccessibleTextRole,
+                  isDefault ? QCoreApplication::translate("CTarnwickDialog", "%1, the default device").arg(item->text(0))
+                            : QVariant());
   }
 }
 
@@ -224,14 +377,22 @@ bool CTarnwickDlg::eventFilter(QObject* watched, QEvent* event) {
   QTreeWidget* list = ui_ ? ui_->IDC_1008 : nullptr;
   if (list && watched == list && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    // Enter acts on the row as a double click does; it never reaches the
-    // Close button, which would end the whole window.
+    // Enter opens the row's properties, as in the desktop's printer
+    // settings; it never reaches the Close button, which would end the
+    // whole window, and it never changes the default.
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (SelectedRow()) OnSetDefault();
+      if (SelectedRow() && ui_->IDC_1005->isEnabled()) OnProperties();
       return true;
     }
     if (key == Qt::Key_Delete) {
       if (ui_->IDC_1004->isEnabled()) OnDelete();
+      return true;
+    }
+    // Shift+F10 opens the row's menu, as the menu key does, beside the row.
+    if (key == Qt::Key_F10 && static_cast<QKeyEvent*>(event)->modifiers() == Qt::ShiftModifier) {
+      QTreeWidgetItem* row = SelectedRow();
+      const QRect at = row ? list->visualItemRect(row) : QRect();
+      emit list->customContextMenuRequested(row ? at.center() : QPoint(4, 4));
       return true;
     }
   }
@@ -280,7 +441,7 @@ void CTarnwickDlg::FillList() {
   rows.reserve(static_cast<qsizetype>(devices.size()));
   QTreeWidgetItem* chosen = nullptr;
   for (const DeviceEntry& device : devices) {
-    auto* item = new QTreeWidgetItem;
+    auto* item = new DeviceRow;
     item->setText(0, Cell(device.Queue));
     item->setText(1, Cell(device.Computer));
     item->setData(0, kQueueRole, FromAnsi(device.Queue));
@@ -298,7 +459,9 @@ void CTarnwickDlg::FillList() {
     chosen->setSelected(true);
     list->setCurrentItem(chosen);
   }
+  if (sortColumn_ >= 0) list->sortItems(sortColumn_, sortOrder_);
   MarkDefaultRow();
+  if (!ui_->filterBox->text().isEmpty()) ApplyFilter();
   OnItemChanged(SelectedRow());
   list->setUpdatesEnabled(true);
 }
@@ -337,16 +500,8 @@ void CTarnwickDlg::ShowCheck() {
   RegainKeyboard(this);
   if (!report.Changed()) return;
   // A repair changed the file: the list is read again from it.
-  registry_.Entries.clear();
-  registry_.UnreachableComputers.clear();
-  registry_.ClearDefaultEntry();
-  registry_.CurrentIndex = -1;
-  Load(registry_);
+  Reload();
   registry_.RaiseChangeLevel(kDevicesChanged);
-  FillList();
-  const DeviceEntry* def = registry_.GetDefaultEntry();
-  defaultText_ = def ? FromAnsi(def->DisplayName()) : QString();
-  PushFields();
 }
 
 void CTarnwickDlg::ShowAbout() {
@@ -381,24 +536,24 @@ void CTarnwickDlg::OnAdd() {
     }
     if (sheet.Finished()) {
       registry_.RaiseChangeLevel(kDevicesChanged);
+      const DeviceEntry* added = registry_.CurrentEntry();
+      const QString queue = added ? FromAnsi(added->Queue) : QString();
+      const QString computer = added ? FromAnsi(added->Computer) : QString();
       FillList();
-      SelectRow(registry_.CurrentIndex);
+      SelectDevice(queue, computer);
+      Say(QCoreApplication::translate("CTarnwickDialog", "%1 was added.").arg(queue));
     }
     list->setFocus();
     QTreeWidgetItem* row = SelectedRow();
     if (!row) return;
-    if (list->indexOfTopLevelItem(row) == 0) {
-      if (DeviceEntry* device = SelectRowDevice(registry_, row)) {
-        const DeviceEntry chosen = *device;
-        const manager::Result made = manager::SetDefaultDevice(registry_, chosen, false);
-        manager::Tell(made, Prompter());
-        if (made.Ok()) {
-          defaultText_ = FromAnsi(chosen.DisplayName());
-          PushFields();
-        }
-      }
-    }
+    bool changed = false;
+    const manager::Result made =
+        manager::ApplyDefaultRule(registry_, manager::DefaultOccasion::WizardClosed, SelectRowDevice(registry_, row),
+                                  list->indexOfTopLevelItem(row) == 0, changed);
+    ShowDefaultRule(made, changed,
+                    QCoreApplication::translate("CTarnwickDialog", "the first row was selected when the wizard closed."));
   }
+  RememberFile();
 }
 
 void CTarnwickDlg::OnDelete() {
@@ -414,12 +569,13 @@ void CTarnwickDlg::OnDelete() {
       // A refused delete keeps the row: the list shows what the file holds.
       manager::Tell(deleted, Prompter());
       if (deleted.Ok()) {
-      const int index = list->indexOfTopLevelItem(row);
-      delete list->takeTopLevelItem(index);
-      const int left = list->topLevelItemCount();
-      SelectRow(index < left ? index : index - 1);
-      registry_.RaiseChangeLevel(kDevicesChanged);
-      if (device.IsDefault) PushFields();
+        const int index = list->indexOfTopLevelItem(row);
+        delete list->takeTopLevelItem(index);
+        const int left = list->topLevelItemCount();
+        SelectRow(index < left ? index : index - 1);
+        registry_.RaiseChangeLevel(kDevicesChanged);
+        Say(QCoreApplication::translate("CTarnwickDialog", "%1 was deleted.").arg(FromAnsi(device.DisplayName())));
+        if (device.IsDefault) PushFields();
       }
     }
   }
@@ -429,16 +585,15 @@ void CTarnwickDlg::OnDelete() {
     QTreeWidgetItem* selected = SelectedRow();
     if (!selected) {
       PushFields();
+      RememberFile();
       return;
     }
-    if (DeviceEntry* device = SelectRowDevice(registry_, selected)) {
-      const DeviceEntry chosen = *device;
-      const manager::Result made = manager::SetDefaultDevice(registry_, chosen, false);
-      manager::Tell(made, Prompter());
-      if (made.Ok()) defaultText_ = FromAnsi(chosen.DisplayName());
-    }
-    PushFields();
+    bool changed = false;
+    const manager::Result made = manager::ApplyDefaultRule(registry_, manager::DefaultOccasion::NoDefaultLeft,
+                                                           SelectRowDevice(registry_, selected), false, changed);
+    ShowDefaultRule(made, changed, QCoreApplication::translate("CTarnwickDialog", "the list had no default device."));
   }
+  RememberFile();
   list->setFocus();
 }
 
@@ -450,6 +605,7 @@ void CTarnwickDlg::OnProperties() {
   CPlotterWizard sheet(&registry_, CPlotterWizard::PropertiesMode{}, this, sheetPages_);
   sheet.exec();
   RegainKeyboard(this);
+  RememberFile();
 }
 
 void CTarnwickDlg::OnSetDefault() {
@@ -463,8 +619,10 @@ void CTarnwickDlg::OnSetDefault() {
     if (made.Ok()) {
       defaultText_ = FromAnsi(chosen.DisplayName());
       PushFields();
+      Say(QCoreApplication::translate("CTarnwickDialog", "%1 is now the default device.").arg(defaultText_));
     }
   }
+  RememberFile();
 }
 
 void CTarnwickDlg::OnClose() {

@@ -9,12 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include "manager/device_operations.h"
+#include "platform/files/file_system.h"
 #include "registry/device_registry.h"
 #include "ui/SheetPage.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
 class QAction;
+class QMenu;
+class QTimer;
 
 namespace Ui {
 class CTarnwickDialog;
@@ -68,6 +72,14 @@ class CTarnwickDlg final : public QDialog {
 
   QTreeWidget* List() const;
   const QString& DefaultText() const { return defaultText_; }
+  // What the status line says now.
+  QString StatusText() const;
+  // The menu of the selected row: Properties, Set Default, Delete, Check
+  // (each enabled as its button is). The caller owns it.
+  QMenu* MakeRowMenu();
+  // Reads the list again when the spooler file changed since the window
+  // last read or wrote it; the timer runs this twice a second.
+  void FollowFile();
 
   void reject() override;
 
@@ -89,6 +101,17 @@ class CTarnwickDlg final : public QDialog {
   // The troubleshooter's report; the list is read again when a repair ran.
   void ShowCheck();
   platform::Prompter* Prompter();
+  // Puts `text` on the status line, for as long as nothing newer is said.
+  void Say(const QString& text);
+  // After the device manager's own default rule ran: the list marks the
+  // default and, when it changed, the status line says why.
+  void ShowDefaultRule(const manager::Result& made, bool changed, const QString& why);
+  // Hides the rows the filter box does not match and says how many.
+  void ApplyFilter();
+  // Reads the registry and the list again, keeping the selected device.
+  void Reload();
+  void RememberFile();
+  void SelectDevice(const QString& queue, const QString& computer);
 
   DeviceRegistry registry_;
   std::unique_ptr<Ui::CTarnwickDialog> ui_;
@@ -99,6 +122,10 @@ class CTarnwickDlg final : public QDialog {
   QString defaultLabel_;
   QString listLabel_;
   PageFactories sheetPages_;
+  QTimer* fileWatch_ = nullptr;
+  platform::FileStamp fileStamp_;
+  int sortColumn_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 }  // namespace outrig::ui

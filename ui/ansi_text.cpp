@@ -1,5 +1,8 @@
 #include "ui/ansi_text.h"
 
+#include <QCoreApplication>
+#include <vector>
+
 #include "text/cp1252.h"
 
 namespace outrig::ui {
@@ -19,6 +22,13 @@ std::optional<std::string> ToAnsi(const QString& text) {
   }
   const QByteArray utf8 = text.toUtf8();
   return text::Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+QString FromPhrase(const text::Phrase& phrase) {
+  std::vector<std::string> values;
+  for (const std::string& v : phrase.values) values.push_back(FromAnsi(v).toStdString());
+  const QString pattern = QCoreApplication::translate(text::kShownTextContext, phrase.pattern.c_str());
+  return QString::fromStdString(text::Fill(pattern.toStdString(), values));
 }
 
 }  // namespace outrig::ui

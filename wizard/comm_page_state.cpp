@@ -11,11 +11,10 @@
 #include "platform/ports/ports.h"
 #include "platform/machine/program_path.h"
 #include "platform/machine/prompter.h"
-#include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "resources/string_table.h"
-#include "wizard/comm_rules.h"
+#include "driver/comm_rules.h"
 
 namespace outrig::wizard {
 namespace {
@@ -422,8 +421,6 @@ CommPageState::NextPage CommPageState::Next() {
 void CommPageState::Finish() {
   Pull();
   StoreEdited();
-  // Told whether or not anything changed.
-  platform::NotifySpooler(2);
 }
 
 void CommPageState::StoreEdited() {

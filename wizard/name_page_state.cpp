@@ -8,6 +8,7 @@
 #include "platform/machine/prompter.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
+#include "registry/spooler_format.h"
 #include "resources/string_table.h"
 #include "wizard/made_for_device.h"
 #include "wizard/nesting_page_state.h"
@@ -210,15 +211,34 @@ void NamePageState::BrowseDone(const std::string& picked) {
 std::string NamePageState::FolderToBeMade() const {
   const std::string folderName = StripIllegalCharacters(nameEdit);
   if (folderEdit.empty() || folderName.empty()) return {};
-  std::string full = folderEdit;
-  if (full.back() != '/') full += '/';
-  return full + folderName;
+  return FreeFolder(folderEdit, folderName);
 }
 
-std::string NamePageState::FullFolder() const {
-  std::string full = queueFolder;
-  if (full.empty() || full.back() != '/') full += '/';
-  return full + StripIllegalCharacters(name);
+std::string NamePageState::FullFolder() const { return FreeFolder(queueFolder, StripIllegalCharacters(name)); }
+
+std::string NamePageState::FreeFolder(const std::string& root, const std::string& folderName) const {
+  std::string base = root;
+  if (base.empty() || base.back() != '/') base += '/';
+  base += folderName;
+  DeviceRegistry* registry = sheet_ != nullptr ? sheet_->Registry() : nullptr;
+  if (registry == nullptr) return base;
+  // Names that differ only in characters a folder cannot hold ("A/B" and
+  // "AB") would put two devices' jobs into one folder: the later one gets
+  // a folder of its own.
+  auto used = [registry](const std::string& folder) {
+    for (const DeviceEntry& e : registry->Entries) {
+      std::string own = e.DBFolder;
+      while (own.size() > 1 && own.back() == '/') own.pop_back();
+      if (!e.IsRemote && own == folder) return true;
+    }
+    return false;
+  };
+  if (!used(base)) return base;
+  for (int n = 2; n < 1000; ++n) {
+    const std::string other = base + "_" + std::to_string(n);
+    if (!used(other)) return other;
+  }
+  return base;
 }
 
 NamePageState::Outcome NamePageState::Finish() {
@@ -306,7 +326,7 @@ NamePageState::Outcome NamePageState::Finish() {
           // Marked in the device's own commit, so that a refused device
           // leaves no mark.
           made->shares.push_back(shareName);
-          made->sharedSection = "\\\\" + shares_.MachineName() + "\\" + shareName;
+          made->sharedSection = zeq::NetworkName(shares_.MachineName(), shareName);
         }
         break;
       case FolderSharedAs:
@@ -334,7 +354,7 @@ NamePageState::Outcome NamePageState::Finish() {
       entry->Queue = name;
       entry->DBFolder = full;
       entry->Computer = PlainComputerName(machine);
-      if (shared) entry->DBFolderRemote = "\\\\" + machine + "\\" + shareName;
+      if (shared) entry->DBFolderRemote = zeq::NetworkName(machine, shareName);
     }
   }
   if (shared) ShareSpoolerFolder();

@@ -92,6 +92,9 @@ class RoutedFiles final : public FileSystem {
   FileError ReplaceFile(const std::string& p, const std::string& bytes) override {
     return ForPath(p).ReplaceFile(OnDisk(p), bytes);
   }
+  FileError CreateNewFile(const std::string& p, const std::string& bytes, unsigned mode) override {
+    return ForPath(p).CreateNewFile(OnDisk(p), bytes, mode);
+  }
   std::unique_ptr<FileLock> LockForUpdate(const std::string& p) override {
     return ForPath(p).LockForUpdate(OnDisk(p));
   }
@@ -179,6 +182,10 @@ const char* FileErrorText(FileError error) {
       return SHOWN_TEXT("Core", "the file is too large (a local file may have 64 MiB, another computer's 4 MiB)");
     case FileError::Unavailable:
       return SHOWN_TEXT("Core", "other computers' files cannot be read: the network support is not installed");
+    case FileError::DiskFull:
+      return SHOWN_TEXT("Core", "the disk is full (or your disk quota is used up); make room and try again");
+    case FileError::LinkLoop: return SHOWN_TEXT("Core", "the symbolic links on the way form a loop");
+    case FileError::AlreadyThere: return SHOWN_TEXT("Core", "something of that name is there already");
   }
   return SHOWN_TEXT("Core", "unknown error");
 }

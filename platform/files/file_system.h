@@ -25,6 +25,7 @@ struct FileStamp {
   std::int64_t modifiedNs = 0;  // modification time, nanoseconds since the epoch
   // Status change time, which no program can set back; 0 where unknown.
   std::int64_t changedNs = 0;
+  unsigned mode = 0;  // permission bits (07777); 0 where unknown
 };
 
 enum class FileError {
@@ -43,6 +44,9 @@ enum class FileError {
   Cancelled,       // the thread's NetworkCancelScope was cancelled during the call
   TooLarge,        // larger than kMaxReadableFile (local) or the remote limit
   Unavailable,     // the program's network support (plugins.h) cannot be loaded
+  DiskFull,        // no space left on the file system, or the user's quota used up
+  LinkLoop,        // more symbolic links on the way than any real path has (a loop)
+  AlreadyThere,    // a new file was to be made where something of that name is
 };
 
 // The largest local file the system reads: a configuration or driver file
@@ -90,6 +94,11 @@ class FileSystem {
   // it over `path`, keeping the old file's permissions; a symbolic link is
   // written through to its target where the link rule allows.
   virtual FileError ReplaceFile(const std::string& path, const std::string& bytes) = 0;
+  // Makes the new file `path` holding `bytes`, with at most the permissions
+  // `mode`: in its folder as the link rule reaches it, never over anything
+  // of that name (a link included: AlreadyThere) and never through a link.
+  // Layers that cannot make files refuse.
+  virtual FileError CreateNewFile(const std::string&, const std::string&, unsigned) { return FileError::AccessDenied; }
   // An advisory lock that serialises read-modify-write cycles on `path`
   // among the processes that use this layer; null when it cannot be taken.
   virtual std::unique_ptr<FileLock> LockForUpdate(const std::string& path) = 0;

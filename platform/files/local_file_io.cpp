@@ -58,6 +58,11 @@ FileError ErrorFromErrno(int error) {
       return FileError::AccessDenied;
     case ENAMETOOLONG:
       return FileError::NameTooLong;
+    case ENOSPC:
+    case EDQUOT:
+      return FileError::DiskFull;
+    case ELOOP:
+      return FileError::LinkLoop;
     default:
       return FileError::Io;
   }
@@ -72,6 +77,7 @@ FileStamp StampOf(const struct stat& st) {
   stamp.size = static_cast<std::int64_t>(st.st_size);
   stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   stamp.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+  stamp.mode = static_cast<unsigned>(st.st_mode & 07777);
   return stamp;
 }
 
@@ -312,7 +318,7 @@ FileError ResolveSafely(const std::string& path, std::string& resolved) {
       done = std::move(next);
       continue;
     }
-    if (++hops > kMaxLinkHops) return FileError::Io;
+    if (++hops > kMaxLinkHops) return FileError::LinkLoop;
     struct stat folder;
     if (::stat(done.empty() ? "/" : done.c_str(), &folder) != 0) return ErrorFromErrno(errno);
     if (OthersMayWrite(folder) && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid) {
@@ -453,6 +459,32 @@ FileError LocalFileSystem::ReplaceFile(const std::string& path, const std::strin
   if (::rename(tempName.c_str(), target.c_str()) != 0) {
     int error = errno;
     ::unlink(tempName.c_str());
+    return ErrorFromErrno(error);
+  }
+  SyncFolder(folder);
+  return FileError::None;
+}
+
+FileError LocalFileSystem::CreateNewFile(const std::string& path, const std::string& bytes, unsigned mode) {
+  if (path.empty() || path.back() == '/') return FileError::NotFound;
+  // Only the folder is resolved: the new name itself is made by openat with
+  // O_EXCL, which never follows a link, dangling or not.
+  std::string folder;
+  if (FileError e = ResolveSafely(FolderOf(path), folder); e != FileError::None) return e;
+  const std::string base = path.substr(path.find_last_of('/') + 1);
+  UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!dir.ok()) return ErrorFromErrno(errno);
+  UniqueFd fd(::openat(dir.get(), base.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                       static_cast<mode_t>(mode & 0666)));
+  if (!fd.ok()) return errno == EEXIST ? FileError::AlreadyThere : ErrorFromErrno(errno);
+  if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
+    const int error = errno;
+    ::unlinkat(dir.get(), base.c_str(), 0);
+    return ErrorFromErrno(error);
+  }
+  if (!fd.Close()) {
+    const int error = errno;
+    ::unlinkat(dir.get(), base.c_str(), 0);
     return ErrorFromErrno(error);
   }
   SyncFolder(folder);

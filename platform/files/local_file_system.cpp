@@ -78,11 +78,13 @@ bool LocalFileSystem::ClearReadOnly(const std::string& path) {
 // copy goes to a temporary file that is renamed over the target, so the old
 // file stays whole until the new one is.
 bool LocalFileSystem::CopyFile(const std::string& from, const std::string& target, bool overwrite) {
+  // The source is read as any file is, under the link rule: a link that
+  // another user swapped in for it is not followed.
   struct stat st {};
-  std::string to;
-  if (!StatOf(from, st) || !S_ISREG(st.st_mode) || ResolveSafely(target, to) != FileError::None) return false;
-  UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!in.ok()) return false;
+  std::string source, to;
+  if (ResolveSafely(from, source) != FileError::None || ResolveSafely(target, to) != FileError::None) return false;
+  UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  if (!in.ok() || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   // Never writable by others, whatever the source allowed.
   const mode_t mode = st.st_mode & 0755;
   if (!overwrite) {

@@ -20,6 +20,7 @@ class LocalFileSystem final : public FileSystem {
   FileStamp Stat(const std::string& path) override;
   FileError ReadFile(const std::string& path, std::string& bytes, FileStamp* stamp) override;
   FileError ReplaceFile(const std::string& path, const std::string& bytes) override;
+  FileError CreateNewFile(const std::string& path, const std::string& bytes, unsigned mode) override;
   std::unique_ptr<FileLock> LockForUpdate(const std::string& path) override;
   std::unique_ptr<FileLock> TakeUpdateLock(const std::string& path, FileError& why) override;
   FileError CheckReadable(const std::string& path) override;

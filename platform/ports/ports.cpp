@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/ports/port_adapters.h"
+#include "platform/ports/port_map.h"
+
 namespace outrig::platform {
 namespace {
 
@@ -48,17 +51,78 @@ int NumberAfter(const std::string& name, const std::string& prefix) {
   return n >= 0 && prefix + std::to_string(n) == name ? n : -1;
 }
 
+// What a port is, for people: the kind of port and, for a USB adapter, the
+// maker's name and what tells it apart.
+text::Phrase Describe(bool serial, bool legacy, const PortAdapter& a) {
+  if (legacy) return {serial ? SHOWN_TEXT("Core", "serial port") : SHOWN_TEXT("Core", "parallel port"), {}};
+  if (!a.usb) return {serial ? SHOWN_TEXT("Core", "USB serial adapter") : SHOWN_TEXT("Core", "USB printer port"), {}};
+  const std::string product = a.product.empty() ? a.vendorId + ":" + a.productId : a.product;
+  if (!a.serial.empty()) {
+    return {serial ? SHOWN_TEXT("Core", "USB serial adapter %1, serial %2") : SHOWN_TEXT("Core", "USB printer port %1, serial %2"),
+            {product, a.serial}};
+  }
+  return {serial ? SHOWN_TEXT("Core", "USB serial adapter %1 at USB port %2")
+                 : SHOWN_TEXT("Core", "USB printer port %1 at USB port %2"),
+          {product, a.busPath}};
+}
+
+// The number of a name such as "COM3:" with `prefix`, or -1.
+int NumberOfName(const std::string& name, const char* prefix) {
+  const std::string p(prefix);
+  if (name.size() < p.size() + 2 || name.compare(0, p.size(), p) != 0 || name.back() != ':') return -1;
+  const std::string digits = name.substr(p.size(), name.size() - p.size() - 1);
+  if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::stoi(digits);
+}
+
 // Legacy slots keep their own number (slot n is port n + 1, whether or not
-// the slots before it answer); the others are numbered after the last slot.
-void Name(std::vector<Found>& found, int lastSlot, const char* prefix, std::vector<PortInfo>& out) {
+// the slots before it answer). A USB adapter the map knows keeps its name;
+// the others take the first numbers after the last slot that no port has
+// now and, for an adapter that can be told apart, that the map does not keep
+// for another one; those are added to the map.
+void Name(std::vector<Found>& found, int lastSlot, const char* prefix, const std::string& root, PortMap& map,
+          bool& mapChanged, std::vector<PortInfo>& out) {
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     return a.family != b.family ? a.family < b.family : a.number < b.number;
   });
-  int next = lastSlot + 2;
-  for (const auto& f : found) {
-    const int n = f.family == 0 ? f.number + 1 : next++;
-    out.push_back({prefix + std::to_string(n) + ":", f.device});
+  const bool serial = std::string(prefix) == "COM";
+  std::vector<int> used;
+  std::vector<PortInfo> named(found.size());
+  std::vector<PortAdapter> adapters(found.size());
+  auto isUsed = [&](int n) { return std::find(used.begin(), used.end(), n) != used.end(); };
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (found[i].family != 0) continue;
+    used.push_back(found[i].number + 1);
+    named[i] = {prefix + std::to_string(found[i].number + 1) + ":", found[i].device, Describe(serial, true, {})};
   }
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (found[i].family == 0) continue;
+    adapters[i] = AdapterOf(root, found[i].device);
+    const MappedPort* kept = map.ByIdentity(adapters[i].Identity());
+    const int n = kept != nullptr ? NumberOfName(kept->name, prefix) : -1;
+    if (adapters[i].Identity().empty() || n <= lastSlot + 1 || isUsed(n)) continue;
+    used.push_back(n);
+    named[i] = {kept->name, found[i].device, Describe(serial, false, adapters[i])};
+  }
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (!named[i].name.empty()) continue;
+    const std::string identity = adapters[i].Identity();
+    int n = lastSlot + 2;
+    auto reserved = [&](int k) {
+      return !identity.empty() && map.ByName(prefix + std::to_string(k) + ":") != nullptr;
+    };
+    while (isUsed(n) || reserved(n)) ++n;
+    used.push_back(n);
+    named[i] = {prefix + std::to_string(n) + ":", found[i].device, Describe(serial, false, adapters[i])};
+    if (!identity.empty() && map.ByIdentity(identity) == nullptr) {
+      map.Add({named[i].name, identity, adapters[i].product});
+      mapChanged = true;
+    }
+  }
+  std::sort(named.begin(), named.end(), [&](const PortInfo& a, const PortInfo& b) {
+    return NumberOfName(a.name, prefix) < NumberOfName(b.name, prefix);
+  });
+  out.insert(out.end(), named.begin(), named.end());
 }
 
 // False only when the class folder exists but cannot be read.
@@ -134,10 +198,47 @@ PortList ListPorts(const std::string& root) {
     return list;
   }
   ScanParallel(root, parallel, lastParallelSlot);
-  Name(serial, lastSerialSlot, "COM", list.ports);
-  Name(parallel, lastParallelSlot, "LPT", list.ports);
-  list.ports.push_back({"FILE:", ""});
+  const std::string mapFile = PortMapPath();
+  PortMap map = mapFile.empty() ? PortMap() : PortMap::Load(mapFile);
+  bool mapChanged = false;
+  Name(serial, lastSerialSlot, "COM", root, map, mapChanged, list.ports);
+  Name(parallel, lastParallelSlot, "LPT", root, map, mapChanged, list.ports);
+  list.ports.push_back({"FILE:", "", {SHOWN_TEXT("Core", "a file, named when a job is sent"), {}}});
+  if (mapChanged) {
+    if (std::string why = map.Save(mapFile); !why.empty()) list.mapProblem = mapFile + ": " + why;
+  }
+  for (const auto& kept : map.Entries()) {
+    const bool present = std::any_of(list.ports.begin(), list.ports.end(), [&](const PortInfo& p) { return p.name == kept.name; });
+    if (!present) list.unplugged.push_back(kept);
+  }
   return list;
+}
+
+}  // namespace outrig::platform
+
+namespace outrig::platform {
+
+text::Phrase DescribeUnplugged(const MappedPort& port) {
+  const bool serial = port.name.rfind("COM", 0) == 0;
+  // usb:VENDOR:PRODUCT:serial:NUMBER or usb:VENDOR:PRODUCT:bus:PLACE
+  PortAdapter a;
+  a.usb = true;
+  a.product = port.product;
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t colon = port.identity.find(':', from);
+    if (colon == std::string::npos) break;
+    parts.push_back(port.identity.substr(from, colon - from));
+    from = colon + 1;
+  }
+  const std::string rest = port.identity.substr(std::min(from, port.identity.size()));
+  if (parts.size() == 4) {
+    a.vendorId = parts[1];
+    a.productId = parts[2];
+    (parts[3] == "serial" ? a.serial : a.busPath) = rest;
+  }
+  return Describe(serial, false, a);
 }
 
 }  // namespace outrig::platform

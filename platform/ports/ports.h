@@ -3,22 +3,33 @@
 // /dev/ttyS(n-1) for each UART that answers, LPTn: is /dev/lp(n-1); USB
 // serial adapters and USB printer ports take the numbers after the last
 // slot of their kind, so the legacy names mean the same device everywhere.
+// A USB adapter keeps the name it was first given for as long as the user's
+// port map (port_map.h) keeps it.
 
 #include <string>
 #include <vector>
+
+#include "platform/ports/port_map.h"
+#include "text/shown_text.h"
 
 namespace outrig::platform {
 
 struct PortInfo {
   std::string name;    // "COM1:", "LPT1:", "FILE:"
   std::string device;  // "/dev/ttyS0", "/dev/lp0"; "" for FILE:
+  text::Phrase what{};  // what the port is: "USB serial adapter %1, serial %2"
 };
 
 struct PortList {
   bool ok = true;
   std::string error;  // the system's text when the port folders cannot be read
   std::vector<PortInfo> ports;
+  std::vector<MappedPort> unplugged;  // the map's adapters that are not plugged in now
+  std::string mapProblem;             // why a new name could not be kept in the map; "" when none
 };
+
+// What a mapped adapter is, for people, when it is not plugged in.
+text::Phrase DescribeUnplugged(const MappedPort& port);
 
 // `root` replaces "/" for the sysfs and device trees (tests give a fake one).
 PortList ListPorts(const std::string& root);

@@ -13,6 +13,7 @@
 #include "platform/network/smb_path.h"
 #include "platform/smb/smb_session.h"
 #include "platform/smb/smb_wire.h"
+#include "text/cp1252.h"
 
 namespace outrig::platform {
 namespace {
@@ -78,7 +79,57 @@ std::optional<Outcome> Decode(const std::string& bytes) {
   return o;
 }
 
-using Work = Outcome (*)(SMBCCTX*, const std::string&, std::uint64_t);
+// Windows servers match the names of files and folders without regard to
+// case; a Samba share may not (over SMB1 with the Unix extensions, or with
+// "case sensitive = yes"), so a peer's Zeq.ini is not found as ZEQ.ini. When
+// a path is not found as spelled, each folder on its way is listed and the
+// entry spelled exactly, else the first that matches without regard to case
+// (Windows' rules for the file's code page), is taken. Null when some part
+// has no match at all.
+std::optional<SmbLocation> AsServed(SMBCCTX* ctx, const SmbLocation& where) {
+  if (where.rest.empty()) return std::nullopt;
+  SmbLocation served = where;
+  served.rest.clear();
+  std::size_t start = 0;
+  while (start <= where.rest.size()) {
+    std::size_t end = where.rest.find('\\', start);
+    if (end == std::string::npos) end = where.rest.size();
+    const std::string wanted = where.rest.substr(start, end - start);
+    start = end + 1;
+    if (wanted.empty()) continue;
+    SMBCFILE* dir = smbc_getFunctionOpendir(ctx)(ctx, SmbUrl(served).c_str());
+    if (!dir) return std::nullopt;
+    std::optional<std::string> match;
+    while (const struct smbc_dirent* entry = smbc_getFunctionReaddir(ctx)(ctx, dir)) {
+      const std::optional<std::string> name = text::Utf8ToCp1252(entry->name);
+      if (!name) continue;
+      if (*name == wanted) {
+        match = *name;
+        break;
+      }
+      if (!match && text::EqualsNoCase(*name, wanted)) match = *name;
+    }
+    smbc_getFunctionClosedir(ctx)(ctx, dir);
+    if (!match) return std::nullopt;
+    if (!served.rest.empty()) served.rest += '\\';
+    served.rest += *match;
+  }
+  return served;
+}
+
+// `attempt` of the path as spelled, and once more as the server spells it
+// when the first found nothing.
+template <typename Attempt>
+Outcome WithServedCase(SMBCCTX* ctx, const SmbLocation& where, Attempt attempt) {
+  Outcome o = attempt(SmbUrl(where));
+  if (o.error != FileError::NotFound) return o;
+  if (const std::optional<SmbLocation> served = AsServed(ctx, where); served && served->rest != where.rest) {
+    return attempt(SmbUrl(*served));
+  }
+  return o;
+}
+
+using Work = Outcome (*)(SMBCCTX*, const SmbLocation&, std::uint64_t);
 
 // Runs `work` with a fresh session in a child process, bounded by the time-out.
 Outcome RunRemote(const std::string& path, Work work) {
@@ -88,8 +139,8 @@ Outcome RunRemote(const std::string& path, Work work) {
     fail.error = FileError::NotFound;
     return fail;
   }
-  const std::string url = SmbUrl(*where);
-  const std::uint64_t device = ShareIdentity(*where);
+  const SmbLocation location = *where;
+  const std::uint64_t device = ShareIdentity(location);
   const auto timeout = NetworkTimeout();
   const auto credentials = CurrentCredentials();
   const ChildResult child = RunInChild(
@@ -97,7 +148,7 @@ Outcome RunRemote(const std::string& path, Work work) {
         SmbSession session(timeout, credentials);
         Outcome o;
         if (session.context()) {
-          o = work(session.context(), url, device);
+          o = work(session.context(), location, device);
         } else {
           o.error = FileError::Io;
         }
@@ -121,7 +172,7 @@ Outcome RunRemote(const std::string& path, Work work) {
   return std::move(*decoded);
 }
 
-Outcome DoStat(SMBCCTX* ctx, const std::string& url, std::uint64_t device) {
+Outcome DoStatAt(SMBCCTX* ctx, const std::string& url, std::uint64_t device) {
   Outcome o;
   struct stat st {};
   if (smbc_getFunctionStat(ctx)(ctx, url.c_str(), &st) < 0) {
@@ -132,9 +183,13 @@ Outcome DoStat(SMBCCTX* ctx, const std::string& url, std::uint64_t device) {
   return o;
 }
 
+Outcome DoStat(SMBCCTX* ctx, const SmbLocation& where, std::uint64_t device) {
+  return WithServedCase(ctx, where, [&](const std::string& url) { return DoStatAt(ctx, url, device); });
+}
+
 // Opens, describes and reads the whole file, or only opens it when
 // `contents` is false.
-Outcome DoRead(SMBCCTX* ctx, const std::string& url, std::uint64_t device, bool contents) {
+Outcome DoReadAt(SMBCCTX* ctx, const std::string& url, std::uint64_t device, bool contents) {
   Outcome o;
   SMBCFILE* file = smbc_getFunctionOpen(ctx)(ctx, url.c_str(), O_RDONLY, 0);
   if (!file) {
@@ -172,6 +227,10 @@ Outcome DoRead(SMBCCTX* ctx, const std::string& url, std::uint64_t device, bool 
   return o;
 }
 
+Outcome DoRead(SMBCCTX* ctx, const SmbLocation& where, std::uint64_t device, bool contents) {
+  return WithServedCase(ctx, where, [&](const std::string& url) { return DoReadAt(ctx, url, device, contents); });
+}
+
 // The computer of `url` ("smb://NAME/SHARE/...") answers at all: its list of
 // shares can be asked for. A refused list still means a computer answered.
 bool ComputerAnswers(SMBCCTX* ctx, const std::string& url) {
@@ -191,9 +250,9 @@ bool ComputerAnswers(SMBCCTX* ctx, const std::string& url) {
 // Opens the file only. When that fails as if nothing were there, the
 // computer itself is asked for, so that a name no computer answers to is
 // told apart from a computer without the share or the file.
-Outcome DoCheck(SMBCCTX* ctx, const std::string& url, std::uint64_t device) {
-  Outcome o = DoRead(ctx, url, device, false);
-  if ((o.error == FileError::NotFound || o.error == FileError::Unreachable) && !ComputerAnswers(ctx, url))
+Outcome DoCheck(SMBCCTX* ctx, const SmbLocation& where, std::uint64_t device) {
+  Outcome o = DoRead(ctx, where, device, false);
+  if ((o.error == FileError::NotFound || o.error == FileError::Unreachable) && !ComputerAnswers(ctx, SmbUrl(where)))
     o.error = FileError::NoSuchComputer;
   return o;
 }
@@ -210,8 +269,8 @@ bool SmbFileSystem::Exists(const std::string& path) { return Stat(path).exists; 
 bool SmbFileSystem::IsFolder(const std::string& path) { return Stat(path).isFolder; }
 
 bool SmbFileSystem::CanOpenForReading(const std::string& path) {
-  Outcome o = RunRemote(path, [](SMBCCTX* ctx, const std::string& url, std::uint64_t device) {
-    return DoRead(ctx, url, device, false);
+  Outcome o = RunRemote(path, [](SMBCCTX* ctx, const SmbLocation& where, std::uint64_t device) {
+    return DoRead(ctx, where, device, false);
   });
   return o.error == FileError::None;
 }
@@ -219,8 +278,8 @@ bool SmbFileSystem::CanOpenForReading(const std::string& path) {
 FileError SmbFileSystem::CheckReadable(const std::string& path) { return RunRemote(path, DoCheck).error; }
 
 FileError SmbFileSystem::ReadFile(const std::string& path, std::string& bytes, FileStamp* stamp) {
-  Outcome o = RunRemote(path, [](SMBCCTX* ctx, const std::string& url, std::uint64_t device) {
-    return DoRead(ctx, url, device, true);
+  Outcome o = RunRemote(path, [](SMBCCTX* ctx, const SmbLocation& where, std::uint64_t device) {
+    return DoRead(ctx, where, device, true);
   });
   if (o.error != FileError::None) return o.error;
   bytes = std::move(o.bytes);
@@ -243,17 +302,17 @@ std::vector<FetchedFile> SmbFileSystem::ReadFilesTogether(const std::vector<std:
       out[i].error = FileError::NotFound;
       continue;
     }
-    const std::string url = SmbUrl(*where);
-    const std::uint64_t device = ShareIdentity(*where);
-    calls.push_back([url, device, timeout, &credentials]() {
+    const SmbLocation location = *where;
+    const std::uint64_t device = ShareIdentity(location);
+    calls.push_back([location, device, timeout, &credentials]() {
       SmbSession session(timeout, credentials);
       Outcome o;
       if (!session.context()) {
         o.error = FileError::Io;
       } else {
-        o = DoRead(session.context(), url, device, true);
+        o = DoRead(session.context(), location, device, true);
         if (o.error == FileError::IsFolder) {
-          Outcome folder = DoStat(session.context(), url, device);
+          Outcome folder = DoStat(session.context(), location, device);
           o.stamp = folder.stamp;
         }
       }

@@ -72,6 +72,7 @@ FileError FileErrorFromErrno(int error) {
       {EHOSTDOWN, FileError::Unreachable},   {ECONNRESET, FileError::Unreachable},
       {EINVAL, FileError::Unreachable},  // what an unresolvable name gives with lmhosts
       {ENODEV, FileError::NotFound},         // no such share
+      {ENOSPC, FileError::DiskFull},         {EDQUOT, FileError::DiskFull},
   };
   for (const auto& m : kTable) {
     if (m.error == error) return m.result;

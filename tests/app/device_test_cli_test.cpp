@@ -51,6 +51,7 @@ constexpr char kSerial[] =
 class DeviceTestCli : public ::testing::Test {
  protected:
   void SetUp() override {
+    configHome_ = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", config_.path());
     ports_ = std::make_unique<FakePorts>();
     ::chmod(ports_->root().c_str(), 0755);
     env_ = std::make_unique<ScopedEnv>("OUTRIG_PORTS_ROOT", ports_->root());
@@ -90,6 +91,8 @@ class DeviceTestCli : public ::testing::Test {
     }
   }
 
+  TempFolder config_;
+  std::unique_ptr<ScopedEnv> configHome_;
   std::unique_ptr<FakePorts> ports_;
   std::unique_ptr<ScopedEnv> env_;
   std::string pts_;
@@ -134,7 +137,7 @@ TEST_F(DeviceTestCli, APortOfAnotherGroupNamesTheGroupAndTheCommand) {
   const std::string name = dialout != nullptr ? "dialout" : "20";
   ASSERT_EQ(::chown(pts_.c_str(), 0, gid), 0);
   ASSERT_EQ(::chmod(pts_.c_str(), 0660), 0);
-  const ProgramResult r = RunOutrigAsNobody({"test", "Cutter", "--config", file_});
+  const ProgramResult r = RunOutrigAsOtherUser({"test", "Cutter", "--config", file_});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   EXPECT_NE(r.err.find("COM1:: /dev/ttyS0 may be opened only by the group " + name + ", and the user nobody is not in it."),
             std::string::npos)
@@ -146,7 +149,7 @@ TEST_F(DeviceTestCli, APortOfAnotherGroupNamesTheGroupAndTheCommand) {
 
 TEST_F(DeviceTestCli, APortHeldByAnotherProgramNamesIt) {
   HoldAsNobody();
-  const ProgramResult r = RunOutrigAsNobody({"test", "Cutter", "--config", file_, "--json"});
+  const ProgramResult r = RunOutrigAsOtherUser({"test", "Cutter", "--config", file_, "--json"});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   const json doc = json::parse(r.out, nullptr, false);
   ASSERT_TRUE(doc.is_object()) << r.out << r.err;

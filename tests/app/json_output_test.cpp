@@ -88,7 +88,7 @@ TEST(JsonOutput, EveryCommandThatTakesJsonPrintsOneDocumentOfItsShape) {
        {"unreachable", "removed"}},
       {"add", {"add", "--protocol", "standard", "--port", "FILE:", "--name", "NewPlot", "--yes", "--json"}, 0,
        "object", {"queue", "computer", "type", "driver", "model", "line", "cdriver", "folder", "shared", "shareFolder"}},
-      {"ports", {"ports", "--json"}, 0, "array", {"name", "device"}},
+      {"ports", {"ports", "--json"}, 0, "array", {"name", "device", "description"}},
       // COM2: is not in the sandbox's port tree: the test's document says so, with status 1.
       {"test", {"test", "Cutter", "--config", file, "--json"}, 1, "object",
        {"device", "port", "outcome", "ok", "message", "fix", "also", "sent", "bytes", "elapsedMs"}},

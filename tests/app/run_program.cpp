@@ -14,7 +14,9 @@ extern char** environ;
 namespace outrig::test {
 namespace {
 
-// Runs `words` (the program, or the words that run it) with `args`.
+// Runs `words` (the program, or the words that run it) with `args`. The
+// files of the standard streams are opened before any other user is taken
+// on, so that user needs no access to them.
 ProgramResult Run(std::vector<std::string> words, const std::vector<std::string>& args, const std::string& input) {
   TempFolder io;
   const std::string in = io / "in", out = io / "out", err = io / "err";
@@ -57,7 +59,7 @@ ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vec
   return Run(words, args, input);
 }
 
-ProgramResult RunOutrigAsNobody(const std::vector<std::string>& args, const std::string& input) {
+ProgramResult RunOutrigAsOtherUser(const std::vector<std::string>& args, const std::string& input) {
   return Run(AsNobody(OUTRIG_PROGRAM), args, input);
 }
 

@@ -17,7 +17,12 @@ ProgramResult RunOutrig(const std::vector<std::string>& args, const std::string&
 // The same, run through `prefix` (unshare -n --, say).
 ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
                           const std::string& input = "");
-// The same, as user nobody (tests/support/other_user.h).
-ProgramResult RunOutrigAsNobody(const std::vector<std::string>& args, const std::string& input = "");
+// The same, run as another user (uid and gid 65534, "nobody", with no
+// supplementary groups): the attacker of the shared-machine tests, or a user
+// whom a file's permissions keep out. Needs root; the folders the program
+// reads must be open to that user. It runs a copy of the program that user
+// may reach wherever the build lies (tests/support/other_user.h).
+inline constexpr unsigned kOtherUser = 65534;
+ProgramResult RunOutrigAsOtherUser(const std::vector<std::string>& args, const std::string& input = "");
 
 }  // namespace outrig::test

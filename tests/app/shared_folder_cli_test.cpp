@@ -103,7 +103,7 @@ TEST(QuietLibraries, StandardOutputHoldsOnlyTheCommandsOutput) {
     std::string out;
   };
   const Case cases[] = {
-      {{"remote", "NOPC", "--json"}, "{\"computer\": \"NOPC\", \"found\": false, \"queues\": []}\n"},
+      {{"remote", "NOPC", "--json"}, "{\"computer\": \"NOPC\", \"found\": false, \"queues\": [], \"notOffered\": []}\n"},
       {{"browse", "--json"}, "{\"servers\": [], \"computers\": [], \"stopped\": false}\n"},
   };
   for (const Case& c : cases) {

@@ -137,11 +137,11 @@ TEST_F(CheckCliTest, NothingToRepairMakesNoBackup) {
 
 TEST_F(CheckCliTest, ControlCharactersOfTheFileNeverReachTheTerminal) {
   std::string text = kClean;
-  text.replace(text.find("MachineModel=Gerber"), 19, "MachineModel=Ger\x1b]0;owned\x07" "ber");
+  text.replace(text.find("DriverName=Gerber"), 17, "DriverName=Ger\x1b]0;owned\x07" "ber");
   Write(text);
   const auto r = RunOutrig({"check", "--local", "--config", File()});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.out.find("unsafe-name: MachineModel of \\\\TESTPC\\Cutter is 'Ger?]0;owned?ber'"), std::string::npos)
+  EXPECT_NE(r.out.find("unsafe-name: DriverName of \\\\TESTPC\\Cutter is 'Ger?]0;owned?ber'"), std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(r.out.find('\x07'), std::string::npos);

@@ -4,9 +4,12 @@
 // changes no section its finding does not name.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -80,6 +83,7 @@ class CheckTest : public test::RegistryTest {
     o.shares = false;
     o.remote = false;
     o.bus = false;
+    o.ports = false;  // the machine's own ports: port_check_test.cpp gives a tree of its own
     return o;
   }
 
@@ -308,12 +312,13 @@ TEST_F(CheckCases, EachLocalCheckFindsItsDamageAndRepairsOnlyWhatItNames) {
       {"queue folder that is a file", head + kTestpc + Replace(kCutter, "@Q@/Cutter", "@Q@/plain"),
        "queue-folder-unusable", false, "",
        [](CheckTest& t) { test::WriteWholeFile(t.QueueRoot() + "/plain", "x"); }},
-      {"driver without its driver file", head + kTestpc + Replace(kCutter, "DriverName=Gerber", "DriverName=Lectra"),
+      {"driver without its driver file", head + kTestpc + Replace(kCutter, "DriverName=Gerber", "DriverName=Zund"),
        "driver-file-missing", false, ""},
       {"server with a folder and arguments",
        head + kTestpc + Replace(kCutter, "Server=Ferrow.exe", "Server=/usr/bin/evil --flag"), "unsafe-name", false, ""},
-      {"communication driver reaching out of its folder",
-       head + kTestpc + Replace(kCutter, "CDriver=Gerber", "CDriver=../../../../etc/passwd"), "unsafe-name", false, ""},
+      {"driver name reaching out of its folder",
+       head + kTestpc + Replace(kCutter, "DriverName=Gerber", "DriverName=../../../../etc/passwd"), "unsafe-name", false,
+       ""},
       {"queue folder gone", Base(), "queue-folder-missing", true, Base(),
        [](CheckTest& t) { std::filesystem::remove_all(t.QueueRoot()); },
        [](CheckTest& t, const std::string& name) {
@@ -470,14 +475,63 @@ TEST_F(CheckTest, ARepairOfAFileChangedMeanwhileWritesNothing) {
 TEST_F(CheckTest, ADatedBackupNeverReplacesAnother) {
   WriteSpoolerFile("[General]\r\n");
   std::string reason;
-  const std::string first = check::MakeDatedBackup(SpoolerFile(), &reason);
-  const std::string second = check::MakeDatedBackup(SpoolerFile(), &reason);
+  const check::Report report = check::RunChecks(Local());
+  const std::string first = check::MakeDatedBackup(report, &reason);
+  const std::string second = check::MakeDatedBackup(report, &reason);
   ASSERT_FALSE(first.empty()) << reason;
   ASSERT_FALSE(second.empty()) << reason;
   EXPECT_NE(first, second);
   EXPECT_EQ(first.rfind(SpoolerFolder() + "/Zeq-", 0), 0u) << first;
   EXPECT_EQ(test::ReadWholeFile(first), "[General]\r\n");
   EXPECT_EQ(test::ReadWholeFile(second), "[General]\r\n");
+}
+
+// Another user in a spooler folder that others may write: after the check
+// read the file they swap it for a link to a file only its owner reads, and
+// they plant links at the names the backups of the next seconds take. The
+// backup holds the checked bytes, with the checked file's permissions, at a
+// name of its own; no link is followed and no planted target is made.
+TEST_F(CheckTest, ABackupHoldsTheCheckedBytesAndFollowsNoLinkPlantedInASharedFolder) {
+  const std::string secretFile = SpoolerFolder() + "/../secret";
+  test::WriteWholeFile(secretFile, "secret\r\n");
+  ASSERT_EQ(chmod(secretFile.c_str(), 0600), 0);
+  const std::string checkedText = "[General]\r\n";
+  WriteSpoolerFile(checkedText);
+  ASSERT_EQ(chmod(SpoolerFile().c_str(), 0640), 0);
+  ASSERT_EQ(chmod(SpoolerFolder().c_str(), 01777), 0);
+  const check::Report report = check::RunChecks(Local());
+  ASSERT_TRUE(report.read);
+
+  const uid_t other = geteuid() == 0 ? 65534 : geteuid();
+  auto plant = [&](const std::string& link, const std::string& target) {
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0) << link;
+    if (geteuid() == 0) ASSERT_EQ(lchown(link.c_str(), other, other), 0);
+  };
+  std::filesystem::remove(SpoolerFile());
+  plant(SpoolerFile(), secretFile);
+  const std::time_t now = std::time(nullptr);
+  std::vector<std::string> planted;
+  for (std::time_t t = now; t < now + 4; ++t) {
+    std::tm parts{};
+    localtime_r(&t, &parts);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    planted.push_back(SpoolerFolder() + "/Zeq-" + stamp + ".bak");
+    plant(planted.back(), SpoolerFolder() + "/../made-" + std::to_string(t));
+  }
+
+  std::string reason;
+  const std::string backup = check::MakeDatedBackup(report, &reason);
+  ASSERT_FALSE(backup.empty()) << reason;
+  EXPECT_EQ(std::find(planted.begin(), planted.end(), backup), planted.end()) << backup;
+  struct stat st {};
+  ASSERT_EQ(lstat(backup.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode)) << backup;
+  EXPECT_EQ(st.st_mode & 07777 & ~0640u, 0u) << std::oct << (st.st_mode & 07777);
+  EXPECT_EQ(test::ReadWholeFile(backup), checkedText);
+  for (std::time_t t = now; t < now + 4; ++t) {
+    EXPECT_FALSE(std::filesystem::exists(SpoolerFolder() + "/../made-" + std::to_string(t)));
+  }
 }
 
 TEST(BareNames, ProgramAndFileNames) {
@@ -487,10 +541,11 @@ TEST(BareNames, ProgramAndFileNames) {
     bool file;
   };
   const NameCase cases[] = {
-      {"KORVAL.EXE", true, true},       {"LAN Printer", false, true},  {"/usr/bin/evil", false, false},
+      {"KORVAL.EXE", true, true},       {"LAN Printer", true, true},   {"/usr/bin/evil", false, false},
       {"..\\evil.exe", false, false},   {"..", false, false},          {"", true, false},
       {"evil --flag", false, true},     {"-rf", false, false},          {"bell\a", false, false},
-      {"Gerber", true, true},
+      {"Gerber", true, true},           {"Vant Plot.exe", true, true}, {"it's.exe", false, true},
+      {"a\"b", false, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsBareProgramName(c.name), c.program) << c.name;

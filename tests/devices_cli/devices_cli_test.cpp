@@ -223,6 +223,47 @@ TEST_F(DevicesCliTest, RemoveOfAReadOnlyFileNeedsConsent) {
   EXPECT_EQ(Value("\\\\TESTPC", "Plotter2"), "(missing)");
 }
 
+// A read-only file that stays so is refused before anything is written, in
+// the same words by every command that would change it.
+TEST_F(DevicesCliTest, EveryCommandRefusesAReadOnlyFileInTheSameWords) {
+  const Result exported = RunOn({"export", "--output", sandbox_ / "devices.json"});
+  ASSERT_EQ(exported.code, 0) << exported.err;
+  WriteWholeFile(File(), "[Computers]\r\nTESTPC=Local\r\n");
+  const std::string empty = Text();
+  ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+  struct Case {
+    const char* command;
+    std::vector<std::string> args;
+    const std::string* file;  // the file the command finds
+  };
+  const std::string full = kFile;
+  const std::string folder = sandbox_ / "queues";
+  const Case cases[] = {
+      {"remove", {"remove", "Plotter2", "--no"}, &full},
+      {"settings", {"settings", "Cutter", "Baud=19200", "--no"}, &full},
+      {"add", {"add", "--protocol", "standard", "--port", "COM1:", "--name", "New", "--queue-folder", folder, "--no"},
+       &full},
+      {"import", {"import", sandbox_ / "devices.json"}, &empty},
+  };
+  std::string first;
+  for (const auto& c : cases) {
+    ASSERT_EQ(chmod(File().c_str(), 0644), 0);
+    WriteWholeFile(File(), *c.file);
+    ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+    const Result r = RunOn(c.args);
+    EXPECT_EQ(r.code, 1) << c.command << ": " << r.err;
+    EXPECT_EQ(Text(), *c.file) << c.command;
+    const std::string lead = std::string("outrig ") + c.command + ": ";
+    const std::size_t at = r.err.rfind(lead);
+    ASSERT_NE(at, std::string::npos) << c.command << ": " << r.err;
+    const std::string said = r.err.substr(at + lead.size());
+    EXPECT_NE(said.find("The spooler configuration file " + File() + " cannot be changed"), std::string::npos)
+        << c.command << ": " << said;
+    if (first.empty()) first = said;
+    EXPECT_EQ(said, first) << c.command;
+  }
+}
+
 TEST_F(DevicesCliTest, SettingsChangeTheFieldsAsThePropertiesPageDoes) {
   Result r = RunOn({"settings", "Cutter", "Baud=19200", "parity=even", "DataBits=7", "StopBits=2", "Dtr=on",
                     "XonXoff=on", "CDriver=Lectra", "--json"});
@@ -600,6 +641,129 @@ TEST_F(DevicesCliTest, AWritableFileIsChangedInPlaceAndKeepsItsOwnerAndGroup) {
     EXPECT_EQ(left, std::vector<std::string>{"Zeq.ini"}) << c.what << ": no temporary or lock file stays";
   }
   ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), 0755), 0);
+}
+
+// What our own commands make checks clean: devices of every protocol on a
+// machine without driver files (a note says what the missing file means),
+// and two names that make one folder name ("A/B", "AB") get two folders.
+TEST_F(DevicesCliTest, DevicesMadeByTheCommandsCheckClean) {
+  std::filesystem::remove(File());
+  const std::string queues = sandbox_ / "queues";
+  for (const char* protocol : {"standard", "gerber", "lectra", "vantjet"}) {
+    const Result r = RunOn({"add", "--yes", "--protocol", protocol, "--port", "FILE:", "--name",
+                            std::string("P_") + protocol, "--queue-folder", queues});
+    EXPECT_EQ(r.code, 0) << protocol << ": " << r.err;
+  }
+  for (const char* name : {"A/B", "AB"}) {
+    const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", name,
+                            "--queue-folder", queues});
+    EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+  }
+  EXPECT_EQ(Value("\\\\TESTPC\\A/B", "DBFolder"), queues + "/AB");
+  EXPECT_EQ(Value("\\\\TESTPC\\AB", "DBFolder"), queues + "/AB_2");
+  Result r = RunOn({"check"});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("note driver-file-missing: driver 'Gerber' of \\\\TESTPC\\P_gerber has no driver file"),
+            std::string::npos) << r.out;
+
+  // A clash made elsewhere is reported.
+  SelectSecondProfile(File());
+  ASSERT_TRUE(WriteProfileText("\\\\TESTPC\\AB", "DBFolder", queues + "/AB/"));
+  r = RunOn({"check"});
+  EXPECT_NE(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("queue-folder-shared: devices \\\\TESTPC\\A/B and \\\\TESTPC\\AB share the queue folder '" +
+                       queues + "/AB'"), std::string::npos) << r.out;
+}
+
+// One set of value rules: each value a rule refuses is refused by `add` (the
+// option that sets it), by `settings`, by an import, and reported by
+// `check` in a file that holds it; nothing is written by a refusal.
+TEST_F(DevicesCliTest, EachValueRuleHoldsAtEveryEntry) {
+  struct Case {
+    const char* key;
+    std::string value;
+    std::vector<std::string> add;  // the add's options that give it
+  };
+  const std::vector<std::string> nesting = {"--protocol", "standard", "--nesting"};
+  auto with = [](std::vector<std::string> a, std::initializer_list<std::string> more) {
+    a.insert(a.end(), more);
+    return a;
+  };
+  const Case cases[] = {
+      {"TIME", "abc", with(nesting, {"--input", "/i", "--output", "/o", "--time", "abc"})},
+      {"TIME", "0", with(nesting, {"--input", "/i", "--output", "/o", "--time", "0"})},
+      {"OUTPUT", "/", with(nesting, {"--input", "/", "--output", "/o"})},
+      {"NESTINGOUTPUT", "/", with(nesting, {"--input", "/i"})},
+      {"Baud", "0", {"--protocol", "standard", "--port", "COM1:", "--baud", "0"}},
+      {"Baud", "999999999", {"--protocol", "standard", "--port", "COM1:", "--baud", "999999999"}},
+      {"TCPIPPort", "0", {"--protocol", "standard", "--port", "TCP/IP", "--tcpip-address", "10.0.0.1", "--tcpip-port", "0"}},
+      {"TCPIPAddress", "plot room", {"--protocol", "standard", "--port", "TCP/IP", "--tcpip-address", "plot room",
+                                     "--tcpip-port", "9100"}},
+      {"Line", "/dev/sda", {"--protocol", "standard", "--port", "/dev/sda"}},
+      {"Parity", "Mark", {"--protocol", "standard", "--port", "COM1:", "--parity", "Mark"}},
+  };
+  const std::string base =
+      "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nD=D on COM1:\r\n[\\\\TESTPC\\D]\r\nType=Plot\r\nDBFolder=" +
+      (sandbox_ / "q/D") + "\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=KORVAL.EXE\r\nLine=COM1:\r\n"
+      "CDriver=HPGL-LIN\r\nBaud=9600\r\nParity=None\r\n";
+  std::filesystem::create_directories(sandbox_ / "q/D");
+  const std::string doc = sandbox_ / "devices.json", target = sandbox_ / "other/Zeq.ini";
+  std::filesystem::create_directories(sandbox_ / "other");
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.key) + "=" + c.value;
+    WriteWholeFile(File(), base);
+    std::vector<std::string> add = {"add", "--yes", "--name", "N", "--queue-folder", sandbox_ / "queues"};
+    add.insert(add.end(), c.add.begin(), c.add.end());
+    Result r = RunOn(add);
+    EXPECT_NE(r.code, 0) << what << ": add took it: " << r.out;
+    EXPECT_EQ(Text(), base) << what << ": add";
+
+    r = RunOn({"settings", "D", what});
+    EXPECT_EQ(r.code, 2) << what << ": settings took it: " << r.out;
+    EXPECT_NE(r.err.find(std::string(c.key) + ": "), std::string::npos) << what << ": " << r.err;
+    EXPECT_EQ(Text(), base) << what << ": settings";
+
+    // The same value stored: the import refuses it, the check reports it.
+    std::string stored = base;
+    const std::size_t at = stored.find(std::string("\n") + c.key + "=");
+    if (at == std::string::npos) {
+      stored += std::string(c.key) + "=" + c.value + "\r\n";
+    } else {
+      stored.replace(at + 1, stored.find('\r', at) - at - 1, std::string(c.key) + "=" + c.value);
+    }
+    WriteWholeFile(File(), stored);
+    r = RunOn({"export", "--output", doc});
+    ASSERT_EQ(r.code, 0) << what << ": " << r.err;
+    std::filesystem::remove(target);
+    r = RunProgram({"import", doc, "--config", target});
+    EXPECT_EQ(r.code, 1) << what << ": import took it: " << r.out;
+    EXPECT_NE(r.err.find(std::string(c.key) + " \"" + c.value + "\" is not accepted"), std::string::npos)
+        << what << ": " << r.err;
+    EXPECT_FALSE(std::filesystem::exists(target)) << what;
+    r = RunOn({"check"});
+    EXPECT_NE(r.out.find(std::string(c.key) + " of \\\\TESTPC\\D is '" + c.value + "'"), std::string::npos)
+        << what << ": " << r.out;
+    EXPECT_EQ(Text(), stored) << what << ": check";
+  }
+
+  // A key with a control character: only a file or a document can hold it.
+  WriteWholeFile(File(), base + "Bad\x1bKey=1\r\n");
+  Result r = RunOn({"export", "--output", doc});
+  ASSERT_EQ(r.code, 0) << r.err;
+  r = RunProgram({"import", doc, "--config", target});
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(target));
+  r = RunOn({"check"});
+  EXPECT_NE(r.out.find("value-unusable"), std::string::npos) << r.out;
+
+  // One computer marked Local: a second is reported (an import refuses a
+  // document that marks two).
+  std::string two = base;
+  two.insert(two.find("TESTPC=Local\r\n") + 14, "OLDPC=Local\r\n[\\\\OLDPC]\r\nX=Plot\r\n");
+  WriteWholeFile(File(), two);
+  r = RunOn({"check"});
+  EXPECT_NE(r.out.find("second-local-computer: computers 'TESTPC' and 'OLDPC' are both marked Local"),
+            std::string::npos) << r.out;
 }
 
 // A queue folder that cannot be made is named in the message, not emptied.

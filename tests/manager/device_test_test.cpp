@@ -92,6 +92,8 @@ class PortsTest : public ::testing::Test {
   void SetUp() override { platform::SetPortsRoot(ports_.root()); }
   void TearDown() override { platform::SetPortsRoot(""); }
   FakePorts ports_;
+  TempFolder config_;
+  ScopedEnv configHome_{"XDG_CONFIG_HOME", config_.path()};
 };
 
 // Every serial setting reaches the terminal as the device sees it, and the
@@ -268,10 +270,26 @@ TEST_F(PortsTest, AHolderIsNamedAndAnUnpluggedAdapterIsMissing) {
   EXPECT_EQ(health.holders[0].program, "sleep");
   EXPECT_TRUE(health.present);
 
+  // Unplugged, the port is named by the adapter it belongs to.
   ports_.Unplug("ttyUSB0");
-  const manager::TestResult r = manager::TestDevice(Plotter(), Serial("COM1:"), {});
-  EXPECT_EQ(r.outcome, TestOutcome::PortMissing) << manager::EnglishText(r.note);
+  manager::TestResult r = manager::TestDevice(Plotter(), Serial("COM1:"), {});
+  EXPECT_EQ(r.outcome, TestOutcome::AdapterUnplugged) << manager::EnglishText(r.note);
+  EXPECT_EQ(r.note.message.Filled(),
+            "COM1: is not on this computer now: it is the USB serial adapter FT232R USB UART, serial A5XK3RJP, which is "
+            "not plugged in.");
+  EXPECT_EQ(std::string(manager::OutcomeId(r.outcome)), "port-missing");
+
+  // A port no adapter ever had.
+  r = manager::TestDevice(Plotter(), Serial("COM7:"), {});
+  EXPECT_EQ(r.outcome, TestOutcome::PortNotListed) << manager::EnglishText(r.note);
   EXPECT_NE(r.note.fix.Filled().find("Plug its adapter in"), std::string::npos);
+
+  // Listed, but its node is gone (the driver went, the device node was removed).
+  ports_.Plug("ttyS0");
+  std::filesystem::remove(ports_.Node("ttyS0"));
+  r = manager::TestDevice(Plotter(), Serial("COM1:"), {});
+  EXPECT_EQ(r.outcome, TestOutcome::PortMissing) << manager::EnglishText(r.note);
+  EXPECT_EQ(r.note.message.Filled(), "COM1: is not on this computer now: its device /dev/ttyS0 is missing.");
 }
 
 TEST_F(PortsTest, CtsOffWithTheHardwareHandshakeIsNotReadyAndNothingIsSent) {

@@ -60,7 +60,8 @@ class NetworkCommandsTest : public test::SmbTest {
 TEST_F(NetworkCommandsTest, RemoteListsTheSharedQueuesOfTheKind) {
   auto r = Outrig({"remote", "pc7", "--json"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "{\"computer\": \"PC7\", \"found\": true, \"queues\": [{\"queue\": \"Cutter\", \"image\": 1}]}\n");
+  EXPECT_EQ(r.out, "{\"computer\": \"PC7\", \"found\": true, \"queues\": [{\"queue\": \"Cutter\", \"image\": 1}], "
+                   "\"notOffered\": []}\n");
 
   r = Outrig({"remote", "PC7", "--kind", "print"});
   EXPECT_EQ(r.exitCode, 0) << r.err;

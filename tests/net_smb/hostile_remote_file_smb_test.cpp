@@ -181,7 +181,9 @@ TEST_F(HostileRemoteFileTest, ConnectChangesNothingButTheTargetFile) {
   };
   const auto up = run("Up");
   EXPECT_EQ(up.exitCode, 1) << up.err;
-  EXPECT_NE(up.err.find("shares no Plot queue 'Up'"), std::string::npos) << up.err;
+  EXPECT_NE(up.err.find("\\\\PC7\\Up is not offered: its DBFolderRemote '\\\\PC7\\..\\..\\etc' is not a share of computer \\\\PC7"),
+            std::string::npos)
+      << up.err;
   EXPECT_EQ(test::ReadWholeFile(config), "[Computers]\r\nTESTPC=Local\r\n");
 
   const auto cutter = run("Cutter");

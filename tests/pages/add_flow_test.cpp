@@ -419,9 +419,11 @@ TEST_F(AddFlowTest, TheCommandLineRefusesWhatThePagesWouldNotTake) {
 TEST_F(AddFlowTest, PortsAndPrintersListWhatThePagesOffer) {
   ProgramResult ports = RunOutrig({"ports", "--json"});
   EXPECT_EQ(ports.exitCode, 0) << ports.err;
-  EXPECT_EQ(ports.out, "[{\"name\": \"COM1:\", \"device\": \"/dev/ttyS0\"}, {\"name\": \"COM2:\", \"device\": "
-                       "\"/dev/ttyS1\"}, {\"name\": \"LPT1:\", \"device\": \"/dev/lp0\"}, {\"name\": \"FILE:\", "
-                       "\"device\": \"\"}]\n");
+  EXPECT_EQ(ports.out,
+            "[{\"name\": \"COM1:\", \"device\": \"/dev/ttyS0\", \"description\": \"serial port\"}, "
+            "{\"name\": \"COM2:\", \"device\": \"/dev/ttyS1\", \"description\": \"serial port\"}, "
+            "{\"name\": \"LPT1:\", \"device\": \"/dev/lp0\", \"description\": \"parallel port\"}, "
+            "{\"name\": \"FILE:\", \"device\": \"\", \"description\": \"a file, named when a job is sent\"}]\n");
   // No print server: a failure that says so, not an empty list.
   ProgramResult printers = RunOutrig({"printers"});
   EXPECT_EQ(printers.exitCode, 1);

@@ -196,13 +196,37 @@ TEST_F(LoadTest, RemoteDevicesComeFromTheirComputersFile) {
   EXPECT_EQ(*plot.GetDefaultEntry(), expected);
   // Bare7 is not shared (no DBFolderRemote): it is left out, and because the
   // remote file opened, its line is looked up there and found. Ghost7 is
-  // gone from PC7's own file, which answered: it is not reported.
+  // gone from PC7's own file, which answered. Both are listed with why.
   EXPECT_EQ(plot.UnreachableComputers, (std::vector<std::string>{"PC7"}));
+  ASSERT_EQ(plot.Withheld.size(), 2u);
+  EXPECT_EQ(plot.Withheld[0].Queue, "Bare7");
+  EXPECT_EQ(plot.Withheld[0].Reason.Filled(), "the file of computer PC7 gives it no DBFolderRemote");
+  EXPECT_EQ(plot.Withheld[1].Queue, "Ghost7");
+  EXPECT_EQ(plot.Withheld[1].Reason.Filled(), "the file of computer PC7 no longer holds the device section \\\\PC7\\Ghost7");
   EXPECT_EQ(remote_.Calls("\\\\PC7\\ZEQ\\Zeq.ini"), 1) << "fetched once; every later read served from that fetch";
 
   DeviceRegistry print(SpoolerFolder(), "Print");
   EXPECT_EQ(Load(print), 0) << "a remote Print device without RipQueue is left out";
   EXPECT_EQ(print.UnreachableComputers, (std::vector<std::string>{"PC7"}));
+  ASSERT_EQ(print.Withheld.size(), 1u) << "the Plot devices of PC7 are not the Print list's to report";
+  EXPECT_EQ(print.Withheld[0].Queue, "Laser7");
+  EXPECT_EQ(print.Withheld[0].Reason.Filled(), "the file of computer PC7 gives it no RipQueue");
+}
+
+// A computer connected by its address or DNS name: its file names the device
+// under its own name, and the device is read from there.
+TEST_F(LoadTest, RemoteDeviceOfAComputerReachedByAddressIsReadUnderItsOwnName) {
+  for (const std::string reached : {"127.0.0.1", "PC7.EXAMPLE.ORG"}) {
+    SCOPED_TRACE(reached);
+    remote_.Put("\\\\" + reached + "\\ZEQ\\Zeq.ini", kRemotePc7);
+    WriteSpoolerFile("[Computers]\r\nTESTPC=Local\r\n" + reached + "=\r\n[\\\\" + reached + "]\r\nCutter7=Plot\r\n");
+    DeviceRegistry plot(SpoolerFolder(), "Plot");
+    EXPECT_EQ(Load(plot), 1);
+    ASSERT_EQ(plot.DeviceCount(), 1);
+    EXPECT_EQ(plot.Entries[0].Computer, reached);
+    EXPECT_EQ(plot.Entries[0].DBFolderRemote, "\\\\PC7\\Cutter7");
+    EXPECT_TRUE(plot.Withheld.empty());
+  }
 }
 
 TEST_F(LoadTest, RegistryOfAnotherComputersFolderReadsItsFileOnce) {

@@ -69,7 +69,13 @@ class FakePorts {
   // The adapter pulled out: its folders and its node go, its terminal closes.
   void Unplug(const std::string& tty) {
     namespace fs = std::filesystem;
-    fs::remove_all(fs::path(root_.path()) / "sys/class/tty" / tty);
+    const fs::path cls = fs::path(root_.path()) / "sys/class/tty" / tty;
+    std::error_code ec;
+    if (fs::is_symlink(cls / "device", ec)) {
+      // The USB device's folder: two up from its port's.
+      fs::remove_all(fs::canonical(cls / "device", ec).parent_path().parent_path(), ec);
+    }
+    fs::remove_all(cls);
     fs::remove(fs::path(root_.path()) / "dev" / tty);
     if (auto it = masters_.find(tty); it != masters_.end()) {
       ::close(it->second);

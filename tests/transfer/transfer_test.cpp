@@ -45,7 +45,7 @@ constexpr char kShop[] =
     "[\\\\TESTPC\\Laser_Rip]\r\nType=Rip\r\nServer=Pellam.EXE\r\nDBFolder=/q/Laser\r\n"
     "[\\\\TESTPC\\Nester]\r\nType=Plot\r\nDBFolder=/q/Nester\r\nDriverName=Others\r\nMachineModel=Plotters\r\n"
     "Server=KORVAL.EXE\r\nLine=TESTPC\r\nCDriver=HPGL-LIN\r\nOUTPUT=/m/in/\r\nNESTINGOUTPUT=/m/out/\r\nEXE=*.mrk\r\n"
-    "ALGO=Tessel2\r\nTIME=30\r\nBaud=0\r\nParity=None\r\nDataBits=7\r\nStopBits=1\r\nDtr=FALSE\r\nRts=FALSE\r\n"
+    "ALGO=Tessel2\r\nTIME=30\r\nBaud=9600\r\nParity=None\r\nDataBits=7\r\nStopBits=1\r\nDtr=FALSE\r\nRts=FALSE\r\n"
     "CtsRts=FALSE\r\nXonXoff=FALSE\r\n"
     "[\\\\PC9]\r\nBay/9=Plot\r\n"
     "[\\\\PC9\\Bay/9]\r\nType=Plot\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\nServer=Ferrow.exe\r\nCDriver=Gerber\r\n"
@@ -132,6 +132,7 @@ TEST_F(TransferTest, HostileAndDamagedDocumentsAreRefusedWithTheFirstProblemAndN
     return doc.dump();
   };
   auto key = [](J& doc, std::size_t i, const std::string& value) { doc["devices"][0]["section"][i][1] = value; };
+  const std::string good = GoodDocument().dump();
   struct Case {
     const char* name;
     std::string document;
@@ -164,10 +165,10 @@ TEST_F(TransferTest, HostileAndDamagedDocumentsAreRefusedWithTheFirstProblemAndN
        "devices[0].section[0]: a pair of texts"},
       {"server with a folder and arguments", with([&](J& d) { key(d, 4, "/usr/bin/evil --flag"); }),
        "Server \"/usr/bin/evil --flag\" is not a bare program name"},
-      {"communication driver out of its folder", with([&](J& d) { key(d, 6, "../../../../etc/passwd"); }),
-       "CDriver \"../../../../etc/passwd\" is not a bare file name"},
-      {"baud rate not a number", with([&](J& d) { key(d, 7, "fast"); }), "Baud \"fast\" is not a number"},
-      {"nine data bits", with([&](J& d) { key(d, 8, "9"); }), "DataBits must be 7 or 8"},
+      {"driver name out of its folder", with([&](J& d) { key(d, 2, "../../../../etc/passwd"); }),
+       "DriverName \"../../../../etc/passwd\" is not a bare file name"},
+      {"baud rate not a number", with([&](J& d) { key(d, 7, "fast"); }), "Baud \"fast\" is not accepted: it must be 9600, "},
+      {"nine data bits", with([&](J& d) { key(d, 8, "9"); }), "DataBits \"9\" is not accepted: it must be 7 or 8"},
       {"relative queue folder", with([&](J& d) { key(d, 1, "Queue/Cutter"); }), "is not a local folder path"},
       {"device without its model", with([&](J& d) { key(d, 3, ""); }), "devices[0].section: MachineModel is missing"},
       {"a RIP type for a device", with([&](J& d) { key(d, 0, "Rip"); }), "Type must be Plot, Print or Engrave"},
@@ -198,7 +199,11 @@ TEST_F(TransferTest, HostileAndDamagedDocumentsAreRefusedWithTheFirstProblemAndN
        "more than 256 keys"},
       {"nested a thousand deep", std::string(1000, '[') + std::string(1000, ']'), "nests deeper than"},
       {"huge", "{\"format\":\"outrig-devices\",\"pad\":\"" + std::string(transfer::kMaxDocumentBytes, 'x') + "\"}",
-       "bytes; at most"},
+       "the document is larger than 8 MiB"},
+      {"a number beyond any double", "{\"pad\":1e999," + good.substr(1), "number overflow parsing '1e999'"},
+      // The parser would keep the last list, which is empty: nothing imported, nothing said.
+      {"the devices given twice", good.substr(0, good.size() - 1) + ",\"devices\":[]}",
+       "the key \"devices\" is given twice in one object"},
   };
   WriteSpoolerFile(kShop);
   for (const auto& c : cases) {
@@ -285,6 +290,50 @@ TEST_F(TransferTest, ImportCommandSaysWhatItRefusesAndExitsOne) {
     r = RunOutrig(args);
     EXPECT_EQ(r.exitCode, 2) << args.back() << "\n" << r.err;
   }
+}
+
+}  // namespace
+}  // namespace outrig
+
+namespace outrig {
+namespace {
+
+// Devices exported on another computer become this computer's on import:
+// its devices, default and last queue move to this computer's name, and
+// the file never holds a second computer marked Local. A document marking
+// two computers local is refused.
+TEST_F(TransferTest, TheExportingComputersDevicesBecomeThisComputers) {
+  std::string shop = kShop;
+  for (std::size_t at; (at = shop.find("TESTPC")) != std::string::npos;) shop.replace(at, 6, "OLDPC");
+  WriteSpoolerFile(shop);
+  std::filesystem::create_directories(SpoolerFolder() + "/new");
+  const std::string doc = SpoolerFolder() + "/devices.json";
+  auto r = RunOutrig({"export", "--config", SpoolerFile(), "--output", doc});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = RunOutrig({"import", doc, "--config", Target()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+
+  EXPECT_EQ(test::SectionOf(Target(), "Computers"), (test::KeyValues{{"TESTPC", "Local"}, {"PC9", ""}}));
+  EXPECT_EQ(test::SectionOf(Target(), "Default"), (test::KeyValues{{"Computer", "TESTPC"}, {"Queue", "Cutter"}}));
+  EXPECT_EQ(test::SectionOf(Target(), "General"), (test::KeyValues{{"LastComputerQueue", "\\\\TESTPC\\Cutter"}}));
+  for (const auto& section : test::SectionNames(Target())) {
+    EXPECT_EQ(section.find("OLDPC"), std::string::npos) << section;
+  }
+  // The values are carried as they are: the nesting job still names the
+  // computer that made it.
+  EXPECT_EQ(test::SectionOf(Target(), "\\\\TESTPC\\Cutter"), test::SectionOf(SpoolerFile(), "\\\\OLDPC\\Cutter"));
+  const auto listed = List(Target(), "Plot");
+  ASSERT_FALSE(listed["devices"].empty()) << listed.dump();
+  EXPECT_EQ(listed["devices"][0]["computer"], "TESTPC") << listed.dump();
+
+  auto two = nlohmann::json::parse(ReadWholeFile(doc));
+  for (auto& c : two["computers"]) c["local"] = true;
+  WriteWholeFile(doc, two.dump());
+  std::filesystem::remove(Target());
+  r = RunOutrig({"import", doc, "--config", Target()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("computers: more than one computer is marked local"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(Target()));
 }
 
 }  // namespace

@@ -163,7 +163,8 @@ TEST_F(CheckDialogTest, CheckBesideAboutOpensTheReportAndARepairRefreshesTheDevi
     for (QAction* a : d->actions()) menu.push_back(a->isSeparator() ? QStringLiteral("-") : a->objectName());
     auto* check = d->findChild<QAction*>(QStringLiteral("IDM_CHECK"));
     ASSERT_NE(check, nullptr);
-    EXPECT_EQ(check->text(), "&Check...");
+    EXPECT_EQ(check->text(), "Chec&k...");
+    EXPECT_EQ(d->findChild<QPushButton*>(QStringLiteral("IDC_CHECK"))->text(), check->text()) << "and a button";
     check->trigger();
   }, QStringLiteral("IDD_102"));
   driver.On<CCheckDlg>("report", [&](CCheckDlg* c) {

@@ -63,7 +63,7 @@ TEST_F(KeyboardTest, TabWalksTheListAndTheButtonsInOrderAndBackTabReturns) {
   ModalDriver driver;
   OnManager(driver, "manager", [&](CTarnwickDlg* d) {
     forward << FocusName();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
       Key(d, Qt::Key_Tab);
       forward << FocusName();
     }
@@ -74,13 +74,13 @@ TEST_F(KeyboardTest, TabWalksTheListAndTheButtonsInOrderAndBackTabReturns) {
     d->reject();
   });
   Run(driver);
-  EXPECT_EQ(forward.join(' ').toStdString(), "IDC_1008 IDC_1003 IDC_1004 IDC_1005 IDC_1002 IDC_1 IDC_1008");
-  EXPECT_EQ(backward.join(' ').toStdString(), "IDC_1 IDC_1002");
+  EXPECT_EQ(forward.join(' ').toStdString(),
+            "IDC_1008 IDC_1003 IDC_1004 IDC_1005 IDC_1002 IDC_CHECK IDC_1 filterBox IDC_1008");
+  EXPECT_EQ(backward.join(' ').toStdString(), "filterBox IDC_1");
 }
 
-// Enter in the list acts on the row, as a double click does (it makes the
-// row's device the default), and leaves the window open; only Enter on Close
-// closes it.
+// Enter in the list opens the row's properties and leaves the window open
+// and the default as it was; only Enter on Close closes it.
 TEST_F(KeyboardTest, EnterOnCloseClosesEnterInTheListStaysAndEscCancelsWithoutANotice) {
   SpoolerCatcher catcher;
   ASSERT_TRUE(catcher.registered()) << "a private session bus";
@@ -94,7 +94,7 @@ TEST_F(KeyboardTest, EnterOnCloseClosesEnterInTheListStaysAndEscCancelsWithoutAN
   } cases[] = {
       {"Enter in the list", 0, Qt::Key_Return, ui::kResultCancel, false, true},
       {"keypad Enter in the list", 0, Qt::Key_Enter, ui::kResultCancel, false, true},
-      {"Enter on Close", 5, Qt::Key_Return, ui::kResultClose, true, false},
+      {"Enter on Close", 6, Qt::Key_Return, ui::kResultClose, true, false},
       {"Esc in the list", 0, Qt::Key_Escape, ui::kResultCancel, false, false},
       {"Esc on Set Default", 4, Qt::Key_Escape, ui::kResultCancel, false, false},
   };
@@ -103,15 +103,24 @@ TEST_F(KeyboardTest, EnterOnCloseClosesEnterInTheListStaysAndEscCancelsWithoutAN
     catcher.notices.clear();
     WriteSpoolerFile(kFiveDevices);
     ModalDriver driver;
+    std::string opened;
     OnManager(driver, "manager", [&](CTarnwickDlg* d) {
       for (int i = 0; i < c.tabs; ++i) Key(d, Qt::Key_Tab);
+      const QString defaultBefore = d->DefaultText();
       if (c.stays) SelectRow(d, 1);
       Key(d, c.key);
       if (!c.stays) return;
       EXPECT_TRUE(d->isVisible());
-      EXPECT_TRUE(d->DefaultText().endsWith("\\B")) << d->DefaultText().toStdString();
+      EXPECT_EQ(opened, "B") << "Enter opens the row's properties";
+      EXPECT_EQ(d->DefaultText(), defaultBefore) << "and leaves the default alone";
       Key(d, Qt::Key_Escape);
     });
+    if (c.stays) {
+      driver.On<ui::CPlotterWizard>("properties", [&](ui::CPlotterWizard* w) {
+        opened = w->CurrentEntry() ? w->CurrentEntry()->Queue : "<none>";
+        w->reject();
+      });
+    }
     EXPECT_EQ(Run(driver), c.result);
     ASSERT_TRUE(platform::ThisSpoolerNotifier().Post(9999, 0, 0));
     QTRY_VERIFY(!catcher.notices.empty() && catcher.notices.back().message == 9999);

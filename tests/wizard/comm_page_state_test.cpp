@@ -377,7 +377,9 @@ TEST(CommPage, PropertiesOpenFromTheRecord) {
   EXPECT_EQ(named.page.controls.printer.SelectedText(), "Office");
 }
 
-TEST(CommPage, PropertiesFinishWithoutChangesWritesNothingButNotifies) {
+// The page stores; the spooler is told by the sheet through manager/ (the
+// properties tests of the dialog count that notice).
+TEST(CommPage, PropertiesFinishWithoutChangesWritesNothingAndTellsNoOne) {
   CountingNotifier notifier;
   CommSettings r;
   r.Line = "COM1:";
@@ -388,10 +390,7 @@ TEST(CommPage, PropertiesFinishWithoutChangesWritesNothingButNotifies) {
   p.page.Finish();
   EXPECT_EQ(p.sheet.rewrites, 0);
   EXPECT_TRUE(*p.sheet.settings == r);
-  ASSERT_EQ(notifier.posts.size(), 1u);
-  EXPECT_EQ(notifier.posts[0].message, 1025);
-  EXPECT_EQ(notifier.posts[0].first, 2);
-  EXPECT_EQ(notifier.posts[0].second, 0);
+  EXPECT_TRUE(notifier.posts.empty());
 }
 
 TEST(CommPage, PropertiesFinishRewritesTheDeviceOnlyWhenTheDriverChanged) {
@@ -423,7 +422,7 @@ TEST(CommPage, PropertiesFinishRewritesTheDeviceOnlyWhenTheDriverChanged) {
     p.page.Finish();
     EXPECT_EQ(p.sheet.settings->CDriver, "Office") << "a LAN printer's driver is its printer";
   }
-  EXPECT_EQ(notifier.posts.size(), 3u);
+  EXPECT_TRUE(notifier.posts.empty());
 }
 
 TEST(CommPage, ServerFlagsFollowTheDriverWord) {

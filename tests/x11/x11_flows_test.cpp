@@ -136,11 +136,29 @@ TEST_F(X11FlowsTest, TheDeviceManagerWithMouseAndKeyboard) {
   }, Active);
   OnManager(driver, "Enter on the row", [](CTarnwickDlg*) { EXPECT_TRUE(Keys("Return")); },
             [](CTarnwickDlg* d) { return Active(d) && SelectedRowIndex(ListOf(d)) == 1; });
+  OnWizard(driver, "Enter opened the row's properties; Esc", [this](CPlotterWizard* w) {
+    Picture("properties-by-enter");
+    EXPECT_EQ(w->CurrentEntry() ? w->CurrentEntry()->Queue : std::string(), "B");
+    EXPECT_TRUE(Keys("Escape"));
+  }, [](CPlotterWizard* w) { return Active(w) && w->Mode() == ui::SheetMode::Properties; });
+  OnManager(driver, "the default is unchanged; Shift+F10 opens the row's menu", [](CTarnwickDlg* d) {
+    EXPECT_TRUE(d->DefaultText().endsWith(QLatin1String("\\E"))) << d->DefaultText().toStdString();
+    EXPECT_TRUE(Keys("shift+F10"));
+  }, [](CTarnwickDlg* d) { return Active(d); });
+  OnManager(driver, "the row's menu: Set Default", [this](CTarnwickDlg*) {
+    Picture("row-menu");
+    EXPECT_TRUE(Keys("Down"));
+    EXPECT_TRUE(Keys("Down"));
+    EXPECT_TRUE(Keys("Return"));
+  }, [](CTarnwickDlg*) { return QApplication::activePopupWidget() != nullptr; });
   OnManager(driver, "the Delete key", [this](CTarnwickDlg* d) {
     EXPECT_TRUE(d->isVisible()) << "Enter on the list leaves the window open";
+    EXPECT_EQ(d->StatusText(), "\\\\TESTPC\\B is now the default device.");
     Picture("manager-default-b");
     EXPECT_TRUE(Keys("Delete"));
-  }, [](CTarnwickDlg* d) { return Active(d) && d->DefaultText().endsWith(QLatin1String("\\B")); });
+  }, [](CTarnwickDlg* d) {
+    return Active(d) && !QApplication::activePopupWidget() && d->DefaultText().endsWith(QLatin1String("\\B"));
+  });
   driver.On<QMessageBox>("the delete question", [this](QMessageBox* box) {
     Picture("delete-question");
     EXPECT_TRUE(box->text().contains(QLatin1String("default"))) << box->text().toStdString();

@@ -1,0 +1,107 @@
+// libFuzzer target for the import of device documents: the input is the
+// document, imported into the spooler configuration file of a sandboxed
+// machine named FUZZPC that already holds a device. Checks, on any input:
+// the import returns (no exception leaves it), a dry run writes nothing, a
+// refused import leaves the file byte for byte, and an imported one leaves a
+// file that loads with the old device still there.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "registry/device_registry.h"
+#include "transfer/transfer.h"
+
+namespace {
+
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "import_fuzz: %s\n", what);
+    std::abort();
+  }
+}
+
+const char kBase[] =
+    "[Computers]\r\nFUZZPC=Local\r\n[\\\\FUZZPC]\r\nKeep=Plot\r\n"
+    "[\\\\FUZZPC\\Keep]\r\nType=Plot\r\nDBFolder=/q/Keep\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n";
+
+std::string g_root;
+std::string g_spool;
+
+std::string MakeFolder(const std::string& path) {
+  Check(std::system(("mkdir -p '" + path + "'").c_str()) == 0, "cannot make the sandbox");
+  return path;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  Check(f != nullptr, "cannot write the spooler file");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char pattern[] = "/tmp/outrig-import-fuzz-XXXXXX";
+  Check(mkdtemp(pattern) != nullptr, "cannot make the sandbox");
+  g_root = pattern;
+  const std::string home = MakeFolder(g_root + "/home");
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_DATA_HOME", MakeFolder(home + "/.local/share").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", MakeFolder(home + "/.config").c_str(), 1);
+  setenv("XDG_CONFIG_DIRS", MakeFolder(g_root + "/etc/xdg").c_str(), 1);
+  setenv("XDG_DATA_DIRS", MakeFolder(g_root + "/usr/share").c_str(), 1);
+  setenv("OUTRIG_PROGRAMDATA", MakeFolder(g_root + "/programdata").c_str(), 1);
+  setenv("OUTRIG_SMB_CONF", (g_root + "/smb.conf").c_str(), 1);
+  setenv("OUTRIG_COMPUTER_NAME", "FUZZPC", 1);
+  g_spool = MakeFolder(g_root + "/spool");
+  std::atexit([] { std::system(("rm -rf '" + g_root + "'").c_str()); });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string document(reinterpret_cast<const char*>(data), size);
+  const std::string file = g_spool + "/Zeq.ini";
+  WriteFile(file, kBase);
+
+  outrig::transfer::ImportOptions options;
+  options.spoolerFile = file;
+  options.dryRun = true;
+  const outrig::transfer::ImportResult dry = outrig::transfer::ImportDevices(document, options);
+  Check(ReadFile(file) == kBase, "a dry run changed the file");
+
+  // Skip keeps the device already there whatever the document says of it.
+  options.dryRun = false;
+  options.existing = outrig::transfer::Existing::Skip;
+  const outrig::transfer::ImportResult r = outrig::transfer::ImportDevices(document, options);
+  Check((r.status == outrig::transfer::ImportStatus::BadDocument) == (dry.status == outrig::transfer::ImportStatus::BadDocument),
+        "the dry run and the import judged the document differently");
+  if (r.status != outrig::transfer::ImportStatus::Imported) {
+    Check(ReadFile(file) == kBase, "a refused import changed the file");
+    Check(!r.problem.empty(), "a refusal without its reason");
+    return 0;
+  }
+  outrig::DeviceRegistry registry(g_spool, "Plot");
+  outrig::Load(registry);
+  Check(registry.FileProblem == outrig::platform::FileError::None, "the imported file cannot be read");
+  bool kept = false;
+  for (const auto& e : registry.Entries) kept = kept || (e.Queue == "Keep" && e.DBFolder == "/q/Keep");
+  Check(kept, "the import lost the device that was already there");
+  return 0;
+}

@@ -1,0 +1,27 @@
+# Rules of the house that no include shows, checked over the sources under
+# ROOT: each is a pattern and the folders (separated by commas) that never
+# hold it.
+#   a notice to the output spooler: sent by manager/ alone (manager/spooler_notice.h)
+set(rules
+  "NotifySpooler\\(|app,ui,wizard,check,transfer,net,registry,config,driver")
+set(broken)
+foreach(rule ${rules})
+  string(REPLACE "|" ";" parts "${rule}")
+  list(GET parts 0 pattern)
+  list(GET parts 1 folders)
+  string(REPLACE "," ";" folders "${folders}")
+  foreach(folder ${folders})
+    file(GLOB_RECURSE sources ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
+    foreach(source ${sources})
+      file(STRINGS ${source} hits REGEX "${pattern}")
+      if(hits)
+        file(RELATIVE_PATH rel ${ROOT} ${source})
+        list(APPEND broken "${rel}: ${hits}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(broken)
+  string(REPLACE ";" "\n" broken "${broken}")
+  message(FATAL_ERROR "against the house's rules:\n${broken}")
+endif()

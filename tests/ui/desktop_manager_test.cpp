@@ -1,0 +1,245 @@
+// The device manager as a desktop user meets it: the default changes only
+// when asked or when the window says so, the generic driver row, the row's
+// menu, the filter, sorting, and a list that follows the file.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "tests/ui/process.h"
+#include "tests/ui/test_pages.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/CPlotterWizard.h"
+#include "ui/CTarnwickDlg.h"
+
+namespace outrig::test {
+namespace {
+
+using ui::CPlotterWizard;
+using ui::CTarnwickDlg;
+
+constexpr char kGenericSection[] = "[Generic Driver]\r\nType=Plot\r\nDriverName=Others\r\nMachineModel=Plotters\r\n";
+
+void OnManager(ModalDriver& driver, const QString& what, std::function<void(CTarnwickDlg*)> action) {
+  driver.On<CTarnwickDlg>(what, std::move(action), QStringLiteral("IDD_102"));
+}
+
+class DesktopManagerTest : public UiTest {
+ protected:
+  int Run(ModalDriver& driver) {
+    CTarnwickDlg dialog;
+    dialog.ReplaceSheetPages(pages_);
+    driver.Start();
+    const int rc = dialog.RunModal();
+    EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+    return rc;
+  }
+  void WithGenericDriver() {
+    std::filesystem::create_directories(CommDriversFolder());
+    WriteWholeFile(CommDriversFolder() + "/hpgl.cnf", "[Common]\r\n");
+    WriteWholeFile(CommDriversFolder() + "/hpgl.pst", "x");
+  }
+  static std::string WithoutDefault(std::string text) {
+    const std::string section = "[Default]\r\nComputer=TESTPC\r\nQueue=E\r\n";
+    text.erase(text.find(section), section.size());
+    return text;
+  }
+  ui::PageFactories pages_{{ui::kPageCommunicate, &TestCommPage::Make}, {ui::kPageName, &TestNamePage::Make}};
+};
+
+// Set Default, a double click and the rules that set a default on their own
+// all work on the generic driver row as on any row, with no message; Enter
+// would open Properties, which the generic driver has not.
+TEST_F(DesktopManagerTest, TheGenericDriverRowBecomesTheDefaultWithoutAFalseMessage) {
+  WithGenericDriver();
+  const std::function<void(CTarnwickDlg*)> ways[] = {
+      [](CTarnwickDlg* d) { Click(d, 1002); },
+      [](CTarnwickDlg* d) {
+        QTreeWidget* list = ListOf(d);
+        const QRect r = list->visualItemRect(list->topLevelItem(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+      },
+  };
+  for (const auto& way : ways) {
+    WriteSpoolerFile(WithoutDefault(kFiveDevices) + kGenericSection);
+    ModalDriver driver;
+    OnManager(driver, "manager", [&](CTarnwickDlg* d) {
+      ASSERT_EQ(RowQueues(ListOf(d)).front(), "Generic Driver");
+      SelectRow(d, 0);
+      QTest::keyClick(ListOf(d), Qt::Key_Return);
+      EXPECT_TRUE(d->DefaultText().isEmpty()) << "Enter changes no default";
+      way(d);
+    });
+    OnManager(driver, "manager again", [](CTarnwickDlg* d) {
+      EXPECT_EQ(LabelText(d, 1136), "\\\\Local\\Generic Driver");
+      EXPECT_TRUE(ListOf(d)->topLevelItem(0)->font(0).bold()) << "the row is marked";
+      EXPECT_EQ(d->StatusText(), "\\\\Local\\Generic Driver is now the default device.");
+      Click(d, 1);
+    });
+    Run(driver);
+    EXPECT_EQ(SpoolerValue("Default", "Computer"), "Local");
+    EXPECT_EQ(SpoolerValue("Default", "Queue"), "Generic Driver");
+    EXPECT_EQ(SpoolerValue("General", "LastComputerQueue"), "\\\\Local\\Generic Driver");
+    EXPECT_EQ(SpoolerValue("Generic Driver", "Type"), "Plot") << "its section stays as installed";
+  }
+}
+
+// Where the manager makes a device the default without being asked (a
+// cancelled Add with the first row selected, a delete that leaves none), the
+// list marks the new default at once and the status line says why.
+TEST_F(DesktopManagerTest, ADefaultSetWithoutAskingIsMarkedAndSaid) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::function<void(ModalDriver&)> steps;
+    std::string defaultQueue;  // in the file afterwards
+    QString said;
+  };
+  const Case cases[] = {
+      {"cancelled add, generic driver row selected", WithoutDefault(kFiveDevices) + kGenericSection,
+       [](ModalDriver& driver) {
+         OnManager(driver, "manager", [](CTarnwickDlg* d) {
+           SelectRow(d, 0);
+           Click(d, 1003);
+         });
+         driver.On<CPlotterWizard>("wizard", [](CPlotterWizard* w) { w->reject(); });
+       },
+       "Generic Driver",
+       "\\\\Local\\Generic Driver is now the default device: the first row was selected when the wizard closed."},
+      {"delete answered No, no default", WithoutDefault(kFiveDevices),
+       [](ModalDriver& driver) {
+         OnManager(driver, "manager", [](CTarnwickDlg* d) {
+           SelectRow(d, 2);
+           Click(d, 1004);
+         });
+         driver.On<QMessageBox>("question", [](QMessageBox* b) { PressBox(b, QMessageBox::No); });
+       },
+       "C", "\\\\TESTPC\\C is now the default device: the list had no default device."},
+      {"the default deleted, its neighbour next", std::string(kFiveDevices) + kGenericSection,
+       [](ModalDriver& driver) {
+         OnManager(driver, "manager", [](CTarnwickDlg* d) { Click(d, 1004); });  // E, the default
+         driver.On<QMessageBox>("question", [](QMessageBox* b) { PressBox(b, QMessageBox::Yes); });
+       },
+       "D", "\\\\TESTPC\\D is now the default device: the list had no default device."},
+  };
+  WithGenericDriver();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteSpoolerFile(c.file);
+    ModalDriver driver;
+    c.steps(driver);
+    OnManager(driver, "manager afterwards", [&](CTarnwickDlg* d) {
+      EXPECT_EQ(d->StatusText(), c.said);
+      QTreeWidgetItem* row = ListOf(d)->selectedItems().value(0);
+      ASSERT_NE(row, nullptr);
+      EXPECT_TRUE(row->font(0).bold()) << "the new default is marked at once";
+      EXPECT_EQ(row->data(0, Qt::AccessibleTextRole).toString().toStdString(),
+                row->text(0).toStdString() + ", the default device");
+      Click(d, 1);
+    });
+    Run(driver);
+    EXPECT_EQ(SpoolerValue("Default", "Queue"), c.defaultQueue);
+  }
+}
+
+// The row's menu offers what its buttons offer, enabled alike; the Check
+// button opens the troubleshooter.
+TEST_F(DesktopManagerTest, TheRowMenuOffersTheRowsCommands) {
+  WithGenericDriver();
+  WriteSpoolerFile(std::string(kFiveDevices) + kGenericSection);
+  ModalDriver driver;
+  OnManager(driver, "manager", [](CTarnwickDlg* d) {
+    for (int row : {0, 2}) {
+      SelectRow(d, row);
+      std::unique_ptr<QMenu> menu(d->MakeRowMenu());
+      QStringList names, enabled;
+      for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        names << a->objectName();
+        enabled << (a->isEnabled() ? "on" : "off");
+      }
+      EXPECT_EQ(names.join(' ').toStdString(), "rowProperties rowSetDefault rowDelete rowCheck");
+      EXPECT_EQ(enabled.join(' ').toStdString(), row == 0 ? "off on off on" : "on on on on") << "row " << row;
+    }
+    // The Set Default item works on the selected row.
+    std::unique_ptr<QMenu> menu(d->MakeRowMenu());
+    menu->findChild<QAction*>("rowSetDefault")->trigger();
+    EXPECT_EQ(d->DefaultText(), "\\\\TESTPC\\B");
+    Click(d, 1);
+  });
+  Run(driver);
+  EXPECT_EQ(SpoolerValue("Default", "Queue"), "B");
+}
+
+// The filter hides the rows it does not match and says how many it shows;
+// a click on a column title sorts by it, a second click turns the order.
+TEST_F(DesktopManagerTest, TheFilterAndTheColumnTitles) {
+  WriteSpoolerFile(
+      "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nPlotter 2=Plot\r\nCutter=Plot\r\nplotter 1=Plot\r\n"
+      "[\\\\TESTPC\\Plotter 2]\r\nType=Plot\r\nDBFolder=/q/P2\r\n[\\\\TESTPC\\Cutter]\r\nType=Plot\r\nDBFolder=/q/C\r\n"
+      "[\\\\TESTPC\\plotter 1]\r\nType=Plot\r\nDBFolder=/q/P1\r\n");
+  ModalDriver driver;
+  OnManager(driver, "manager", [](CTarnwickDlg* d) {
+    QTreeWidget* list = ListOf(d);
+    auto* filter = d->findChild<QLineEdit*>("filterBox");
+    ASSERT_NE(filter, nullptr);
+    SelectRow(d, 1);  // Cutter
+    QTest::keyClicks(filter, "PLOT");
+    QStringList shown;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      if (!list->topLevelItem(i)->isHidden()) shown << list->topLevelItem(i)->text(0);
+    EXPECT_EQ(shown.join(',').toStdString(), "Plotter 2,plotter 1");
+    EXPECT_EQ(d->StatusText(), "2 of 3 devices shown: the filter \"PLOT\" hides the others.");
+    EXPECT_TRUE(list->selectedItems().isEmpty()) << "no command acts on a hidden row";
+    EXPECT_FALSE(Control<QPushButton>(d, 1004)->isEnabled());
+    filter->clear();
+    EXPECT_TRUE(d->StatusText().isEmpty());
+
+    const QPoint title(list->header()->sectionViewportPosition(0) + 5, list->header()->height() / 2);
+    QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, title);
+    EXPECT_EQ(RowQueues(list), (std::vector<std::string>{"Cutter", "plotter 1", "Plotter 2"}));
+    QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, title);
+    EXPECT_EQ(RowQueues(list), (std::vector<std::string>{"Plotter 2", "plotter 1", "Cutter"}));
+    Click(d, 1);
+  });
+  Run(driver);
+}
+
+// A device added by `outrig` while the window is open appears within a
+// second, and the selected row stays selected; a device removed goes.
+TEST_F(DesktopManagerTest, TheListFollowsTheFile) {
+  WriteSpoolerFile(kFiveDevices);
+  ModalDriver driver(8000);
+  OnManager(driver, "manager", [](CTarnwickDlg* d) {
+    SelectRow(d, 2);  // C
+    const ProcessResult added = RunProcess(QStringLiteral(OUTRIG_PROGRAM),
+                                           {"add", "--protocol", "standard", "--port", "FILE:", "--name", "F", "--yes"});
+    ASSERT_EQ(added.exitCode, 0) << added.out.toStdString();
+    QTRY_COMPARE_WITH_TIMEOUT(RowQueues(ListOf(d)).size(), std::size_t{6}, 1500);
+    EXPECT_EQ(RowQueues(ListOf(d)).back(), "F");
+    ASSERT_EQ(ListOf(d)->selectedItems().size(), 1);
+    EXPECT_EQ(ListOf(d)->selectedItems()[0]->text(0), "C") << "the selection is kept";
+    const ProcessResult removed = RunProcess(QStringLiteral(OUTRIG_PROGRAM), {"remove", "A", "--yes"});
+    ASSERT_EQ(removed.exitCode, 0) << removed.out.toStdString();
+    QTRY_COMPARE_WITH_TIMEOUT(RowQueues(ListOf(d)).size(), std::size_t{5}, 1500);
+    EXPECT_EQ(RowQueues(ListOf(d)).front(), "B");
+    EXPECT_EQ(ListOf(d)->selectedItems().value(0) ? ListOf(d)->selectedItems()[0]->text(0) : QString(), "C");
+    Click(d, 1);
+  });
+  Run(driver);
+}
+
+}  // namespace
+}  // namespace outrig::test
