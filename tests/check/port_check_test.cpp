@@ -41,8 +41,8 @@ class PortCheck : public ::testing::Test {
   }
   std::string File() const { return folder_ / "Zeq.ini"; }
 
-  // The port findings of `outrig check --local --json`.
-  // The port findings of `outrig check` (as user nobody where asOther).
+  // The port findings of `outrig check --local --json` (as user nobody
+  // where asOther).
   std::vector<json> PortFindings(bool asOther = false) {
     const std::vector<std::string> args = {"check", "--local", "--json", "--config", File()};
     const ProgramResult r = asOther ? RunOutrigAsOtherUser(args) : RunOutrig(args);
