@@ -315,6 +315,38 @@
         <source>%1 is now the default device.</source>
         <translation>%1 ist jetzt das Standardgerät.</translation>
     </message>
+    <message>
+        <source>Computers that did not answer</source>
+        <translation>Computer, die nicht antworteten</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Computers...</source>
+        <translation>&amp;Rechner entfernen...</translation>
+    </message>
+    <message>
+        <source>&amp;Hide</source>
+        <translation>&amp;Verbergen</translation>
+    </message>
+    <message>
+        <source>Reading the devices of other computers...</source>
+        <translation>Die Geräte anderer Computer werden gelesen...</translation>
+    </message>
+    <message>
+        <source>Did not answer: %1. Their devices are shown greyed, as offline.</source>
+        <translation>Keine Antwort: %1. Ihre Geräte werden grau als offline gezeigt.</translation>
+    </message>
+    <message>
+        <source>%1 is being asked for its devices</source>
+        <translation>%1 wird nach seinen Geräten gefragt</translation>
+    </message>
+    <message>
+        <source>%1 did not answer: %2</source>
+        <translation>%1 hat nicht geantwortet: %2</translation>
+    </message>
+    <message>
+        <source>%1, offline: %2</source>
+        <translation>%1, offline: %2</translation>
+    </message>
 </context>
 <context>
     <name>Core</name>
@@ -2632,14 +2664,6 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
 </translation>
     </message>
     <message>
-        <source>the generic driver entry cannot be deleted</source>
-        <translation>der Eintrag des generischen Treibers kann nicht gelöscht werden</translation>
-    </message>
-    <message>
-        <source>nothing was deleted: %1 is not writable%2</source>
-        <translation>nichts wurde gelöscht: %1 ist nicht beschreibbar%2</translation>
-    </message>
-    <message>
         <source>nothing was deleted</source>
         <translation>nichts wurde gelöscht</translation>
     </message>
@@ -2668,16 +2692,8 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
 %2</translation>
     </message>
     <message>
-        <source>the generic driver entry has no communication settings to change</source>
-        <translation>der Eintrag des generischen Treibers hat keine Kommunikationseinstellungen, die sich ändern ließen</translation>
-    </message>
-    <message>
         <source>the settings of %1 cannot be read from %2</source>
         <translation>die Einstellungen von %1 können nicht aus %2 gelesen werden</translation>
-    </message>
-    <message>
-        <source>nothing was changed: %1 is not writable%2</source>
-        <translation>nichts wurde geändert: %1 ist nicht beschreibbar%2</translation>
     </message>
     <message>
         <source>the settings of %1 were not saved: %2</source>
@@ -2758,14 +2774,6 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
     <message>
         <source>--share: this computer cannot share folders</source>
         <translation>--share: dieser Computer kann keine Ordner freigeben</translation>
-    </message>
-    <message>
-        <source>the spooler configuration file %1 cannot be changed</source>
-        <translation>die Spooler-Konfigurationsdatei %1 kann nicht geändert werden</translation>
-    </message>
-    <message>
-        <source>the spooler configuration file %1 cannot be changed: %2</source>
-        <translation>die Spooler-Konfigurationsdatei %1 kann nicht geändert werden: %2</translation>
     </message>
     <message>
         <source>the queue folder %1 cannot be made: %2</source>
