@@ -2364,6 +2364,7 @@ page does, by the page&apos;s rules. KEY is one of:
   Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
   Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
   TCPIPAddress=ADDRESS  TCPIPPort=1..65535
+  OUTPUT=FOLDER  NESTINGOUTPUT=FOLDER  TIME=1..9999  ALGO=Tessel2|TesselPro  EXE=*.mrk|*.dsp
 PORT: one of &apos;outrig ports&apos;, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.
 DRIVER: HPGL-LIN, Gerber, Lectra, VantJet or one of &apos;outrig printers&apos;.
 A changed CDriver also changes the device&apos;s server program.
@@ -2374,6 +2375,7 @@ Eigenschaftsseite, nach deren Regeln. KEY ist eines von:
   Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
   Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
   TCPIPAddress=ADDRESS  TCPIPPort=1..65535
+  OUTPUT=FOLDER  NESTINGOUTPUT=FOLDER  TIME=1..9999  ALGO=Tessel2|TesselPro  EXE=*.mrk|*.dsp
 PORT: einer aus &apos;outrig ports&apos;, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.
 DRIVER: HPGL-LIN, Gerber, Lectra, VantJet oder einer aus &apos;outrig printers&apos;.
 Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
