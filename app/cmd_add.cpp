@@ -222,6 +222,13 @@ std::string FillNestingPage(NestingPageState& nest, const AddOptions& o) {
   if (o.time) nest.timeEdit = *o.time;
   if (o.algorithm && !Choose(nest.algorithm, *o.algorithm)) return OneOf("--algorithm", nest.algorithm);
   if (o.markerType && !Choose(nest.markerType, *o.markerType)) return OneOf("--marker-type", nest.markerType);
+  // The page's own refusals: no folder given, a time that is no number.
+  if (const NestingPageState::Refusal refused = nest.CheckNext(); refused.field != NestingPageState::Field::None) {
+    const char* option = refused.field == NestingPageState::Field::Input    ? "--input"
+                         : refused.field == NestingPageState::Field::Output ? "--output"
+                                                                             : "--time";
+    return option + std::string(": ") + ToConsole(ShownText(refused.textId));
+  }
   return {};
 }
 
@@ -253,10 +260,26 @@ void PrintAdded(const DeviceEntry& e, const CommSettings& s, bool shared, bool j
   if (shared) std::fputs(Tr(CLI_TEXT("Shared as %1\n"), {Utf8(e.DBFolderRemote)}).c_str(), stdout);
 }
 
+// The values the page's lists offer, as the help shows them ("A|B|C").
+std::string BaudChoices() {
+  std::string out;
+  for (int id : text_id::kBaudTexts) out += (out.empty() ? "" : "|") + std::string(LoadText(id));
+  return out;
+}
+std::string AlgorithmChoices() {
+  NestingPageState page(nullptr);
+  page.Initialise();
+  std::string out;
+  for (const auto& item : page.algorithm.Items()) out += (out.empty() ? "" : "|") + item;
+  return out;
+}
+
 // Without the print support there is no printer to offer; why is said once.
-std::vector<std::string> PrintersToOffer() {
+// `silence` is why the print system did not answer, "" when it did.
+std::vector<std::string> PrintersToOffer(std::string& silence) {
   const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
   if (all.unsupported) std::fprintf(stderr, "outrig add: %s\n", all.problem.c_str());
+  silence = all.unsupported ? std::string() : all.problem;
   return OfferedPrinters(all);
 }
 
@@ -335,7 +358,14 @@ int RunAdd(const ParsedCommand& c) {
   CommPageState comm(wizard::PageMode::Add, &session);
   // Only a LAN printer names a printer; the other protocols spare the
   // print system's question and its libraries.
-  comm.Initialise(platform::ListPorts(), lanPrinter ? PrintersToOffer() : std::vector<std::string>{}, &prompter);
+  std::string silence;
+  const std::vector<std::string> printers = lanPrinter ? PrintersToOffer(silence) : std::vector<std::string>{};
+  // A print system that does not answer is no computer without printers.
+  if (printers.empty() && !silence.empty()) {
+    return Fail("add", Tr(CLI_TEXT("--protocol lan-printer: the print system does not answer: %1"), {silence}),
+                kExitFailed);
+  }
+  comm.Initialise(platform::ListPorts(), printers, &prompter);
   if (std::string problem = FillCommunicationPage(comm, o); !problem.empty()) return Usage(c, problem);
   if (comm.Next() == CommPageState::NextPage::Nesting) {
     NestingPageState nest(&session);
@@ -399,10 +429,10 @@ std::vector<Option> AddOptionTable() {
       ChoiceOption("protocol", {"standard", "gerber", "lectra", "vantjet", "lan-printer"},
                    CLI_TEXT("the device's protocol, as on the communication page"), true),
       TextOption("port", "PORT", CLI_TEXT("the port: one of 'outrig ports', or TCP/IP, Ethernet to Parallel, SCSI")),
-      TextOption("baud", "N", CLI_TEXT("the baud rate, one of the page's list")),
+      TextOption("baud", BaudChoices(), CLI_TEXT("the baud rate, one of the page's list")),
       TextOption("parity", "None|Odd|Even", CLI_TEXT("the parity")),
-      NumberOption("data-bits", "N", 7, 8, CLI_TEXT("the data bits")),
-      NumberOption("stop-bits", "N", 1, 2, CLI_TEXT("the stop bits")),
+      NumberOption("data-bits", "7|8", 7, 8, CLI_TEXT("the data bits")),
+      NumberOption("stop-bits", "1|2", 1, 2, CLI_TEXT("the stop bits")),
   };
   int group = 10;
   const struct {
@@ -423,7 +453,7 @@ std::vector<Option> AddOptionTable() {
            Switch("nesting", CLI_TEXT("the device nests jobs: the nesting page's options follow")),
            TextOption("input", "DIR", CLI_TEXT("the nesting input folder")),
            TextOption("output", "DIR", CLI_TEXT("the nesting output folder")),
-           TextOption("algorithm", "NAME", CLI_TEXT("the nesting algorithm, one of the page's list")),
+           TextOption("algorithm", AlgorithmChoices(), CLI_TEXT("the nesting algorithm, one of the page's list")),
            TextOption("time", "N", CLI_TEXT("the nesting time")),
            TextOption("marker-type", "PATTERN", CLI_TEXT("the nesting marker type, one of the page's list")),
            TextOption("name", "NAME", CLI_TEXT("the device's name"), true),

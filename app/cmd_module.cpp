@@ -22,6 +22,9 @@
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "registry/device_registry.h"
+#include "resources/string_table.h"
+#include "platform/machine/display.h"
+#include "platform/machine/sheet_outcome.h"
 #include "platform/machine/install_layout.h"
 #include "platform/plugins/plugins.h"
 #include "platform/machine/program_path.h"
@@ -104,10 +107,21 @@ bool CanOpenWindows(const char* command) {
   const bool namedPlatform = platformName != nullptr && *platformName != '\0' &&
                              std::strncmp(platformName, "xcb", 3) != 0 &&
                              std::strncmp(platformName, "wayland", 7) != 0;
-  if (namedPlatform || set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
+  const std::string program = *command ? std::string("outrig ") + command : std::string("outrig");
+  if (namedPlatform || set("WAYLAND_DISPLAY")) return true;
+  if (set("DISPLAY")) {
+    const char* display = std::getenv("DISPLAY");
+    if (platform::AskDisplay(display) != platform::DisplayAnswer::Silent) return true;
+    std::fputs(Tr(CLI_TEXT("%1: the device manager needs a desktop session, and the display DISPLAY=%2 does not answer "
+                           "(no X server listens there); 'outrig --help' lists the commands that work without one\n"),
+                  {program, display})
+                   .c_str(),
+               stderr);
+    return false;
+  }
   std::fputs(Tr(CLI_TEXT("%1: the device manager needs a desktop session (an X11 or Wayland display), and neither "
                          "DISPLAY nor WAYLAND_DISPLAY is set; 'outrig --help' lists the commands that work without one\n"),
-                {*command ? std::string("outrig ") + command : std::string("outrig")})
+                {program})
                  .c_str(),
              stderr);
   return false;
@@ -118,13 +132,16 @@ int RunDeviceManager() {
   Module module;
   auto run = reinterpret_cast<int (*)()>(module.Find("MyFunc"));
   if (!run) return kExitFailed;
-  return run();
+  // Close (1) and Esc or the close box (2) both end the work as the user
+  // wanted; only a window that could not be made is a failure.
+  const int result = run();
+  return result == 1 || result == 2 ? kExitOk : kExitFailed;
 }
 
 const bool g_defaultSet = (SetDefaultAction(&RunDeviceManager), true);
 
 int RunProperties(const ParsedCommand& c) {
-  const std::optional<std::string> computer = FromConsole(c.words[0]);
+  std::optional<std::string> computer = FromConsole(c.words[0]);
   const std::optional<std::string> queue = FromConsole(c.words[1]);
   if (!computer || !queue) {
     return Fail("properties", RefusedWordMessage(Tr(CLI_TEXT("the argument")), computer ? c.words[1] : c.words[0]), kExitFailed);
@@ -140,6 +157,15 @@ int RunProperties(const ParsedCommand& c) {
     std::unique_ptr<DeviceRegistry> opened = OpenRegistry(DeviceOptions{});
     DeviceRegistry& registry = *opened;
     if (int exit = LoadOrFail("properties", registry); exit >= 0) return exit;
+    // "" is this computer: the device of that queue whose computer is this one.
+    if (computer->empty()) {
+      for (const DeviceEntry& e : registry.Entries) {
+        if (!e.IsRemote && e.Queue == *queue && e.Queue != LoadText(text_id::kGenericDriver)) {
+          *computer = e.Computer;
+          break;
+        }
+      }
+    }
     if (registry.FindAndSelect(*queue, &*computer) < 0) {
       return Fail("properties",
                   Tr(CLI_TEXT("no %1 device '%2' on computer '%3' in %4 ('outrig list' shows the devices)"),
@@ -147,8 +173,14 @@ int RunProperties(const ParsedCommand& c) {
                   kExitFailed);
     }
   }
+  // The entry point gives 1 whatever the sheet ended with; the module says
+  // how it ended in the variable the program set for it.
+  ::setenv(platform::kSheetOutcomeVariable, "", 1);
   const int rc = run(computer->c_str(), queue->c_str(), 0);
-  return rc == 1 ? kExitOk : kExitFailed;
+  const char* outcome = std::getenv(platform::kSheetOutcomeVariable);
+  const bool accepted = rc == 1 && outcome != nullptr && std::strcmp(outcome, "accepted") == 0;
+  ::unsetenv(platform::kSheetOutcomeVariable);
+  return accepted ? kExitOk : kExitFailed;
 }
 
 const CommandRegistrar g_properties({

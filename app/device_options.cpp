@@ -9,6 +9,7 @@
 #include "app/write_obstacle.h"
 #include "text/cp1252.h"
 #include "config/ini/ini_engine.h"
+#include "config/profile.h"
 #include "platform/plugins/plugins.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
@@ -150,6 +151,13 @@ std::string JsonUtf8(const std::string& utf8) {
 }
 
 int LoadOrFail(const char* command, DeviceRegistry& registry) {
+  // Before anything is read or written: a folder or computer name that the
+  // files' code page cannot hold leaves nowhere to work.
+  if (std::optional<text::Phrase> why = NameTheFilesCannotHold()) {
+    std::vector<std::string> values;
+    for (const auto& v : why->values) values.push_back(v);
+    return Fail(command, text::Fill(Tr(why->pattern.c_str()), values), kExitFailed);
+  }
   Load(registry);
   if (registry.FileProblem == platform::FileError::None) return -1;
   return Fail(command,

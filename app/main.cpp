@@ -41,7 +41,13 @@ int RunProgram(int argc, char** argv) {
     return kExitOk;
   }
   if (name == "--version") {
-    std::printf("outrig %s\n", outrig::kVersion);
+    const bool json = args.size() == 2 && args[1] == "--json";
+    if (args.size() > 1 && !json) {
+      std::fputs(Tr(kUnknownCommand, {args[1], ProgramHelp()}).c_str(), stderr);
+      return kExitUsage;
+    }
+    // The version is digits and dots: a JSON string as it stands.
+    std::printf(json ? "{\"program\":\"outrig\",\"version\":\"%s\"}\n" : "outrig %s\n", outrig::kVersion);
     return kExitOk;
   }
   // `outrig help COMMAND [ACTION]` is `outrig COMMAND [ACTION] --help`.

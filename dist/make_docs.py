@@ -145,6 +145,14 @@ def keys_of(text):
     return found
 
 
+def key_values(text):
+    """KEY=A|B|C words (Baud=9600|14400, Dtr=on|off): the values each key takes."""
+    found = {}
+    for k, words in re.findall(r"(?<![\w-])([A-Z][A-Za-z]+)=([A-Za-z0-9:.-]+(?:\|[A-Za-z0-9:.-]+)+)", text):
+        found.setdefault(k, words.split("|"))
+    return found
+
+
 def sh_words(words):
     return " ".join(words)
 
@@ -165,9 +173,12 @@ def completion(template, top, commands):
         body.append(f"      positionals='{sh_words(positionals(name, text))}'")
         body.append(f"      subcommands='{sh_words(subcommands(name, text))}'")
         body.append(f"      keys='{sh_words(keys_of(text))}'")
+        for key, words in key_values(text).items():
+            body.append(f"      keyvalues[{key}]='{sh_words(words)}'")
         body.append("      ;;")
         lines.extend(body)
-    text = template.replace("@COMMANDS@", sh_words(["--help", "--version"] + [n for n, _ in commands]))
+    text = template.replace("@COMMANDS@", sh_words(["--help", "--version", "help"] + [n for n, _ in commands]))
+    text = text.replace("@COMMAND_NAMES@", sh_words([n for n, _ in commands]))
     return text.replace("@TABLE@", "\n".join(lines))
 
 

@@ -563,6 +563,42 @@
         <translation>%1: mehr als ein Computer ist als lokal markiert</translation>
     </message>
     <message>
+        <source>computers &apos;%1&apos; and &apos;%2&apos; are both marked Local in [Computers]: one computer is this one</source>
+        <translation>die Computer &apos;%1&apos; und &apos;%2&apos; sind in [Computers] beide als Local markiert: nur ein Computer ist dieser</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>eine Zahl</translation>
+    </message>
+    <message>
+        <source>text without control characters</source>
+        <translation>Text ohne Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE: or a computer&apos;s name</source>
+        <translation>COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE: oder der Name eines Computers</translation>
+    </message>
+    <message>
+        <source>a folder other than the root folder</source>
+        <translation>ein anderer Ordner als der Stammordner</translation>
+    </message>
+    <message>
+        <source>a whole number from 1 to 9999</source>
+        <translation>eine ganze Zahl von 1 bis 9999</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not accepted: it must be %3</source>
+        <translation>%1 „%2“ wird nicht angenommen: erlaubt ist %3</translation>
+    </message>
+    <message>
+        <source>%1 of %2 is &apos;%3&apos;: the device cannot work with it; it must be %4</source>
+        <translation>%1 von %2 ist &apos;%3&apos;: damit kann das Gerät nicht arbeiten; erlaubt ist %4</translation>
+    </message>
+    <message>
+        <source>%1 of %2 is &apos;%3&apos;, which the communication page does not offer now (%4); it is kept</source>
+        <translation>%1 von %2 ist &apos;%3&apos;, was die Kommunikationsseite derzeit nicht anbietet (%4); der Wert bleibt erhalten</translation>
+    </message>
+    <message>
         <source>driver &apos;%1&apos; of %2 has no readable driver file &apos;%3&apos;</source>
         <translation>der Treiber &apos;%1&apos; von %2 hat keine lesbare Treiberdatei &apos;%3&apos;</translation>
     </message>
@@ -1269,6 +1305,14 @@
     <message>
         <source>%1 does not take the setting %2.</source>
         <translation>%1 nimmt die Einstellung %2 nicht an.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be named in the code page of the spooler files (Windows-%2), so nothing can be written there. Use a folder whose name it can hold: for the Public folder, &apos;xdg-user-dirs-update --set PUBLICSHARE ~/Public&apos;; or choose the code page of the office&apos;s Windows computers with %3</source>
+        <translation>Der Ordner %1 kann in der Codepage der Spooler-Dateien (Windows-%2) nicht benannt werden, daher kann dort nichts geschrieben werden. Verwenden Sie einen Ordner, dessen Namen sie darstellen kann: für den Öffentlichen Ordner „xdg-user-dirs-update --set PUBLICSHARE ~/Public“; oder wählen Sie mit %3 die Codepage der Windows-Computer des Büros</translation>
+    </message>
+    <message>
+        <source>this computer&apos;s name %1 cannot be written in the code page of the spooler files (Windows-%2), so nothing can be written. Give the computer a name it can hold with OUTRIG_COMPUTER_NAME (the name Windows computers know it by), or choose the code page of the office&apos;s Windows computers with %3</source>
+        <translation>Der Name dieses Computers, %1, kann in der Codepage der Spooler-Dateien (Windows-%2) nicht geschrieben werden, daher kann nichts geschrieben werden. Geben Sie dem Computer mit OUTRIG_COMPUTER_NAME einen Namen, den sie darstellen kann (den Namen, unter dem Windows-Computer ihn kennen), oder wählen Sie mit %3 die Codepage der Windows-Computer des Büros</translation>
     </message>
     <message>
         <source>serial port</source>
@@ -3030,6 +3074,16 @@ Spooler-Konfigurationsdatei geschrieben. Strg-C hält den Test an.
     <message>
         <source>the longest the test may take (default 5000)</source>
         <translation>die längste Zeit, die der Test dauern darf (Standard 5000)</translation>
+    </message>
+    <message>
+        <source>--protocol lan-printer: the print system does not answer: %1</source>
+        <translation>--protocol lan-printer: das Drucksystem antwortet nicht: %1</translation>
+    </message>
+    <message>
+        <source>%1: the device manager needs a desktop session, and the display DISPLAY=%2 does not answer (no X server listens there); &apos;outrig --help&apos; lists the commands that work without one
+</source>
+        <translation>%1: die Geräteverwaltung braucht eine Desktop-Sitzung, und die Anzeige DISPLAY=%2 antwortet nicht (dort wartet kein X-Server); &apos;outrig --help&apos; nennt die Befehle, die ohne sie gehen
+</translation>
     </message>
     <message>
         <source>the names of new USB adapters could not be kept: %1</source>

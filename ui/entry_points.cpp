@@ -7,10 +7,12 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "platform/discovery/discovery_network.h"
+#include "platform/machine/sheet_outcome.h"
 #include "platform/network/network_enumerator.h"
 #include "platform/smb/smb_file_system.h"
 #include "registry/device_registry.h"
@@ -80,11 +82,11 @@ void InstallNetworkReaders() {
   if (!platform::InstalledNetwork()) platform::InstallDiscoveryNetwork();
 }
 
-// OUTRIG_SCREENSHOT=FILE: once the device manager is on screen, a picture of
-// it is saved to FILE and the window is cancelled. Pictures for the
+// OUTRIG_SCREENSHOT=FILE: once the device manager (or the properties sheet)
+// is on screen, a picture of it is saved to FILE and the window is cancelled. Pictures for the
 // documentation and checks of an installed copy so need neither a display
 // nor a person.
-void PictureAndCancelWhenShown(CTarnwickDlg& dialog) {
+void PictureAndCancelWhenShown(QDialog& dialog) {
   const QString file = qEnvironmentVariable("OUTRIG_SCREENSHOT");
   if (file.isEmpty()) return;
   auto* poll = new QTimer(&dialog);
@@ -137,7 +139,10 @@ extern "C" int CallWizardDeviceProperties(const char* computer, const char* queu
   outrig::Load(owner.Registry());
   if (owner.Registry().FindAndSelect(queueName, &computerName) >= 0) {
     CPlotterWizard sheet(&owner.Registry(), CPlotterWizard::PropertiesMode{});
-    sheet.exec();
+    PictureAndCancelWhenShown(sheet);
+    const int ended = sheet.exec();
+    if (std::getenv(outrig::platform::kSheetOutcomeVariable) != nullptr)
+      ::setenv(outrig::platform::kSheetOutcomeVariable, ended == QDialog::Accepted ? "accepted" : "cancelled", 1);
   }
   return 1;
 }

@@ -97,6 +97,13 @@ try:
         (["outrig", "properties", "P"], ["PC1"]),
         (["outrig", "properties", "PC1", "C"], ["Cutter\\ 2"]),
         (["outrig", "nosuchcommand", ""], []),
+        (["outrig", "add", "--baud", "1"], ["14400", "19200", "115200"]),
+        (["outrig", "add", "--data-bits", ""], ["7", "8"]),
+        (["outrig", "add", "--algorithm", "T"], ["Tessel2", "TesselPro"]),
+        (["outrig", "settings", "My Plotter", "Baud", "=", "3"], ["38400"]),
+        (["outrig", "settings", "My Plotter", "Dtr=o"], ["Dtr=on", "Dtr=off"]),
+        (["outrig", "help", "pr"], ["printers", "profile", "properties"]),
+        (["outrig", "he"], ["help"]),
     ]
     for words, expected in cases:
         script = (f"source {completion}\n"

@@ -68,13 +68,13 @@ grep -q "^Plotter A3 " <<<"$out" && grep -q "^Cutter 1600 " <<<"$out" || fail "o
 
 # The device manager: the module and the core library it needs come from the
 # scratch root (the loader says where it found them), its picture is saved
-# and the window is cancelled (exit status 2).
+# and the window is cancelled (Esc: no failure, exit status 0).
 mkdir -p "$build/screenshots"
 picture="$build/screenshots/installed-device-manager.png"
 rm -f "$picture"
 run env LD_DEBUG=libs OUTRIG_SCREENSHOT="$picture" outrig >"$scratch/manager.out" 2>"$scratch/manager.err"
 rc=$?
-[ $rc -eq 2 ] || { cat "$scratch/manager.err" | grep -v "^ *[0-9]*:" ; fail "the device manager exited $rc, not 2 (cancelled)"; }
+[ $rc -eq 0 ] || { cat "$scratch/manager.err" | grep -v "^ *[0-9]*:" ; fail "the device manager exited $rc, not 0 (cancelled)"; }
 libdir="$(dirname "$(find "$root/usr/lib" -name 'liboutrig.so.*' -type f)")"
 for lib in liboutrig libvantcore; do
   loaded="$(sed -n "s/.*calling init: \(.*\/$lib\.so[^ ]*\).*/\1/p" "$scratch/manager.err" | head -1)"
