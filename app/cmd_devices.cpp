@@ -405,7 +405,7 @@ int RunForgetUnreachable(const ParsedCommand& command) {
   }
   if (!written) {
     return Fail("forget-unreachable",
-                Tr(CLI_TEXT("a removal could not be written to %1%2"), {ToConsole(registry->SpoolerFile), WhyNotWritten()}),
+                Tr(CLI_TEXT("a removal could not be written to %1%2"), {ToConsole(registry->SpoolerFile), WhyNotWritten(registry->SpoolerFile)}),
                 kExitFailed);
   }
   return kExitOk;

@@ -80,7 +80,7 @@ Result Refused(Outcome outcome, const std::string& subject) { return {outcome, s
 // A failed commit of `update` of `file`, with the file layer's reason.
 Result NotWritten(const std::string& file, const ProfileUpdate& update) {
   const platform::FileError error = update.Error();
-  return {Outcome::WriteFailed, file, error == platform::FileError::None ? "" : platform::FileErrorText(error)};
+  return {Outcome::WriteFailed, file, error == platform::FileError::None ? "" : platform::FileErrorReason(file, error)};
 }
 
 bool NamesStorable(const DeviceEntry& entry) {
