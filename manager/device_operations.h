@@ -20,13 +20,13 @@
 #include "registry/device_registry.h"
 
 namespace outrig {
+struct CommChoices;
 struct CommSettings;
 namespace platform {
 class Prompter;
 struct Question;
 }
 namespace wizard {
-struct CommChoices;
 struct MadeForDevice;
 class WizardSession;
 }
@@ -134,10 +134,10 @@ Result ApplyDefaultRule(DeviceRegistry& registry, DefaultOccasion occasion, cons
 // nesting job's included), and only the changed keys otherwise. Each changed value is
 // checked first by the communication page's rules against `offered` (the
 // ports and printers the page or the command offered; the printers are
-// needed only when wizard::ChangeNeedsPrinters): SettingRefused writes
+// needed only when ChangeNeedsPrinters): SettingRefused writes
 // nothing. On success `current` becomes `edited`.
 Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
-                          const CommSettings& edited, const wizard::CommChoices& offered);
+                          const CommSettings& edited, const CommChoices& offered);
 // The refusals SaveDeviceSettings starts with (RemoteDevice, GenericDriver).
 Result CheckSettingsChangeable(const DeviceEntry& device);
 

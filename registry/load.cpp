@@ -130,7 +130,9 @@ std::vector<std::string> RemoteFilesToFetch(const std::vector<ComputerListing>& 
 
 void LoadLocalQueue(DeviceRegistry& registry, const std::string& name, const std::string& queue, bool isDefault) {
   const std::string section = zeq::DeviceSection(name, queue);
-  const std::string type = ReadProfileText(section, "Type");
+  // The whole section in one read: a load of many devices reads most of its keys.
+  const ProfileKeys keys = ReadProfileSection(section);
+  const std::string type = ProfileValue(keys, "Type");
   if (type.empty() || !KindAccepts(registry.Kind, type)) return;
   // A registry of another computer's folder holds that computer's data.
   if (platform::IsNetworkPath(registry.SpoolerFile)) {
@@ -142,9 +144,9 @@ void LoadLocalQueue(DeviceRegistry& registry, const std::string& name, const std
   // Made in its place in the list: a copy of each of thousands would cost
   // more than reading it.
   const DeviceEntry& entry = registry.Entries.emplace_back(
-      queue, ReadProfileText(section, "DBFolder"), ReadProfileText(section, "DBFolderRemote"),
-      ReadProfileText(section, "DriverName"), ReadProfileText(section, "MachineModel"),
-      ReadProfileText(section, "ModelPath"), isDefault, name, false, ReadProfileText(section, "RipQueue"), type);
+      queue, ProfileValue(keys, "DBFolder"), ProfileValue(keys, "DBFolderRemote"), ProfileValue(keys, "DriverName"),
+      ProfileValue(keys, "MachineModel"), ProfileValue(keys, "ModelPath"), isDefault, name, false,
+      ProfileValue(keys, "RipQueue"), type);
   if (isDefault) registry.SetDefaultEntry(entry);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/CCheckDlg.h"
 
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include "text/shown_text.h"
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
+#include "ui/translations.h"
 
 namespace outrig::ui {
 namespace {
@@ -28,18 +30,6 @@ constexpr int kSeverityColumn = 0;
 constexpr int kFoundColumn = 1;
 constexpr int kFixColumn = 2;
 
-// A text of the checks in the user's language: the pattern looked up in the
-// core's context, filled with its (Windows-1252) values; `english` when the
-// text has no pattern.
-QString InLanguage(const text::Phrase& phrase, const std::string& english) {
-  if (phrase.pattern.empty()) return FromAnsi(english);
-  std::vector<std::string> values;
-  for (const std::string& v : phrase.values) values.push_back(text::Cp1252ToUtf8(v));
-  const QString pattern = QCoreApplication::translate(text::kShownTextContext, phrase.pattern.c_str());
-  return QString::fromStdString(text::Fill(pattern.toStdString(), values));
-}
-
-QString InLanguage(const char* coreText) { return QCoreApplication::translate(text::kShownTextContext, coreText); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "ui/CCommunicate.h"
 
+
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 #include "platform/ports/ports.h"
 #include "platform/print/printers.h"
 #include "ui/QtPrompter.h"
+#include "ui/translations.h"
 #include "resources/string_table.h"
 #include "ui/ansi_text.h"
 #include "ui/module_resources.h"
@@ -87,6 +89,12 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
   noPrinters_->setWordWrap(true);
   noPrinters_->setVisible(false);
   top->addWidget(noPrinters_, row, 1, 1, 2);
+  ++row;
+  // What the chosen port is: "USB serial adapter FT232R USB UART, serial A5XK3RJP".
+  portWhat_ = new QLabel(this);
+  portWhat_->setObjectName(QStringLiteral("portWhat"));
+  portWhat_->setWordWrap(true);
+  top->addWidget(portWhat_, row, 1, 1, 2);
   ++row;
   // Where a TCP/IP or Ethernet to Parallel target is reached.
   tcpipAddress_ = new QLineEdit(this);
@@ -185,6 +193,14 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
     Render();
   });
   connect(refresh_, &QAbstractButton::clicked, this, [this] { RefreshPorts(); });
+  connect(port_, &QComboBox::currentIndexChanged, this, [this] { ShowWhatPortsAre(); });
+
+  portWatch_ = new QFileSystemWatcher(this);
+  portSettle_ = new QTimer(this);
+  portSettle_->setSingleShot(true);
+  portSettle_->setInterval(300);
+  connect(portWatch_, &QFileSystemWatcher::directoryChanged, portSettle_, qOverload<>(&QTimer::start));
+  connect(portSettle_, &QTimer::timeout, this, [this] { PortsChanged(); });
 }
 
 CCommunicate::~CCommunicate() = default;
@@ -214,16 +230,55 @@ std::vector<std::string> Printers() {
 
 void CCommunicate::Initialise() {
   state_ = std::make_unique<wizard::CommPageState>(mode_, sheet());
-  state_->Initialise(platform::ListPorts(), Printers(), PagePrompter());
+  ports_ = platform::ListPorts();
+  state_->Initialise(ports_, Printers(), PagePrompter());
   Render();
+  const QString nodes = QString::fromStdString(platform::PortsRoot() + "/dev");
+  if (portWatch_->directories().isEmpty()) portWatch_->addPath(nodes);
 }
 
 void CCommunicate::RefreshPorts() {
   if (!state_) return;
   Capture();
-  state_->RefreshPorts(platform::ListPorts());
+  ports_ = platform::ListPorts();
+  state_->RefreshPorts(ports_);
   state_->RefreshPrinters(Printers());
   Render();
+}
+
+void CCommunicate::PortsChanged() {
+  if (!state_) return;
+  platform::PortList now = platform::ListPorts();
+  auto names = [](const platform::PortList& list) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& p : list.ports) out.emplace_back(p.name, p.device);
+    return out;
+  };
+  if (now.ok == ports_.ok && names(now) == names(ports_)) return;
+  // The user's choices on the page stay what they are; only the list changes.
+  Capture();
+  ports_ = std::move(now);
+  state_->RefreshPorts(ports_);
+  Render();
+}
+
+void CCommunicate::ShowWhatPortsAre() {
+  auto whatIs = [this](const std::string& name) -> QString {
+    for (const auto& p : ports_.ports) {
+      if (p.name == name && !p.what.pattern.empty()) return InLanguage(p.what);
+    }
+    for (const auto& kept : ports_.unplugged) {
+      if (kept.name == name) return InLanguage(platform::DescribeUnplugged(kept));
+    }
+    return {};
+  };
+  const auto& items = state_->controls.port.Items();
+  for (int i = 0; i < port_->count() && i < static_cast<int>(items.size()); ++i) {
+    port_->setItemData(i, whatIs(items[static_cast<std::size_t>(i)]), Qt::ToolTipRole);
+  }
+  const int chosen = port_->currentIndex();
+  portWhat_->setText(chosen >= 0 && chosen < static_cast<int>(items.size()) ? whatIs(items[static_cast<std::size_t>(chosen)])
+                                                                           : QString());
 }
 
 void CCommunicate::OnSetActive() {
@@ -347,6 +402,7 @@ void CCommunicate::Render() {
   }
   refresh_->setEnabled((c.port.enabled || c.printer.enabled) && c.pageEnabled);
   noPrinters_->setVisible(state_->NoPrinters() && c.protocol == wizard::kLanPrinter);
+  ShowWhatPortsAre();
 }
 
 }  // namespace outrig::ui

@@ -6,12 +6,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileSystemWatcher>
 #include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
 
+#include "platform/ports/ports.h"
 #include "ui/SheetPage.h"
 #include "wizard/comm_page_state.h"
 
@@ -45,6 +48,10 @@ class CCommunicate final : public SheetPage {
   void Capture();
   void Render();
   void RefreshPorts();
+  // The machine's ports changed while the page is open: the list follows.
+  void PortsChanged();
+  // What the port list's items are (a tooltip each) and what the chosen one is.
+  void ShowWhatPortsAre();
   platform::Prompter* PagePrompter();
   // A network target's address or port that the rules refuse: said, and
   // the field given the focus. True when the page must stay.
@@ -61,6 +68,12 @@ class CCommunicate final : public SheetPage {
   QComboBox* printer_;
   QPushButton* refresh_;
   QLabel* noPrinters_;
+  QLabel* portWhat_;
+  // Device nodes come and go in the ports root's /dev as adapters are
+  // plugged and unplugged; the list is read again once they settle.
+  QFileSystemWatcher* portWatch_;
+  QTimer* portSettle_;
+  platform::PortList ports_;
   QLineEdit* tcpipAddress_;
   QLineEdit* tcpipPort_;
   QRadioButton* data7_;

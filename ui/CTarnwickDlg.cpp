@@ -88,7 +88,7 @@ int KindImage(const std::string& kind) {
 }  // namespace
 
 int RowImageOf(const DeviceEntry& device, const std::string& kind) {
-  return device.Queue == LoadText(text_id::kGenericDriver) ? kImageGenericDriver : KindImage(kind);
+  return IsGenericDriverEntry(device) ? kImageGenericDriver : KindImage(kind);
 }
 
 CTarnwickDlg::CTarnwickDlg(QWidget* parent) : QDialog(parent), registry_("Plot") {

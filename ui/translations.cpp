@@ -6,6 +6,7 @@
 #include <string>
 
 #include "resources/string_table.h"
+#include "text/cp1252.h"
 #include "ui/ansi_text.h"
 
 // Outside any namespace: the resource initialiser's own name.
@@ -47,5 +48,17 @@ void UseLanguage(const QLocale& locale) {
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&Qts());
 }
+
+QString InLanguage(const text::Phrase& phrase, const std::string& english) {
+  if (phrase.pattern.empty()) return FromAnsi(english);
+  std::vector<std::string> values;
+  for (const std::string& v : phrase.values) values.push_back(text::Cp1252ToUtf8(v));
+  const QString pattern = QCoreApplication::translate(text::kShownTextContext, phrase.pattern.c_str());
+  return QString::fromStdString(text::Fill(pattern.toStdString(), values));
+}
+
+QString InLanguage(const text::Phrase& phrase) { return InLanguage(phrase, phrase.Filled()); }
+
+QString InLanguage(const char* coreText) { return QCoreApplication::translate(text::kShownTextContext, coreText); }
 
 }  // namespace outrig::ui

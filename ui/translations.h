@@ -6,6 +6,10 @@
 // spooler configuration file never changes with the language.
 
 #include <QLocale>
+#include <QString>
+#include <string>
+
+#include "text/shown_text.h"
 
 namespace outrig::ui {
 
@@ -13,5 +17,12 @@ namespace outrig::ui {
 // replacing the one chosen before. The entry points call it with the user's
 // locale (QLocale::system(), from LANGUAGE, LC_ALL, LC_MESSAGES and LANG).
 void UseLanguage(const QLocale& locale);
+
+// A text of the core in the user's language: the pattern looked up in the
+// core's context, filled with its (Windows-1252) values; `english` when the
+// text has no pattern.
+QString InLanguage(const text::Phrase& phrase, const std::string& english);
+QString InLanguage(const text::Phrase& phrase);
+QString InLanguage(const char* coreText);
 
 }  // namespace outrig::ui

@@ -222,23 +222,26 @@ Cached* Selected(std::string_view file) {
   return g_selectedEntry;
 }
 
+// The document reads of `file` see: the batch's pending copy, else the
+// cached copy checked now or by the select; null when there is no file. The
+// caller holds g_mutex.
+const Document* ReadDocument(std::string_view file) {
+  if (const Batch* batch = BatchOf(file)) return &batch->doc;
+  if (!UsablePath(file)) return nullptr;
+  const Cached* current = Selected(file);
+  Load load;
+  if (!current) current = Current(std::string(file), load);
+  return current ? &current->doc : nullptr;
+}
+
 std::size_t Get(const char* section, const char* key, const char* defaultValue, char* buffer, std::size_t size,
                 std::string_view file) {
   if (!buffer || size == 0) return 0;
   // The default loses its trailing blanks, as the Windows call strips them.
   std::string_view fallback = defaultValue ? defaultValue : "";
   while (!fallback.empty() && (fallback.back() == ' ' || fallback.back() == '\t')) fallback.remove_suffix(1);
-  const Cached* current = nullptr;
   std::lock_guard<std::mutex> guard(g_mutex);
-  const Document* doc = nullptr;
-  if (const Batch* batch = BatchOf(file)) {
-    doc = &batch->doc;
-  } else if (UsablePath(file)) {
-    current = Selected(file);
-    Load load;
-    if (!current) current = Current(std::string(file), load);
-    if (current) doc = &current->doc;
-  }
+  const Document* doc = ReadDocument(file);
   if (!section) return CopyList(doc ? doc->SectionNames() : std::string(), buffer, size);
   if (!key) {
     std::string names;
@@ -260,6 +263,18 @@ std::size_t GetString(const char* section, const char* key, const char* defaultV
 std::size_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
                       std::size_t size, const char* file) {
   return Get(section, key, defaultValue, buffer, size, file ? std::string_view(file) : std::string_view());
+}
+
+void GetSection(const char* section, std::vector<std::pair<std::string, std::string>>& keys, std::size_t size,
+                const char* file) {
+  keys.clear();
+  if (!section || size == 0 || !file) return;
+  std::lock_guard<std::mutex> guard(g_mutex);
+  const Document* doc = ReadDocument(file);
+  std::vector<std::pair<std::string_view, std::string_view>> found;
+  if (!doc || !doc->KeyValues(section, found)) return;
+  keys.reserve(found.size());
+  for (const auto& [name, value] : found) keys.emplace_back(name, value.substr(0, size - 1));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // list refresh and the remote lock's messages.
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,6 +37,50 @@ TEST_F(CommPageTest, RefreshShowsAPortPluggedInMeanwhile) {
     w->findChild<QPushButton*>("refreshPorts")->click();
     EXPECT_GE(port->findText("COM3:"), 0);
     EXPECT_EQ(port->currentText(), "COM2:") << "the chosen port stays chosen";
+    w->reject();
+  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+  driver.Start();
+  wizard.exec();
+  EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+}
+
+// Adapters plugged and unplugged while the page is open: the list follows
+// without a press of Refresh, and the page says what each port is.
+TEST_F(CommPageTest, TheListFollowsAdaptersAndSaysWhatEachPortIs) {
+  namespace fs = std::filesystem;
+  fs::create_directories(sandbox_ / "dev");
+  DeviceRegistry registry("Plot");
+  CPlotterWizard wizard(&registry);
+  wizard.SetPrompter(&prompter_);
+  ModalDriver driver;
+  driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { w->next(); }, {},
+                            [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>("communication", [this](CPlotterWizard* w) {
+    auto* port = Control<QComboBox>(w, 1101);
+    auto* what = w->findChild<QLabel*>("portWhat");
+    ASSERT_NE(what, nullptr);
+    EXPECT_EQ(port->currentText(), "COM2:");
+    EXPECT_EQ(what->text(), "serial port");
+    // Plugged in: the adapter's folders, then its device node.
+    const std::string usb = sandbox_ / "sys/devices/pci0000:00/usb1/1-2";
+    fs::create_directories(usb + "/1-2:1.0/ttyUSB0");
+    WriteWholeFile(usb + "/idVendor", "0403\n");
+    WriteWholeFile(usb + "/idProduct", "6001\n");
+    WriteWholeFile(usb + "/serial", "A5XK3RJP\n");
+    WriteWholeFile(usb + "/product", "FT232R USB UART\n");
+    fs::create_directories(sandbox_ / "sys/class/tty/ttyUSB0");
+    fs::create_directory_symlink(usb + "/1-2:1.0/ttyUSB0", sandbox_ / "sys/class/tty/ttyUSB0/device");
+    WriteWholeFile(sandbox_ / "dev/ttyUSB0", "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port->findText("COM3:") >= 0; }, 5000)) << "the plugged adapter is not listed";
+    EXPECT_EQ(port->currentText(), "COM2:") << "the chosen port stays chosen";
+    EXPECT_EQ(port->itemData(port->findText("COM3:"), Qt::ToolTipRole).toString(),
+              "USB serial adapter FT232R USB UART, serial A5XK3RJP");
+    // Unplugged: it goes again, and the choice stays.
+    fs::remove(sandbox_ / "dev/ttyUSB0");
+    fs::remove_all(sandbox_ / "sys/class/tty/ttyUSB0");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return port->findText("COM3:") < 0; }, 5000)) << "the unplugged adapter stays listed";
+    EXPECT_EQ(port->currentText(), "COM2:");
+    EXPECT_EQ(what->text(), "serial port");
     w->reject();
   }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
   driver.Start();
