@@ -19,12 +19,12 @@
 #include "platform/files/file_system.h"
 #include "platform/smb/smb_file_system.h"
 #include "registry/device_registry.h"
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/smb_fixture.h"
-#include "tests/ui/modal_driver.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/modal_driver.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 
 namespace outrig::test {
