@@ -112,9 +112,11 @@ void EnsureCopy(const std::string& folder, const std::string& fileName, bool tar
     platform::FileSystem& files = platform::Files();
     const std::string target = folder + fileName;
     const std::string source = DefaultCopyFor(folder, fileName);
+    // Nothing is made while a name the files need cannot be written in them.
     if (source.empty()) {
-      VantProfile::m_retMakeDirectory = MakeDirectoryPath(folder.c_str());
-    } else if (!targetSeen && !files.Exists(target)) {
+      VantProfile::m_retMakeDirectory =
+          (files.Exists(folder) || !NameTheFilesCannotHold()) && MakeDirectoryPath(folder.c_str());
+    } else if (!targetSeen && !files.Exists(target) && !NameTheFilesCannotHold()) {
       MakeDirectoryPath(folder.c_str());
       files.CopyFile(source, target, false);
     }
@@ -284,14 +286,17 @@ void GetUserConfigFolder(char* buffer, int size) {
   // some other place.
   if (folder.empty() || folder.size() >= static_cast<std::size_t>(size)) return;
   std::memcpy(buffer, folder.c_str(), folder.size() + 1);
-  if (!g_readOnly && !VantProfile::m_oldPathUsing && !platform::Files().Exists(folder))
+  // Nothing is made while a name the files need cannot be written in them.
+  if (!g_readOnly && !VantProfile::m_oldPathUsing && !platform::Files().Exists(folder) && !NameTheFilesCannotHold())
     VantProfile::m_retMakeDirectory = MakeDirectoryPath(buffer);
 }
 
 std::optional<text::Phrase> NameTheFilesCannotHold() {
-  EnsureInitialized();
+  // Asked before anything is made, so it initialises nothing itself.
   const int codePage = text::FileCodePage();
-  const platform::KnownFolder kind = UserFolderKind();
+  const bool privateUsing =
+      VantProfile::m_initialized ? VantProfile::m_privateUsing : MachinePrivateSetting().value_or(false);
+  const platform::KnownFolder kind = privateUsing ? platform::KnownFolder::LocalAppData : platform::KnownFolder::Public;
   if (!VantProfile::m_oldPathUsing && !platform::ThisMachine().Folder(kind)) {
     const std::string onDisk = platform::KnownFolderOnDisk(kind);
     if (!onDisk.empty() && !text::Utf8ToCp1252(onDisk)) {
