@@ -20,7 +20,7 @@
 #include <memory>
 #include <thread>
 
-#include "tests/registry/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 #include "tests/ui/process.h"
 #include "tests/support/qt/test_pages.h"
 #include "tests/support/qt/ui_fixture.h"
