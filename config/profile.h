@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files/file_system.h"
+#include "text/shown_text.h"
 
 namespace outrig {
 
@@ -22,6 +23,13 @@ int ReadProfileString(const char* section, const char* key, const char* defaultV
 int WriteProfileString(const char* section, const char* key, const char* value, int which);
 void SelectSecondProfile(const char* path);
 void GetUserConfigFolder(char* buffer, int size);
+// A name the files need that their code page cannot hold: the folder the
+// user-configuration folder lies in (the Public folder, or the private data
+// folder) or this computer's name, as a reason that names it and says the way
+// out; null when there is none. While there is one, nothing is to be written:
+// the folders are unknown then, and no path is ever made from the current
+// folder instead.
+std::optional<text::Phrase> NameTheFilesCannotHold();
 bool MakeDirectoryPath(const char* path);
 
 void InitializeProfiles();

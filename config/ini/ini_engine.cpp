@@ -71,6 +71,7 @@ struct Batch {
   int depth = 0;
   bool sound = true;
   bool dirty = false;    // a write the file must get
+  bool wrote = false;    // a write was asked for, whether or not it changed anything
   Document doc;
   std::unique_ptr<platform::FileLock> lock;
   FileError why = FileError::None;  // why the batch is not sound, where the file layer said
@@ -324,7 +325,16 @@ bool WriteInBatch(Batch& batch, const char* section, const char* key, const char
     batch.sound = false;
     return false;
   }
+  batch.wrote = true;
   if (Apply(batch.doc, section, key, value)) batch.dirty = true;
+  return true;
+}
+
+// Windows' profile functions open the file for writing whatever the write
+// changes: a write that changes nothing still fails on a read-only file. The
+// file is left as it is either way.
+bool UnchangedWrite(const std::string& file) {
+  if (platform::Files().Stat(file).exists && platform::Files().IsReadOnly(file)) return Refuse(FileError::AccessDenied);
   return true;
 }
 
@@ -367,7 +377,7 @@ bool WriteString(const char* section, const char* key, const char* value, const 
   // spooler watches it. Deleting from a missing file leaves it missing.
   if (!Apply(doc, section, key, value)) {
     if (current) current->doc = std::move(doc);
-    return true;
+    return UnchangedWrite(file);
   }
   Erase(file);
   return Store(file, std::move(doc));
@@ -431,7 +441,7 @@ bool WriteBatch::Commit() {
     t_lastWriteError = ended.why;
     return result_ = false;
   }
-  if (!ended.dirty) return result_ = true;
+  if (!ended.dirty) return result_ = !ended.wrote || UnchangedWrite(file_);
   Erase(file_);
   result_ = Store(file_, std::move(ended.doc));
   return result_;
