@@ -268,14 +268,21 @@ std::size_t GetString(const char* section, const char* key, const char* defaultV
 
 void GetSection(const char* section, std::vector<std::pair<std::string, std::string>>& keys, std::size_t size,
                 const char* file) {
-  keys.clear();
-  if (!section || size == 0 || !file) return;
+  if (!section || size == 0 || !file) {
+    keys.clear();
+    return;
+  }
   std::lock_guard<std::mutex> guard(g_mutex);
   const Document* doc = ReadDocument(file);
-  std::vector<std::pair<std::string_view, std::string_view>> found;
-  if (!doc || !doc->KeyValues(section, found)) return;
-  keys.reserve(found.size());
-  for (const auto& [name, value] : found) keys.emplace_back(name, value.substr(0, size - 1));
+  // Both lists keep their room from one call to the next: a load reads
+  // thousands of sections one after another.
+  thread_local std::vector<std::pair<std::string_view, std::string_view>> found;
+  if (!doc || !doc->KeyValues(section, found)) found.clear();
+  keys.resize(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    keys[i].first.assign(found[i].first);
+    keys[i].second.assign(found[i].second.substr(0, size - 1));
+  }
 }
 
 namespace {
