@@ -6,6 +6,7 @@
 #include "app/command.h"
 #include "app/console_language.h"
 #include "app/console_text.h"
+#include "app/write_obstacle.h"
 #include "text/cp1252.h"
 #include "config/ini/ini_engine.h"
 #include "config/profile.h"
@@ -164,9 +165,9 @@ int LoadOrFail(const char* command, DeviceRegistry& registry) {
               kExitFailed);
 }
 
-std::string WhyNotWritten() {
+std::string WhyNotWritten(const std::string& file) {
   const platform::FileError why = ini::LastWriteError();
-  return why == platform::FileError::None ? std::string() : std::string(": ") + Tr(platform::FileErrorText(why));
+  return why == platform::FileError::None ? std::string() : std::string(": ") + FileErrorWords(file, why);
 }
 
 std::string WithheldText(const WithheldDevice& device) {

@@ -815,6 +815,18 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
     f.fix->edits = {{Op::MakeWritable, "", "", "", options.spoolerFile}};
   }
   const std::string folder = FolderOf(options.spoolerFile);
+  if (files.OthersMayWriteIn(folder)) {
+    Finding& f = add("folder-others-write", Severity::Warning,
+                     SHOWN_TEXT("Core", "other users may write in the folder of the spooler configuration file '%1': they "
+                                "can put lock files and links there that stop or misdirect its changes"));
+    f.path = folder;
+    if (files.Stat(folder).ours) {
+      f.fix = Fix{};
+      f.fix->phrase = {SHOWN_TEXT("Core", "let only its owner write in the folder"), {}};
+      f.fix->summary = f.fix->phrase.Filled();
+      f.fix->edits = {{Op::KeepOthersOut, "", "", "", folder}};
+    }
+  }
   if (files.IsReadOnly(folder)) {
     add("folder-read-only", Severity::Error,
         SHOWN_TEXT("Core", "the folder of the spooler configuration file cannot be written: the file cannot be replaced safely"))
@@ -844,6 +856,9 @@ ApplyResult ApplyOutsideFile(const Edit& e, platform::CommandRunner* runner) {
   switch (e.op) {
     case Op::MakeFolder:
       return MakeDirectoryPath(e.path.c_str()) ? ApplyResult::Applied : ApplyResult::FolderFailed;
+    case Op::KeepOthersOut:
+      return files.KeepOthersOut(e.path) && !files.OthersMayWriteIn(e.path) ? ApplyResult::Applied
+                                                                               : ApplyResult::PermissionFailed;
     case Op::MakeWritable:
       return files.ClearReadOnly(e.path) && !files.IsReadOnly(e.path) ? ApplyResult::Applied
                                                                          : ApplyResult::PermissionFailed;

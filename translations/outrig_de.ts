@@ -315,6 +315,38 @@
         <source>%1 is now the default device.</source>
         <translation>%1 ist jetzt das Standardgerät.</translation>
     </message>
+    <message>
+        <source>Computers that did not answer</source>
+        <translation>Computer, die nicht antworteten</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Computers...</source>
+        <translation>&amp;Rechner entfernen...</translation>
+    </message>
+    <message>
+        <source>&amp;Hide</source>
+        <translation>&amp;Verbergen</translation>
+    </message>
+    <message>
+        <source>Reading the devices of other computers...</source>
+        <translation>Die Geräte anderer Computer werden gelesen...</translation>
+    </message>
+    <message>
+        <source>Did not answer: %1. Their devices are shown greyed, as offline.</source>
+        <translation>Keine Antwort: %1. Ihre Geräte werden grau als offline gezeigt.</translation>
+    </message>
+    <message>
+        <source>%1 is being asked for its devices</source>
+        <translation>%1 wird nach seinen Geräten gefragt</translation>
+    </message>
+    <message>
+        <source>%1 did not answer: %2</source>
+        <translation>%1 hat nicht geantwortet: %2</translation>
+    </message>
+    <message>
+        <source>%1, offline: %2</source>
+        <translation>%1, offline: %2</translation>
+    </message>
 </context>
 <context>
     <name>Core</name>
@@ -1374,6 +1406,22 @@
         <source>%1: the service %2 (process %5) is running; it takes USB serial adapters for itself.</source>
         <translation>%1: der Dienst %2 (Prozess %5) läuft; er nimmt USB-Seriell-Adapter für sich in Anspruch.</translation>
     </message>
+    <message>
+        <source>its lock file belongs to another user, who is changing the file now or left the lock behind</source>
+        <translation>ihre Sperrdatei gehört einem anderen Benutzer, der die Datei gerade ändert oder die Sperre zurückgelassen hat</translation>
+    </message>
+    <message>
+        <source>its lock file %1 belongs to the user &apos;%2&apos;, who is changing the file now or left the lock behind; when no one is changing it, &apos;%2&apos; or the owner of the folder can delete %1</source>
+        <translation>ihre Sperrdatei %1 gehört dem Benutzer &apos;%2&apos;, der die Datei gerade ändert oder die Sperre zurückgelassen hat; wenn niemand sie ändert, können &apos;%2&apos; oder der Besitzer des Ordners %1 löschen</translation>
+    </message>
+    <message>
+        <source>other users may write in the folder of the spooler configuration file &apos;%1&apos;: they can put lock files and links there that stop or misdirect its changes</source>
+        <translation>andere Benutzer dürfen in den Ordner der Spooler-Konfigurationsdatei &apos;%1&apos; schreiben: sie können dort Sperrdateien und Verknüpfungen ablegen, die ihre Änderungen aufhalten oder umlenken</translation>
+    </message>
+    <message>
+        <source>let only its owner write in the folder</source>
+        <translation>nur seinen Besitzer in den Ordner schreiben lassen</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -2364,6 +2412,7 @@ page does, by the page&apos;s rules. KEY is one of:
   Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
   Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
   TCPIPAddress=ADDRESS  TCPIPPort=1..65535
+  OUTPUT=FOLDER  NESTINGOUTPUT=FOLDER  TIME=1..9999  ALGO=Tessel2|TesselPro  EXE=*.mrk|*.dsp
 PORT: one of &apos;outrig ports&apos;, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.
 DRIVER: HPGL-LIN, Gerber, Lectra, VantJet or one of &apos;outrig printers&apos;.
 A changed CDriver also changes the device&apos;s server program.
@@ -2374,6 +2423,7 @@ Eigenschaftsseite, nach deren Regeln. KEY ist eines von:
   Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
   Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
   TCPIPAddress=ADDRESS  TCPIPPort=1..65535
+  OUTPUT=FOLDER  NESTINGOUTPUT=FOLDER  TIME=1..9999  ALGO=Tessel2|TesselPro  EXE=*.mrk|*.dsp
 PORT: einer aus &apos;outrig ports&apos;, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.
 DRIVER: HPGL-LIN, Gerber, Lectra, VantJet oder einer aus &apos;outrig printers&apos;.
 Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
@@ -2676,14 +2726,6 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
 </translation>
     </message>
     <message>
-        <source>the generic driver entry cannot be deleted</source>
-        <translation>der Eintrag des generischen Treibers kann nicht gelöscht werden</translation>
-    </message>
-    <message>
-        <source>nothing was deleted: %1 is not writable%2</source>
-        <translation>nichts wurde gelöscht: %1 ist nicht beschreibbar%2</translation>
-    </message>
-    <message>
         <source>nothing was deleted</source>
         <translation>nichts wurde gelöscht</translation>
     </message>
@@ -2712,16 +2754,8 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
 %2</translation>
     </message>
     <message>
-        <source>the generic driver entry has no communication settings to change</source>
-        <translation>der Eintrag des generischen Treibers hat keine Kommunikationseinstellungen, die sich ändern ließen</translation>
-    </message>
-    <message>
         <source>the settings of %1 cannot be read from %2</source>
         <translation>die Einstellungen von %1 können nicht aus %2 gelesen werden</translation>
-    </message>
-    <message>
-        <source>nothing was changed: %1 is not writable%2</source>
-        <translation>nichts wurde geändert: %1 ist nicht beschreibbar%2</translation>
     </message>
     <message>
         <source>the settings of %1 were not saved: %2</source>
@@ -2802,14 +2836,6 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
     <message>
         <source>--share: this computer cannot share folders</source>
         <translation>--share: dieser Computer kann keine Ordner freigeben</translation>
-    </message>
-    <message>
-        <source>the spooler configuration file %1 cannot be changed</source>
-        <translation>die Spooler-Konfigurationsdatei %1 kann nicht geändert werden</translation>
-    </message>
-    <message>
-        <source>the spooler configuration file %1 cannot be changed: %2</source>
-        <translation>die Spooler-Konfigurationsdatei %1 kann nicht geändert werden: %2</translation>
     </message>
     <message>
         <source>the queue folder %1 cannot be made: %2</source>
