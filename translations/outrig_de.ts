@@ -60,6 +60,10 @@
         <source>%1: %2 (backup %3)</source>
         <translation>%1: %2 (Sicherung %3)</translation>
     </message>
+    <message>
+        <source>Findings</source>
+        <translation>Befunde</translation>
+    </message>
 </context>
 <context>
     <name>CCommunicate</name>
@@ -901,30 +905,6 @@
     <message>
         <source>%1 &quot;%2&quot; is not a bare file name</source>
         <translation>%1 &quot;%2&quot; ist kein bloßer Dateiname</translation>
-    </message>
-    <message>
-        <source>%1 &quot;%2&quot; is not a number</source>
-        <translation>%1 &quot;%2&quot; ist keine Zahl</translation>
-    </message>
-    <message>
-        <source>%1 is above 65535</source>
-        <translation>%1 ist größer als 65535</translation>
-    </message>
-    <message>
-        <source>%1 must be 7 or 8</source>
-        <translation>%1 muss 7 oder 8 sein</translation>
-    </message>
-    <message>
-        <source>%1 must be 1 or 2</source>
-        <translation>%1 muss 1 oder 2 sein</translation>
-    </message>
-    <message>
-        <source>%1 must be None, Odd or Even</source>
-        <translation>%1 muss None, Odd oder Even sein</translation>
-    </message>
-    <message>
-        <source>%1 must be TRUE or FALSE</source>
-        <translation>%1 muss TRUE oder FALSE sein</translation>
     </message>
     <message>
         <source>%1 &quot;%2&quot; cannot be stored as a queue name</source>
