@@ -903,30 +903,6 @@
         <translation>%1 &quot;%2&quot; ist kein bloßer Dateiname</translation>
     </message>
     <message>
-        <source>%1 &quot;%2&quot; is not a number</source>
-        <translation>%1 &quot;%2&quot; ist keine Zahl</translation>
-    </message>
-    <message>
-        <source>%1 is above 65535</source>
-        <translation>%1 ist größer als 65535</translation>
-    </message>
-    <message>
-        <source>%1 must be 7 or 8</source>
-        <translation>%1 muss 7 oder 8 sein</translation>
-    </message>
-    <message>
-        <source>%1 must be 1 or 2</source>
-        <translation>%1 muss 1 oder 2 sein</translation>
-    </message>
-    <message>
-        <source>%1 must be None, Odd or Even</source>
-        <translation>%1 muss None, Odd oder Even sein</translation>
-    </message>
-    <message>
-        <source>%1 must be TRUE or FALSE</source>
-        <translation>%1 muss TRUE oder FALSE sein</translation>
-    </message>
-    <message>
         <source>%1 &quot;%2&quot; cannot be stored as a queue name</source>
         <translation>%1 &quot;%2&quot; kann nicht als Name einer Warteschlange gespeichert werden</translation>
     </message>
@@ -3145,6 +3121,12 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
         <source>  what to do: %1
 </source>
         <translation>  zu tun: %1
+</translation>
+    </message>
+    <message>
+        <source>outrig: %1=%2 is refused: it must be a single-byte Windows code page (874, 1250 to 1258); the files are written in Windows-%3, the code page of your language
+</source>
+        <translation>outrig: %1=%2 wird abgelehnt: es muss eine Windows-Codepage mit einem Byte je Zeichen sein (874, 1250 bis 1258); die Dateien werden in Windows-%3 geschrieben, der Codepage Ihrer Sprache
 </translation>
     </message>
 </context>
