@@ -143,6 +143,41 @@
         <source>LAN Printer</source>
         <translation>LAN-Drucker</translation>
     </message>
+    <message>
+        <source>&amp;Test...</source>
+        <translation>&amp;Testen...</translation>
+    </message>
+    <message>
+        <source>Send the device a small test job and tell what stops it</source>
+        <translation>Dem Gerät einen kleinen Testauftrag senden und sagen, was ihn aufhält</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTestDlg</name>
+    <message>
+        <source>Test %1</source>
+        <translation>%1 testen</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Anhalten</translation>
+    </message>
+    <message>
+        <source>Test &amp;Again</source>
+        <translation>&amp;Erneut testen</translation>
+    </message>
+    <message>
+        <source>Send Test &amp;Plot...</source>
+        <translation>&amp;Testplot senden...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Testing %1 on %2...</source>
+        <translation>%1 an %2 wird getestet...</translation>
+    </message>
 </context>
 <context>
     <name>CNesting</name>
@@ -211,6 +246,14 @@
     <message>
         <source>&amp;Browse...</source>
         <translation>&amp;Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>&amp;Test...</source>
+        <translation>&amp;Testen...</translation>
+    </message>
+    <message>
+        <source>Send the device a small test job and tell what stops it</source>
+        <translation>Dem Gerät einen kleinen Testauftrag senden und sagen, was ihn aufhält</translation>
     </message>
 </context>
 <context>
@@ -314,6 +357,14 @@
     <message>
         <source>%1 is now the default device.</source>
         <translation>%1 ist jetzt das Standardgerät.</translation>
+    </message>
+    <message>
+        <source>&amp;Test...</source>
+        <translation>&amp;Testen...</translation>
+    </message>
+    <message>
+        <source>Send the selected device a small test job and tell what stops it</source>
+        <translation>Dem gewählten Gerät einen kleinen Testauftrag senden und sagen, was ihn aufhält</translation>
     </message>
 </context>
 <context>
@@ -2632,14 +2683,6 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
 </translation>
     </message>
     <message>
-        <source>the generic driver entry cannot be deleted</source>
-        <translation>der Eintrag des generischen Treibers kann nicht gelöscht werden</translation>
-    </message>
-    <message>
-        <source>nothing was deleted: %1 is not writable%2</source>
-        <translation>nichts wurde gelöscht: %1 ist nicht beschreibbar%2</translation>
-    </message>
-    <message>
         <source>nothing was deleted</source>
         <translation>nichts wurde gelöscht</translation>
     </message>
@@ -2668,16 +2711,8 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
 %2</translation>
     </message>
     <message>
-        <source>the generic driver entry has no communication settings to change</source>
-        <translation>der Eintrag des generischen Treibers hat keine Kommunikationseinstellungen, die sich ändern ließen</translation>
-    </message>
-    <message>
         <source>the settings of %1 cannot be read from %2</source>
         <translation>die Einstellungen von %1 können nicht aus %2 gelesen werden</translation>
-    </message>
-    <message>
-        <source>nothing was changed: %1 is not writable%2</source>
-        <translation>nichts wurde geändert: %1 ist nicht beschreibbar%2</translation>
     </message>
     <message>
         <source>the settings of %1 were not saved: %2</source>
@@ -2758,14 +2793,6 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
     <message>
         <source>--share: this computer cannot share folders</source>
         <translation>--share: dieser Computer kann keine Ordner freigeben</translation>
-    </message>
-    <message>
-        <source>the spooler configuration file %1 cannot be changed</source>
-        <translation>die Spooler-Konfigurationsdatei %1 kann nicht geändert werden</translation>
-    </message>
-    <message>
-        <source>the spooler configuration file %1 cannot be changed: %2</source>
-        <translation>die Spooler-Konfigurationsdatei %1 kann nicht geändert werden: %2</translation>
     </message>
     <message>
         <source>the queue folder %1 cannot be made: %2</source>
