@@ -222,6 +222,13 @@ std::string FillNestingPage(NestingPageState& nest, const AddOptions& o) {
   if (o.time) nest.timeEdit = *o.time;
   if (o.algorithm && !Choose(nest.algorithm, *o.algorithm)) return OneOf("--algorithm", nest.algorithm);
   if (o.markerType && !Choose(nest.markerType, *o.markerType)) return OneOf("--marker-type", nest.markerType);
+  // The page's own refusals: no folder given, a time that is no number.
+  if (const NestingPageState::Refusal refused = nest.CheckNext(); refused.field != NestingPageState::Field::None) {
+    const char* option = refused.field == NestingPageState::Field::Input    ? "--input"
+                         : refused.field == NestingPageState::Field::Output ? "--output"
+                                                                             : "--time";
+    return option + std::string(": ") + ToConsole(ShownText(refused.textId));
+  }
   return {};
 }
 

@@ -25,9 +25,10 @@
 #include "platform/machine/prompter.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
+#include "registry/spooler_format.h"
 #include "resources/string_table.h"
 #include "wizard/comm_page_state.h"
-#include "wizard/comm_rules.h"
+#include "driver/comm_rules.h"
 
 namespace outrig::app {
 namespace {
@@ -228,7 +229,7 @@ int RunDefault(const ParsedCommand& command) {
   if (const manager::Result made = manager::SetDefaultDevice(*registry, chosen, true); !made.Ok()) {
     return Fail("default", ToConsole(manager::MessageOf(made)), kExitFailed);
   }
-  const std::string lastQueue = "\\\\" + chosen.Computer + "\\" + chosen.Queue;
+  const std::string lastQueue = zeq::NetworkName(chosen.Computer, chosen.Queue);
 
   if (p.options.json) {
     std::printf("{\"default\":%s,\"lastComputerQueue\":%s}\n", JsonText(chosen.DisplayName()).c_str(),
@@ -279,7 +280,7 @@ int RunRemove(const ParsedCommand& command) {
 
 // What the communication page would offer this device: the machine's ports
 // and, when a driver is to be chosen, its printers.
-wizard::CommChoices SettingChoices(bool withPrinters) {
+CommChoices SettingChoices(bool withPrinters) {
   std::vector<std::string> printers;
   if (withPrinters) {
     const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
@@ -288,7 +289,7 @@ wizard::CommChoices SettingChoices(bool withPrinters) {
       if (auto bytes = FromConsole(name)) printers.push_back(*bytes);
     }
   }
-  return wizard::OfferedChoices(platform::ListPorts(), printers);
+  return OfferedChoices(platform::ListPorts(), printers);
 }
 
 int RunSettings(const ParsedCommand& command) {
@@ -304,7 +305,7 @@ int RunSettings(const ParsedCommand& command) {
     const std::size_t eq = word.find('=');
     const std::string* key = nullptr;
     if (eq != std::string::npos) {
-      for (const auto& k : wizard::SettingKeys()) {
+      for (const auto& k : SettingKeys()) {
         if (EqualsNoCase(word.substr(0, eq), k)) key = &k;
       }
     }
@@ -318,10 +319,10 @@ int RunSettings(const ParsedCommand& command) {
     changes.emplace_back(*key, word.substr(eq + 1));
     driverChosen = driverChosen || *key == "CDriver";
   }
-  const wizard::CommChoices choices = SettingChoices(driverChosen);
+  const CommChoices choices = SettingChoices(driverChosen);
   for (const auto& [key, value] : changes) {
     CommSettings probe;
-    if (std::string accepted = wizard::ApplySetting(probe, key, value, choices); !accepted.empty()) {
+    if (std::string accepted = ApplySetting(probe, key, value, choices); !accepted.empty()) {
       return Fail("settings", Tr(CLI_TEXT("%1: %2, not '%3'"), {key, Tr(ToConsole(accepted)), ToConsole(value)}), kExitUsage);
     }
   }
@@ -347,7 +348,7 @@ int RunSettings(const ParsedCommand& command) {
   }
 
   CommSettings edited = *record;
-  for (const auto& [key, value] : changes) (void)wizard::ApplySetting(edited, key, value, choices);
+  for (const auto& [key, value] : changes) (void)ApplySetting(edited, key, value, choices);
   const bool changed = !(edited == *record);
   if (const manager::Result saved = manager::SaveDeviceSettings(*registry, device, *record, edited, choices);
       !saved.Ok()) {
@@ -404,7 +405,7 @@ int RunForgetUnreachable(const ParsedCommand& command) {
   }
   if (!written) {
     return Fail("forget-unreachable",
-                Tr(CLI_TEXT("a removal could not be written to %1%2"), {ToConsole(registry->SpoolerFile), WhyNotWritten()}),
+                Tr(CLI_TEXT("a removal could not be written to %1%2"), {ToConsole(registry->SpoolerFile), WhyNotWritten(registry->SpoolerFile)}),
                 kExitFailed);
   }
   return kExitOk;
@@ -458,6 +459,7 @@ const CommandRegistrar kSettings({
                    "  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2\n"
                    "  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off\n"
                    "  TCPIPAddress=ADDRESS  TCPIPPort=1..65535\n"
+                   "  OUTPUT=FOLDER  NESTINGOUTPUT=FOLDER  TIME=1..9999  ALGO=Tessel2|TesselPro  EXE=*.mrk|*.dsp\n"
                    "PORT: one of 'outrig ports', COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.\n"
                    "DRIVER: HPGL-LIN, Gerber, Lectra, VantJet or one of 'outrig printers'.\n"
                    "A changed CDriver also changes the device's server program.\n"),

@@ -13,6 +13,7 @@
 #include "app/console_language.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
+#include "app/write_obstacle.h"
 #include "config/ini/ini_document.h"
 #include "config/ini/ini_engine.h"
 #include "config/profile.h"
@@ -72,7 +73,7 @@ std::string WriteFailureReason(const std::string& file, const std::string& secti
   if (platform::IsNetworkPath(file)) return Tr(CLI_TEXT("the file on the other computer cannot be written"));
   if (files.IsFolder(file)) return Tr(CLI_TEXT("it is a folder"));
   if (files.IsReadOnly(file)) return Tr(CLI_TEXT("the file is read-only (the owner has no write permission)"));
-  if (why != platform::FileError::None && why != platform::FileError::NotFound) return Tr(platform::FileErrorText(why));
+  if (why != platform::FileError::None && why != platform::FileError::NotFound) return FileErrorWords(file, why);
   const std::string folder = FolderOf(file);
   if (!files.IsFolder(folder)) return Tr(CLI_TEXT("its folder %1 does not exist and could not be created"), {ToConsole(folder)});
   if (::access(ToConsole(folder).c_str(), W_OK) != 0) return Tr(CLI_TEXT("its folder %1 is not writable"), {ToConsole(folder)});

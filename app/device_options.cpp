@@ -6,8 +6,10 @@
 #include "app/command.h"
 #include "app/console_language.h"
 #include "app/console_text.h"
+#include "app/write_obstacle.h"
 #include "text/cp1252.h"
 #include "config/ini/ini_engine.h"
+#include "config/profile.h"
 #include "platform/plugins/plugins.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
@@ -149,6 +151,13 @@ std::string JsonUtf8(const std::string& utf8) {
 }
 
 int LoadOrFail(const char* command, DeviceRegistry& registry) {
+  // Before anything is read or written: a folder or computer name that the
+  // files' code page cannot hold leaves nowhere to work.
+  if (std::optional<text::Phrase> why = NameTheFilesCannotHold()) {
+    std::vector<std::string> values;
+    for (const auto& v : why->values) values.push_back(v);
+    return Fail(command, text::Fill(Tr(why->pattern.c_str()), values), kExitFailed);
+  }
   Load(registry);
   if (registry.FileProblem == platform::FileError::None) return -1;
   return Fail(command,
@@ -156,9 +165,9 @@ int LoadOrFail(const char* command, DeviceRegistry& registry) {
               kExitFailed);
 }
 
-std::string WhyNotWritten() {
+std::string WhyNotWritten(const std::string& file) {
   const platform::FileError why = ini::LastWriteError();
-  return why == platform::FileError::None ? std::string() : std::string(": ") + Tr(platform::FileErrorText(why));
+  return why == platform::FileError::None ? std::string() : std::string(": ") + FileErrorWords(file, why);
 }
 
 std::string WithheldText(const WithheldDevice& device) {

@@ -60,7 +60,7 @@ std::string WithheldJson(const std::vector<WithheldDevice>& devices);
 
 // ": REASON" for the last failed write of the spooler file, when the file
 // layer said why (locked, a link refused, permission denied); else "".
-std::string WhyNotWritten();
+std::string WhyNotWritten(const std::string& file);
 
 // Loads the registry; when its file exists but cannot be read, says so
 // ("outrig COMMAND: cannot read FILE: REASON") and gives the exit code to

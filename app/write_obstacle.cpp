@@ -39,6 +39,14 @@ std::string WriteObstacle(const std::string& path) {
   return {};
 }
 
+std::string FileErrorWords(const std::string& file, platform::FileError error) {
+  if (error == platform::FileError::ForeignLock) {
+    const platform::LockFileOwner lock = platform::ForeignLockOf(file);
+    if (!lock.lockFile.empty()) return Tr(platform::kForeignLockText, {ToConsole(lock.lockFile), lock.owner});
+  }
+  return Tr(platform::FileErrorText(error));
+}
+
 std::string FileRefusal(const std::string& file) {
   // The reason is in the terminal's UTF-8, the message in the files' code page.
   const std::string why = FromConsole(WriteObstacle(file)).value_or(std::string());

@@ -1,5 +1,6 @@
 #include "check/check.h"
 
+#include "driver/comm_rules.h"
 #include "driver/value_rules.h"
 #include "check/spooler_view.h"
 #include "check/port_health.h"
@@ -111,6 +112,7 @@ class Checker {
 
   void Run() {
     ComputersAgree();
+    OneLocalComputer();
     QueuesHaveSections();
     OrphanSections();
     DevicesWhole();
@@ -120,6 +122,7 @@ class Checker {
     NamesByCase();
     QueueFolders();
     SharedQueueFolders();
+    StoredValues();
     DriverFiles();
     ProgramNames();
     if (options_.ports) Ports();
@@ -153,7 +156,7 @@ class Checker {
       }
     }
   }
-  static std::string Display(const Queue& q) { return "\\\\" + q.computer + "\\" + q.name; }
+  static std::string Display(const Queue& q) { return zeq::NetworkName(q.computer, q.name); }
 
   std::vector<const Queue*> LocalDevices() const {
     std::vector<const Queue*> out;
@@ -227,6 +230,22 @@ class Checker {
                              : SHOWN_TEXT("Core", "list '%1' in [Computers] as another computer"),
                        {c.name}, {{Op::SetValue, zeq::kComputers, c.name, value, ""}});
       }
+    }
+  }
+
+  // One computer is this one: a second marked Local holds this computer's
+  // devices under another name, and Windows peers see two computers.
+  void OneLocalComputer() {
+    std::vector<std::string> local;
+    for (const auto& c : view_.Computers()) {
+      if (c.listed && view_.Value(zeq::kComputers, c.name) == zeq::kLocal) local.push_back(c.name);
+    }
+    for (std::size_t i = 1; i < local.size(); ++i) {
+      Finding& f = Add("second-local-computer", Severity::Warning,
+                       SHOWN_TEXT("Core", "computers '%1' and '%2' are both marked Local in [Computers]: one computer is this one"),
+                       {local[0], local[i]});
+      f.section = zeq::kComputers;
+      f.key = local[i];
     }
   }
 
@@ -398,7 +417,7 @@ class Checker {
                        near.size() == 1
                            ? SHOWN_TEXT("Core", "[%1] names '%2', which is no %3 device of this file (%4 differs only in case)")
                            : SHOWN_TEXT("Core", "[%1] names '%2', which is no %3 device of this file"),
-                       {section, "\\\\" + computer + "\\" + queue, kind, near.size() == 1 ? Display(*near[0]) : std::string()});
+                       {section, zeq::NetworkName(computer, queue), kind, near.size() == 1 ? Display(*near[0]) : std::string()});
       f.section = section;
       f.key = "Queue";
       Name(f, {section});
@@ -419,7 +438,7 @@ class Checker {
     const std::string& value = *last;
     const Queue* named = nullptr;
     for (const auto& q : view_.Queues()) {
-      if (!q.isRipKey && "\\\\" + q.computer + "\\" + q.name == value) named = &q;
+      if (!q.isRipKey && zeq::NetworkName(q.computer, q.name) == value) named = &q;
     }
     auto edit = [&](const std::string& to) { return Edit{Op::SetValue, zeq::kGeneral, "LastComputerQueue", to, ""}; };
     if (named == nullptr) {
@@ -438,7 +457,7 @@ class Checker {
     const std::string defQueue = view_.Value(section, "Queue");
     if (defComputer == named->computer && defQueue == named->name) return;
     const bool hasDefault = !DevicesNamed(type, defComputer, defQueue, true).empty();
-    const std::string to = hasDefault ? "\\\\" + defComputer + "\\" + defQueue : std::string();
+    const std::string to = hasDefault ? zeq::NetworkName(defComputer, defQueue) : std::string();
     Finding& f = Add("last-queue-not-default", Severity::Warning,
                      hasDefault ? SHOWN_TEXT("Core", "[General] LastComputerQueue names '%1', but the default %2 device is '%3'")
                                 : SHOWN_TEXT("Core", "[General] LastComputerQueue names '%1', but the default %2 device is none"),
@@ -493,6 +512,27 @@ class Checker {
       f->section = q->section;
       f->key = "DBFolder";
       f->path = path;
+    }
+  }
+
+  // The values of each device of this computer by the rules `outrig
+  // settings`, the pages and the import apply: one the device cannot work
+  // with is a warning, one the page does not offer now a note.
+  void StoredValues() {
+    for (const Queue* q : LocalDevices()) {
+      for (const std::string& key : view_.Keys(q->section)) {
+        const std::string value = view_.Value(q->section, key);
+        const ValueVerdict verdict = StoredValueVerdict(key, value);
+        if (verdict.accepted.empty()) continue;
+        Finding& f = Add(verdict.unusable ? "value-unusable" : "value-not-offered",
+                         verdict.unusable ? Severity::Warning : Severity::Note,
+                         verdict.unusable ? SHOWN_TEXT("Core", "%1 of %2 is '%3': the device cannot work with it; it must be %4")
+                                          : SHOWN_TEXT("Core", "%1 of %2 is '%3', which the communication page does not offer now (%4); it is kept"),
+                         {key, Display(*q), value, verdict.accepted});
+        f.device = Display(*q);
+        f.section = q->section;
+        f.key = key;
+      }
     }
   }
 
@@ -701,8 +741,8 @@ class Checker {
     for (const auto& [computer, queue, key, value] : remote_->unsafe) {
       Finding& f = Add("remote-unsafe-name", Severity::Error,
                        SHOWN_TEXT("Core", "%1 of '%2' in that computer's file is '%3', not a bare name: it is not used"),
-                       {key, "\\\\" + computer + "\\" + queue, value});
-      f.device = "\\\\" + computer + "\\" + queue;
+                       {key, zeq::NetworkName(computer, queue), value});
+      f.device = zeq::NetworkName(computer, queue);
       f.section = zeq::DeviceSection(computer, queue);
       f.key = key;
     }
@@ -775,6 +815,18 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
     f.fix->edits = {{Op::MakeWritable, "", "", "", options.spoolerFile}};
   }
   const std::string folder = FolderOf(options.spoolerFile);
+  if (files.OthersMayWriteIn(folder)) {
+    Finding& f = add("folder-others-write", Severity::Warning,
+                     SHOWN_TEXT("Core", "other users may write in the folder of the spooler configuration file '%1': they "
+                                "can put lock files and links there that stop or misdirect its changes"));
+    f.path = folder;
+    if (files.Stat(folder).ours) {
+      f.fix = Fix{};
+      f.fix->phrase = {SHOWN_TEXT("Core", "let only its owner write in the folder"), {}};
+      f.fix->summary = f.fix->phrase.Filled();
+      f.fix->edits = {{Op::KeepOthersOut, "", "", "", folder}};
+    }
+  }
   if (files.IsReadOnly(folder)) {
     add("folder-read-only", Severity::Error,
         SHOWN_TEXT("Core", "the folder of the spooler configuration file cannot be written: the file cannot be replaced safely"))
@@ -804,6 +856,9 @@ ApplyResult ApplyOutsideFile(const Edit& e, platform::CommandRunner* runner) {
   switch (e.op) {
     case Op::MakeFolder:
       return MakeDirectoryPath(e.path.c_str()) ? ApplyResult::Applied : ApplyResult::FolderFailed;
+    case Op::KeepOthersOut:
+      return files.KeepOthersOut(e.path) && !files.OthersMayWriteIn(e.path) ? ApplyResult::Applied
+                                                                               : ApplyResult::PermissionFailed;
     case Op::MakeWritable:
       return files.ClearReadOnly(e.path) && !files.IsReadOnly(e.path) ? ApplyResult::Applied
                                                                          : ApplyResult::PermissionFailed;

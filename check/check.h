@@ -37,6 +37,7 @@ struct Edit {
     MakeFolder,     // path: a local folder, made with its missing parents
     MakeWritable,   // path: a file of which the owner gets the write bit
     AddShare,       // key: the share name, path: the local folder
+    KeepOthersOut,  // path: a folder of the user's from which group and others lose the write bit
   };
   Op op = Op::SetValue;
   std::string section;  // Windows-1252, as in the file

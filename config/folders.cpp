@@ -9,6 +9,10 @@ namespace {
 
 constexpr int kFolderBufferSize = 260;
 
+// An unknown folder stays unknown: a path made from "" would name the
+// current folder ("Zeq") or the root ("/CommDrivers").
+std::string Below(const std::string& folder, const char* name) { return folder.empty() ? folder : folder + name; }
+
 }  // namespace
 
 std::string UserConfigFolder() {
@@ -17,11 +21,11 @@ std::string UserConfigFolder() {
   return buffer;
 }
 
-std::string SpoolerFolder() { return UserConfigFolder() + "Zeq"; }
+std::string SpoolerFolder() { return Below(UserConfigFolder(), "Zeq"); }
 
-std::string CommDriversFolder() { return SpoolerFolder() + "/CommDrivers"; }
+std::string CommDriversFolder() { return Below(SpoolerFolder(), "/CommDrivers"); }
 
-std::string QueueRootFolder() { return SpoolerFolder() + "/Queue"; }
+std::string QueueRootFolder() { return Below(SpoolerFolder(), "/Queue"); }
 
 std::string EngraveDriversFolder() {
   return platform::EngraveDriversFolderOfModule(platform::ThisMachine().ModuleFilePath());

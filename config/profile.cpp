@@ -7,8 +7,12 @@
 #include <string_view>
 
 #include "config/ini/ini_engine.h"
+#include "text/cp1252.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/module_path.h"
+#include "text/code_page.h"
+#include "text/cp1252.h"
 #include "vantcore/vant_profile.h"
 
 namespace outrig {
@@ -108,9 +112,11 @@ void EnsureCopy(const std::string& folder, const std::string& fileName, bool tar
     platform::FileSystem& files = platform::Files();
     const std::string target = folder + fileName;
     const std::string source = DefaultCopyFor(folder, fileName);
+    // Nothing is made while a name the files need cannot be written in them.
     if (source.empty()) {
-      VantProfile::m_retMakeDirectory = MakeDirectoryPath(folder.c_str());
-    } else if (!targetSeen && !files.Exists(target)) {
+      VantProfile::m_retMakeDirectory =
+          (files.Exists(folder) || !NameTheFilesCannotHold()) && MakeDirectoryPath(folder.c_str());
+    } else if (!targetSeen && !files.Exists(target) && !NameTheFilesCannotHold()) {
       MakeDirectoryPath(folder.c_str());
       files.CopyFile(source, target, false);
     }
@@ -134,7 +140,8 @@ void DeriveSecondPath(const char* name, bool select) {
     SetGlobal(VantProfile::m_nameSecondPath, path);
     SplitPath(path, folder, fileName);
     copies = true;
-  } else if (SetGlobal(VantProfile::m_nameSecondPath, std::string(VantProfile::m_usePath) + path)) {
+  } else if (VantProfile::m_usePath[0] != '\0' &&
+             SetGlobal(VantProfile::m_nameSecondPath, std::string(VantProfile::m_usePath) + path)) {
     folder = VantProfile::m_usePath;
     fileName = path;
     copies = true;
@@ -191,9 +198,14 @@ void InitializeProfiles() {
     if (!defaults.empty()) SetGlobal(VantProfile::m_defaultPath, defaults);
   }
 
-  if (!SetGlobal(VantProfile::m_namePath, std::string(VantProfile::m_usePath) + VantProfile::m_name))
+  // Without a user folder the files have no place: a bare file name would
+  // name one in the current folder.
+  if (VantProfile::m_usePath[0] == '\0' ||
+      !SetGlobal(VantProfile::m_namePath, std::string(VantProfile::m_usePath) + VantProfile::m_name)) {
     ClearGlobal(VantProfile::m_namePath);
-  EnsureProfileCopy(VantProfile::m_usePath, VantProfile::m_name);
+  } else {
+    EnsureProfileCopy(VantProfile::m_usePath, VantProfile::m_name);
+  }
 
   DeriveSecondPath(VantProfile::m_nameSecond, false);
 
@@ -274,8 +286,38 @@ void GetUserConfigFolder(char* buffer, int size) {
   // some other place.
   if (folder.empty() || folder.size() >= static_cast<std::size_t>(size)) return;
   std::memcpy(buffer, folder.c_str(), folder.size() + 1);
-  if (!g_readOnly && !VantProfile::m_oldPathUsing && !platform::Files().Exists(folder))
+  // Nothing is made while a name the files need cannot be written in them.
+  if (!g_readOnly && !VantProfile::m_oldPathUsing && !platform::Files().Exists(folder) && !NameTheFilesCannotHold())
     VantProfile::m_retMakeDirectory = MakeDirectoryPath(buffer);
+}
+
+std::optional<text::Phrase> NameTheFilesCannotHold() {
+  // Asked before anything is made, so it initialises nothing itself.
+  const int codePage = text::FileCodePage();
+  const bool privateUsing =
+      VantProfile::m_initialized ? VantProfile::m_privateUsing : MachinePrivateSetting().value_or(false);
+  const platform::KnownFolder kind = privateUsing ? platform::KnownFolder::LocalAppData : platform::KnownFolder::Public;
+  if (!VantProfile::m_oldPathUsing && !platform::ThisMachine().Folder(kind)) {
+    const std::string onDisk = platform::KnownFolderOnDisk(kind);
+    if (!onDisk.empty() && !text::Utf8ToCp1252(onDisk)) {
+      return text::Phrase{
+          SHOWN_TEXT("Core", "the folder %1 cannot be named in the code page of the spooler files (Windows-%2), "
+                             "so nothing can be written there. Use a folder whose name it can hold: for the Public "
+                             "folder, 'xdg-user-dirs-update --set PUBLICSHARE ~/Public'; or choose the code page "
+                             "of the office's Windows computers with %3"),
+          {onDisk, std::to_string(codePage), text::kCodePageVariable}};
+    }
+  }
+  const std::string name = platform::ComputerNameAsSet();
+  if (!name.empty() && platform::WindowsComputerName(name).empty()) {
+    return text::Phrase{
+        SHOWN_TEXT("Core", "this computer's name %1 cannot be written in the code page of the spooler files "
+                           "(Windows-%2), so nothing can be written. Give the computer a name it can hold with "
+                           "OUTRIG_COMPUTER_NAME (the name Windows computers know it by), or choose the code page "
+                           "of the office's Windows computers with %3"),
+        {name, std::to_string(codePage), text::kCodePageVariable}};
+  }
+  return std::nullopt;
 }
 
 void FlushProfiles() {
@@ -348,6 +390,30 @@ std::vector<std::string> ReadAllProfileKeys(const std::string& section, int whic
     const int n = ReadProfileString(section.c_str(), nullptr, "", buffer.data(), size, which);
     if (n < size - 2 || size >= (1 << 26)) return SplitNameList(buffer, n);
   }
+}
+
+void ReadProfileSection(const std::string& section, ProfileKeys& keys, int size, int which) {
+  EnsureInitialized();
+  if (size <= 0) {
+    keys.clear();
+    return;
+  }
+  const char* file = which == kSecondProfile && !g_secondReadPath.empty() ? g_secondReadPath.c_str() : FileOf(which);
+  ini::GetSection(section.c_str(), keys, static_cast<std::size_t>(size), file);
+}
+
+ProfileKeys ReadProfileSection(const std::string& section, int size, int which) {
+  ProfileKeys keys;
+  ReadProfileSection(section, keys, size, which);
+  return keys;
+}
+
+const std::string& ProfileValue(const ProfileKeys& keys, std::string_view key) {
+  static const std::string kNone;
+  for (const auto& [name, value] : keys) {
+    if (text::EqualsNoCase(name, key)) return value;
+  }
+  return kNone;
 }
 
 bool HasProfileKey(const std::string& section, const std::string& key, int which) {

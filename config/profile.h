@@ -6,9 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/files/file_system.h"
+#include "text/shown_text.h"
 
 namespace outrig {
 
@@ -20,6 +23,13 @@ int ReadProfileString(const char* section, const char* key, const char* defaultV
 int WriteProfileString(const char* section, const char* key, const char* value, int which);
 void SelectSecondProfile(const char* path);
 void GetUserConfigFolder(char* buffer, int size);
+// A name the files need that their code page cannot hold: the folder the
+// user-configuration folder lies in (the Public folder, or the private data
+// folder) or this computer's name, as a reason that names it and says the way
+// out; null when there is none. While there is one, nothing is to be written:
+// the folders are unknown then, and no path is ever made from the current
+// folder instead.
+std::optional<text::Phrase> NameTheFilesCannotHold();
 bool MakeDirectoryPath(const char* path);
 
 void InitializeProfiles();
@@ -41,6 +51,19 @@ std::vector<std::string> ReadProfileKeys(const std::string& section, int size = 
 // list is no longer cut. For lists whose every name matters (the computers,
 // a computer's queues).
 std::vector<std::string> ReadAllProfileKeys(const std::string& section, int which = kSecondProfile);
+// Every key of `section` with its value in the file's order, each value as
+// ReadProfileText reads it with `size`: for a caller that reads most keys of
+// a section. Of duplicate names the first is the one ReadProfileText finds
+// (see ProfileValue).
+using ProfileKeys = std::vector<std::pair<std::string, std::string>>;
+ProfileKeys ReadProfileSection(const std::string& section, int size = 1024, int which = kSecondProfile);
+// The same into `keys`, whose strings are reused: for a caller reading many
+// sections one after another.
+void ReadProfileSection(const std::string& section, ProfileKeys& keys, int size = 1024, int which = kSecondProfile);
+// The value of `key` (a name without surrounding blanks) in `keys` as
+// ReadProfileText would read it from the file: names matched without regard
+// to case, the first of duplicates; "" when there is none.
+const std::string& ProfileValue(const ProfileKeys& keys, std::string_view key);
 // Whether `section` holds `key`, matched as reads match it: one lookup,
 // however many keys the section has.
 bool HasProfileKey(const std::string& section, const std::string& key, int which = kSecondProfile);

@@ -42,7 +42,10 @@ std::string InitialSpoolerFolder() {
 
 }  // namespace
 
-std::string LocalSpoolerFilePath() { return SpoolerFolder() + "/" + kSpoolerFileName; }
+std::string LocalSpoolerFilePath() {
+  const std::string folder = SpoolerFolder();
+  return folder.empty() ? folder : folder + "/" + kSpoolerFileName;
+}
 
 namespace {
 

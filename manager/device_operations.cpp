@@ -13,7 +13,7 @@
 #include "net/net_api.h"
 #include "config/spooler_file.h"
 #include "wizard/comm_page_state.h"
-#include "wizard/comm_rules.h"
+#include "driver/comm_rules.h"
 #include "registry/device_definition.h"
 #include "registry/names.h"
 #include "registry/spooler_format.h"
@@ -64,8 +64,6 @@ void CopyServerChoice(const DeviceEntry& from, DeviceEntry& to) {
   to.UseCustomServer = from.UseCustomServer;
 }
 
-bool IsGenericDriverEntry(const DeviceEntry& device) { return device.Queue == LoadText(text_id::kGenericDriver); }
-
 // The registry's own entry of `device`, matched exactly; null when the list
 // no longer has it.
 bool SameListing(const DeviceEntry& a, const DeviceEntry& b) { return a.Computer == b.Computer && a.Queue == b.Queue; }
@@ -82,7 +80,7 @@ Result Refused(Outcome outcome, const std::string& subject) { return {outcome, s
 // A failed commit of `update` of `file`, with the file layer's reason.
 Result NotWritten(const std::string& file, const ProfileUpdate& update) {
   const platform::FileError error = update.Error();
-  return {Outcome::WriteFailed, file, error == platform::FileError::None ? "" : platform::FileErrorText(error)};
+  return {Outcome::WriteFailed, file, error == platform::FileError::None ? "" : platform::FileErrorReason(file, error)};
 }
 
 bool NamesStorable(const DeviceEntry& entry) {
@@ -124,7 +122,7 @@ Result StartUpdate(const DeviceRegistry& registry, ProfileUpdate& update, const 
 }
 
 // How LastComputerQueue names a device.
-std::string LastQueueValue(const DeviceEntry& entry) { return "\\\\" + entry.Computer + "\\" + entry.Queue; }
+std::string LastQueueValue(const DeviceEntry& entry) { return zeq::NetworkName(entry.Computer, entry.Queue); }
 
 bool IsUnder(const std::string& path, const std::string& folder) {
   return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
@@ -434,12 +432,12 @@ Result CheckSettingsChangeable(const DeviceEntry& device) {
 }
 
 Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
-                          const CommSettings& edited, const wizard::CommChoices& offered) {
+                          const CommSettings& edited, const CommChoices& offered) {
   if (Result refused = CheckSettingsChangeable(device); !refused.Ok()) return refused;
   if (edited.SameAs(current)) return {};
   // The rules `outrig settings` checks its values by: the dialog's save and
   // the command line refuse the same values.
-  if (std::string refused = wizard::RefusedChange(current, edited, offered); !refused.empty()) {
+  if (std::string refused = RefusedChange(current, edited, offered); !refused.empty()) {
     return {Outcome::SettingRefused, device.DisplayName(), refused};
   }
   DeviceEntry changed = device;
@@ -480,6 +478,44 @@ Result OfferUnreachableRemoval(DeviceRegistry& registry, platform::Prompter* pro
     return {Outcome::WriteFailed, registry.SpoolerFile, {}};
   }
   return {};
+}
+
+std::vector<OfflineDevice> OfflineDevices(const DeviceRegistry& registry) {
+  std::vector<OfflineDevice> devices;
+  std::vector<std::string> seen;
+  SelectSecondProfile(registry.SpoolerFile);
+  for (const std::string& computer : registry.UnreachableComputers) {
+    if (std::find(seen.begin(), seen.end(), computer) != seen.end()) continue;
+    seen.push_back(computer);
+    const std::string section = zeq::ComputerSection(computer);
+    for (const std::string& queue : ReadAllProfileKeys(section)) {
+      const std::string listed = ReadProfileText(section, queue);
+      if (listed.empty() || (!registry.Kind.empty() && !EqualsNoCase(listed, registry.Kind))) continue;
+      devices.push_back({computer, queue});
+    }
+  }
+  return devices;
+}
+
+std::vector<std::string> UnreachableFiles(const DeviceRegistry& registry) {
+  std::vector<std::string> files;
+  for (const std::string& computer : registry.UnreachableComputers) {
+    const std::string file = zeq::RemoteSpoolerFile(computer);
+    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+  }
+  return files;
+}
+
+void ReloadDevices(DeviceRegistry& registry, const std::vector<std::string>& files,
+                   std::vector<platform::FetchedFile>* fetched) {
+  registry.Entries.clear();
+  registry.UnreachableComputers.clear();
+  registry.ClearDefaultEntry();
+  registry.CurrentIndex = -1;
+  std::unique_ptr<platform::RemoteFetchScope> scope =
+      fetched ? std::make_unique<platform::RemoteFetchScope>(files, std::move(*fetched))
+              : std::make_unique<platform::RemoteFetchScope>(platform::RemoteFetchScope::NothingAsked{});
+  Load(registry);
 }
 
 void CloseManager(const DeviceRegistry& registry) { TellChanges(registry); }

@@ -20,13 +20,13 @@
 #include "registry/device_registry.h"
 
 namespace outrig {
+struct CommChoices;
 struct CommSettings;
 namespace platform {
 class Prompter;
 struct Question;
 }
 namespace wizard {
-struct CommChoices;
 struct MadeForDevice;
 class WizardSession;
 }
@@ -134,16 +134,33 @@ Result ApplyDefaultRule(DeviceRegistry& registry, DefaultOccasion occasion, cons
 // nesting job's included), and only the changed keys otherwise. Each changed value is
 // checked first by the communication page's rules against `offered` (the
 // ports and printers the page or the command offered; the printers are
-// needed only when wizard::ChangeNeedsPrinters): SettingRefused writes
+// needed only when ChangeNeedsPrinters): SettingRefused writes
 // nothing. On success `current` becomes `edited`.
 Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSettings& current,
-                          const CommSettings& edited, const wizard::CommChoices& offered);
+                          const CommSettings& edited, const CommChoices& offered);
 // The refusals SaveDeviceSettings starts with (RemoteDevice, GenericDriver).
 Result CheckSettingsChangeable(const DeviceEntry& device);
 
 // Offers the removal of each computer that did not answer (see
 // OfferComputerRemoval); WriteFailed when a chosen removal was not written.
 Result OfferUnreachableRemoval(DeviceRegistry& registry, platform::Prompter* prompter);
+
+// A device of another computer that is listed in the file but could not be
+// read now (its computer did not answer, or was not asked yet).
+struct OfflineDevice {
+  std::string computer, queue;
+};
+// The devices of the registry's unreachable computers, in file order.
+std::vector<OfflineDevice> OfflineDevices(const DeviceRegistry& registry);
+// The spooler files of the registry's unreachable computers, each once.
+std::vector<std::string> UnreachableFiles(const DeviceRegistry& registry);
+
+// Reads the registry again from its file, without asking the network: the
+// other computers' devices are read from `fetched` (the fetch of `files`,
+// made earlier, perhaps on another thread) and, with `fetched` null, count
+// as unreachable for now.
+void ReloadDevices(DeviceRegistry& registry, const std::vector<std::string>& files,
+                   std::vector<platform::FetchedFile>* fetched);
 
 // The device manager closes: the spooler is told how much changed.
 void CloseManager(const DeviceRegistry& registry);

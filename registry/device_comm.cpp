@@ -21,7 +21,7 @@ bool ReadModelCommSettings(CommSettings& record, const std::string& driverName, 
 bool ReadDeviceCommSettings(CommSettings& record, const DeviceEntry& device, const std::string& spoolerFile) {
   // Only the generic driver entry itself, spelled exactly, reads the generic
   // section; a device named alike in another case has its own.
-  const std::string section = device.Queue == LoadText(text_id::kGenericDriver)
+  const std::string section = IsGenericDriverEntry(device)
                                   ? std::string(zeq::kGenericDriver)
                                   : zeq::DeviceSection(device.Computer, device.Queue);
   if (!device.IsRemote) return ReadCommSettings(record, section, spoolerFile);

@@ -1,4 +1,6 @@
 #include "registry/device_registry.h"
+#include "registry/spooler_format.h"
+#include "resources/string_table.h"
 
 #include <tuple>
 #include <utility>
@@ -52,7 +54,9 @@ bool DeviceEntry::operator==(const DeviceEntry& other) const { return StoredFiel
 
 std::string DeviceEntry::DisplayName() const {
   if (Computer.empty()) return Queue;
-  return "\\\\" + Computer + "\\" + Queue;
+  return zeq::NetworkName(Computer, Queue);
 }
+
+bool IsGenericDriverEntry(const DeviceEntry& device) { return device.Queue == LoadText(text_id::kGenericDriver); }
 
 }  // namespace outrig

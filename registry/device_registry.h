@@ -70,6 +70,11 @@ struct WithheldDevice {
 inline constexpr int kCommSettingsChanged = 1;
 inline constexpr int kDevicesChanged = 4;
 
+// The generic driver's entry, the one device that stands for the file's
+// [Generic Driver] section: its queue is the string table's name for it,
+// spelled exactly.
+bool IsGenericDriverEntry(const DeviceEntry& device);
+
 class DeviceRegistry {
  public:
   // The local registry: its file is the local spooler configuration file.

@@ -128,9 +128,13 @@ std::vector<std::string> RemoteFilesToFetch(const std::vector<ComputerListing>& 
   return paths;
 }
 
-void LoadLocalQueue(DeviceRegistry& registry, const std::string& name, const std::string& queue, bool isDefault) {
+// `keys`: room for the device's section, reused from one device to the next.
+void LoadLocalQueue(DeviceRegistry& registry, const std::string& name, const std::string& queue, bool isDefault,
+                    ProfileKeys& keys) {
   const std::string section = zeq::DeviceSection(name, queue);
-  const std::string type = ReadProfileText(section, "Type");
+  // The whole section in one read: a load of many devices reads most of its keys.
+  ReadProfileSection(section, keys);
+  const std::string& type = ProfileValue(keys, "Type");
   if (type.empty() || !KindAccepts(registry.Kind, type)) return;
   // A registry of another computer's folder holds that computer's data.
   if (platform::IsNetworkPath(registry.SpoolerFile)) {
@@ -142,9 +146,9 @@ void LoadLocalQueue(DeviceRegistry& registry, const std::string& name, const std
   // Made in its place in the list: a copy of each of thousands would cost
   // more than reading it.
   const DeviceEntry& entry = registry.Entries.emplace_back(
-      queue, ReadProfileText(section, "DBFolder"), ReadProfileText(section, "DBFolderRemote"),
-      ReadProfileText(section, "DriverName"), ReadProfileText(section, "MachineModel"),
-      ReadProfileText(section, "ModelPath"), isDefault, name, false, ReadProfileText(section, "RipQueue"), type);
+      queue, ProfileValue(keys, "DBFolder"), ProfileValue(keys, "DBFolderRemote"), ProfileValue(keys, "DriverName"),
+      ProfileValue(keys, "MachineModel"), ProfileValue(keys, "ModelPath"), isDefault, name, false,
+      ProfileValue(keys, "RipQueue"), type);
   if (isDefault) registry.SetDefaultEntry(entry);
 }
 
@@ -276,6 +280,7 @@ int Load(DeviceRegistry& registry) {
   // The own file is selected again only after another computer's file was:
   // each select of a file written a moment ago reads it again to compare.
   bool ownFileSelected = true;
+  ProfileKeys keys;
   for (const auto& c : computers) {
     if (!ownFileSelected) SelectSecondProfile(registry.SpoolerFile);
     ownFileSelected = true;
@@ -283,7 +288,7 @@ int Load(DeviceRegistry& registry) {
     for (const auto& queue : c.queues) {
       const bool isDefault = !defaultQueue.empty() && defaultQueue == queue && defaultComputer == c.name;
       if (local) {
-        LoadLocalQueue(registry, c.name, queue, isDefault);
+        LoadLocalQueue(registry, c.name, queue, isDefault, keys);
       } else {
         LoadRemoteQueue(registry, c.name, queue, isDefault);
         ownFileSelected = false;

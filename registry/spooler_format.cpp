@@ -4,11 +4,15 @@
 
 namespace outrig::zeq {
 
-std::string ComputerSection(const std::string& computer) { return "\\\\" + computer; }
+std::string NetworkName(const std::string& computer) { return "\\\\" + computer; }
 
-std::string DeviceSection(const std::string& computer, const std::string& queue) {
-  return ComputerSection(computer) + "\\" + queue;
+std::string NetworkName(const std::string& computer, const std::string& item) {
+  return NetworkName(computer) + "\\" + item;
 }
+
+std::string ComputerSection(const std::string& computer) { return NetworkName(computer); }
+
+std::string DeviceSection(const std::string& computer, const std::string& queue) { return NetworkName(computer, queue); }
 
 std::string RemoteSpoolerFile(const std::string& computer) {
   if (computer.empty()) return {};

@@ -35,6 +35,13 @@ inline constexpr char kRawPrintServer[] = "Brisk.exe";
 inline constexpr char kRipServer[] = "Pellam.EXE";
 inline constexpr char kStandardServer[] = "KORVAL.EXE";
 
+// A computer's network name "\\NAME", and that of a queue or a share on it
+// "\\NAME\ITEM", as the file and the network write them: the sections of
+// computers and devices, a device's shown name, LastComputerQueue, a share's
+// path.
+std::string NetworkName(const std::string& computer);
+std::string NetworkName(const std::string& computer, const std::string& item);
+
 // "\\NAME"
 std::string ComputerSection(const std::string& computer);
 // "\\NAME\QUEUE"

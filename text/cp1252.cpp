@@ -5,37 +5,6 @@
 namespace outrig::text {
 namespace {
 
-// Code points of the bytes 0x80..0x9F; every other byte is its own code point.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-constexpr std::array<unsigned char, 256> MakeUpper() {
-  std::array<unsigned char, 256> t{};
-  for (int b = 0; b < 256; ++b) t[static_cast<std::size_t>(b)] = static_cast<unsigned char>(b);
-  for (int b = 'a'; b <= 'z'; ++b) t[static_cast<std::size_t>(b)] = static_cast<unsigned char>(b - 32);
-  for (int b = 0xE0; b <= 0xFE; ++b) {
-    if (b != 0xF7) t[static_cast<std::size_t>(b)] = static_cast<unsigned char>(b - 32);
-  }
-  t[0x9A] = 0x8A;  // s caron
-  t[0x9C] = 0x8C;  // oe
-  t[0x9E] = 0x8E;  // z caron
-  t[0xFF] = 0x9F;  // y diaeresis
-  return t;
-}
-
-constexpr std::array<unsigned char, 256> MakeLower() {
-  const std::array<unsigned char, 256> upper = MakeUpper();
-  std::array<unsigned char, 256> t{};
-  for (int b = 0; b < 256; ++b) t[static_cast<std::size_t>(b)] = static_cast<unsigned char>(b);
-  for (int b = 0; b < 256; ++b) {
-    const unsigned char u = upper[static_cast<std::size_t>(b)];
-    if (u != b) t[u] = static_cast<unsigned char>(b);
-  }
-  return t;
-}
-
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -51,22 +20,14 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-namespace detail {
-const std::array<unsigned char, 256> kUpper = MakeUpper();
-const std::array<unsigned char, 256> kLower = MakeLower();
-}
-
-char32_t CodePointOf(unsigned char byte) {
-  if (byte >= 0x80 && byte <= 0x9F) return kHigh[byte - 0x80];
-  return byte;
-}
+char32_t CodePointOf(unsigned char byte) { return detail::Current().codePoint[byte]; }
 
 std::optional<unsigned char> ByteOf(char32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
-  for (std::size_t i = 0; i < kHigh.size(); ++i) {
-    if (kHigh[i] == cp) return static_cast<unsigned char>(0x80 + i);
-  }
-  return std::nullopt;
+  if (cp < 0x80) return static_cast<unsigned char>(cp);
+  const auto& high = detail::Current().high;
+  auto it = std::lower_bound(high.begin(), high.end(), cp, [](const auto& entry, char32_t c) { return entry.first < c; });
+  if (it == high.end() || it->first != cp) return std::nullopt;
+  return it->second;
 }
 
 std::string Cp1252ToUtf8(std::string_view bytes) {

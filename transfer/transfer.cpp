@@ -13,6 +13,7 @@
 #include "check/spooler_view.h"
 #include "config/ini/ini_document.h"
 #include "config/profile.h"
+#include "driver/comm_rules.h"
 #include "config/spooler_file.h"
 #include "platform/files/file_system.h"
 #include "registry/names.h"
@@ -76,7 +77,7 @@ struct Device {
     }
     return listed;
   }
-  std::string Display() const { return "\\\\" + computer + "\\" + queue; }
+  std::string Display() const { return zeq::NetworkName(computer, queue); }
 };
 
 struct Document {
@@ -300,25 +301,13 @@ class Reader {
                    ? Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare program name"), {at, Utf8(value)})
                    : Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a bare file name"), {at, Utf8(value)});
       }
-      for (const char* number : {"Baud", "TCPIPPort", "SCSIAdapterNum", "SCSIPrinterID"}) {
-        if (!EqualsNoCase(key, number)) continue;
-        const bool digits = !value.empty() && value.size() <= 9 &&
-                            std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!digits) return Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not a number"), {at, Utf8(value)});
-        if (EqualsNoCase(key, "TCPIPPort") && std::stol(value) > 65535) return Fail(SHOWN_TEXT("Core", "%1 is above 65535"), {at});
-      }
-      if (EqualsNoCase(key, "DataBits") && value != "7" && value != "8") return Fail(SHOWN_TEXT("Core", "%1 must be 7 or 8"), {at});
-      if (EqualsNoCase(key, "StopBits") && value != "1" && value != "2") return Fail(SHOWN_TEXT("Core", "%1 must be 1 or 2"), {at});
-      if (EqualsNoCase(key, "Parity") && value != "None" && value != "Odd" && value != "Even" && !value.empty()) {
-        return Fail(SHOWN_TEXT("Core", "%1 must be None, Odd or Even"), {at});
-      }
-      for (const char* sw : {"Dtr", "Rts", "CtsRts", "XonXoff", "SCSIAutoScan"}) {
-        if (EqualsNoCase(key, sw) && value != zeq::kTrue && value != zeq::kFalse) {
-          return Fail(SHOWN_TEXT("Core", "%1 must be TRUE or FALSE"), {at});
-        }
-      }
       if (EqualsNoCase(key, "RipQueue") && !value.empty() && !IsStorableQueueName(value)) {
         return Fail(SHOWN_TEXT("Core", "%1 \"%2\" cannot be stored as a queue name"), {at, Utf8(value)});
+      }
+      // What `outrig settings` and the pages refuse, an import refuses too.
+      if (const ValueVerdict verdict = StoredValueVerdict(key, value); !verdict.accepted.empty()) {
+        return Fail(SHOWN_TEXT("Core", "%1 \"%2\" is not accepted: it must be %3"),
+                    {at, Utf8(value), verdict.accepted});
       }
     }
     return true;
@@ -392,7 +381,7 @@ class Reader {
       });
       if (!named) {
         return Fail(SHOWN_TEXT("Core", "%1: %2 is no %3 device of the document"),
-                    {where, "\\\\" + Utf8(computer) + "\\" + Utf8(queue), *kind});
+                    {where, zeq::NetworkName(Utf8(computer), Utf8(queue)), *kind});
       }
       doc.defaults[*kind] = {computer, queue};
     }
@@ -445,9 +434,9 @@ void MakeDocumentsComputerThisOne(Document& doc, const std::string& local) {
   for (auto& [kind, names] : doc.defaults) {
     if (names.first == from) names.first = local;
   }
-  const std::string prefix = "\\\\" + from + "\\";
+  const std::string prefix = zeq::NetworkName(from) + "\\";
   if (doc.lastComputerQueue && doc.lastComputerQueue->starts_with(prefix)) {
-    *doc.lastComputerQueue = "\\\\" + local + "\\" + doc.lastComputerQueue->substr(prefix.size());
+    *doc.lastComputerQueue = zeq::NetworkName(local, doc.lastComputerQueue->substr(prefix.size()));
   }
 }
 

@@ -366,6 +366,38 @@
         <source>Send the selected device a small test job and tell what stops it</source>
         <translation>Dem gewählten Gerät einen kleinen Testauftrag senden und sagen, was ihn aufhält</translation>
     </message>
+    <message>
+        <source>Computers that did not answer</source>
+        <translation>Computer, die nicht antworteten</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Computers...</source>
+        <translation>&amp;Rechner entfernen...</translation>
+    </message>
+    <message>
+        <source>&amp;Hide</source>
+        <translation>&amp;Verbergen</translation>
+    </message>
+    <message>
+        <source>Reading the devices of other computers...</source>
+        <translation>Die Geräte anderer Computer werden gelesen...</translation>
+    </message>
+    <message>
+        <source>Did not answer: %1. Their devices are shown greyed, as offline.</source>
+        <translation>Keine Antwort: %1. Ihre Geräte werden grau als offline gezeigt.</translation>
+    </message>
+    <message>
+        <source>%1 is being asked for its devices</source>
+        <translation>%1 wird nach seinen Geräten gefragt</translation>
+    </message>
+    <message>
+        <source>%1 did not answer: %2</source>
+        <translation>%1 hat nicht geantwortet: %2</translation>
+    </message>
+    <message>
+        <source>%1, offline: %2</source>
+        <translation>%1, offline: %2</translation>
+    </message>
 </context>
 <context>
     <name>Core</name>
@@ -612,6 +644,42 @@
     <message>
         <source>%1: more than one computer is marked local</source>
         <translation>%1: mehr als ein Computer ist als lokal markiert</translation>
+    </message>
+    <message>
+        <source>computers &apos;%1&apos; and &apos;%2&apos; are both marked Local in [Computers]: one computer is this one</source>
+        <translation>die Computer &apos;%1&apos; und &apos;%2&apos; sind in [Computers] beide als Local markiert: nur ein Computer ist dieser</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>eine Zahl</translation>
+    </message>
+    <message>
+        <source>text without control characters</source>
+        <translation>Text ohne Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE: or a computer&apos;s name</source>
+        <translation>COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE: oder der Name eines Computers</translation>
+    </message>
+    <message>
+        <source>a folder other than the root folder</source>
+        <translation>ein anderer Ordner als der Stammordner</translation>
+    </message>
+    <message>
+        <source>a whole number from 1 to 9999</source>
+        <translation>eine ganze Zahl von 1 bis 9999</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not accepted: it must be %3</source>
+        <translation>%1 „%2“ wird nicht angenommen: erlaubt ist %3</translation>
+    </message>
+    <message>
+        <source>%1 of %2 is &apos;%3&apos;: the device cannot work with it; it must be %4</source>
+        <translation>%1 von %2 ist &apos;%3&apos;: damit kann das Gerät nicht arbeiten; erlaubt ist %4</translation>
+    </message>
+    <message>
+        <source>%1 of %2 is &apos;%3&apos;, which the communication page does not offer now (%4); it is kept</source>
+        <translation>%1 von %2 ist &apos;%3&apos;, was die Kommunikationsseite derzeit nicht anbietet (%4); der Wert bleibt erhalten</translation>
     </message>
     <message>
         <source>driver &apos;%1&apos; of %2 has no readable driver file &apos;%3&apos;</source>
@@ -884,30 +952,6 @@
     <message>
         <source>%1 &quot;%2&quot; is not a bare file name</source>
         <translation>%1 &quot;%2&quot; ist kein bloßer Dateiname</translation>
-    </message>
-    <message>
-        <source>%1 &quot;%2&quot; is not a number</source>
-        <translation>%1 &quot;%2&quot; ist keine Zahl</translation>
-    </message>
-    <message>
-        <source>%1 is above 65535</source>
-        <translation>%1 ist größer als 65535</translation>
-    </message>
-    <message>
-        <source>%1 must be 7 or 8</source>
-        <translation>%1 muss 7 oder 8 sein</translation>
-    </message>
-    <message>
-        <source>%1 must be 1 or 2</source>
-        <translation>%1 muss 1 oder 2 sein</translation>
-    </message>
-    <message>
-        <source>%1 must be None, Odd or Even</source>
-        <translation>%1 muss None, Odd oder Even sein</translation>
-    </message>
-    <message>
-        <source>%1 must be TRUE or FALSE</source>
-        <translation>%1 muss TRUE oder FALSE sein</translation>
     </message>
     <message>
         <source>%1 &quot;%2&quot; cannot be stored as a queue name</source>
@@ -1322,6 +1366,14 @@
         <translation>%1 nimmt die Einstellung %2 nicht an.</translation>
     </message>
     <message>
+        <source>the folder %1 cannot be named in the code page of the spooler files (Windows-%2), so nothing can be written there. Use a folder whose name it can hold: for the Public folder, &apos;xdg-user-dirs-update --set PUBLICSHARE ~/Public&apos;; or choose the code page of the office&apos;s Windows computers with %3</source>
+        <translation>Der Ordner %1 kann in der Codepage der Spooler-Dateien (Windows-%2) nicht benannt werden, daher kann dort nichts geschrieben werden. Verwenden Sie einen Ordner, dessen Namen sie darstellen kann: für den Öffentlichen Ordner „xdg-user-dirs-update --set PUBLICSHARE ~/Public“; oder wählen Sie mit %3 die Codepage der Windows-Computer des Büros</translation>
+    </message>
+    <message>
+        <source>this computer&apos;s name %1 cannot be written in the code page of the spooler files (Windows-%2), so nothing can be written. Give the computer a name it can hold with OUTRIG_COMPUTER_NAME (the name Windows computers know it by), or choose the code page of the office&apos;s Windows computers with %3</source>
+        <translation>Der Name dieses Computers, %1, kann in der Codepage der Spooler-Dateien (Windows-%2) nicht geschrieben werden, daher kann nichts geschrieben werden. Geben Sie dem Computer mit OUTRIG_COMPUTER_NAME einen Namen, den sie darstellen kann (den Namen, unter dem Windows-Computer ihn kennen), oder wählen Sie mit %3 die Codepage der Windows-Computer des Büros</translation>
+    </message>
+    <message>
         <source>serial port</source>
         <translation>serieller Anschluss</translation>
     </message>
@@ -1380,6 +1432,22 @@
     <message>
         <source>%1: the service %2 (process %5) is running; it takes USB serial adapters for itself.</source>
         <translation>%1: der Dienst %2 (Prozess %5) läuft; er nimmt USB-Seriell-Adapter für sich in Anspruch.</translation>
+    </message>
+    <message>
+        <source>its lock file belongs to another user, who is changing the file now or left the lock behind</source>
+        <translation>ihre Sperrdatei gehört einem anderen Benutzer, der die Datei gerade ändert oder die Sperre zurückgelassen hat</translation>
+    </message>
+    <message>
+        <source>its lock file %1 belongs to the user &apos;%2&apos;, who is changing the file now or left the lock behind; when no one is changing it, &apos;%2&apos; or the owner of the folder can delete %1</source>
+        <translation>ihre Sperrdatei %1 gehört dem Benutzer &apos;%2&apos;, der die Datei gerade ändert oder die Sperre zurückgelassen hat; wenn niemand sie ändert, können &apos;%2&apos; oder der Besitzer des Ordners %1 löschen</translation>
+    </message>
+    <message>
+        <source>other users may write in the folder of the spooler configuration file &apos;%1&apos;: they can put lock files and links there that stop or misdirect its changes</source>
+        <translation>andere Benutzer dürfen in den Ordner der Spooler-Konfigurationsdatei &apos;%1&apos; schreiben: sie können dort Sperrdateien und Verknüpfungen ablegen, die ihre Änderungen aufhalten oder umlenken</translation>
+    </message>
+    <message>
+        <source>let only its owner write in the folder</source>
+        <translation>nur seinen Besitzer in den Ordner schreiben lassen</translation>
     </message>
 </context>
 <context>
@@ -2371,6 +2439,7 @@ page does, by the page&apos;s rules. KEY is one of:
   Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
   Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
   TCPIPAddress=ADDRESS  TCPIPPort=1..65535
+  OUTPUT=FOLDER  NESTINGOUTPUT=FOLDER  TIME=1..9999  ALGO=Tessel2|TesselPro  EXE=*.mrk|*.dsp
 PORT: one of &apos;outrig ports&apos;, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.
 DRIVER: HPGL-LIN, Gerber, Lectra, VantJet or one of &apos;outrig printers&apos;.
 A changed CDriver also changes the device&apos;s server program.
@@ -2381,6 +2450,7 @@ Eigenschaftsseite, nach deren Regeln. KEY ist eines von:
   Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
   Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
   TCPIPAddress=ADDRESS  TCPIPPort=1..65535
+  OUTPUT=FOLDER  NESTINGOUTPUT=FOLDER  TIME=1..9999  ALGO=Tessel2|TesselPro  EXE=*.mrk|*.dsp
 PORT: einer aus &apos;outrig ports&apos;, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.
 DRIVER: HPGL-LIN, Gerber, Lectra, VantJet oder einer aus &apos;outrig printers&apos;.
 Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.

@@ -22,7 +22,7 @@
 #include "platform/ports/ports.h"
 #include "platform/print/printers.h"
 #include "wizard/comm_page_state.h"
-#include "wizard/comm_rules.h"
+#include "driver/comm_rules.h"
 #include "wizard/mnemonics.h"
 #include "manager/device_operations.h"
 
@@ -198,13 +198,13 @@ bool CPlotterWizard::SaveSettings(const CommSettings& edited) {
     // What the communication page offers: the machine's ports and, for a
     // new printer driver, the printers.
     std::vector<std::string> printers;
-    if (wizard::ChangeNeedsPrinters(*Settings(), edited)) {
+    if (ChangeNeedsPrinters(*Settings(), edited)) {
       for (const auto& name : platform::ListPrinters()) {
         if (auto bytes = ToAnsi(QString::fromUtf8(name.c_str()))) printers.push_back(*bytes);
       }
     }
     saved = manager::SaveDeviceSettings(*registry, *CurrentEntry(), *Settings(), edited,
-                                        wizard::OfferedChoices(platform::ListPorts(), printers));
+                                        OfferedChoices(platform::ListPorts(), printers));
   }
   manager::Tell(saved, Prompter());
   return saved.Ok();

@@ -14,7 +14,7 @@
 #include "registry/device_registry.h"
 #include "registry/names.h"
 #include "resources/string_table.h"
-#include "wizard/comm_rules.h"
+#include "driver/comm_rules.h"
 
 namespace outrig::wizard {
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/machine/prompter.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
+#include "registry/spooler_format.h"
 #include "resources/string_table.h"
 #include "wizard/made_for_device.h"
 #include "wizard/nesting_page_state.h"
@@ -325,7 +326,7 @@ NamePageState::Outcome NamePageState::Finish() {
           // Marked in the device's own commit, so that a refused device
           // leaves no mark.
           made->shares.push_back(shareName);
-          made->sharedSection = "\\\\" + shares_.MachineName() + "\\" + shareName;
+          made->sharedSection = zeq::NetworkName(shares_.MachineName(), shareName);
         }
         break;
       case FolderSharedAs:
@@ -353,7 +354,7 @@ NamePageState::Outcome NamePageState::Finish() {
       entry->Queue = name;
       entry->DBFolder = full;
       entry->Computer = PlainComputerName(machine);
-      if (shared) entry->DBFolderRemote = "\\\\" + machine + "\\" + shareName;
+      if (shared) entry->DBFolderRemote = zeq::NetworkName(machine, shareName);
     }
   }
   if (shared) ShareSpoolerFolder();

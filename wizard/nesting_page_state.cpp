@@ -54,22 +54,15 @@ std::string BrowseStartFolder(const std::string& path, const std::string& fallba
   return fallback;
 }
 
-std::string WithClosingSeparator(const std::string& path) {
-  const char sep = SeparatorOf(path);
-  if (!path.empty() && path.back() == sep) return path;
-  return path + sep;
-}
 
 NestingPageState::NestingPageState(SheetServices* sheet) : sheet_(sheet) {}
 
 void NestingPageState::Initialise() {
   algorithm.Clear();
-  algorithm.Add("Tessel2");
-  algorithm.Add("TesselPro");
+  for (const char* a : kNestingAlgorithms) algorithm.Add(a);
   algorithm.Select(0);
   markerType.Clear();
-  markerType.Add("*.mrk");
-  markerType.Add("*.dsp");
+  for (const char* m : kMarkerFileTypes) markerType.Add(m);
   markerType.Select(1);
   Push();
 }

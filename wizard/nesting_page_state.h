@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/comm_settings.h"
+#include "driver/value_rules.h"
 #include "wizard/list_control.h"
 #include "wizard/sheet_services.h"
 
@@ -25,9 +26,6 @@ std::string BrowseStartFolder(const std::string& path, const std::string& fallba
 // user-configuration folder, whichever exists first, else the home folder.
 std::string BrowseFallbackFolder();
 
-// `path` with a closing separator: "/" for a local path, "\" for a network
-// path. An empty path becomes the bare separator.
-std::string WithClosingSeparator(const std::string& path);
 
 class NestingPageState {
  public:

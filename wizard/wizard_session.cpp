@@ -17,7 +17,7 @@ WizardSession::WizardSession(DeviceRegistry* registry, platform::Prompter* promp
   if (registry_ == nullptr) return;
   entry_ = registry_->CurrentEntry();
   if (entry_ == nullptr) return;
-  genericDriver_ = entry_->Queue == LoadText(text_id::kGenericDriver);
+  genericDriver_ = IsGenericDriverEntry(*entry_);
   settings_ = GetDeviceCommSettings(*registry_, entry_);
 }
 

@@ -494,6 +494,18 @@ bool Document::KeyNames(std::string_view section, std::string& names) const {
   return true;
 }
 
+bool Document::KeyValues(std::string_view section,
+                         std::vector<std::pair<std::string_view, std::string_view>>& keys) const {
+  keys.clear();
+  const Section* s = FindSection(section);
+  if (!s) return false;
+  const Line* lines = LinesOf(*s);
+  for (std::size_t i = 1, n = CountOf(*s); i < n; ++i) {
+    if (KindOf(lines[i]) == kKey) keys.emplace_back(NameOf(lines[i]), ValueOf(lines[i]));
+  }
+  return true;
+}
+
 bool Document::SetValue(std::string_view section, std::string_view key, std::string_view value) {
   lastFound_ = 0;
   const std::string encoded = EncodeValue(value);

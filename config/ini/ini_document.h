@@ -42,6 +42,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace outrig::ini {
@@ -86,6 +87,12 @@ class Document {
   std::string SectionNames() const;
   // False when the section is missing.
   bool KeyNames(std::string_view section, std::string& names) const;
+  // The key lines of the (first) section in the file's order, each name with
+  // its value as FindValue gives it; of duplicate names the first is the one
+  // a lookup finds. Views of the document until its next edit; false when the
+  // section is missing.
+  bool KeyValues(std::string_view section,
+                 std::vector<std::pair<std::string_view, std::string_view>>& keys) const;
 
   // Edits; the caller has checked the names with IsStorable*.
   // False when the key already had this value: nothing changed.

@@ -71,6 +71,7 @@ struct Batch {
   int depth = 0;
   bool sound = true;
   bool dirty = false;    // a write the file must get
+  bool wrote = false;    // a write was asked for, whether or not it changed anything
   Document doc;
   std::unique_ptr<platform::FileLock> lock;
   FileError why = FileError::None;  // why the batch is not sound, where the file layer said
@@ -222,23 +223,26 @@ Cached* Selected(std::string_view file) {
   return g_selectedEntry;
 }
 
+// The document reads of `file` see: the batch's pending copy, else the
+// cached copy checked now or by the select; null when there is no file. The
+// caller holds g_mutex.
+const Document* ReadDocument(std::string_view file) {
+  if (const Batch* batch = BatchOf(file)) return &batch->doc;
+  if (!UsablePath(file)) return nullptr;
+  const Cached* current = Selected(file);
+  Load load;
+  if (!current) current = Current(std::string(file), load);
+  return current ? &current->doc : nullptr;
+}
+
 std::size_t Get(const char* section, const char* key, const char* defaultValue, char* buffer, std::size_t size,
                 std::string_view file) {
   if (!buffer || size == 0) return 0;
   // The default loses its trailing blanks, as the Windows call strips them.
   std::string_view fallback = defaultValue ? defaultValue : "";
   while (!fallback.empty() && (fallback.back() == ' ' || fallback.back() == '\t')) fallback.remove_suffix(1);
-  const Cached* current = nullptr;
   std::lock_guard<std::mutex> guard(g_mutex);
-  const Document* doc = nullptr;
-  if (const Batch* batch = BatchOf(file)) {
-    doc = &batch->doc;
-  } else if (UsablePath(file)) {
-    current = Selected(file);
-    Load load;
-    if (!current) current = Current(std::string(file), load);
-    if (current) doc = &current->doc;
-  }
+  const Document* doc = ReadDocument(file);
   if (!section) return CopyList(doc ? doc->SectionNames() : std::string(), buffer, size);
   if (!key) {
     std::string names;
@@ -260,6 +264,25 @@ std::size_t GetString(const char* section, const char* key, const char* defaultV
 std::size_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
                       std::size_t size, const char* file) {
   return Get(section, key, defaultValue, buffer, size, file ? std::string_view(file) : std::string_view());
+}
+
+void GetSection(const char* section, std::vector<std::pair<std::string, std::string>>& keys, std::size_t size,
+                const char* file) {
+  if (!section || size == 0 || !file) {
+    keys.clear();
+    return;
+  }
+  std::lock_guard<std::mutex> guard(g_mutex);
+  const Document* doc = ReadDocument(file);
+  // Both lists keep their room from one call to the next: a load reads
+  // thousands of sections one after another.
+  thread_local std::vector<std::pair<std::string_view, std::string_view>> found;
+  if (!doc || !doc->KeyValues(section, found)) found.clear();
+  keys.resize(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    keys[i].first.assign(found[i].first);
+    keys[i].second.assign(found[i].second.substr(0, size - 1));
+  }
 }
 
 namespace {
@@ -302,7 +325,16 @@ bool WriteInBatch(Batch& batch, const char* section, const char* key, const char
     batch.sound = false;
     return false;
   }
+  batch.wrote = true;
   if (Apply(batch.doc, section, key, value)) batch.dirty = true;
+  return true;
+}
+
+// Windows' profile functions open the file for writing whatever the write
+// changes: a write that changes nothing still fails on a read-only file. The
+// file is left as it is either way.
+bool UnchangedWrite(const std::string& file) {
+  if (platform::Files().Stat(file).exists && platform::Files().IsReadOnly(file)) return Refuse(FileError::AccessDenied);
   return true;
 }
 
@@ -345,7 +377,7 @@ bool WriteString(const char* section, const char* key, const char* value, const 
   // spooler watches it. Deleting from a missing file leaves it missing.
   if (!Apply(doc, section, key, value)) {
     if (current) current->doc = std::move(doc);
-    return true;
+    return UnchangedWrite(file);
   }
   Erase(file);
   return Store(file, std::move(doc));
@@ -409,7 +441,7 @@ bool WriteBatch::Commit() {
     t_lastWriteError = ended.why;
     return result_ = false;
   }
-  if (!ended.dirty) return result_ = true;
+  if (!ended.dirty) return result_ = !ended.wrote || UnchangedWrite(file_);
   Erase(file_);
   result_ = Store(file_, std::move(ended.doc));
   return result_;

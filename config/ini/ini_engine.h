@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files/file_system.h"
 
@@ -26,6 +28,12 @@ std::size_t GetString(const char* section, const char* key, const char* defaultV
 std::size_t GetString(const char* section, const char* key, const char* defaultValue,
                       char* buffer, std::size_t size, const char* file);
 
+// Every key of `section` with its value, in the file's order, each as
+// GetString with a buffer of `size` reads it (a longer value cut to size - 1
+// characters): a whole section for the price of one lookup. `keys` is empty
+// when the file or the section is missing; its strings are reused.
+void GetSection(const char* section, std::vector<std::pair<std::string, std::string>>& keys, std::size_t size,
+                const char* file);
 // Writes `value` under `key` of `section`, creating what is missing. A null
 // value deletes the key, a null key deletes the section; all three null
 // drops the cached copy of `file`. Returns false, the file untouched, when

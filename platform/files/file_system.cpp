@@ -78,6 +78,8 @@ class RoutedFiles final : public FileSystem {
   }
   bool IsReadOnly(const std::string& p) override { return ForPath(p).IsReadOnly(OnDisk(p)); }
   bool ClearReadOnly(const std::string& p) override { return ForPath(p).ClearReadOnly(OnDisk(p)); }
+  bool KeepOthersOut(const std::string& p) override { return ForPath(p).KeepOthersOut(OnDisk(p)); }
+  bool OthersMayWriteIn(const std::string& p) override { return ForPath(p).OthersMayWriteIn(OnDisk(p)); }
   bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
     // Copies only ever land on this computer; the source may be remote.
     if (IsNetworkPath(to)) return false;
@@ -186,8 +188,18 @@ const char* FileErrorText(FileError error) {
       return SHOWN_TEXT("Core", "the disk is full (or your disk quota is used up); make room and try again");
     case FileError::LinkLoop: return SHOWN_TEXT("Core", "the symbolic links on the way form a loop");
     case FileError::AlreadyThere: return SHOWN_TEXT("Core", "something of that name is there already");
+    case FileError::ForeignLock:
+      return SHOWN_TEXT("Core", "its lock file belongs to another user, who is changing the file now or left the lock behind");
   }
   return SHOWN_TEXT("Core", "unknown error");
+}
+
+std::string FileErrorReason(const std::string& path, FileError error) {
+  if (error == FileError::ForeignLock) {
+    const LockFileOwner lock = ForeignLockOf(path);
+    if (!lock.lockFile.empty()) return text::Fill(kForeignLockText, {lock.lockFile, lock.owner});
+  }
+  return FileErrorText(error);
 }
 
 bool IsNetworkPath(const std::string& path) {

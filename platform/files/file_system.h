@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "text/shown_text.h"
+
 namespace outrig::platform {
 
 struct FileStamp {
@@ -26,6 +28,7 @@ struct FileStamp {
   // Status change time, which no program can set back; 0 where unknown.
   std::int64_t changedNs = 0;
   unsigned mode = 0;  // permission bits (07777); 0 where unknown
+  bool ours = false;  // owned by the user the process acts as
 };
 
 enum class FileError {
@@ -47,6 +50,7 @@ enum class FileError {
   DiskFull,        // no space left on the file system, or the user's quota used up
   LinkLoop,        // more symbolic links on the way than any real path has (a loop)
   AlreadyThere,    // a new file was to be made where something of that name is
+  ForeignLock,     // the update lock file beside the file is another user's (ForeignLockOf)
 };
 
 // The largest local file the system reads: a configuration or driver file
@@ -56,6 +60,22 @@ inline constexpr std::int64_t kMaxReadableFile = 64 * 1024 * 1024;
 // What `error` means, in words that follow "cannot read FILE: " or "cannot
 // write FILE: ".
 const char* FileErrorText(FileError error);
+
+// The update lock file of the local file `path` when another user owns it
+// (why a change gives ForeignLock): its path and its owner's name; empty
+// texts when the lock file is not there or is the user's own.
+struct LockFileOwner {
+  std::string lockFile;
+  std::string owner;
+};
+LockFileOwner ForeignLockOf(const std::string& path);
+// The words for ForeignLock, %1 the lock file, %2 its owner.
+inline constexpr const char* kForeignLockText = SHOWN_TEXT("Core",
+    "its lock file %1 belongs to the user '%2', who is changing the file now or left the lock behind; "
+    "when no one is changing it, '%2' or the owner of the folder can delete %1");
+// FileErrorText(error), or for ForeignLock the words naming the lock file of
+// `path` and its owner.
+std::string FileErrorReason(const std::string& path, FileError error);
 
 // One file of a fetch of several (FileSystem::ReadFilesTogether).
 struct FetchedFile {
@@ -85,6 +105,13 @@ class FileSystem {
   virtual bool IsReadOnly(const std::string& path) = 0;
   // Adds only the owner's write permission.
   virtual bool ClearReadOnly(const std::string& path) = 0;
+  // Takes the write permission of group and others from a folder of the
+  // user's own (not through a link); false for any other and where the layer
+  // cannot.
+  virtual bool KeepOthersOut(const std::string&) { return false; }
+  // Whether users other than the owner may write in the folder `path` (a
+  // sticky folder too: they may still add names there).
+  virtual bool OthersMayWriteIn(const std::string&) { return false; }
   virtual bool CopyFile(const std::string& from, const std::string& to, bool overwrite) = 0;
   // One folder; its parent must exist.
   virtual bool MakeFolder(const std::string& path) = 0;
@@ -159,9 +186,20 @@ FileSystem* RemoteFiles();
 // While a scope lives, each of the network files it names is fetched once,
 // all of them side by side, and every read or test of them is served from
 // that one fetch, so a dead computer costs one time-out, not one per read.
+//
+// A scope made on a thread where another scope of that thread still lives
+// takes the outer scope's answers for the files it has, without asking the
+// network again. Two more kinds of scope serve a window that reads other
+// computers in the background: one that asks nobody (every network file
+// reads as unreachable for now), and one served from files fetched earlier
+// on another thread.
 class RemoteFetchScope {
  public:
   explicit RemoteFetchScope(const std::vector<std::string>& networkPaths);
+  struct NothingAsked {};
+  explicit RemoteFetchScope(NothingAsked);
+  // `fetched[i]` is the fetch of `networkPaths[i]` (FileSystem::ReadFilesTogether).
+  RemoteFetchScope(const std::vector<std::string>& networkPaths, std::vector<FetchedFile> fetched);
   ~RemoteFetchScope();
   RemoteFetchScope(const RemoteFetchScope&) = delete;
   RemoteFetchScope& operator=(const RemoteFetchScope&) = delete;

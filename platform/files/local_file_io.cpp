@@ -18,6 +18,7 @@
 // time, so that a link anywhere on it is seen.
 
 #include <dirent.h>
+#include <pwd.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -78,6 +79,7 @@ FileStamp StampOf(const struct stat& st) {
   stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   stamp.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
   stamp.mode = static_cast<unsigned>(st.st_mode & 07777);
+  stamp.ours = st.st_uid == ::geteuid();
   return stamp;
 }
 
@@ -264,15 +266,28 @@ FileError TryWriteLock(int fd) {
   return FileError::None;
 }
 
-// Opens the lock file, making it when missing. One that others may open is
-// refused unless it is ours (then it is closed to them again): a lock file
-// planted by another user must not let that user hold our writes.
+std::string LockPathOf(const std::string& resolved) {
+  return FolderOf(resolved) + "/." + resolved.substr(resolved.find_last_of('/') + 1) + ".lock";
+}
+
+// Opens the lock file, making it when missing. Another user's lock file is
+// refused at once, root's writes too: whoever planted it could hold it for
+// ever and have every writer wait out the whole wait. One that others may
+// open is refused unless it is ours (then it is closed to them again).
 FileError OpenLockFile(const std::string& lockPath, UniqueFd& fd) {
   fd.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600));
-  if (!fd.ok()) return errno == ELOOP ? FileError::UnsafeLink : ErrorFromErrno(errno);
+  if (!fd.ok()) {
+    const int error = errno;
+    struct stat planted;
+    if (error == EACCES && ::lstat(lockPath.c_str(), &planted) == 0 && planted.st_uid != ::geteuid()) {
+      return FileError::ForeignLock;
+    }
+    return error == ELOOP ? FileError::UnsafeLink : ErrorFromErrno(error);
+  }
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
   if (!S_ISREG(st.st_mode)) return FileError::NotRegular;
+  if (st.st_uid != ::geteuid()) return FileError::ForeignLock;
   if ((st.st_mode & 0077) != 0) {
     if (st.st_uid != ::geteuid()) return FileError::AccessDenied;
     if (::fchmod(fd.get(), 0600) != 0) return ErrorFromErrno(errno);
@@ -373,7 +388,28 @@ FileError LocalFileSystem::ReadFile(const std::string& path, std::string& bytes,
   UniqueFd fd;
   struct stat st;
   if (FileError e = OpenForReading(path, fd, st); e != FileError::None) return e;
-  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  // A file of a known size is read straight into the result; one that grows
+  // meanwhile goes on in chunks below.
+  if (st.st_size > 0 && st.st_size <= kMaxReadableFile) {
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t have = 0;
+    while (have < bytes.size()) {
+      const ssize_t n = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        bytes.clear();
+        return ErrorFromErrno(errno);
+      }
+      if (n == 0) break;
+      have += static_cast<std::size_t>(n);
+    }
+    const bool shorter = have < bytes.size();
+    bytes.resize(have);
+    if (shorter) {
+      if (stamp) *stamp = StampOf(st);
+      return FileError::None;
+    }
+  }
   char chunk[65536];
   for (;;) {
     ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
@@ -465,6 +501,20 @@ FileError LocalFileSystem::ReplaceFile(const std::string& path, const std::strin
   return FileError::None;
 }
 
+LockFileOwner ForeignLockOf(const std::string& path) {
+  std::string target;
+  if (path.empty() || IsNetworkPath(path) || ResolveSafely(path, target) != FileError::None) return {};
+  const std::string lockPath = LockPathOf(target);
+  struct stat st;
+  if (::lstat(lockPath.c_str(), &st) != 0 || st.st_uid == ::geteuid()) return {};
+  std::string owner = "user " + std::to_string(st.st_uid);
+  std::vector<char> buffer(16384);
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) owner = found->pw_name;
+  return {lockPath, owner};
+}
+
 FileError LocalFileSystem::CreateNewFile(const std::string& path, const std::string& bytes, unsigned mode) {
   if (path.empty() || path.back() == '/') return FileError::NotFound;
   // Only the folder is resolved: the new name itself is made by openat with
@@ -503,7 +553,7 @@ std::unique_ptr<FileLock> LocalFileSystem::TakeUpdateLock(const std::string& pat
   if ((why = ResolveSafely(path, target)) != FileError::None) return nullptr;
   const std::string folder = FolderOf(target);
   const std::string base = target.substr(target.find_last_of('/') + 1);
-  const std::string lockPath = folder + "/." + base + ".lock";
+  const std::string lockPath = LockPathOf(target);
   const auto deadline = std::chrono::steady_clock::now() + LockWait();
   auto pause = std::chrono::milliseconds(2);
   for (;;) {

@@ -73,6 +73,18 @@ bool LocalFileSystem::ClearReadOnly(const std::string& path) {
   return ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
+bool LocalFileSystem::KeepOthersOut(const std::string& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || st.st_uid != ::geteuid()) return false;
+  return ::fchmod(fd.get(), st.st_mode & 07755) == 0;
+}
+
+bool LocalFileSystem::OthersMayWriteIn(const std::string& path) {
+  struct stat st {};
+  return StatOf(path, st) && S_ISDIR(st.st_mode) && (st.st_mode & 022) != 0;
+}
+
 // The copy takes the source's permission bits, less write for others. Without `overwrite` the target
 // is created exclusively, so an existing file is never touched; with it the
 // copy goes to a temporary file that is renamed over the target, so the old

@@ -31,6 +31,8 @@ class LocalFileSystem final : public FileSystem {
   bool CanOpenForReading(const std::string& path) override;
   bool IsReadOnly(const std::string& path) override;
   bool ClearReadOnly(const std::string& path) override;
+  bool KeepOthersOut(const std::string& path) override;
+  bool OthersMayWriteIn(const std::string& path) override;
   bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
   bool MakeFolder(const std::string& path) override;
   bool RemoveEmptyFolder(const std::string& path) override;

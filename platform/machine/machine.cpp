@@ -75,6 +75,14 @@ const std::string& ModulePathAtLoad() {
 class LinuxMachine final : public Machine {
  public:
   std::optional<std::string> Folder(KnownFolder which) override {
+    const std::string folder = KnownFolderOnDisk(which);
+    if (folder.empty()) return std::nullopt;
+    // The system's paths are in the files' code page (see file_system.h): a
+    // folder that the code page cannot name is no folder here.
+    return text::Utf8ToCp1252(folder);
+  }
+
+  static std::string OnDisk(KnownFolder which) {
     std::string folder;
     switch (which) {
       case KnownFolder::LocalAppData:
@@ -89,10 +97,7 @@ class LinuxMachine final : public Machine {
         if (folder.empty()) folder = InstalledShareFolder();
         break;
     }
-    if (folder.empty()) return std::nullopt;
-    // The system's paths are Windows-1252 (see file_system.h): a folder that
-    // the code page cannot name is no folder here.
-    return text::Utf8ToCp1252(StripTrailingSeparators(folder));
+    return folder.empty() ? folder : StripTrailingSeparators(folder);
   }
 
   std::optional<std::string> PrivateSettingFile() override {
@@ -113,7 +118,9 @@ class LinuxMachine final : public Machine {
     return std::nullopt;
   }
 
-  std::string ComputerName() override {
+  std::string ComputerName() override { return WindowsComputerName(ComputerNameAsSet()); }
+
+  static std::string NameAsSet() {
     std::string name = Env("OUTRIG_COMPUTER_NAME");
     if (name.empty()) {
       std::string conf = Env("OUTRIG_SMB_CONF");
@@ -127,7 +134,7 @@ class LinuxMachine final : public Machine {
         name = host;
       }
     }
-    return WindowsComputerName(name);
+    return name;
   }
 
   std::string ModuleFilePath() override {
@@ -212,10 +219,16 @@ std::string NetbiosNameFromSmbConf(const std::string& text) {
 }
 
 std::string WindowsComputerName(const std::string& name) {
-  std::string out = name.substr(0, name.find('.'));
+  const std::optional<std::string> bytes = text::Utf8ToCp1252(name.substr(0, name.find('.')));
+  if (!bytes) return {};
+  std::string out = *bytes;
   if (out.size() > 15) out.resize(15);
   return text::ToUpper(out);
 }
+
+std::string KnownFolderOnDisk(KnownFolder which) { return LinuxMachine::OnDisk(which); }
+
+std::string ComputerNameAsSet() { return LinuxMachine::NameAsSet(); }
 
 std::string PublicShareFromUserDirs(const std::string& text, const std::string& home) {
   std::string found;

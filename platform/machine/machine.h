@@ -25,6 +25,13 @@ class Machine {
   virtual std::string ModuleFilePath() = 0;
 };
 
+// The real machine's known folder as the environment names it (UTF-8, as on
+// disk, "" for none), and its computer name as set (OUTRIG_COMPUTER_NAME,
+// Samba's NetBIOS name or the host name), before either is put into the
+// files' code page: what a message names when the code page cannot hold it.
+std::string KnownFolderOnDisk(KnownFolder which);
+std::string ComputerNameAsSet();
+
 Machine& ThisMachine();
 // Tests replace the machine; nullptr restores the real one.
 void SetMachine(Machine* machine);

@@ -17,8 +17,10 @@ std::string ModulePathOf(const void* address);
 // regard to case or blanks.
 std::string NetbiosNameFromSmbConf(const std::string& text);
 
-// A name as Windows peers see a computer name: at most 15 characters, upper
-// case, cut at the first dot (a host name's first label).
+// A name (UTF-8) as Windows peers see a computer name: cut at the first dot
+// (a host name's first label), in the files' code page, at most 15
+// characters, upper-cased as Windows does in that code page; "" when the
+// code page cannot hold it.
 std::string WindowsComputerName(const std::string& name);
 
 // The PUBLICSHARE folder of a user-dirs.dirs text, with $HOME expanded;

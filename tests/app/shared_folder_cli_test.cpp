@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +64,50 @@ TEST(SharedFolderCommands, RefusedLinkIsNamedWithItsReason) {
             std::string::npos)
       << r.err;
   EXPECT_EQ(ReadWholeFile(sandbox / "victim.ini"), "[Mine]\r\n");
+}
+
+// A lock file that another user planted (and may hold for ever) in a
+// spooler folder that others may write: root is refused at once, not after
+// the whole wait, with the lock file, its owner and what to do; check names
+// the folder and offers to close it, since root owns it.
+TEST(SharedFolderCommands, PlantedLockFileIsNamedWithItsOwnerAndTheFolderIsReported) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a lock file to another user";
+  ProfileSandbox sandbox;
+  ScopedEnv wait("OUTRIG_LOCK_WAIT_MS", "5000");
+  const std::string pub = sandbox / "pub";
+  fs::create_directories(pub);
+  ASSERT_EQ(chmod(pub.c_str(), 01777), 0);
+  const std::string file = pub + "/Zeq.ini", lock = pub + "/.Zeq.ini.lock";
+  WriteWholeFile(file, "[S]\r\nK=1\r\n");
+  WriteWholeFile(lock, "");
+  ASSERT_EQ(chmod(lock.c_str(), 0600), 0);
+  ASSERT_EQ(lchown(lock.c_str(), 65534, 65534), 0);
+  const struct passwd* other = getpwuid(65534);
+  const std::string owner = other ? other->pw_name : "user 65534";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"profile", "set", file, "S", "K", "2"},
+        {"add", "--protocol", "standard", "--port", "FILE:", "--name", "P1", "--config", file, "--yes"}}) {
+    SCOPED_TRACE(args[0]);
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramResult r = RunOutrig(args);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "refused, not waited for";
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("its lock file " + lock + " belongs to the user '" + owner + "'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("'" + owner + "' or the owner of the folder can delete " + lock), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadWholeFile(file), "[S]\r\nK=1\r\n");
+
+  fs::remove(lock);
+  ProgramResult r = RunOutrig({"check", "--local", "--config", file});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("warning folder-others-write: other users may write in the folder of the spooler configuration file"),
+            std::string::npos)
+      << r.out;
+  r = RunOutrig({"check", "--local", "--fix", "--yes", "--config", file});
+  EXPECT_NE(r.out.find("folder-others-write: fixed"), std::string::npos) << r.out << r.err;
+  struct stat st {};
+  ASSERT_EQ(stat(pub.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 022, 0u);
 }
 
 // Runs outrig in a network namespace of its own (no interface up), where

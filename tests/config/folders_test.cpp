@@ -1,4 +1,5 @@
 #include "config/folders.h"
+#include "config/spooler_file.h"
 
 #include <gtest/gtest.h>
 
@@ -47,14 +48,17 @@ TEST(Folders, EngraveDriversLieBesideTheModuleWhateverTheUserFolder) {
   }
 }
 
-TEST(Folders, UnknownUserFolderGivesRelativePaths) {
+// Nothing is ever made from the current folder: an unknown user folder
+// leaves every folder of the files unknown.
+TEST(Folders, UnknownUserFolderGivesNoPaths) {
   test::ProfileSandbox sandbox;
   test::FakeMachine machine;  // no known folder at all
   test::FakeMachine::Scope scope(machine);
   EXPECT_EQ(UserConfigFolder(), "");
-  EXPECT_EQ(SpoolerFolder(), "Zeq");
-  EXPECT_EQ(CommDriversFolder(), "Zeq/CommDrivers");
-  EXPECT_EQ(QueueRootFolder(), "Zeq/Queue");
+  EXPECT_EQ(SpoolerFolder(), "");
+  EXPECT_EQ(CommDriversFolder(), "");
+  EXPECT_EQ(QueueRootFolder(), "");
+  EXPECT_EQ(LocalSpoolerFilePath(), "");
 }
 
 }  // namespace

@@ -244,6 +244,34 @@ TEST(ProfileRead, HasProfileKeyTellsAKeyFromItsAbsence) {
   }
 }
 
+// A section read whole gives each key's value as a read of that key gives
+// it: trimmed and unquoted, cut to the buffer, the first of duplicate names,
+// names matched without regard to case, pending writes of an update seen.
+TEST(ProfileRead, ASectionReadWholeGivesWhatEachKeyReadGives) {
+  ProfileSandbox sandbox;
+  const std::string file = sandbox / "section.ini";
+  const std::string longValue(1500, 'x');
+  WriteWholeFile(file, "[Device]\r\nType=Plot\r\n  Spaced  =  a value  \r\nQuoted=\" kept \"\r\ntype=Second\r\n"
+                       "Long=" + longValue + "\r\nEmpty=\r\n;Comment=x\r\nno key here\r\n[Other]\r\nType=Print\r\n");
+  SelectSecondProfile(file);
+  const ProfileKeys keys = ReadProfileSection("DEVICE");
+  ASSERT_EQ(keys.size(), 6u);
+  EXPECT_EQ(keys[1], (std::pair<std::string, std::string>{"Spaced", "a value"}));
+  for (const char* key : {"Type", "TYPE", "Spaced", "Quoted", "Long", "Empty", "Missing", "Comment"}) {
+    EXPECT_EQ(ProfileValue(keys, key), ReadProfileText("Device", key)) << key;
+  }
+  EXPECT_EQ(ProfileValue(keys, "Long").size(), 1023u);
+  EXPECT_EQ(ProfileValue(ReadProfileSection("Device", 8), "Long"), "xxxxxxx");
+  EXPECT_TRUE(ReadProfileSection("Missing").empty());
+  {
+    ProfileUpdate update;
+    ASSERT_TRUE(WriteProfileText("Device", "Added", "new"));
+    EXPECT_EQ(ProfileValue(ReadProfileSection("Device"), "Added"), "new");
+    update.Abandon();
+  }
+  EXPECT_EQ(ProfileValue(ReadProfileSection("Device"), "Added"), "");
+}
+
 TEST(ProfileRead, ValuesAreCutToTheBuffer) {
   ProfileSandbox sandbox;
   const std::string file = sandbox / "cut.ini";

@@ -361,6 +361,12 @@ TEST_F(DevicesCliTest, SettingsOfANestingJobKeepItsNestingValues) {
                                                         {"EXE", "*.mrk"},           {"ALGO", "TesselPro"},
                                                         {"TIME", "5"}};
     for (const auto& [key, value] : kept) EXPECT_EQ(Value("\\\\TESTPC\\D", key), value) << c.what << " " << key;
+    // The job's own values are settings like the others.
+    const Result changed = RunOn({"settings", "D", "TIME=12", "OUTPUT=/jobs/other"});
+    EXPECT_EQ(changed.code, 0) << c.what << ": " << changed.err;
+    EXPECT_EQ(Value("\\\\TESTPC\\D", "TIME"), "12") << c.what;
+    EXPECT_EQ(Value("\\\\TESTPC\\D", "OUTPUT"), "/jobs/other/") << c.what;
+    EXPECT_EQ(Value("\\\\TESTPC\\D", "Line"), "TESTPC") << c.what;
   }
 }
 
@@ -669,6 +675,97 @@ TEST_F(DevicesCliTest, DevicesMadeByTheCommandsCheckClean) {
   EXPECT_NE(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("queue-folder-shared: devices \\\\TESTPC\\A/B and \\\\TESTPC\\AB share the queue folder '" +
                        queues + "/AB'"), std::string::npos) << r.out;
+}
+
+// One set of value rules: each value a rule refuses is refused by `add` (the
+// option that sets it), by `settings`, by an import, and reported by
+// `check` in a file that holds it; nothing is written by a refusal.
+TEST_F(DevicesCliTest, EachValueRuleHoldsAtEveryEntry) {
+  struct Case {
+    const char* key;
+    std::string value;
+    std::vector<std::string> add;  // the add's options that give it
+  };
+  const std::vector<std::string> nesting = {"--protocol", "standard", "--nesting"};
+  auto with = [](std::vector<std::string> a, std::initializer_list<std::string> more) {
+    a.insert(a.end(), more);
+    return a;
+  };
+  const Case cases[] = {
+      {"TIME", "abc", with(nesting, {"--input", "/i", "--output", "/o", "--time", "abc"})},
+      {"TIME", "0", with(nesting, {"--input", "/i", "--output", "/o", "--time", "0"})},
+      {"OUTPUT", "/", with(nesting, {"--input", "/", "--output", "/o"})},
+      {"NESTINGOUTPUT", "/", with(nesting, {"--input", "/i"})},
+      {"Baud", "0", {"--protocol", "standard", "--port", "COM1:", "--baud", "0"}},
+      {"Baud", "999999999", {"--protocol", "standard", "--port", "COM1:", "--baud", "999999999"}},
+      {"TCPIPPort", "0", {"--protocol", "standard", "--port", "TCP/IP", "--tcpip-address", "10.0.0.1", "--tcpip-port", "0"}},
+      {"TCPIPAddress", "plot room", {"--protocol", "standard", "--port", "TCP/IP", "--tcpip-address", "plot room",
+                                     "--tcpip-port", "9100"}},
+      {"Line", "/dev/sda", {"--protocol", "standard", "--port", "/dev/sda"}},
+      {"Parity", "Mark", {"--protocol", "standard", "--port", "COM1:", "--parity", "Mark"}},
+  };
+  const std::string base =
+      "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nD=D on COM1:\r\n[\\\\TESTPC\\D]\r\nType=Plot\r\nDBFolder=" +
+      (sandbox_ / "q/D") + "\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=KORVAL.EXE\r\nLine=COM1:\r\n"
+      "CDriver=HPGL-LIN\r\nBaud=9600\r\nParity=None\r\n";
+  std::filesystem::create_directories(sandbox_ / "q/D");
+  const std::string doc = sandbox_ / "devices.json", target = sandbox_ / "other/Zeq.ini";
+  std::filesystem::create_directories(sandbox_ / "other");
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.key) + "=" + c.value;
+    WriteWholeFile(File(), base);
+    std::vector<std::string> add = {"add", "--yes", "--name", "N", "--queue-folder", sandbox_ / "queues"};
+    add.insert(add.end(), c.add.begin(), c.add.end());
+    Result r = RunOn(add);
+    EXPECT_NE(r.code, 0) << what << ": add took it: " << r.out;
+    EXPECT_EQ(Text(), base) << what << ": add";
+
+    r = RunOn({"settings", "D", what});
+    EXPECT_EQ(r.code, 2) << what << ": settings took it: " << r.out;
+    EXPECT_NE(r.err.find(std::string(c.key) + ": "), std::string::npos) << what << ": " << r.err;
+    EXPECT_EQ(Text(), base) << what << ": settings";
+
+    // The same value stored: the import refuses it, the check reports it.
+    std::string stored = base;
+    const std::size_t at = stored.find(std::string("\n") + c.key + "=");
+    if (at == std::string::npos) {
+      stored += std::string(c.key) + "=" + c.value + "\r\n";
+    } else {
+      stored.replace(at + 1, stored.find('\r', at) - at - 1, std::string(c.key) + "=" + c.value);
+    }
+    WriteWholeFile(File(), stored);
+    r = RunOn({"export", "--output", doc});
+    ASSERT_EQ(r.code, 0) << what << ": " << r.err;
+    std::filesystem::remove(target);
+    r = RunProgram({"import", doc, "--config", target});
+    EXPECT_EQ(r.code, 1) << what << ": import took it: " << r.out;
+    EXPECT_NE(r.err.find(std::string(c.key) + " \"" + c.value + "\" is not accepted"), std::string::npos)
+        << what << ": " << r.err;
+    EXPECT_FALSE(std::filesystem::exists(target)) << what;
+    r = RunOn({"check"});
+    EXPECT_NE(r.out.find(std::string(c.key) + " of \\\\TESTPC\\D is '" + c.value + "'"), std::string::npos)
+        << what << ": " << r.out;
+    EXPECT_EQ(Text(), stored) << what << ": check";
+  }
+
+  // A key with a control character: only a file or a document can hold it.
+  WriteWholeFile(File(), base + "Bad\x1bKey=1\r\n");
+  Result r = RunOn({"export", "--output", doc});
+  ASSERT_EQ(r.code, 0) << r.err;
+  r = RunProgram({"import", doc, "--config", target});
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(target));
+  r = RunOn({"check"});
+  EXPECT_NE(r.out.find("value-unusable"), std::string::npos) << r.out;
+
+  // One computer marked Local: a second is reported (an import refuses a
+  // document that marks two).
+  std::string two = base;
+  two.insert(two.find("TESTPC=Local\r\n") + 14, "OLDPC=Local\r\n[\\\\OLDPC]\r\nX=Plot\r\n");
+  WriteWholeFile(File(), two);
+  r = RunOn({"check"});
+  EXPECT_NE(r.out.find("second-local-computer: computers 'TESTPC' and 'OLDPC' are both marked Local"),
+            std::string::npos) << r.out;
 }
 
 // A queue folder that cannot be made is named in the message, not emptied.

@@ -155,7 +155,7 @@ TEST_F(SharedFolder, LockFilePlantedByAnotherUserIsRefusedAtOnce) {
   ASSERT_TRUE(other.held());
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(ini::WriteString("S", "K", "written", path));
-  EXPECT_EQ(ini::LastWriteError(), FileError::AccessDenied);
+  EXPECT_EQ(ini::LastWriteError(), FileError::ForeignLock);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "refused, not waited for";
   EXPECT_EQ(ReadWholeFile(path), "[S]\r\nK=old\r\n");
 }

@@ -10,7 +10,7 @@
 #include "config/profile.h"
 #include "registry/device_comm.h"
 #include "manager/device_operations.h"
-#include "wizard/comm_rules.h"
+#include "driver/comm_rules.h"
 #include "registry/device_registry.h"
 #include "tests/app/run_program.h"
 #include "tests/manager/manager_fixture.h"
@@ -217,7 +217,7 @@ TEST_F(ChangeTest, ANewDriverStartsFromTheServerTheFileNames) {
     ASSERT_NE(current, nullptr);
     CommSettings edited = *current;
     edited.CDriver = c.driver;
-    wizard::CommChoices offered;
+    CommChoices offered;
     offered.printers = {"Laser 1", "Laser 2", "Other Laser"};
     const manager::Result saved = manager::SaveDeviceSettings(registry, device, *current, edited, offered);
     ASSERT_TRUE(saved.Ok()) << c.server << " " << c.driver << ": " << manager::MessageOf(saved);

@@ -17,7 +17,7 @@
 #include "config/ini/ini_document.h"
 #include "registry/device_comm.h"
 #include "manager/device_operations.h"
-#include "wizard/comm_rules.h"
+#include "driver/comm_rules.h"
 #include "registry/device_registry.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/counting_files.h"

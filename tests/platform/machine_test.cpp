@@ -11,6 +11,7 @@
 
 #include "outrig_install_dirs.h"
 #include "platform/machine/module_path.h"
+#include "text/code_page.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/temp_folder.h"
 #include "vantcore/vant_profile.h"
@@ -145,6 +146,28 @@ TEST(MachineComputerName, WindowsFormOfAName) {
                         Case{"exactly15charsx", "EXACTLY15CHARSX"}}) {
     EXPECT_EQ(WindowsComputerName(c.in), c.out) << c.in;
   }
+}
+
+// In the files' code page, upper-cased as Windows does for it; a name the
+// code page cannot hold has no Windows form.
+TEST(MachineComputerName, WindowsFormInTheFilesCodePage) {
+  struct Case {
+    int codePage;
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {1252, "büro-pc", "B\xDCRO-PC"},          {1252, "b\xC3\xBCro-pc.example.org", "B\xDCRO-PC"},
+      {1250, "účtárna-počítač", "\xDA\xC8T\xC1RNA-PO\xC8\xCD" "TA\xC8"},
+      {1251, "бюро-пк", "\xC1\xDE\xD0\xCE-\xCF\xCA"}, {1253, "γραφείο", "\xC3\xD1\xC1\xD6\xC5\xBA\xCF"},
+      {1252, "бюро-пк", ""},                   {1251, "büro-pc", ""},
+      {1252, "\xFF\xFE", ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(text::UseFileCodePage(c.codePage));
+    EXPECT_EQ(WindowsComputerName(c.in), c.out) << c.codePage << " " << c.in;
+  }
+  text::UseCodePageOfEnvironment();
 }
 
 TEST(MachineComputerName, OverrideThenSambaThenHostName) {

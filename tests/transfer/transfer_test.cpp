@@ -45,7 +45,7 @@ constexpr char kShop[] =
     "[\\\\TESTPC\\Laser_Rip]\r\nType=Rip\r\nServer=Pellam.EXE\r\nDBFolder=/q/Laser\r\n"
     "[\\\\TESTPC\\Nester]\r\nType=Plot\r\nDBFolder=/q/Nester\r\nDriverName=Others\r\nMachineModel=Plotters\r\n"
     "Server=KORVAL.EXE\r\nLine=TESTPC\r\nCDriver=HPGL-LIN\r\nOUTPUT=/m/in/\r\nNESTINGOUTPUT=/m/out/\r\nEXE=*.mrk\r\n"
-    "ALGO=Tessel2\r\nTIME=30\r\nBaud=0\r\nParity=None\r\nDataBits=7\r\nStopBits=1\r\nDtr=FALSE\r\nRts=FALSE\r\n"
+    "ALGO=Tessel2\r\nTIME=30\r\nBaud=9600\r\nParity=None\r\nDataBits=7\r\nStopBits=1\r\nDtr=FALSE\r\nRts=FALSE\r\n"
     "CtsRts=FALSE\r\nXonXoff=FALSE\r\n"
     "[\\\\PC9]\r\nBay/9=Plot\r\n"
     "[\\\\PC9\\Bay/9]\r\nType=Plot\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\nServer=Ferrow.exe\r\nCDriver=Gerber\r\n"
@@ -167,8 +167,8 @@ TEST_F(TransferTest, HostileAndDamagedDocumentsAreRefusedWithTheFirstProblemAndN
        "Server \"/usr/bin/evil --flag\" is not a bare program name"},
       {"driver name out of its folder", with([&](J& d) { key(d, 2, "../../../../etc/passwd"); }),
        "DriverName \"../../../../etc/passwd\" is not a bare file name"},
-      {"baud rate not a number", with([&](J& d) { key(d, 7, "fast"); }), "Baud \"fast\" is not a number"},
-      {"nine data bits", with([&](J& d) { key(d, 8, "9"); }), "DataBits must be 7 or 8"},
+      {"baud rate not a number", with([&](J& d) { key(d, 7, "fast"); }), "Baud \"fast\" is not accepted: it must be 9600, "},
+      {"nine data bits", with([&](J& d) { key(d, 8, "9"); }), "DataBits \"9\" is not accepted: it must be 7 or 8"},
       {"relative queue folder", with([&](J& d) { key(d, 1, "Queue/Cutter"); }), "is not a local folder path"},
       {"device without its model", with([&](J& d) { key(d, 3, ""); }), "devices[0].section: MachineModel is missing"},
       {"a RIP type for a device", with([&](J& d) { key(d, 0, "Rip"); }), "Type must be Plot, Print or Engrave"},

@@ -14,7 +14,7 @@ struct PortList;
 }
 }  // namespace outrig
 
-namespace outrig::wizard {
+namespace outrig {
 
 // What the page offers on this machine: its ports and its printers.
 struct CommChoices {
@@ -36,6 +36,20 @@ const std::vector<std::string>& SettingKeys();
 std::string ApplySetting(CommSettings& record, const std::string& key, const std::string& value,
                          const CommChoices& choices);
 
+// What the rules say of a value a file stores (its own forms: TRUE and
+// FALSE, decimal numbers): `accepted` empty when it passes, else what is
+// accepted; `unusable` when the device cannot work with it (a baud rate of
+// 0, a TCP/IP port of 0, a Line naming no port or computer, a control
+// character, a nesting time that is no number), not only a value the page
+// does not offer now (a baud rate of an older list). An empty value passes:
+// the key is as good as missing. The import refuses what does not pass, the
+// check reports it.
+struct ValueVerdict {
+  std::string accepted;
+  bool unusable = false;
+};
+ValueVerdict StoredValueVerdict(const std::string& key, const std::string& value);
+
 // Whether checking a change from `current` to `edited` needs the printers:
 // the driver changed to one that is not a fixed driver.
 bool ChangeNeedsPrinters(const CommSettings& current, const CommSettings& edited);
@@ -46,4 +60,4 @@ bool ChangeNeedsPrinters(const CommSettings& current, const CommSettings& edited
 // was is not checked again: a device keeps what it stores.
 std::string RefusedChange(const CommSettings& current, const CommSettings& edited, const CommChoices& choices);
 
-}  // namespace outrig::wizard
+}  // namespace outrig

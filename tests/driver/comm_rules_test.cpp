@@ -1,7 +1,7 @@
 // The communication page's rules as one check: every value a user can give
 // a setting is taken only when the page would offer it.
 
-#include "wizard/comm_rules.h"
+#include "driver/comm_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "driver/comm_settings.h"
 
-namespace outrig::wizard {
+namespace outrig {
 namespace {
 
 TEST(CommRules, EachSettingTakesOnlyWhatThePageOffers) {
@@ -85,4 +85,4 @@ TEST(CommRules, EachSettingTakesOnlyWhatThePageOffers) {
 }
 
 }  // namespace
-}  // namespace outrig::wizard
+}  // namespace outrig

@@ -1,4 +1,4 @@
-#include "wizard/comm_rules.h"
+#include "driver/comm_rules.h"
 
 #include <arpa/inet.h>
 
@@ -6,13 +6,15 @@
 #include <cstdint>
 
 #include "driver/comm_settings.h"
+#include "driver/value_rules.h"
 #include "platform/ports/ports.h"
-#include "registry/names.h"
 #include "text/cp1252.h"
 #include "text/shown_text.h"
 #include "resources/string_table.h"
 
-namespace outrig::wizard {
+namespace outrig {
+
+using text::EqualsNoCase;
 namespace {
 
 // The page's lists, by their string ids.
@@ -92,6 +94,18 @@ std::string Choice(const std::string& value, const std::vector<std::string>& off
   return "not offered";
 }
 
+// `value` is one of `list` exactly, as the lists hold them; it goes to `out`.
+template <std::size_t N>
+bool Listed(const std::string& value, const std::array<const char*, N>& list, std::string& out) {
+  for (const char* item : list) {
+    if (value == item) {
+      out = item;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string JoinedTexts(const int* ids, std::size_t n) {
   std::string out;
   for (std::size_t i = 0; i < n; ++i) out += std::string(i ? ", " : "") + LoadText(ids[i]);
@@ -110,8 +124,10 @@ CommChoices OfferedChoices(const platform::PortList& ports, const std::vector<st
 }
 
 const std::vector<std::string>& SettingKeys() {
-  static const std::vector<std::string> keys = {"Line", "CDriver", "Baud", "Parity", "DataBits", "StopBits", "Dtr",
-                                                "Rts", "CtsRts", "XonXoff", "TCPIPAddress", "TCPIPPort"};
+  static const std::vector<std::string> keys = {"Line",    "CDriver",      "Baud",      "Parity",        "DataBits",
+                                                "StopBits", "Dtr",         "Rts",       "CtsRts",        "XonXoff",
+                                                "TCPIPAddress", "TCPIPPort", "OUTPUT", "NESTINGOUTPUT", "TIME",
+                                                "ALGO",     "EXE"};
   return keys;
 }
 
@@ -185,6 +201,20 @@ std::string ApplySetting(CommSettings& record, const std::string& key, const std
     ok = ParseNumber(value, 65535, port) && port >= 1;
     if (ok) s.TCPIPPort = static_cast<std::int32_t>(port);
     accepted = SHOWN_TEXT("Core", "a port number from 1 to 65535");
+  } else if (EqualsNoCase(key, "OUTPUT") || EqualsNoCase(key, "NESTINGOUTPUT")) {
+    ok = IsNestingFolder(value) && !HasControlCharacter(value);
+    if (ok) (EqualsNoCase(key, "OUTPUT") ? s.OUTPUT : s.NESTINGOUTPUT) = WithClosingSeparator(value);
+    accepted = SHOWN_TEXT("Core", "a folder other than the root folder");
+  } else if (EqualsNoCase(key, "TIME")) {
+    ok = IsNestingTime(value);
+    if (ok) s.TIME = value;
+    accepted = SHOWN_TEXT("Core", "a whole number from 1 to 9999");
+  } else if (EqualsNoCase(key, "ALGO")) {
+    ok = Listed(value, kNestingAlgorithms, s.ALGO);
+    accepted = "Tessel2, TesselPro";
+  } else if (EqualsNoCase(key, "EXE")) {
+    ok = Listed(value, kMarkerFileTypes, s.EXE);
+    accepted = "*.mrk, *.dsp";
   } else {
     std::string keys;
     for (const auto& k : SettingKeys()) keys += (keys.empty() ? "" : ", ") + k;
@@ -192,6 +222,65 @@ std::string ApplySetting(CommSettings& record, const std::string& key, const std
   }
   if (!ok) return accepted;
   record = s;
+  return {};
+}
+
+ValueVerdict StoredValueVerdict(const std::string& key, const std::string& value) {
+  if (HasControlCharacter(key) || HasControlCharacter(value)) {
+    return {SHOWN_TEXT("Core", "text without control characters"), true};
+  }
+  const auto digits = [](const std::string& v) {
+    return !v.empty() && v.size() <= 9 && v.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (value.empty()) return {};
+  if (EqualsNoCase(key, "Line")) {
+    // A port of any machine, a target, or the computer a nesting job names.
+    if (IsPortLine(value) || IsComputerNameLine(value)) return {};
+    return {SHOWN_TEXT("Core", "COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE: or a computer's name"), true};
+  }
+  if (EqualsNoCase(key, "Baud")) {
+    for (int id : text_id::kBaudTexts) {
+      if (value == LoadText(id)) return {};
+    }
+    // A rate of an older list still runs the line; 0 or no number does not.
+    const bool runs = digits(value) && std::stol(value) >= 50 && std::stol(value) <= 4000000;
+    return {JoinedTexts(text_id::kBaudTexts.data(), text_id::kBaudTexts.size()), !runs};
+  }
+  if (EqualsNoCase(key, "Parity")) {
+    for (int id : text_id::kParityTexts) {
+      if (value == LoadText(id)) return {};
+    }
+    return {JoinedTexts(text_id::kParityTexts.data(), text_id::kParityTexts.size()), false};
+  }
+  if (EqualsNoCase(key, "TCPIPAddress")) {
+    if (IsAddress(value)) return {};
+    return {SHOWN_TEXT("Core", "an IPv4 or IPv6 address or a host name"), true};
+  }
+  if (EqualsNoCase(key, "TCPIPPort")) {
+    if (digits(value) && std::stol(value) >= 1 && std::stol(value) <= 65535) return {};
+    return {SHOWN_TEXT("Core", "a port number from 1 to 65535"), true};
+  }
+  if (EqualsNoCase(key, "OUTPUT") || EqualsNoCase(key, "NESTINGOUTPUT")) {
+    if (IsNestingFolder(value)) return {};
+    return {SHOWN_TEXT("Core", "a folder other than the root folder"), true};
+  }
+  if (EqualsNoCase(key, "TIME")) {
+    if (IsNestingTime(value)) return {};
+    return {SHOWN_TEXT("Core", "a whole number from 1 to 9999"), true};
+  }
+  if (EqualsNoCase(key, "SCSIAdapterNum") || EqualsNoCase(key, "SCSIPrinterID")) {
+    if (digits(value)) return {};
+    return {SHOWN_TEXT("Core", "a number"), true};
+  }
+  // Any other value reads as 7 data bits, 1 stop bit, a switch off.
+  if (EqualsNoCase(key, "DataBits") && value != "7" && value != "8") return {SHOWN_TEXT("Core", "7 or 8"), false};
+  if (EqualsNoCase(key, "StopBits") && value != "1" && value != "2") return {SHOWN_TEXT("Core", "1 or 2"), false};
+  for (const char* sw : {"Dtr", "Rts", "CtsRts", "XonXoff", "SCSIAutoScan"}) {
+    if (EqualsNoCase(key, sw) && value != "TRUE" && value != "FALSE") return {"TRUE, FALSE", false};
+  }
+  std::string chosen;
+  if (EqualsNoCase(key, "ALGO") && !Listed(value, kNestingAlgorithms, chosen)) return {"Tessel2, TesselPro", false};
+  if (EqualsNoCase(key, "EXE") && !Listed(value, kMarkerFileTypes, chosen)) return {"*.mrk, *.dsp", false};
   return {};
 }
 
@@ -218,6 +307,11 @@ std::string RefusedChange(const CommSettings& current, const CommSettings& edite
     if (key == "CtsRts") return onOff(s.CtsRts);
     if (key == "XonXoff") return onOff(s.XonXoff);
     if (key == "TCPIPAddress") return s.TCPIPAddress;
+    if (key == "OUTPUT") return s.OUTPUT;
+    if (key == "NESTINGOUTPUT") return s.NESTINGOUTPUT;
+    if (key == "TIME") return s.TIME;
+    if (key == "ALGO") return s.ALGO;
+    if (key == "EXE") return s.EXE;
     return std::to_string(s.TCPIPPort);
   };
   for (const auto& key : SettingKeys()) {
@@ -231,4 +325,4 @@ std::string RefusedChange(const CommSettings& current, const CommSettings& edite
   return {};
 }
 
-}  // namespace outrig::wizard
+}  // namespace outrig
