@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
-#include "tests/pages/pages_fixture.h"
+#include "tests/support/qt/pages_fixture.h"
 #include "ui/CDeviceTestDlg.h"
 
 namespace outrig::test {

@@ -17,8 +17,8 @@
 
 #include "platform/ports/ports.h"
 #include "tests/support/fake_ports.h"
-#include "tests/ui/modal_driver.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/modal_driver.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CDeviceTestDlg.h"
 #include "ui/CTarnwickDlg.h"
 
