@@ -459,6 +459,7 @@ const CommandRegistrar kSettings({
                    "  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2\n"
                    "  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off\n"
                    "  TCPIPAddress=ADDRESS  TCPIPPort=1..65535\n"
+                   "  OUTPUT=FOLDER  NESTINGOUTPUT=FOLDER  TIME=1..9999  ALGO=Tessel2|TesselPro  EXE=*.mrk|*.dsp\n"
                    "PORT: one of 'outrig ports', COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.\n"
                    "DRIVER: HPGL-LIN, Gerber, Lectra, VantJet or one of 'outrig printers'.\n"
                    "A changed CDriver also changes the device's server program.\n"),

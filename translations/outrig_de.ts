@@ -315,6 +315,38 @@
         <source>%1 is now the default device.</source>
         <translation>%1 ist jetzt das Standardgerät.</translation>
     </message>
+    <message>
+        <source>Computers that did not answer</source>
+        <translation>Computer, die nicht antworteten</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Computers...</source>
+        <translation>&amp;Rechner entfernen...</translation>
+    </message>
+    <message>
+        <source>&amp;Hide</source>
+        <translation>&amp;Verbergen</translation>
+    </message>
+    <message>
+        <source>Reading the devices of other computers...</source>
+        <translation>Die Geräte anderer Computer werden gelesen...</translation>
+    </message>
+    <message>
+        <source>Did not answer: %1. Their devices are shown greyed, as offline.</source>
+        <translation>Keine Antwort: %1. Ihre Geräte werden grau als offline gezeigt.</translation>
+    </message>
+    <message>
+        <source>%1 is being asked for its devices</source>
+        <translation>%1 wird nach seinen Geräten gefragt</translation>
+    </message>
+    <message>
+        <source>%1 did not answer: %2</source>
+        <translation>%1 hat nicht geantwortet: %2</translation>
+    </message>
+    <message>
+        <source>%1, offline: %2</source>
+        <translation>%1, offline: %2</translation>
+    </message>
 </context>
 <context>
     <name>Core</name>
@@ -2360,6 +2392,7 @@ page does, by the page&apos;s rules. KEY is one of:
   Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
   Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
   TCPIPAddress=ADDRESS  TCPIPPort=1..65535
+  OUTPUT=FOLDER  NESTINGOUTPUT=FOLDER  TIME=1..9999  ALGO=Tessel2|TesselPro  EXE=*.mrk|*.dsp
 PORT: one of &apos;outrig ports&apos;, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.
 DRIVER: HPGL-LIN, Gerber, Lectra, VantJet or one of &apos;outrig printers&apos;.
 A changed CDriver also changes the device&apos;s server program.
@@ -2370,6 +2403,7 @@ Eigenschaftsseite, nach deren Regeln. KEY ist eines von:
   Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2
   Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off
   TCPIPAddress=ADDRESS  TCPIPPort=1..65535
+  OUTPUT=FOLDER  NESTINGOUTPUT=FOLDER  TIME=1..9999  ALGO=Tessel2|TesselPro  EXE=*.mrk|*.dsp
 PORT: einer aus &apos;outrig ports&apos;, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.
 DRIVER: HPGL-LIN, Gerber, Lectra, VantJet oder einer aus &apos;outrig printers&apos;.
 Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.

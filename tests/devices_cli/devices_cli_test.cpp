@@ -361,6 +361,12 @@ TEST_F(DevicesCliTest, SettingsOfANestingJobKeepItsNestingValues) {
                                                         {"EXE", "*.mrk"},           {"ALGO", "TesselPro"},
                                                         {"TIME", "5"}};
     for (const auto& [key, value] : kept) EXPECT_EQ(Value("\\\\TESTPC\\D", key), value) << c.what << " " << key;
+    // The job's own values are settings like the others.
+    const Result changed = RunOn({"settings", "D", "TIME=12", "OUTPUT=/jobs/other"});
+    EXPECT_EQ(changed.code, 0) << c.what << ": " << changed.err;
+    EXPECT_EQ(Value("\\\\TESTPC\\D", "TIME"), "12") << c.what;
+    EXPECT_EQ(Value("\\\\TESTPC\\D", "OUTPUT"), "/jobs/other/") << c.what;
+    EXPECT_EQ(Value("\\\\TESTPC\\D", "Line"), "TESTPC") << c.what;
   }
 }
 

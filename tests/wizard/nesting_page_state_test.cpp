@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "platform/ports/ports.h"
 #include "resources/string_table.h"
+#include "wizard/comm_page_state.h"
 #include "tests/support/temp_folder.h"
 #include "tests/wizard/fake_sheet.h"
 
@@ -193,6 +195,62 @@ TEST(NestingPage, BrowsersOpenAtTheNearestExistingFolderOrTheFallback) {
       {"relative-and-missing", fallback},
   };
   for (const auto& c : cases) EXPECT_EQ(wizard::BrowseStartFolder(c.path, fallback), c.start) << c.path;
+}
+
+}  // namespace
+}  // namespace outrig::test
+
+namespace outrig::test {
+namespace {
+
+// The pages refuse the values `add`, `settings`, the import and the check
+// refuse (the command-line side of the table is in the devices_cli tests):
+// the nesting page its folders and time, the communication page a network
+// target's address and port.
+TEST(PageRules, ThePagesRefuseWhatTheOtherEntriesRefuse) {
+  struct Nesting {
+    const char* what;
+    std::string input, output, time;
+    NestingPageState::Field refused;
+  } const nestings[] = {
+      {"time abc", "/i", "/o", "abc", NestingPageState::Field::Time},
+      {"time 0", "/i", "/o", "0", NestingPageState::Field::Time},
+      {"time -5", "/i", "/o", "-5", NestingPageState::Field::Time},
+      {"input the root folder", "/", "/o", "5", NestingPageState::Field::Input},
+      {"no output", "/i", "", "5", NestingPageState::Field::Output},
+      {"all good", "/i", "/o", "9999", NestingPageState::Field::None},
+  };
+  for (const Nesting& c : nestings) {
+    FakeSheet sheet;
+    NestingPageState page(&sheet);
+    page.Initialise();
+    page.inputEdit = c.input;
+    page.outputEdit = c.output;
+    page.timeEdit = c.time;
+    EXPECT_EQ(page.CheckNext().field, c.refused) << c.what;
+  }
+
+  struct Target {
+    const char* what;
+    std::string address, port;
+    bool refused;
+  } const targets[] = {
+      {"port 0", "10.0.0.1", "0", true},
+      {"address with a blank", "plot room", "9100", true},
+      {"both good", "plotter4.example.org", "9100", false},
+  };
+  for (const Target& c : targets) {
+    FakeSheet sheet;
+    wizard::CommPageState page(wizard::PageMode::Add, &sheet);
+    platform::PortList ports;
+    ports.ports.push_back({"COM1:", ""});
+    page.Initialise(ports, {}, &sheet.prompter);
+    page.controls.port.SelectPrefix("TCP/IP");
+    page.ApplyPortRule();
+    page.controls.tcpipAddress = c.address;
+    page.controls.tcpipPort = c.port;
+    EXPECT_EQ(page.RefusedNetworkTarget().field != 0, c.refused) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 
 #include <errno.h>
 #include <fcntl.h>
