@@ -1449,6 +1449,10 @@
         <source>let only its owner write in the folder</source>
         <translation>nur seinen Besitzer in den Ordner schreiben lassen</translation>
     </message>
+    <message>
+        <source>%1 is not loaded: users other than its owner may change %2 (or it belongs to another user)</source>
+        <translation>%1 wird nicht geladen: andere Benutzer als sein Besitzer dürfen %2 ändern (oder es gehört einem anderen Benutzer)</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -3205,6 +3209,12 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
         <source>outrig: cannot load %1: %2
 </source>
         <translation>outrig: %1 kann nicht geladen werden: %2
+</translation>
+    </message>
+    <message>
+        <source>outrig: %1 is not loaded: users other than its owner may change %2 (or it belongs to another user)
+</source>
+        <translation>outrig: %1 wird nicht geladen: andere Benutzer als sein Besitzer dürfen %2 ändern (oder es gehört einem anderen Benutzer)
 </translation>
     </message>
 </context>
