@@ -143,6 +143,41 @@
         <source>LAN Printer</source>
         <translation>LAN-Drucker</translation>
     </message>
+    <message>
+        <source>&amp;Test...</source>
+        <translation>&amp;Testen...</translation>
+    </message>
+    <message>
+        <source>Send the device a small test job and tell what stops it</source>
+        <translation>Dem Gerät einen kleinen Testauftrag senden und sagen, was ihn aufhält</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTestDlg</name>
+    <message>
+        <source>Test %1</source>
+        <translation>%1 testen</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Anhalten</translation>
+    </message>
+    <message>
+        <source>Test &amp;Again</source>
+        <translation>&amp;Erneut testen</translation>
+    </message>
+    <message>
+        <source>Send Test &amp;Plot...</source>
+        <translation>&amp;Testplot senden...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Testing %1 on %2...</source>
+        <translation>%1 an %2 wird getestet...</translation>
+    </message>
 </context>
 <context>
     <name>CNesting</name>
@@ -211,6 +246,14 @@
     <message>
         <source>&amp;Browse...</source>
         <translation>&amp;Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>&amp;Test...</source>
+        <translation>&amp;Testen...</translation>
+    </message>
+    <message>
+        <source>Send the device a small test job and tell what stops it</source>
+        <translation>Dem Gerät einen kleinen Testauftrag senden und sagen, was ihn aufhält</translation>
     </message>
 </context>
 <context>
@@ -314,6 +357,14 @@
     <message>
         <source>%1 is now the default device.</source>
         <translation>%1 ist jetzt das Standardgerät.</translation>
+    </message>
+    <message>
+        <source>&amp;Test...</source>
+        <translation>&amp;Testen...</translation>
+    </message>
+    <message>
+        <source>Send the selected device a small test job and tell what stops it</source>
+        <translation>Dem gewählten Gerät einen kleinen Testauftrag senden und sagen, was ihn aufhält</translation>
     </message>
     <message>
         <source>Computers that did not answer</source>
@@ -1397,6 +1448,10 @@
     <message>
         <source>let only its owner write in the folder</source>
         <translation>nur seinen Besitzer in den Ordner schreiben lassen</translation>
+    </message>
+    <message>
+        <source>%1 is not loaded: users other than its owner may change %2 (or it belongs to another user)</source>
+        <translation>%1 wird nicht geladen: andere Benutzer als sein Besitzer dürfen %2 ändern (oder es gehört einem anderen Benutzer)</translation>
     </message>
 </context>
 <context>
@@ -3160,6 +3215,12 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
         <source>outrig: cannot load %1: %2
 </source>
         <translation>outrig: %1 kann nicht geladen werden: %2
+</translation>
+    </message>
+    <message>
+        <source>outrig: %1 is not loaded: users other than its owner may change %2 (or it belongs to another user)
+</source>
+        <translation>outrig: %1 wird nicht geladen: andere Benutzer als sein Besitzer dürfen %2 ändern (oder es gehört einem anderen Benutzer)
 </translation>
     </message>
 </context>
