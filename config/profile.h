@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,8 @@ void GetUserConfigFolder(char* buffer, int size);
 // A name the files need that their code page cannot hold: the folder the
 // user-configuration folder lies in (the Public folder, or the private data
 // folder) or this computer's name, as a reason that names it and says the way
-// out; null when there is none. While there is one, nothing is to be written:
+// out (its values are UTF-8, as the names are on disk); null when there is
+// none. While there is one, nothing is to be written:
 // the folders are unknown then, and no path is ever made from the current
 // folder instead.
 std::optional<text::Phrase> NameTheFilesCannotHold();
@@ -56,10 +58,13 @@ std::vector<std::string> ReadAllProfileKeys(const std::string& section, int whic
 // (see ProfileValue).
 using ProfileKeys = std::vector<std::pair<std::string, std::string>>;
 ProfileKeys ReadProfileSection(const std::string& section, int size = 1024, int which = kSecondProfile);
+// The same into `keys`, whose strings are reused: for a caller reading many
+// sections one after another.
+void ReadProfileSection(const std::string& section, ProfileKeys& keys, int size = 1024, int which = kSecondProfile);
 // The value of `key` (a name without surrounding blanks) in `keys` as
 // ReadProfileText would read it from the file: names matched without regard
 // to case, the first of duplicates; "" when there is none.
-std::string ProfileValue(const ProfileKeys& keys, const std::string& key);
+const std::string& ProfileValue(const ProfileKeys& keys, std::string_view key);
 // Whether `section` holds `key`, matched as reads match it: one lookup,
 // however many keys the section has.
 bool HasProfileKey(const std::string& section, const std::string& key, int which = kSecondProfile);

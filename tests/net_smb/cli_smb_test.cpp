@@ -118,9 +118,10 @@ TEST_F(NetworkCommandsTest, ConnectRefusesWhatThePageWouldNotOffer) {
 }
 
 // A connect that fails writes nothing: not a definition of a device with no
-// driver, not over a definition the file holds already. A missing file
-// given by --config is made and the connect goes on; the user's own file is
-// never made.
+// driver, not a device the file lists already. A definition left without a
+// listing blocks nothing: the connect puts the remote device in its place. A
+// missing file given by --config is made and the connect goes on; the user's
+// own file is never made.
 TEST_F(NetworkCommandsTest, AFailedConnectWritesNothingAndAMissingFileIsMade) {
   // PC7 also offers a queue whose device names no driver.
   std::string pc7 = kPc7File;
@@ -136,9 +137,6 @@ TEST_F(NetworkCommandsTest, AFailedConnectWritesNothingAndAMissingFileIsMade) {
   };
   const Case cases[] = {
       {"the remote device names no driver", base, "NoDriver", "Failed to connect to remote server."},
-      {"the file holds a definition of that name",
-       base + "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDriverName=Mine\r\nMachineModel=Own\r\n", "Cutter",
-       "Device Cutter already exists."},
       {"the device is connected already", base + "PC7=\r\n[\\\\PC7]\r\nCutter=Plot\r\n", "Cutter",
        "Device Cutter already exists."},
   };
@@ -149,6 +147,13 @@ TEST_F(NetworkCommandsTest, AFailedConnectWritesNothingAndAMissingFileIsMade) {
     EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << "\n" << r.err;
     EXPECT_EQ(test::ReadWholeFile(config_), c.file) << c.name;
   }
+
+  test::WriteWholeFile(config_, base + "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDriverName=Mine\r\nMachineModel=Own\r\n");
+  const auto over = Outrig({"connect", "PC7", "Cutter", "--config", config_});
+  EXPECT_EQ(over.exitCode, 0) << "a leftover definition blocked the connect\n" << over.err;
+  const std::string replaced = test::ReadWholeFile(config_);
+  EXPECT_NE(replaced.find("[\\\\PC7]\r\nCutter=Plot\r\n"), std::string::npos) << replaced;
+  EXPECT_EQ(replaced.find("DriverName=Mine"), std::string::npos) << "the leftover definition stayed: " << replaced;
 
   std::filesystem::remove(config_);
   const auto r = Outrig({"connect", "PC7", "Cutter", "--config", config_});

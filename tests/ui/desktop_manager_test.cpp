@@ -20,10 +20,10 @@
 #include <memory>
 #include <thread>
 
-#include "tests/registry/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 #include "tests/ui/process.h"
-#include "tests/ui/test_pages.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/test_pages.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CTarnwickDlg.h"
 
@@ -174,8 +174,8 @@ TEST_F(DesktopManagerTest, TheRowMenuOffersTheRowsCommands) {
         names << a->objectName();
         enabled << (a->isEnabled() ? "on" : "off");
       }
-      EXPECT_EQ(names.join(' ').toStdString(), "rowProperties rowSetDefault rowDelete rowCheck");
-      EXPECT_EQ(enabled.join(' ').toStdString(), row == 0 ? "off on off on" : "on on on on") << "row " << row;
+      EXPECT_EQ(names.join(' ').toStdString(), "rowProperties rowTest rowSetDefault rowDelete rowCheck");
+      EXPECT_EQ(enabled.join(' ').toStdString(), row == 0 ? "off off on off on" : "on on on on on") << "row " << row;
     }
     // The Set Default item works on the selected row.
     std::unique_ptr<QMenu> menu(d->MakeRowMenu());

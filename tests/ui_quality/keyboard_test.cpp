@@ -12,8 +12,8 @@
 #include <QWizard>
 
 #include "platform/bus/spooler_notifier.h"
-#include "tests/ui/test_pages.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/test_pages.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CTarnwickDlg.h"
 
@@ -63,7 +63,7 @@ TEST_F(KeyboardTest, TabWalksTheListAndTheButtonsInOrderAndBackTabReturns) {
   ModalDriver driver;
   OnManager(driver, "manager", [&](CTarnwickDlg* d) {
     forward << FocusName();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
       Key(d, Qt::Key_Tab);
       forward << FocusName();
     }
@@ -75,7 +75,7 @@ TEST_F(KeyboardTest, TabWalksTheListAndTheButtonsInOrderAndBackTabReturns) {
   });
   Run(driver);
   EXPECT_EQ(forward.join(' ').toStdString(),
-            "IDC_1008 IDC_1003 IDC_1004 IDC_1005 IDC_1002 IDC_CHECK IDC_1 filterBox IDC_1008");
+            "IDC_1008 IDC_1003 IDC_1004 IDC_1005 IDC_TEST IDC_1002 IDC_CHECK IDC_1 filterBox IDC_1008");
   EXPECT_EQ(backward.join(' ').toStdString(), "filterBox IDC_1");
 }
 
@@ -94,9 +94,9 @@ TEST_F(KeyboardTest, EnterOnCloseClosesEnterInTheListStaysAndEscCancelsWithoutAN
   } cases[] = {
       {"Enter in the list", 0, Qt::Key_Return, ui::kResultCancel, false, true},
       {"keypad Enter in the list", 0, Qt::Key_Enter, ui::kResultCancel, false, true},
-      {"Enter on Close", 6, Qt::Key_Return, ui::kResultClose, true, false},
+      {"Enter on Close", 7, Qt::Key_Return, ui::kResultClose, true, false},
       {"Esc in the list", 0, Qt::Key_Escape, ui::kResultCancel, false, false},
-      {"Esc on Set Default", 4, Qt::Key_Escape, ui::kResultCancel, false, false},
+      {"Esc on Set Default", 5, Qt::Key_Escape, ui::kResultCancel, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

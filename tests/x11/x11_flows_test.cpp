@@ -26,8 +26,9 @@
 #include "config/folders.h"
 #include "platform/files/file_system.h"
 #include "platform/network/network_cancel.h"
-#include "tests/pages/pages_fixture.h"
-#include "tests/registry/registry_fixture.h"
+#include "tests/support/qt/pages_fixture.h"
+#include "tests/support/registry_fixture.h"
+#include "tests/support/installed.h"
 #include "ui/CNetConnect.h"
 #include "ui/CTarnwickDlg.h"
 
@@ -204,7 +205,7 @@ TEST_F(X11FlowsTest, TheNetworkPageWaitsBesideTheWindowAndStopEndsTheWait) {
   MemoryRemoteFiles memory;
   memory.Put("\\\\PC7\\ZEQ\\Zeq.ini", kPc7);
   SomeComputers computers(memory);
-  platform::SetRemoteFiles(&computers);
+  const test::Installed<platform::SetRemoteFiles> installed(&computers);
   DeviceRegistry registry("Plot");
   Load(registry);
   ModalDriver driver(10000);
@@ -251,7 +252,6 @@ TEST_F(X11FlowsTest, TheNetworkPageWaitsBesideTheWindowAndStopEndsTheWait) {
   wizard.exec();
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
   EXPECT_FALSE(wizard.Finished());
-  platform::SetRemoteFiles(nullptr);
 }
 
 // The device manager with a thousand devices: how long until the window is
