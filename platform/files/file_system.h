@@ -170,6 +170,14 @@ class ReadOnlyFileSystem : public FileSystem {
   std::string TemporaryFolder() override { return {}; }
 };
 
+// Whether code may be loaded from the local file `file` (a name on disk):
+// its real path, and every folder above it, belongs to root or to the user
+// and no one else may write it; a sticky folder such as /tmp is allowed,
+// since no one else may rename or replace what is not theirs in it.
+// `resolved` gets the real path to load, `blocker` the first file or folder
+// that fails (empty when the file cannot be found).
+bool TrustedToLoad(const std::string& file, std::string& resolved, std::string& blocker);
+
 // "\\NAME\...": a file of another computer.
 bool IsNetworkPath(const std::string& path);
 

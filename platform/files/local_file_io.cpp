@@ -501,6 +501,30 @@ FileError LocalFileSystem::ReplaceFile(const std::string& path, const std::strin
   return FileError::None;
 }
 
+bool TrustedToLoad(const std::string& file, std::string& resolved, std::string& blocker) {
+  resolved.clear();
+  blocker.clear();
+  std::vector<char> real(PATH_MAX + 1);
+  if (file.empty() || !::realpath(file.c_str(), real.data())) return false;
+  resolved = real.data();
+  const uid_t me = ::geteuid();
+  std::string walked = resolved;
+  for (;;) {
+    struct stat st;
+    if (::lstat(walked.empty() ? "/" : walked.c_str(), &st) != 0) {
+      blocker = walked.empty() ? "/" : walked;
+      return false;
+    }
+    const bool sticky = S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0;
+    if ((st.st_uid != 0 && st.st_uid != me) || ((st.st_mode & 022) != 0 && !sticky)) {
+      blocker = walked.empty() ? "/" : walked;
+      return false;
+    }
+    if (walked.empty()) return true;
+    walked.resize(walked.find_last_of('/'));
+  }
+}
+
 LockFileOwner ForeignLockOf(const std::string& path) {
   std::string target;
   if (path.empty() || IsNetworkPath(path) || ResolveSafely(path, target) != FileError::None) return {};

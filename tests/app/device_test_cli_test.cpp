@@ -30,7 +30,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr uid_t kNobody = 65534;
+constexpr uid_t kNobody = kOtherUser;
 
 // A spooler file with one Plot device, readable by everyone, in a folder of
 // its own.

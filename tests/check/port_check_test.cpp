@@ -41,11 +41,10 @@ class PortCheck : public ::testing::Test {
   }
   std::string File() const { return folder_ / "Zeq.ini"; }
 
-  // The port findings of `outrig check --local --json` (as user nobody
-  // where asOther).
-  std::vector<json> PortFindings(bool asOther = false) {
+  // The port findings of `outrig check --local --json`.
+  std::vector<json> PortFindings(bool asOtherUser = false) {
     const std::vector<std::string> args = {"check", "--local", "--json", "--config", File()};
-    const ProgramResult r = asOther ? RunOutrigAsOtherUser(args) : RunOutrig(args);
+    const ProgramResult r = asOtherUser ? RunOutrigAsOtherUser(args) : RunOutrig(args);
     const json doc = json::parse(r.out, nullptr, false);
     EXPECT_TRUE(doc.is_object()) << r.out << r.err;
     std::vector<json> out;

@@ -14,27 +14,10 @@ extern char** environ;
 namespace outrig::test {
 namespace {
 
-// Runs `words` (the program, or the words that run it) with `args`. The
-// files of the standard streams are opened before any other user is taken
-// on, so that user needs no access to them.
-ProgramResult Run(std::vector<std::string> words, const std::vector<std::string>& args, const std::string& input) {
-  TempFolder io;
-  const std::string in = io / "in", out = io / "out", err = io / "err";
-  WriteWholeFile(in, input);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
+// Waits for `pid` (-1: it did not start) and collects what it printed.
+ProgramResult Finished(pid_t pid, const std::string& out, const std::string& err) {
   ProgramResult result;
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return result;
+  if (pid <= 0) return result;
   int status = 0;
   pid_t waited;
   do {
@@ -46,21 +29,51 @@ ProgramResult Run(std::vector<std::string> words, const std::vector<std::string>
   return result;
 }
 
+// Runs `words` (the program first), with `input` on its standard input.
+ProgramResult Spawned(std::vector<std::string> words, const std::string& input) {
+  TempFolder io;
+  const std::string in = io / "in", out = io / "out", err = io / "err";
+  WriteWholeFile(in, input);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return Finished(spawned == 0 ? pid : -1, out, err);
+}
+
 }  // namespace
 
 ProgramResult RunOutrig(const std::vector<std::string>& args, const std::string& input) {
-  return Run({OUTRIG_PROGRAM}, args, input);
+  return RunProgramAt(OUTRIG_PROGRAM, args, input);
+}
+
+ProgramResult RunProgramAt(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
+  std::vector<std::string> words{program};
+  words.insert(words.end(), args.begin(), args.end());
+  return Spawned(words, input);
 }
 
 ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
                           const std::string& input) {
   std::vector<std::string> words = prefix;
   words.push_back(OUTRIG_PROGRAM);
-  return Run(words, args, input);
+  words.insert(words.end(), args.begin(), args.end());
+  return Spawned(words, input);
 }
 
 ProgramResult RunOutrigAsOtherUser(const std::vector<std::string>& args, const std::string& input) {
-  return Run(AsNobody(OUTRIG_PROGRAM), args, input);
+  // Through setpriv, the files of the standard streams opened before: the
+  // other user needs no access to them.
+  std::vector<std::string> words = AsNobody(OUTRIG_PROGRAM);
+  words.insert(words.end(), args.begin(), args.end());
+  return Spawned(words, input);
 }
 
 }  // namespace outrig::test

@@ -14,9 +14,13 @@ struct ProgramResult {
 };
 
 ProgramResult RunOutrig(const std::vector<std::string>& args, const std::string& input = "");
-// The same, run through `prefix` (unshare -n --, say).
+// The same with another copy of the program.
+ProgramResult RunProgramAt(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& input = "");
+// The same, run through `prefix` (setpriv ... --, to run it as another user).
 ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
                           const std::string& input = "");
+
 // The same, run as another user (uid and gid 65534, "nobody", with no
 // supplementary groups): the attacker of the shared-machine tests, or a user
 // whom a file's permissions keep out. Needs root; the folders the program
