@@ -118,7 +118,7 @@ TEST_F(NetworkCommandsTest, ConnectRefusesWhatThePageWouldNotOffer) {
 }
 
 // A connect that fails writes nothing: not a definition of a device with no
-// driver, not over a definition the file holds already. A missing file
+// driver, not over a device the file lists already. A missing file
 // given by --config is made and the connect goes on; the user's own file is
 // never made.
 TEST_F(NetworkCommandsTest, AFailedConnectWritesNothingAndAMissingFileIsMade) {
@@ -136,9 +136,6 @@ TEST_F(NetworkCommandsTest, AFailedConnectWritesNothingAndAMissingFileIsMade) {
   };
   const Case cases[] = {
       {"the remote device names no driver", base, "NoDriver", "Failed to connect to remote server."},
-      {"the file holds a definition of that name",
-       base + "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDriverName=Mine\r\nMachineModel=Own\r\n", "Cutter",
-       "Device Cutter already exists."},
       {"the device is connected already", base + "PC7=\r\n[\\\\PC7]\r\nCutter=Plot\r\n", "Cutter",
        "Device Cutter already exists."},
   };
@@ -149,6 +146,15 @@ TEST_F(NetworkCommandsTest, AFailedConnectWritesNothingAndAMissingFileIsMade) {
     EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << "\n" << r.err;
     EXPECT_EQ(test::ReadWholeFile(config_), c.file) << c.name;
   }
+
+  // A definition section without a listing is a leftover: the connect
+  // puts the other computer's definition in its place.
+  test::WriteWholeFile(config_, base + "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDriverName=Mine\r\nMachineModel=Own\r\n");
+  auto replaced = Outrig({"connect", "PC7", "Cutter", "--config", config_});
+  EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
+  const std::string definition = test::ReadWholeFile(config_);
+  EXPECT_NE(definition.find("DriverName=Standard\r\n"), std::string::npos) << definition;
+  EXPECT_EQ(definition.find("Mine"), std::string::npos) << definition;
 
   std::filesystem::remove(config_);
   const auto r = Outrig({"connect", "PC7", "Cutter", "--config", config_});

@@ -142,9 +142,10 @@ TEST_F(ShareThroughPagesSmbTest, ARefusedShareFailsTheCommand) {
 }
 
 // An add refused after the page made the queue folder and the share takes
-// both back and marks nothing: a device section of that name that no queue
-// lists (the add's own check refuses it), or a share name another folder
-// holds (the page's share step refuses it).
+// both back and marks nothing: a queue of that name that the file lists
+// without its section, so that no list shows it (the add's own check under
+// the file's lock refuses it), or a share name another folder holds (the
+// page's share step refuses it).
 TEST_F(ShareThroughPagesSmbTest, ARefusedSharedAddLeavesNoShareFolderOrMark) {
   const std::string other = base_ + "/other";
   std::filesystem::create_directories(other);
@@ -156,10 +157,10 @@ TEST_F(ShareThroughPagesSmbTest, ARefusedSharedAddLeavesNoShareFolderOrMark) {
     std::string message;
   };
   const Case cases[] = {
-      {"a device section of that name", "Orphan", "Device Orphan already exists."},
+      {"a queue of that name listed", "Orphan", "Device Orphan already exists."},
       {"a share name another folder holds", "Taken", "The name Taken  is already used."},
   };
-  const std::string file = "[Computers]\r\nPC7=Local\r\n[\\\\PC7\\Orphan]\r\nType=Plot\r\n";
+  const std::string file = "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nOrphan=Plot\r\n";
   for (const Case& c : cases) {
     std::filesystem::create_directories(SpoolerFolder());
     WriteWholeFile(SpoolerFolder() + "/Zeq.ini", file);
