@@ -20,6 +20,7 @@
 #include "app/command.h"
 #include "app/console_language.h"
 #include "app/console_text.h"
+#include "platform/files/file_system.h"
 #include "app/device_options.h"
 #include "registry/device_registry.h"
 #include "resources/string_table.h"
@@ -85,10 +86,19 @@ class Module {
 
  private:
   void Load(const std::string& path) {
+    // Only from a folder no other user can change: its code runs on load.
+    std::string trusted, blocker;
+    if (!platform::TrustedToLoad(path, trusted, blocker)) {
+      std::fputs(Tr(CLI_TEXT("outrig: %1 is not loaded: users other than its owner may change %2 (or it belongs to another user)\n"),
+                    {path, blocker.empty() ? path : blocker})
+                     .c_str(),
+                 stderr);
+      return;
+    }
     // Kept loaded until the program ends: it leaves right after the dialog,
     // and unloading Qt with the module would only cut off memory that Qt's
     // own statics still point to.
-    handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    handle_ = ::dlopen(trusted.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle_) std::fputs(Tr(CLI_TEXT("outrig: cannot load %1: %2\n"), {path, ::dlerror()}).c_str(), stderr);
   }
 

@@ -43,3 +43,19 @@ function(outrig_test_folder name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
+
+# One test program of the dialogs: outrig_test_folder with the shared Qt
+# setup (tests/support/qt/: its main, the dialog fixtures), Qt's offscreen
+# platform unless REAL_DISPLAY, and the suppressions of Qt's own leaks.
+function(outrig_qt_test_folder name)
+  cmake_parse_arguments(ARG "REAL_DISPLAY" "" "DEPENDS;LABELS;ENVIRONMENT" ${ARGN})
+  if(NOT TARGET outrig_testsupport_qt)
+    return()
+  endif()
+  set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/qt/lsan.supp" ${ARG_ENVIRONMENT})
+  if(NOT ARG_REAL_DISPLAY)
+    list(PREPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  outrig_test_folder(${name} DEPENDS ${ARG_DEPENDS} outrig_ui_objects outrig_testsupport_qt LABELS ${ARG_LABELS}
+    ENVIRONMENT "${env}")
+endfunction()

@@ -392,20 +392,28 @@ std::vector<std::string> ReadAllProfileKeys(const std::string& section, int whic
   }
 }
 
-ProfileKeys ReadProfileSection(const std::string& section, int size, int which) {
+void ReadProfileSection(const std::string& section, ProfileKeys& keys, int size, int which) {
   EnsureInitialized();
-  ProfileKeys keys;
-  if (size <= 0) return keys;
+  if (size <= 0) {
+    keys.clear();
+    return;
+  }
   const char* file = which == kSecondProfile && !g_secondReadPath.empty() ? g_secondReadPath.c_str() : FileOf(which);
   ini::GetSection(section.c_str(), keys, static_cast<std::size_t>(size), file);
+}
+
+ProfileKeys ReadProfileSection(const std::string& section, int size, int which) {
+  ProfileKeys keys;
+  ReadProfileSection(section, keys, size, which);
   return keys;
 }
 
-std::string ProfileValue(const ProfileKeys& keys, const std::string& key) {
+const std::string& ProfileValue(const ProfileKeys& keys, std::string_view key) {
+  static const std::string kNone;
   for (const auto& [name, value] : keys) {
     if (text::EqualsNoCase(name, key)) return value;
   }
-  return {};
+  return kNone;
 }
 
 bool HasProfileKey(const std::string& section, const std::string& key, int which) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,10 +57,13 @@ std::vector<std::string> ReadAllProfileKeys(const std::string& section, int whic
 // (see ProfileValue).
 using ProfileKeys = std::vector<std::pair<std::string, std::string>>;
 ProfileKeys ReadProfileSection(const std::string& section, int size = 1024, int which = kSecondProfile);
+// The same into `keys`, whose strings are reused: for a caller reading many
+// sections one after another.
+void ReadProfileSection(const std::string& section, ProfileKeys& keys, int size = 1024, int which = kSecondProfile);
 // The value of `key` (a name without surrounding blanks) in `keys` as
 // ReadProfileText would read it from the file: names matched without regard
 // to case, the first of duplicates; "" when there is none.
-std::string ProfileValue(const ProfileKeys& keys, const std::string& key);
+const std::string& ProfileValue(const ProfileKeys& keys, std::string_view key);
 // Whether `section` holds `key`, matched as reads match it: one lookup,
 // however many keys the section has.
 bool HasProfileKey(const std::string& section, const std::string& key, int which = kSecondProfile);

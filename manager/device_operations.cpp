@@ -480,6 +480,44 @@ Result OfferUnreachableRemoval(DeviceRegistry& registry, platform::Prompter* pro
   return {};
 }
 
+std::vector<OfflineDevice> OfflineDevices(const DeviceRegistry& registry) {
+  std::vector<OfflineDevice> devices;
+  std::vector<std::string> seen;
+  SelectSecondProfile(registry.SpoolerFile);
+  for (const std::string& computer : registry.UnreachableComputers) {
+    if (std::find(seen.begin(), seen.end(), computer) != seen.end()) continue;
+    seen.push_back(computer);
+    const std::string section = zeq::ComputerSection(computer);
+    for (const std::string& queue : ReadAllProfileKeys(section)) {
+      const std::string listed = ReadProfileText(section, queue);
+      if (listed.empty() || (!registry.Kind.empty() && !EqualsNoCase(listed, registry.Kind))) continue;
+      devices.push_back({computer, queue});
+    }
+  }
+  return devices;
+}
+
+std::vector<std::string> UnreachableFiles(const DeviceRegistry& registry) {
+  std::vector<std::string> files;
+  for (const std::string& computer : registry.UnreachableComputers) {
+    const std::string file = zeq::RemoteSpoolerFile(computer);
+    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+  }
+  return files;
+}
+
+void ReloadDevices(DeviceRegistry& registry, const std::vector<std::string>& files,
+                   std::vector<platform::FetchedFile>* fetched) {
+  registry.Entries.clear();
+  registry.UnreachableComputers.clear();
+  registry.ClearDefaultEntry();
+  registry.CurrentIndex = -1;
+  std::unique_ptr<platform::RemoteFetchScope> scope =
+      fetched ? std::make_unique<platform::RemoteFetchScope>(files, std::move(*fetched))
+              : std::make_unique<platform::RemoteFetchScope>(platform::RemoteFetchScope::NothingAsked{});
+  Load(registry);
+}
+
 void CloseManager(const DeviceRegistry& registry) { TellChanges(registry); }
 
 Result FinishSession(wizard::WizardSession& session) {

@@ -145,6 +145,23 @@ Result CheckSettingsChangeable(const DeviceEntry& device);
 // OfferComputerRemoval); WriteFailed when a chosen removal was not written.
 Result OfferUnreachableRemoval(DeviceRegistry& registry, platform::Prompter* prompter);
 
+// A device of another computer that is listed in the file but could not be
+// read now (its computer did not answer, or was not asked yet).
+struct OfflineDevice {
+  std::string computer, queue;
+};
+// The devices of the registry's unreachable computers, in file order.
+std::vector<OfflineDevice> OfflineDevices(const DeviceRegistry& registry);
+// The spooler files of the registry's unreachable computers, each once.
+std::vector<std::string> UnreachableFiles(const DeviceRegistry& registry);
+
+// Reads the registry again from its file, without asking the network: the
+// other computers' devices are read from `fetched` (the fetch of `files`,
+// made earlier, perhaps on another thread) and, with `fetched` null, count
+// as unreachable for now.
+void ReloadDevices(DeviceRegistry& registry, const std::vector<std::string>& files,
+                   std::vector<platform::FetchedFile>* fetched);
+
 // The device manager closes: the spooler is told how much changed.
 void CloseManager(const DeviceRegistry& registry);
 

@@ -128,11 +128,13 @@ std::vector<std::string> RemoteFilesToFetch(const std::vector<ComputerListing>& 
   return paths;
 }
 
-void LoadLocalQueue(DeviceRegistry& registry, const std::string& name, const std::string& queue, bool isDefault) {
+// `keys`: room for the device's section, reused from one device to the next.
+void LoadLocalQueue(DeviceRegistry& registry, const std::string& name, const std::string& queue, bool isDefault,
+                    ProfileKeys& keys) {
   const std::string section = zeq::DeviceSection(name, queue);
   // The whole section in one read: a load of many devices reads most of its keys.
-  const ProfileKeys keys = ReadProfileSection(section);
-  const std::string type = ProfileValue(keys, "Type");
+  ReadProfileSection(section, keys);
+  const std::string& type = ProfileValue(keys, "Type");
   if (type.empty() || !KindAccepts(registry.Kind, type)) return;
   // A registry of another computer's folder holds that computer's data.
   if (platform::IsNetworkPath(registry.SpoolerFile)) {
@@ -278,6 +280,7 @@ int Load(DeviceRegistry& registry) {
   // The own file is selected again only after another computer's file was:
   // each select of a file written a moment ago reads it again to compare.
   bool ownFileSelected = true;
+  ProfileKeys keys;
   for (const auto& c : computers) {
     if (!ownFileSelected) SelectSecondProfile(registry.SpoolerFile);
     ownFileSelected = true;
@@ -285,7 +288,7 @@ int Load(DeviceRegistry& registry) {
     for (const auto& queue : c.queues) {
       const bool isDefault = !defaultQueue.empty() && defaultQueue == queue && defaultComputer == c.name;
       if (local) {
-        LoadLocalQueue(registry, c.name, queue, isDefault);
+        LoadLocalQueue(registry, c.name, queue, isDefault, keys);
       } else {
         LoadRemoteQueue(registry, c.name, queue, isDefault);
         ownFileSelected = false;

@@ -315,6 +315,38 @@
         <source>%1 is now the default device.</source>
         <translation>%1 ist jetzt das Standardgerät.</translation>
     </message>
+    <message>
+        <source>Computers that did not answer</source>
+        <translation>Computer, die nicht antworteten</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Computers...</source>
+        <translation>&amp;Rechner entfernen...</translation>
+    </message>
+    <message>
+        <source>&amp;Hide</source>
+        <translation>&amp;Verbergen</translation>
+    </message>
+    <message>
+        <source>Reading the devices of other computers...</source>
+        <translation>Die Geräte anderer Computer werden gelesen...</translation>
+    </message>
+    <message>
+        <source>Did not answer: %1. Their devices are shown greyed, as offline.</source>
+        <translation>Keine Antwort: %1. Ihre Geräte werden grau als offline gezeigt.</translation>
+    </message>
+    <message>
+        <source>%1 is being asked for its devices</source>
+        <translation>%1 wird nach seinen Geräten gefragt</translation>
+    </message>
+    <message>
+        <source>%1 did not answer: %2</source>
+        <translation>%1 hat nicht geantwortet: %2</translation>
+    </message>
+    <message>
+        <source>%1, offline: %2</source>
+        <translation>%1, offline: %2</translation>
+    </message>
 </context>
 <context>
     <name>Core</name>
@@ -871,30 +903,6 @@
         <translation>%1 &quot;%2&quot; ist kein bloßer Dateiname</translation>
     </message>
     <message>
-        <source>%1 &quot;%2&quot; is not a number</source>
-        <translation>%1 &quot;%2&quot; ist keine Zahl</translation>
-    </message>
-    <message>
-        <source>%1 is above 65535</source>
-        <translation>%1 ist größer als 65535</translation>
-    </message>
-    <message>
-        <source>%1 must be 7 or 8</source>
-        <translation>%1 muss 7 oder 8 sein</translation>
-    </message>
-    <message>
-        <source>%1 must be 1 or 2</source>
-        <translation>%1 muss 1 oder 2 sein</translation>
-    </message>
-    <message>
-        <source>%1 must be None, Odd or Even</source>
-        <translation>%1 muss None, Odd oder Even sein</translation>
-    </message>
-    <message>
-        <source>%1 must be TRUE or FALSE</source>
-        <translation>%1 muss TRUE oder FALSE sein</translation>
-    </message>
-    <message>
         <source>%1 &quot;%2&quot; cannot be stored as a queue name</source>
         <translation>%1 &quot;%2&quot; kann nicht als Name einer Warteschlange gespeichert werden</translation>
     </message>
@@ -1389,6 +1397,10 @@
     <message>
         <source>let only its owner write in the folder</source>
         <translation>nur seinen Besitzer in den Ordner schreiben lassen</translation>
+    </message>
+    <message>
+        <source>%1 is not loaded: users other than its owner may change %2 (or it belongs to another user)</source>
+        <translation>%1 wird nicht geladen: andere Benutzer als sein Besitzer dürfen %2 ändern (oder es gehört einem anderen Benutzer)</translation>
     </message>
 </context>
 <context>
@@ -3146,6 +3158,12 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
         <source>outrig: cannot load %1: %2
 </source>
         <translation>outrig: %1 kann nicht geladen werden: %2
+</translation>
+    </message>
+    <message>
+        <source>outrig: %1 is not loaded: users other than its owner may change %2 (or it belongs to another user)
+</source>
+        <translation>outrig: %1 wird nicht geladen: andere Benutzer als sein Besitzer dürfen %2 ändern (oder es gehört einem anderen Benutzer)
 </translation>
     </message>
 </context>

@@ -20,10 +20,12 @@
 #include "manager/device_operations.h"
 #include "platform/machine/prompter.h"
 #include "resources/string_table.h"
+#include "registry/spooler_format.h"
 #include "text/shown_text.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CPlotterWizard.h"
+#include "ui/NetworkTask.h"
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
 #include "platform/bus/dbus/spooler_bus.h"
@@ -41,6 +43,9 @@ constexpr int kQueueRole = Qt::UserRole;
 constexpr int kComputerRole = Qt::UserRole + 1;
 // The row is the default device's (drawn in bold).
 constexpr int kDefaultRole = Qt::UserRole + 2;
+// The row is a device of a computer that did not answer (or is being asked):
+// why, as the row's tooltip tells it.
+constexpr int kOfflineRole = Qt::UserRole + 3;
 
 struct KindLabels {
   const char* kind;
@@ -90,7 +95,10 @@ CTarnwickDlg::CTarnwickDlg(QWidget* parent) : QDialog(parent), registry_("Plot")
   icon_ = CurrentResources().Image(kIconMain);
 }
 
-CTarnwickDlg::~CTarnwickDlg() = default;
+CTarnwickDlg::~CTarnwickDlg() {
+  // The reader's thread writes into this window's members until it returns.
+  if (reader_) reader_->StopAndWait();
+}
 
 QTreeWidget* CTarnwickDlg::List() const { return ui_ ? ui_->IDC_1008 : nullptr; }
 
@@ -183,7 +191,12 @@ void CTarnwickDlg::InitDialog() {
   list->setHeaderLabels({Res(44), Res(45)});
   list->setIconSize(QSize(16, 16));
 
-  Load(registry_);
+  reader_ = std::make_unique<NetworkTask>();
+  connect(reader_.get(), &NetworkTask::finished, this, &CTarnwickDlg::OtherComputersRead);
+  connect(ui_->offlineRemove, &QPushButton::clicked, this, &CTarnwickDlg::RemoveOfflineComputers);
+  connect(ui_->offlineHide, &QPushButton::clicked, ui_->offlineBar, &QWidget::hide);
+  ui_->offlineBar->hide();
+  manager::ReloadDevices(registry_, {}, nullptr);
   // A spooler file that is there but cannot be read is said so; the list
   // stays empty rather than pretend the file is.
   if (registry_.FileProblem != platform::FileError::None) {
@@ -214,11 +227,13 @@ void CTarnwickDlg::InitDialog() {
   list->setTextElideMode(Qt::ElideRight);
   FitColumns();
 
+  for (const std::string& computer : registry_.UnreachableComputers) offline_[FromAnsi(computer)] = QString();
   FillList();
   list->setFocus();
   list->viewport()->repaint();
-
-  manager::Tell(manager::OfferUnreachableRemoval(registry_, Prompter()), Prompter());
+  // The window opens at once; other computers answer in their own time, and
+  // the removal of those that do not is offered in a bar, not a question.
+  ReadOtherComputers();
 
   if (const DeviceEntry* def = registry_.GetDefaultEntry()) defaultText_ = FromAnsi(def->DisplayName());
   PushFields();
@@ -324,16 +339,90 @@ void CTarnwickDlg::Reload() {
   const QString queue = selected ? selected->data(0, kQueueRole).toString() : QString();
   const QString computer = selected ? selected->data(0, kComputerRole).toString() : QString();
   RememberFile();
-  registry_.Entries.clear();
-  registry_.UnreachableComputers.clear();
-  registry_.ClearDefaultEntry();
-  registry_.CurrentIndex = -1;
-  Load(registry_);
+  manager::ReloadDevices(registry_, {}, nullptr);
+  // Computers known silent stay so, with their reason, until asked again.
+  std::map<QString, QString> offline;
+  for (const std::string& name : registry_.UnreachableComputers) {
+    const QString c = FromAnsi(name);
+    offline[c] = offline_.count(c) ? offline_[c] : QString();
+  }
+  offline_ = std::move(offline);
   FillList();
   if (selected) SelectDevice(queue, computer);
   const DeviceEntry* def = registry_.GetDefaultEntry();
   defaultText_ = def ? FromAnsi(def->DisplayName()) : QString();
   PushFields();
+  ReadOtherComputers();
+}
+
+bool CTarnwickDlg::ReadingOtherComputers() const { return reader_ && reader_->Busy(); }
+
+void CTarnwickDlg::ReadOtherComputers() {
+  const std::vector<std::string> files = manager::UnreachableFiles(registry_);
+  if (files.empty()) return;
+  if (reader_->Busy()) {
+    readAgain_ = true;
+    return;
+  }
+  readFiles_ = files;
+  fetched_.clear();
+  Say(QCoreApplication::translate("CTarnwickDialog", "Reading the devices of other computers..."));
+  // Only the network's answers are fetched there; the file is read here.
+  reader_->Start([this, files](platform::CancelToken&) {
+    platform::FileSystem* remote = platform::RemoteFiles();
+    std::vector<platform::FetchedFile> fetched;
+    if (remote) fetched = remote->ReadFilesTogether(files);
+    fetched_ = std::move(fetched);
+  });
+}
+
+void CTarnwickDlg::OtherComputersRead() {
+  if (readAgain_) {
+    // The file changed while the others were asked: ask again for what it lists now.
+    readAgain_ = false;
+    Reload();
+    return;
+  }
+  QTreeWidgetItem* selected = SelectedRow();
+  const QString queue = selected ? selected->data(0, kQueueRole).toString() : QString();
+  const QString computer = selected ? selected->data(0, kComputerRole).toString() : QString();
+  std::vector<platform::FetchedFile> fetched = fetched_;
+  manager::ReloadDevices(registry_, readFiles_, &fetched);
+  offline_.clear();
+  for (const std::string& name : registry_.UnreachableComputers) {
+    const std::string file = zeq::RemoteSpoolerFile(name);
+    platform::FileError error = platform::FileError::Unreachable;
+    for (std::size_t i = 0; i < readFiles_.size() && i < fetched_.size(); ++i) {
+      if (readFiles_[i] == file) error = fetched_[i].error;
+    }
+    // A computer that answered but holds no such device is silent too.
+    if (error == platform::FileError::None) error = platform::FileError::NotFound;
+    offline_[FromAnsi(name)] = QCoreApplication::translate(text::kShownTextContext, platform::FileErrorText(error));
+  }
+  FillList();
+  if (selected) SelectDevice(queue, computer);
+  const DeviceEntry* def = registry_.GetDefaultEntry();
+  defaultText_ = def ? FromAnsi(def->DisplayName()) : QString();
+  PushFields();
+  ui_->statusBar->clearMessage();
+  ShowOfflineBar();
+}
+
+void CTarnwickDlg::ShowOfflineBar() {
+  QStringList names;
+  for (const auto& [name, why] : offline_) names << QStringLiteral("%1 (%2)").arg(name, why);
+  ui_->offlineBar->setVisible(!names.isEmpty());
+  if (names.isEmpty()) return;
+  ui_->offlineText->setText(
+      QCoreApplication::translate("CTarnwickDialog", "Did not answer: %1. Their devices are shown greyed, as offline.")
+          .arg(names.join(QStringLiteral(", "))));
+}
+
+void CTarnwickDlg::RemoveOfflineComputers() {
+  // The questions are the window's own, one for each computer.
+  manager::Tell(manager::OfferUnreachableRemoval(registry_, Prompter()), Prompter());
+  ui_->offlineBar->hide();
+  Reload();
 }
 
 void CTarnwickDlg::PushFields() {
@@ -400,7 +489,11 @@ bool CTarnwickDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) FitColumns();
     if (event->type() == QEvent::ToolTip) {
       const auto* help = static_cast<QHelpEvent*>(event);
-      const QString full = CutCellText(help->pos());
+      QString full = CutCellText(help->pos());
+      if (QTreeWidgetItem* item = list->itemAt(help->pos())) {
+        const QString offline = item->data(0, kOfflineRole).toString();
+        if (!offline.isEmpty()) full = full.isEmpty() ? offline : full + QLatin1Char('\n') + offline;
+      }
       if (full.isEmpty()) {
         QToolTip::hideText();
       } else {
@@ -451,6 +544,28 @@ void CTarnwickDlg::FillList() {
     if (rows.isEmpty() || device.IsDefault) chosen = item;
     rows.append(item);
   }
+  // The devices of computers that did not answer (or are being asked) stay
+  // in the list, greyed, with the reason told in a tooltip and in words.
+  const QColor grey = list->palette().color(QPalette::Disabled, QPalette::Text);
+  for (const manager::OfflineDevice& device : manager::OfflineDevices(registry_)) {
+    auto* item = new DeviceRow;
+    const QString computer = FromAnsi(device.computer);
+    const auto known = offline_.find(computer);
+    const QString why = known == offline_.end() || known->second.isEmpty()
+                            ? QCoreApplication::translate("CTarnwickDialog", "%1 is being asked for its devices").arg(computer)
+                            : QCoreApplication::translate("CTarnwickDialog", "%1 did not answer: %2").arg(computer, known->second);
+    item->setText(0, Cell(device.queue));
+    item->setText(1, Cell(device.computer));
+    item->setData(0, kQueueRole, FromAnsi(device.queue));
+    item->setData(0, kComputerRole, computer);
+    item->setData(0, kOfflineRole, why);
+    item->setData(0, Qt::AccessibleTextRole,
+                  QCoreApplication::translate("CTarnwickDialog", "%1, offline: %2").arg(item->text(0), why));
+    if (kindImage < static_cast<int>(icons.size())) item->setIcon(0, icons[static_cast<std::size_t>(kindImage)]);
+    for (int column = 0; column < 2; ++column) item->setForeground(column, grey);
+    if (rows.isEmpty()) chosen = item;
+    rows.append(item);
+  }
   // Painting waits until the list is complete, so it never flickers.
   list->setUpdatesEnabled(false);
   list->clear();
@@ -486,9 +601,12 @@ void CTarnwickDlg::OnItemChanged(QTreeWidgetItem* item) {
   // With no row selected there is nothing to delete, open or make the
   // default; the generic driver entry can be made the default only.
   const bool generic = item && item->data(0, kQueueRole).toString() == Res(text_id::kGenericDriver);
-  ui_->IDC_1004->setEnabled(item && !generic);
-  ui_->IDC_1005->setEnabled(item && !generic);
-  ui_->IDC_1002->setEnabled(item != nullptr);
+  // A device whose computer does not answer cannot be read or changed now.
+  const QString offline = item ? item->data(0, kOfflineRole).toString() : QString();
+  ui_->IDC_1004->setEnabled(item && !generic && offline.isEmpty());
+  ui_->IDC_1005->setEnabled(item && !generic && offline.isEmpty());
+  ui_->IDC_1002->setEnabled(item != nullptr && offline.isEmpty());
+  if (!offline.isEmpty()) Say(offline + QLatin1Char('.'));
 }
 
 void CTarnwickDlg::ShowCheck() {

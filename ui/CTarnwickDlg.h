@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,6 +28,7 @@ class CTarnwickDialog;
 namespace outrig::ui {
 
 class QtPrompter;
+class NetworkTask;
 
 // Dialog results: Close gives 1, Esc or the close box 2, a dialog that cannot
 // be made -1.
@@ -80,6 +82,8 @@ class CTarnwickDlg final : public QDialog {
   // Reads the list again when the spooler file changed since the window
   // last read or wrote it; the timer runs this twice a second.
   void FollowFile();
+  // Other computers' devices are being read in the background.
+  bool ReadingOtherComputers() const;
 
   void reject() override;
 
@@ -112,6 +116,14 @@ class CTarnwickDlg final : public QDialog {
   void Reload();
   void RememberFile();
   void SelectDevice(const QString& queue, const QString& computer);
+  // Reads the file without waiting for other computers, then asks them in
+  // the background; their devices are shown offline meanwhile.
+  void LoadLocalFirst();
+  void ReadOtherComputers();
+  void OtherComputersRead();
+  // The bar that tells which computers did not answer and offers their removal.
+  void ShowOfflineBar();
+  void RemoveOfflineComputers();
 
   DeviceRegistry registry_;
   std::unique_ptr<Ui::CTarnwickDialog> ui_;
@@ -123,6 +135,12 @@ class CTarnwickDlg final : public QDialog {
   QString listLabel_;
   PageFactories sheetPages_;
   QTimer* fileWatch_ = nullptr;
+  std::unique_ptr<NetworkTask> reader_;
+  bool readAgain_ = false;
+  std::vector<std::string> readFiles_;
+  std::vector<platform::FetchedFile> fetched_;  // written by the reader's thread until it finished
+  // The computers whose devices are shown offline: why ("" while being read).
+  std::map<QString, QString> offline_;
   platform::FileStamp fileStamp_;
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

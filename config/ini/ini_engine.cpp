@@ -71,6 +71,7 @@ struct Batch {
   int depth = 0;
   bool sound = true;
   bool dirty = false;    // a write the file must get
+  bool wrote = false;    // a write was asked for, whether or not it changed anything
   Document doc;
   std::unique_ptr<platform::FileLock> lock;
   FileError why = FileError::None;  // why the batch is not sound, where the file layer said
@@ -267,14 +268,21 @@ std::size_t GetString(const char* section, const char* key, const char* defaultV
 
 void GetSection(const char* section, std::vector<std::pair<std::string, std::string>>& keys, std::size_t size,
                 const char* file) {
-  keys.clear();
-  if (!section || size == 0 || !file) return;
+  if (!section || size == 0 || !file) {
+    keys.clear();
+    return;
+  }
   std::lock_guard<std::mutex> guard(g_mutex);
   const Document* doc = ReadDocument(file);
-  std::vector<std::pair<std::string_view, std::string_view>> found;
-  if (!doc || !doc->KeyValues(section, found)) return;
-  keys.reserve(found.size());
-  for (const auto& [name, value] : found) keys.emplace_back(name, value.substr(0, size - 1));
+  // Both lists keep their room from one call to the next: a load reads
+  // thousands of sections one after another.
+  thread_local std::vector<std::pair<std::string_view, std::string_view>> found;
+  if (!doc || !doc->KeyValues(section, found)) found.clear();
+  keys.resize(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    keys[i].first.assign(found[i].first);
+    keys[i].second.assign(found[i].second.substr(0, size - 1));
+  }
 }
 
 namespace {
@@ -317,7 +325,16 @@ bool WriteInBatch(Batch& batch, const char* section, const char* key, const char
     batch.sound = false;
     return false;
   }
+  batch.wrote = true;
   if (Apply(batch.doc, section, key, value)) batch.dirty = true;
+  return true;
+}
+
+// Windows' profile functions open the file for writing whatever the write
+// changes: a write that changes nothing still fails on a read-only file. The
+// file is left as it is either way.
+bool UnchangedWrite(const std::string& file) {
+  if (platform::Files().Stat(file).exists && platform::Files().IsReadOnly(file)) return Refuse(FileError::AccessDenied);
   return true;
 }
 
@@ -360,7 +377,7 @@ bool WriteString(const char* section, const char* key, const char* value, const 
   // spooler watches it. Deleting from a missing file leaves it missing.
   if (!Apply(doc, section, key, value)) {
     if (current) current->doc = std::move(doc);
-    return true;
+    return UnchangedWrite(file);
   }
   Erase(file);
   return Store(file, std::move(doc));
@@ -424,7 +441,7 @@ bool WriteBatch::Commit() {
     t_lastWriteError = ended.why;
     return result_ = false;
   }
-  if (!ended.dirty) return result_ = true;
+  if (!ended.dirty) return result_ = !ended.wrote || UnchangedWrite(file_);
   Erase(file_);
   result_ = Store(file_, std::move(ended.doc));
   return result_;

@@ -31,7 +31,7 @@ std::size_t GetString(const char* section, const char* key, const char* defaultV
 // Every key of `section` with its value, in the file's order, each as
 // GetString with a buffer of `size` reads it (a longer value cut to size - 1
 // characters): a whole section for the price of one lookup. `keys` is empty
-// when the file or the section is missing.
+// when the file or the section is missing; its strings are reused.
 void GetSection(const char* section, std::vector<std::pair<std::string, std::string>>& keys, std::size_t size,
                 const char* file);
 // Writes `value` under `key` of `section`, creating what is missing. A null

@@ -170,6 +170,14 @@ class ReadOnlyFileSystem : public FileSystem {
   std::string TemporaryFolder() override { return {}; }
 };
 
+// Whether code may be loaded from the local file `file` (a name on disk):
+// its real path, and every folder above it, belongs to root or to the user
+// and no one else may write it; a sticky folder such as /tmp is allowed,
+// since no one else may rename or replace what is not theirs in it.
+// `resolved` gets the real path to load, `blocker` the first file or folder
+// that fails (empty when the file cannot be found).
+bool TrustedToLoad(const std::string& file, std::string& resolved, std::string& blocker);
+
 // "\\NAME\...": a file of another computer.
 bool IsNetworkPath(const std::string& path);
 
@@ -186,9 +194,20 @@ FileSystem* RemoteFiles();
 // While a scope lives, each of the network files it names is fetched once,
 // all of them side by side, and every read or test of them is served from
 // that one fetch, so a dead computer costs one time-out, not one per read.
+//
+// A scope made on a thread where another scope of that thread still lives
+// takes the outer scope's answers for the files it has, without asking the
+// network again. Two more kinds of scope serve a window that reads other
+// computers in the background: one that asks nobody (every network file
+// reads as unreachable for now), and one served from files fetched earlier
+// on another thread.
 class RemoteFetchScope {
  public:
   explicit RemoteFetchScope(const std::vector<std::string>& networkPaths);
+  struct NothingAsked {};
+  explicit RemoteFetchScope(NothingAsked);
+  // `fetched[i]` is the fetch of `networkPaths[i]` (FileSystem::ReadFilesTogether).
+  RemoteFetchScope(const std::vector<std::string>& networkPaths, std::vector<FetchedFile> fetched);
   ~RemoteFetchScope();
   RemoteFetchScope(const RemoteFetchScope&) = delete;
   RemoteFetchScope& operator=(const RemoteFetchScope&) = delete;

@@ -388,7 +388,28 @@ FileError LocalFileSystem::ReadFile(const std::string& path, std::string& bytes,
   UniqueFd fd;
   struct stat st;
   if (FileError e = OpenForReading(path, fd, st); e != FileError::None) return e;
-  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  // A file of a known size is read straight into the result; one that grows
+  // meanwhile goes on in chunks below.
+  if (st.st_size > 0 && st.st_size <= kMaxReadableFile) {
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t have = 0;
+    while (have < bytes.size()) {
+      const ssize_t n = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        bytes.clear();
+        return ErrorFromErrno(errno);
+      }
+      if (n == 0) break;
+      have += static_cast<std::size_t>(n);
+    }
+    const bool shorter = have < bytes.size();
+    bytes.resize(have);
+    if (shorter) {
+      if (stamp) *stamp = StampOf(st);
+      return FileError::None;
+    }
+  }
   char chunk[65536];
   for (;;) {
     ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
@@ -478,6 +499,30 @@ FileError LocalFileSystem::ReplaceFile(const std::string& path, const std::strin
   }
   SyncFolder(folder);
   return FileError::None;
+}
+
+bool TrustedToLoad(const std::string& file, std::string& resolved, std::string& blocker) {
+  resolved.clear();
+  blocker.clear();
+  std::vector<char> real(PATH_MAX + 1);
+  if (file.empty() || !::realpath(file.c_str(), real.data())) return false;
+  resolved = real.data();
+  const uid_t me = ::geteuid();
+  std::string walked = resolved;
+  for (;;) {
+    struct stat st;
+    if (::lstat(walked.empty() ? "/" : walked.c_str(), &st) != 0) {
+      blocker = walked.empty() ? "/" : walked;
+      return false;
+    }
+    const bool sticky = S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0;
+    if ((st.st_uid != 0 && st.st_uid != me) || ((st.st_mode & 022) != 0 && !sticky)) {
+      blocker = walked.empty() ? "/" : walked;
+      return false;
+    }
+    if (walked.empty()) return true;
+    walked.resize(walked.find_last_of('/'));
+  }
 }
 
 LockFileOwner ForeignLockOf(const std::string& path) {

@@ -32,10 +32,14 @@ namespace {
 // The fetched files, served read-only; everything that would change them fails.
 struct FetchedFiles : ReadOnlyFileSystem {
   std::map<std::string, Fetched> files;
+  std::thread::id thread = std::this_thread::get_id();
+  bool nothingAsked = false;  // every network file is unreachable for now
 
   const Fetched* Find(const std::string& path) const {
+    static const Fetched kUnreachable{FileError::Unreachable, {}, {}};
     auto it = files.find(NetworkPathKey(path));
-    return it == files.end() ? nullptr : &it->second;
+    if (it != files.end()) return &it->second;
+    return nothingAsked && IsNetworkPath(path) ? &kUnreachable : nullptr;
   }
   FileStamp Stat(const std::string& p) override {
     const Fetched* f = Find(p);
@@ -71,10 +75,24 @@ RemoteFetchScope::RemoteFetchScope(const std::vector<std::string>& networkPaths)
     : snapshot_(std::make_unique<Snapshot>()) {
   FileSystem* remote = RemoteFiles();
   std::map<std::string, std::string> wanted;  // key -> the path as first spelled
-  for (const std::string& p : networkPaths) {
-    if (IsNetworkPath(p)) wanted.emplace(NetworkPathKey(p), p);
+  {
+    // What a live scope of this thread holds is not asked again.
+    std::lock_guard lock(g_scopes_mutex);
+    for (const std::string& p : networkPaths) {
+      if (!IsNetworkPath(p)) continue;
+      const Fetched* known = nullptr;
+      for (auto it = g_scopes.rbegin(); it != g_scopes.rend() && !known; ++it) {
+        if ((*it)->thread == snapshot_->thread) known = (*it)->Find(p);
+      }
+      if (known) {
+        snapshot_->files[NetworkPathKey(p)] = *known;
+      } else {
+        wanted.emplace(NetworkPathKey(p), p);
+      }
+    }
   }
-  if (!remote || wanted.empty()) {
+  if (wanted.empty()) {
+  } else if (!remote) {
     for (const auto& [key, path] : wanted) snapshot_->files[key].error = FileError::Unreachable;
   } else {
     std::vector<std::string> paths;
@@ -90,6 +108,22 @@ RemoteFetchScope::RemoteFetchScope(const std::vector<std::string>& networkPaths)
   g_scopes.push_back(snapshot_.get());
 }
 
+RemoteFetchScope::RemoteFetchScope(NothingAsked) : snapshot_(std::make_unique<Snapshot>()) {
+  snapshot_->nothingAsked = true;
+  std::lock_guard lock(g_scopes_mutex);
+  g_scopes.push_back(snapshot_.get());
+}
+
+RemoteFetchScope::RemoteFetchScope(const std::vector<std::string>& networkPaths, std::vector<FetchedFile> fetched)
+    : snapshot_(std::make_unique<Snapshot>()) {
+  for (std::size_t i = 0; i < networkPaths.size(); ++i) {
+    if (!IsNetworkPath(networkPaths[i])) continue;
+    snapshot_->files[NetworkPathKey(networkPaths[i])] = i < fetched.size() ? std::move(fetched[i]) : FetchedFile{};
+  }
+  std::lock_guard lock(g_scopes_mutex);
+  g_scopes.push_back(snapshot_.get());
+}
+
 RemoteFetchScope::~RemoteFetchScope() {
   std::lock_guard lock(g_scopes_mutex);
   auto it = std::find(g_scopes.rbegin(), g_scopes.rend(), snapshot_.get());
@@ -100,6 +134,8 @@ FileSystem* FetchedRemoteFiles(const std::string& path) {
   if (!IsNetworkPath(path)) return nullptr;
   std::lock_guard lock(g_scopes_mutex);
   for (auto it = g_scopes.rbegin(); it != g_scopes.rend(); ++it) {
+    // A scope that asks nobody speaks only for the thread that made it.
+    if ((*it)->nothingAsked && (*it)->thread != std::this_thread::get_id()) continue;
     if ((*it)->Find(path)) return *it;
   }
   return nullptr;

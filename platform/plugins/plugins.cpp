@@ -47,9 +47,19 @@ void Load(PluginKind kind, Loaded& slot) {
     return;
   }
   const std::string path = folder + "/" + PluginFileName(kind);
+  // Code runs as soon as it is loaded, before any check of its own: a
+  // plugin is loaded only from a folder no other user can change (a copy of
+  // the program in a folder others may write would take theirs).
+  std::string trusted, blocker;
+  if (!TrustedToLoad(path, trusted, blocker) && !blocker.empty()) {
+    slot.problem = text::Shown(
+        SHOWN_TEXT("Core", "%1 is not loaded: users other than its owner may change %2 (or it belongs to another user)"),
+        {path, blocker});
+    return;
+  }
   // Kept for the life of the process: Qt and libsmbclient leave threads and
   // handlers behind that must not outlive their code.
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = ::dlopen(trusted.empty() ? path.c_str() : trusted.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* error = ::dlerror();
     std::string why = error ? error : text::Shown(SHOWN_TEXT("Core", "unknown reason"), {});

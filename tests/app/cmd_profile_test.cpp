@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/support/profile_sandbox.h"
 
 namespace outrig::test {

@@ -14,7 +14,7 @@
 
 #include "app/command.h"
 #include "app/options.h"
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/support/profile_sandbox.h"
 
 namespace outrig::app {

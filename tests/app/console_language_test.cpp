@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/temp_folder.h"
 

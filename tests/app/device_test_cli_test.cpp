@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/temp_folder.h"
-#include "tests/wizard/private_cupsd.h"
+#include "tests/support/private_cupsd.h"
 
 namespace outrig::test {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/temp_folder.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/console_text.h"
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/support/profile_sandbox.h"
 
 namespace outrig::test {

@@ -4,6 +4,8 @@
 // from the dynamic loader's own account (LD_DEBUG=files).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/support/profile_sandbox.h"
 
 namespace outrig::test {
@@ -172,6 +174,54 @@ TEST(PluginLoading, AMissingPluginIsAClearFailureNotACrash) {
     EXPECT_EQ(r.exitCode, 1) << name << "\n" << r.err;
     EXPECT_NE(r.err.find(empty + "/" + c.plugin), std::string::npos) << name << "\n" << r.err;
     EXPECT_NE(r.err.find(c.said), std::string::npos) << name << "\n" << r.err;
+  }
+}
+
+// A copy of the program in a folder that others may change takes its
+// plugins from the folder above it: they are not loaded (the loader's
+// account shows no init of them), and the refusal names the folder. The
+// same copy in a folder only its owner may change loads them.
+TEST(PluginLoading, PluginsAreNotLoadedFromAFolderOthersMayChange) {
+  ProfileSandbox sandbox;
+  ScopedEnv server("CUPS_SERVER", std::string("127.0.0.1:1"));
+  ScopedEnv trace("LD_DEBUG", std::string("libs"));
+  namespace fs = std::filesystem;
+  const bool root = geteuid() == 0;
+  struct Case {
+    const char* what;
+    mode_t treeMode;     // the copy's tree
+    mode_t pluginsMode;  // its plugins folder
+    mode_t pluginMode;   // the plugin file
+    bool otherOwner;     // the plugins folder is another user's (root only)
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"a tree only its owner may change", 0755, 0755, 0755, false, true},
+      {"a tree anyone may write", 0777, 0755, 0755, false, false},
+      {"a plugins folder the group may write", 0755, 0775, 0755, false, false},
+      {"a plugin anyone may write", 0755, 0755, 0666, false, false},
+      {"a plugins folder of another user", 0755, 0755, 0755, true, false},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    if (c.otherOwner && !root) continue;
+    const std::string tree = sandbox / ("tree" + std::to_string(i++));
+    fs::create_directories(tree + "/app");
+    fs::create_directories(tree + "/plugins");
+    fs::copy_file(OUTRIG_PROGRAM, tree + "/app/outrig");
+    const std::string plugin = tree + "/plugins/liboutrig-print.so";
+    fs::copy_file(fs::path(OUTRIG_PROGRAM).parent_path().parent_path() / "plugins/liboutrig-print.so", plugin);
+    ASSERT_EQ(chmod(plugin.c_str(), c.pluginMode), 0);
+    ASSERT_EQ(chmod((tree + "/plugins").c_str(), c.pluginsMode), 0);
+    if (c.otherOwner) ASSERT_EQ(chown((tree + "/plugins").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(tree.c_str(), c.treeMode), 0);
+    const ProgramResult r = RunProgramAt(tree + "/app/outrig", {"printers"});
+    const bool initialised = r.err.find("calling init: " + plugin) != std::string::npos;
+    EXPECT_EQ(initialised, c.loaded) << c.what;
+    if (!c.loaded) {
+      EXPECT_NE(r.err.find(plugin + " is not loaded: users other than its owner may change"), std::string::npos)
+          << c.what << "\n" << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+    }
   }
 }
 

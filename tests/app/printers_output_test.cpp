@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/support/profile_sandbox.h"
-#include "tests/wizard/private_cupsd.h"
+#include "tests/support/private_cupsd.h"
 
 namespace outrig::test {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/files/local_file_system.h"
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/support/profile_sandbox.h"
 
 extern char** environ;

@@ -20,8 +20,8 @@
 #include "config/ini/ini_document.h"
 #include "platform/processes/command_runner.h"
 #include "registry/names.h"
-#include "tests/net/fake_runner.h"
-#include "tests/registry/registry_fixture.h"
+#include "tests/support/fake_runner.h"
+#include "tests/support/registry_fixture.h"
 
 namespace outrig {
 namespace {

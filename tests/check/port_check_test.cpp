@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/temp_folder.h"
 

@@ -14,12 +14,12 @@
 
 #include "platform/discovery/discovery_network.h"
 #include "registry/device_registry.h"
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_folder.h"
-#include "tests/ui/modal_driver.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/modal_driver.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CNetConnect.h"
 #include "ui/CPlotterWizard.h"
 

@@ -39,6 +39,16 @@ TEST(IniFile, ReadOnlyFileIsRefusedEvenForRoot) {
     EXPECT_FALSE(ini::WriteString("S", "k", nullptr, path)) << std::oct << mode;
     EXPECT_FALSE(ini::WriteString("S", nullptr, nullptr, path)) << std::oct << mode;
     EXPECT_FALSE(ini::WriteString("T", "k", "v", path)) << std::oct << mode;
+    // A write that would change nothing fails too, as on Windows, alone or
+    // in a batch.
+    EXPECT_FALSE(ini::WriteString("S", "k", "v", path)) << std::oct << mode;
+    EXPECT_EQ(ini::LastWriteError(), FileError::AccessDenied) << std::oct << mode;
+    EXPECT_FALSE(ini::WriteString("S", "absent", nullptr, path)) << std::oct << mode;
+    {
+      ini::WriteBatch batch(path);
+      EXPECT_TRUE(ini::WriteString("S", "k", "v", path));
+      EXPECT_FALSE(batch.Commit()) << std::oct << mode;
+    }
     EXPECT_EQ(ReadWholeFile(path), original) << std::oct << mode;
     EXPECT_EQ(ModeOf(path), mode);
     EXPECT_EQ(ReadValue(path, "S", "k"), "v");

@@ -12,7 +12,7 @@
 #include "manager/device_operations.h"
 #include "driver/comm_rules.h"
 #include "registry/device_registry.h"
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/counting_files.h"
 #include "tests/support/scripted_prompter.h"

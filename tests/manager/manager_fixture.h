@@ -7,7 +7,7 @@
 
 #include "config/ini/ini_engine.h"
 #include "registry/device_registry.h"
-#include "tests/registry/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 #include "wizard/made_for_device.h"
 #include "wizard/share_access.h"
 

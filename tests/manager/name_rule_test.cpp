@@ -11,7 +11,7 @@
 #include "manager/device_operations.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "wizard/name_page_state.h"

@@ -10,7 +10,7 @@
 #include "net/remote_computer.h"
 #include "registry/device_definition.h"
 #include "registry/device_registry.h"
-#include "tests/registry/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace outrig {

@@ -5,7 +5,7 @@
 
 #include "net/remote_computer.h"
 #include "registry/device_registry.h"
-#include "tests/registry/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_folder.h"
 

@@ -5,7 +5,7 @@
 
 #include "net/net_api.h"
 #include "net/usershare.h"
-#include "tests/net/fake_runner.h"
+#include "tests/support/fake_runner.h"
 #include "tests/support/fake_machine.h"
 #include "registry/device_registry.h"
 #include "tests/support/scripted_prompter.h"

@@ -118,9 +118,10 @@ TEST_F(NetworkCommandsTest, ConnectRefusesWhatThePageWouldNotOffer) {
 }
 
 // A connect that fails writes nothing: not a definition of a device with no
-// driver, not over a device the file lists already. A missing file
-// given by --config is made and the connect goes on; the user's own file is
-// never made.
+// driver, not a device the file lists already. A definition left without a
+// listing blocks nothing: the connect puts the remote device in its place. A
+// missing file given by --config is made and the connect goes on; the user's
+// own file is never made.
 TEST_F(NetworkCommandsTest, AFailedConnectWritesNothingAndAMissingFileIsMade) {
   // PC7 also offers a queue whose device names no driver.
   std::string pc7 = kPc7File;
@@ -147,14 +148,12 @@ TEST_F(NetworkCommandsTest, AFailedConnectWritesNothingAndAMissingFileIsMade) {
     EXPECT_EQ(test::ReadWholeFile(config_), c.file) << c.name;
   }
 
-  // A definition section without a listing is a leftover: the connect
-  // puts the other computer's definition in its place.
   test::WriteWholeFile(config_, base + "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDriverName=Mine\r\nMachineModel=Own\r\n");
-  auto replaced = Outrig({"connect", "PC7", "Cutter", "--config", config_});
-  EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
-  const std::string definition = test::ReadWholeFile(config_);
-  EXPECT_NE(definition.find("DriverName=Standard\r\n"), std::string::npos) << definition;
-  EXPECT_EQ(definition.find("Mine"), std::string::npos) << definition;
+  const auto over = Outrig({"connect", "PC7", "Cutter", "--config", config_});
+  EXPECT_EQ(over.exitCode, 0) << "a leftover definition blocked the connect\n" << over.err;
+  const std::string replaced = test::ReadWholeFile(config_);
+  EXPECT_NE(replaced.find("[\\\\PC7]\r\nCutter=Plot\r\n"), std::string::npos) << replaced;
+  EXPECT_EQ(replaced.find("DriverName=Mine"), std::string::npos) << "the leftover definition stayed: " << replaced;
 
   std::filesystem::remove(config_);
   const auto r = Outrig({"connect", "PC7", "Cutter", "--config", config_});

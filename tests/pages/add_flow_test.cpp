@@ -6,10 +6,10 @@
 #include <QRadioButton>
 #include <filesystem>
 
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "platform/machine/program_path.h"
-#include "tests/pages/pages_fixture.h"
-#include "tests/wizard/private_cupsd.h"
+#include "tests/support/qt/pages_fixture.h"
+#include "tests/support/private_cupsd.h"
 #include "ui/translations.h"
 
 namespace outrig::test {

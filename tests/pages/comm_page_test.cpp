@@ -9,7 +9,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "tests/pages/pages_fixture.h"
+#include "tests/support/qt/pages_fixture.h"
 
 namespace outrig::test {
 namespace {

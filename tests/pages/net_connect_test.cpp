@@ -10,7 +10,7 @@
 
 #include "platform/files/file_system.h"
 #include "platform/network/network_enumerator.h"
-#include "tests/pages/pages_fixture.h"
+#include "tests/support/qt/pages_fixture.h"
 #include "ui/CNetConnect.h"
 
 namespace outrig::test {

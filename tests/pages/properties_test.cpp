@@ -8,10 +8,10 @@
 #include <QRadioButton>
 #include <filesystem>
 
-#include "tests/pages/pages_fixture.h"
+#include "tests/support/qt/pages_fixture.h"
 #include "tests/support/device_kinds.h"
-#include "tests/ui/ui_fixture.h"
-#include "tests/wizard/private_cupsd.h"
+#include "tests/support/qt/ui_fixture.h"
+#include "tests/support/private_cupsd.h"
 #include "platform/bus/dbus/spooler_bus.h"
 
 namespace outrig::test {

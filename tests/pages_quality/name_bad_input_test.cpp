@@ -14,8 +14,8 @@
 #include <optional>
 
 #include "platform/files/local_file_system.h"
-#include "tests/app/run_program.h"
-#include "tests/pages/pages_fixture.h"
+#include "tests/support/run_program.h"
+#include "tests/support/qt/pages_fixture.h"
 
 namespace outrig::test {
 namespace {

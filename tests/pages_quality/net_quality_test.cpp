@@ -14,8 +14,8 @@
 #include "platform/files/file_system.h"
 #include "platform/network/network_cancel.h"
 #include "platform/network/network_enumerator.h"
-#include "tests/pages/pages_fixture.h"
-#include "tests/registry/registry_fixture.h"
+#include "tests/support/qt/pages_fixture.h"
+#include "tests/support/registry_fixture.h"
 #include "ui/CNetConnect.h"
 
 namespace outrig::test {

@@ -16,9 +16,9 @@
 #include <filesystem>
 
 #include "platform/files/file_system.h"
-#include "tests/pages/pages_fixture.h"
+#include "tests/support/qt/pages_fixture.h"
 #include "tests/pages_quality/page_checks.h"
-#include "tests/registry/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 
 namespace outrig::test {
 namespace {

@@ -19,12 +19,12 @@
 #include "platform/files/file_system.h"
 #include "platform/smb/smb_file_system.h"
 #include "registry/device_registry.h"
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/smb_fixture.h"
-#include "tests/ui/modal_driver.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/modal_driver.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 
 namespace outrig::test {
@@ -142,10 +142,9 @@ TEST_F(ShareThroughPagesSmbTest, ARefusedShareFailsTheCommand) {
 }
 
 // An add refused after the page made the queue folder and the share takes
-// both back and marks nothing: a queue of that name that the file lists
-// without its section, so that no list shows it (the add's own check under
-// the file's lock refuses it), or a share name another folder holds (the
-// page's share step refuses it).
+// both back and marks nothing: a name the computer's section lists already
+// (the add's own check refuses it), or a share name another folder holds
+// (the page's share step refuses it).
 TEST_F(ShareThroughPagesSmbTest, ARefusedSharedAddLeavesNoShareFolderOrMark) {
   const std::string other = base_ + "/other";
   std::filesystem::create_directories(other);
@@ -157,10 +156,10 @@ TEST_F(ShareThroughPagesSmbTest, ARefusedSharedAddLeavesNoShareFolderOrMark) {
     std::string message;
   };
   const Case cases[] = {
-      {"a queue of that name listed", "Orphan", "Device Orphan already exists."},
+      {"a name the computer lists", "Listed", "Device Listed already exists."},
       {"a share name another folder holds", "Taken", "The name Taken  is already used."},
   };
-  const std::string file = "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nOrphan=Plot\r\n";
+  const std::string file = "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nListed=Plot\r\n";
   for (const Case& c : cases) {
     std::filesystem::create_directories(SpoolerFolder());
     WriteWholeFile(SpoolerFolder() + "/Zeq.ini", file);

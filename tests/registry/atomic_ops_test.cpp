@@ -21,7 +21,7 @@
 #include "registry/device_comm.h"
 #include "registry/device_definition.h"
 #include "registry/device_registry.h"
-#include "tests/registry/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace outrig {

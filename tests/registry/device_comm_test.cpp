@@ -6,7 +6,7 @@
 #include "config/profile.h"
 #include "registry/device_comm.h"
 #include "registry/device_registry.h"
-#include "tests/registry/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 
 namespace outrig {
 namespace {

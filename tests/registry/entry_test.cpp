@@ -3,7 +3,7 @@
 #include "config/folders.h"
 #include "config/spooler_file.h"
 #include "registry/device_registry.h"
-#include "tests/registry/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 
 namespace outrig {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "registry/device_registry.h"
-#include "tests/registry/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 
 namespace outrig {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "transfer/transfer.h"
 #include "config/profile.h"
-#include "tests/app/run_program.h"
-#include "tests/registry/registry_fixture.h"
+#include "tests/support/run_program.h"
+#include "tests/support/registry_fixture.h"
 
 namespace outrig {
 namespace {

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "tests/ui/process.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/ui_fixture.h"
 
 namespace outrig::test {
 namespace {

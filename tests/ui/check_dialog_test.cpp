@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CTarnwickDlg.h"
 #include "ui/translations.h"

@@ -13,13 +13,17 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
+#include "tests/support/registry_fixture.h"
 #include "tests/ui/process.h"
-#include "tests/ui/test_pages.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/test_pages.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CTarnwickDlg.h"
 
@@ -239,6 +243,75 @@ TEST_F(DesktopManagerTest, TheListFollowsTheFile) {
     Click(d, 1);
   });
   Run(driver);
+}
+
+
+// PC7 answers once the test lets it; PC6 never does (it says it timed out
+// when let go). Every read waits for the test's word.
+class HeldComputers final : public platform::ReadOnlyFileSystem {
+ public:
+  explicit HeldComputers(MemoryRemoteFiles& memory) : memory_(memory) {}
+  std::atomic<bool> released{false};
+  std::atomic<int> waiting{0};
+  platform::FileStamp Stat(const std::string& p) override { return Held(p) ? memory_.Stat(p) : platform::FileStamp{}; }
+  bool Exists(const std::string& p) override { return Stat(p).exists; }
+  bool IsFolder(const std::string& p) override { return Stat(p).isFolder; }
+  bool CanOpenForReading(const std::string& p) override { return CheckReadable(p) == platform::FileError::None; }
+  platform::FileError CheckReadable(const std::string& p) override {
+    if (!Held(p)) return platform::FileError::TimedOut;
+    return memory_.Stat(p).exists ? platform::FileError::None : platform::FileError::NotFound;
+  }
+  platform::FileError ReadFile(const std::string& p, std::string& bytes, platform::FileStamp* stamp) override {
+    return Held(p) ? memory_.ReadFile(p, bytes, stamp) : platform::FileError::TimedOut;
+  }
+
+ private:
+  // Waits for the test's word; true for PC7's files.
+  bool Held(const std::string& p) {
+    ++waiting;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!released && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    --waiting;
+    return p.rfind("\\\\PC7\\", 0) == 0;
+  }
+  MemoryRemoteFiles& memory_;
+};
+
+// The window opens before any other computer answers; their devices wait in
+// the list, greyed and marked as being asked, and then either become
+// devices or stay, greyed, with the reason, while a bar offers the removal.
+TEST_F(DesktopManagerTest, TheWindowOpensAtOnceAndOtherComputersAnswerBeside) {
+  MemoryRemoteFiles memory;
+  memory.Put("\\\\PC7\\ZEQ\\Zeq.ini",
+             "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nCutter7=Plot\r\n"
+             "[\\\\PC7\\Cutter7]\r\nType=Plot\r\nDBFolder=C:\\Q\\Cutter7\r\nDBFolderRemote=\\\\PC7\\Cutter7\r\n"
+             "DriverName=Gerber\r\nMachineModel=Gerber\r\n");
+  HeldComputers held(memory);
+  platform::SetRemoteFiles(&held);
+  WriteSpoolerFile(
+      "[Computers]\r\nTESTPC=Local\r\nPC6=\r\nPC7=\r\n"
+      "[\\\\TESTPC]\r\nA=Plot\r\n[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=/q/A\r\n"
+      "[\\\\PC6]\r\nR6=Plot\r\n[\\\\PC7]\r\nCutter7=Plot\r\n");
+  ModalDriver driver;
+  OnManager(driver, "shown while the others are asked", [&held](CTarnwickDlg* d) {
+    QTreeWidget* list = ListOf(d);
+    EXPECT_TRUE(d->ReadingOtherComputers());
+    EXPECT_EQ(RowQueues(list), (std::vector<std::string>{"A", "R6", "Cutter7"}));
+    EXPECT_EQ(list->topLevelItem(1)->data(0, Qt::AccessibleTextRole).toString(),
+              "R6, offline: PC6 is being asked for its devices");
+    EXPECT_EQ(d->StatusText(), "Reading the devices of other computers...");
+    EXPECT_FALSE(d->findChild<QWidget*>("offlineBar")->isVisible());
+    held.released = true;
+    QTRY_VERIFY_WITH_TIMEOUT(!d->ReadingOtherComputers(), 8000);
+    EXPECT_EQ(RowQueues(list), (std::vector<std::string>{"A", "Cutter7", "R6"}));
+    EXPECT_TRUE(list->topLevelItem(1)->data(0, Qt::AccessibleTextRole).toString().isEmpty()) << "PC7 answered";
+    EXPECT_EQ(list->topLevelItem(2)->data(0, Qt::AccessibleTextRole).toString(),
+              "R6, offline: PC6 did not answer: the computer did not answer in time");
+    EXPECT_TRUE(d->findChild<QWidget*>("offlineBar")->isVisible());
+    Click(d, 1);
+  });
+  Run(driver);
+  platform::SetRemoteFiles(&remote_);
 }
 
 }  // namespace

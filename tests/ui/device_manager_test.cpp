@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -15,8 +16,8 @@
 #include "net/net_api.h"
 #include "registry/device_registry.h"
 #include "tests/ui/process.h"
-#include "tests/ui/test_pages.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/test_pages.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CTarnwickDlg.h"
@@ -270,6 +271,8 @@ TEST_F(DeviceManagerTest, DeletingARemoteDeviceLeavesItsShareAlone) {
   std::vector<Box> boxes;
   ModalDriver driver;
   OnManager(driver, "manager", [](CTarnwickDlg* d) {
+    // PC7's devices are read in the background, after the window opened.
+    QTRY_VERIFY(!d->ReadingOtherComputers());
     ASSERT_EQ(RowQueues(ListOf(d)), (std::vector<std::string>{"Cutter7"}));
     EXPECT_EQ(ListOf(d)->topLevelItem(0)->text(1), "PC7");
     SelectRow(d, 0);
@@ -441,6 +444,22 @@ TEST_F(DeviceManagerTest, UnreachableComputersAreOfferedForRemovalAfterTheListIs
   std::vector<Box> boxes;
   std::vector<int> rowsWhenAsked;
   ModalDriver driver;
+  OnManager(driver, "manager: the bar, the greyed rows, then Remove Computers", [](CTarnwickDlg* d) {
+    QTRY_VERIFY(!d->ReadingOtherComputers());
+    QTreeWidget* list = ListOf(d);
+    ASSERT_EQ(RowQueues(list), (std::vector<std::string>{"A", "R7", "R8"})) << "offline devices stay in the list";
+    const QTreeWidgetItem* r7 = list->topLevelItem(1);
+    EXPECT_NE(r7->foreground(0).color(), list->topLevelItem(0)->foreground(0).color()) << "greyed";
+    EXPECT_TRUE(r7->data(0, Qt::AccessibleTextRole).toString().startsWith("R7, offline: PC7 did not answer"))
+        << r7->data(0, Qt::AccessibleTextRole).toString().toStdString();
+    SelectRow(d, 1);
+    EXPECT_FALSE(Control<QPushButton>(d, 1004)->isEnabled()) << "nothing of R7 can be changed now";
+    EXPECT_TRUE(d->StatusText().startsWith("PC7 did not answer")) << d->StatusText().toStdString();
+    auto* bar = d->findChild<QWidget*>("offlineBar");
+    ASSERT_TRUE(bar && bar->isVisible()) << "a bar, not a question, while the window opens";
+    EXPECT_TRUE(d->findChild<QLabel*>("offlineText")->text().contains("PC7"));
+    d->findChild<QPushButton*>("offlineRemove")->click();
+  });
   for (const bool yes : {true, false}) {
     driver.On<QMessageBox>("removal question", [&, yes](QMessageBox* b) {
       boxes.push_back(Record(b));
@@ -449,7 +468,11 @@ TEST_F(DeviceManagerTest, UnreachableComputersAreOfferedForRemovalAfterTheListIs
       PressBox(b, yes ? QMessageBox::Yes : QMessageBox::No);
     });
   }
-  OnManager(driver, "manager", [](CTarnwickDlg* d) { Click(d, 1); });
+  OnManager(driver, "manager", [](CTarnwickDlg* d) {
+    QTRY_VERIFY(!d->ReadingOtherComputers());
+    EXPECT_EQ(RowQueues(ListOf(d)), (std::vector<std::string>{"A", "R8"})) << "PC7 is gone, PC8 kept";
+    Click(d, 1);
+  });
   Run(driver);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "Failed to connect to PC7 server.\nDo you want to remove Computer 'PC7'?");

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "tests/ui/process.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CTarnwickDlg.h"
 #include "ui/module_resources.h"

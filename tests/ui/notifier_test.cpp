@@ -15,7 +15,7 @@
 #include "platform/bus/spooler_notifier.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/process.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "platform/bus/dbus/spooler_bus.h"
 
 namespace outrig::test {

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CTarnwickDlg.h"

@@ -10,8 +10,8 @@
 #include "driver/comm_settings.h"
 #include "registry/device_registry.h"
 #include "tests/support/scripted_prompter.h"
-#include "tests/ui/test_pages.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/test_pages.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CAddPlot.h"
 #include "ui/CPlotterWizard.h"
 

@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <random>
 
-#include "tests/ui/test_pages.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/test_pages.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CTarnwickDlg.h"
 #include "ui/outrig_module.h"

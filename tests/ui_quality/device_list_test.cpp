@@ -14,7 +14,7 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CTarnwickDlg.h"
 
 namespace outrig::test {

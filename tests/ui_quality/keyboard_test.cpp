@@ -12,8 +12,8 @@
 #include <QWizard>
 
 #include "platform/bus/spooler_notifier.h"
-#include "tests/ui/test_pages.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/test_pages.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CTarnwickDlg.h"
 

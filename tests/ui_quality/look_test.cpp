@@ -18,7 +18,7 @@
 #include <filesystem>
 
 #include "tests/support/scripted_prompter.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CTarnwickDlg.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "tests/wizard/private_cupsd.h"
+#include "tests/support/private_cupsd.h"
 
 namespace outrig::test {
 namespace {

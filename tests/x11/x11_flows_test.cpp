@@ -26,8 +26,8 @@
 #include "config/folders.h"
 #include "platform/files/file_system.h"
 #include "platform/network/network_cancel.h"
-#include "tests/pages/pages_fixture.h"
-#include "tests/registry/registry_fixture.h"
+#include "tests/support/qt/pages_fixture.h"
+#include "tests/support/registry_fixture.h"
 #include "ui/CNetConnect.h"
 #include "ui/CTarnwickDlg.h"
 

@@ -20,12 +20,12 @@
 #include "platform/ports/ports.h"
 #include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
-#include "tests/net/fake_runner.h"
+#include "tests/support/fake_runner.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_folder.h"
-#include "tests/ui/modal_driver.h"
-#include "tests/ui/ui_fixture.h"  // Control<T>(parent, id), the private bus
+#include "tests/support/qt/modal_driver.h"
+#include "tests/support/qt/ui_fixture.h"  // Control<T>(parent, id), the private bus
 #include "ui/CNetConnect.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/folder_chooser.h"

@@ -1,4 +1,4 @@
-#include "tests/ui/test_pages.h"
+#include "tests/support/qt/test_pages.h"
 
 namespace outrig::test {
 

@@ -14,6 +14,9 @@ struct ProgramResult {
 };
 
 ProgramResult RunOutrig(const std::vector<std::string>& args, const std::string& input = "");
+// The same with another copy of the program.
+ProgramResult RunProgramAt(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& input = "");
 // The same, run through `prefix` (setpriv ... --, to run it as another user).
 ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
                           const std::string& input = "");

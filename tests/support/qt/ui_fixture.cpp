@@ -1,4 +1,4 @@
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/qt/ui_fixture.h"
 
 #include <fcntl.h>
 #include <signal.h>

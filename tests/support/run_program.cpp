@@ -1,4 +1,4 @@
-#include "tests/app/run_program.h"
+#include "tests/support/run_program.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -29,14 +29,8 @@ ProgramResult Finished(pid_t pid, const std::string& out, const std::string& err
   return result;
 }
 
-}  // namespace
-
-ProgramResult RunOutrig(const std::vector<std::string>& args, const std::string& input) {
-  return RunOutrigAs({}, args, input);
-}
-
-ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
-                          const std::string& input) {
+// Runs `words` (the program first), with `input` on its standard input.
+ProgramResult Spawned(std::vector<std::string> words, const std::string& input) {
   TempFolder io;
   const std::string in = io / "in", out = io / "out", err = io / "err";
   WriteWholeFile(in, input);
@@ -45,9 +39,6 @@ ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vec
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> words = prefix;
-  words.push_back(OUTRIG_PROGRAM);
-  words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -55,6 +46,26 @@ ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vec
   int spawned = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   return Finished(spawned == 0 ? pid : -1, out, err);
+}
+
+}  // namespace
+
+ProgramResult RunOutrig(const std::vector<std::string>& args, const std::string& input) {
+  return RunProgramAt(OUTRIG_PROGRAM, args, input);
+}
+
+ProgramResult RunProgramAt(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
+  std::vector<std::string> words{program};
+  words.insert(words.end(), args.begin(), args.end());
+  return Spawned(words, input);
+}
+
+ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
+                          const std::string& input) {
+  std::vector<std::string> words = prefix;
+  words.push_back(OUTRIG_PROGRAM);
+  words.insert(words.end(), args.begin(), args.end());
+  return Spawned(words, input);
 }
 
 ProgramResult RunOutrigAsOtherUser(const std::vector<std::string>& args, const std::string& input) {
