@@ -30,9 +30,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr uid_t kNobody = 65534;
-const std::vector<std::string> kAsNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                            "--"};
+constexpr uid_t kNobody = kOtherUser;
 
 // A spooler file with one Plot device, readable by everyone, in a folder of
 // its own.
@@ -139,7 +137,7 @@ TEST_F(DeviceTestCli, APortOfAnotherGroupNamesTheGroupAndTheCommand) {
   const std::string name = dialout != nullptr ? "dialout" : "20";
   ASSERT_EQ(::chown(pts_.c_str(), 0, gid), 0);
   ASSERT_EQ(::chmod(pts_.c_str(), 0660), 0);
-  const ProgramResult r = RunOutrigAs(kAsNobody, {"test", "Cutter", "--config", file_});
+  const ProgramResult r = RunOutrigAsOtherUser({"test", "Cutter", "--config", file_});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   EXPECT_NE(r.err.find("COM1:: /dev/ttyS0 may be opened only by the group " + name + ", and the user nobody is not in it."),
             std::string::npos)
@@ -151,7 +149,7 @@ TEST_F(DeviceTestCli, APortOfAnotherGroupNamesTheGroupAndTheCommand) {
 
 TEST_F(DeviceTestCli, APortHeldByAnotherProgramNamesIt) {
   HoldAsNobody();
-  const ProgramResult r = RunOutrigAs(kAsNobody, {"test", "Cutter", "--config", file_, "--json"});
+  const ProgramResult r = RunOutrigAsOtherUser({"test", "Cutter", "--config", file_, "--json"});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   const json doc = json::parse(r.out, nullptr, false);
   ASSERT_TRUE(doc.is_object()) << r.out << r.err;
