@@ -60,6 +60,10 @@
         <source>%1: %2 (backup %3)</source>
         <translation>%1: %2 (Sicherung %3)</translation>
     </message>
+    <message>
+        <source>Findings</source>
+        <translation>Befunde</translation>
+    </message>
 </context>
 <context>
     <name>CCommunicate</name>
@@ -3176,6 +3180,12 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
         <source>  what to do: %1
 </source>
         <translation>  zu tun: %1
+</translation>
+    </message>
+    <message>
+        <source>outrig: %1=%2 is refused: it must be a single-byte Windows code page (874, 1250 to 1258); the files are written in Windows-%3, the code page of your language
+</source>
+        <translation>outrig: %1=%2 wird abgelehnt: es muss eine Windows-Codepage mit einem Byte je Zeichen sein (874, 1250 bis 1258); die Dateien werden in Windows-%3 geschrieben, der Codepage Ihrer Sprache
 </translation>
     </message>
 </context>
