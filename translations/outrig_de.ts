@@ -60,6 +60,10 @@
         <source>%1: %2 (backup %3)</source>
         <translation>%1: %2 (Sicherung %3)</translation>
     </message>
+    <message>
+        <source>Findings</source>
+        <translation>Befunde</translation>
+    </message>
 </context>
 <context>
     <name>CCommunicate</name>

@@ -234,23 +234,24 @@ TEST_F(KeyboardTest, TheLocationPageIsWorkedWithArrowsAltAndEnter) {
   } cases[] = {
       {"Enter alone keeps My Computer", [](CPlotterWizard*) {}, ui::kPageCommunicate},
       {"Down arrow picks Network Computer", [](CPlotterWizard* w) { Key(w, Qt::Key_Down); }, ui::kPageNetConnect},
-      {"Alt+N picks Network Computer",
+      {"Alt+C picks Network Computer",
        [](CPlotterWizard* w) {
-         Key(w, Qt::Key_N, Qt::AltModifier);
+         EXPECT_EQ(Control<QRadioButton>(w, 1014)->text(), "Network &Computer") << "the N is Next's";
+         Key(w, Qt::Key_C, Qt::AltModifier);
          QTRY_VERIFY(Control<QRadioButton>(w, 1014)->isChecked());
        },
        ui::kPageNetConnect},
-      {"Alt+X is Next",
+      {"Alt+N is Next, on every page",
        [](CPlotterWizard* w) {
-         Key(w, Qt::Key_X, Qt::AltModifier);
+         Key(w, Qt::Key_N, Qt::AltModifier);
          QTRY_COMPARE(w->currentId(), static_cast<int>(ui::kPageCommunicate));
-         EXPECT_FALSE(w->button(QWizard::NextButton)->text().contains(QLatin1String("&x"))) << "only the location page";
+         EXPECT_EQ(w->button(QWizard::NextButton)->text(), "&Next >");
          w->back();
        },
        ui::kPageCommunicate},
-      {"Alt+N then Alt+M goes back to My Computer",
+      {"Alt+C then Alt+M goes back to My Computer",
        [](CPlotterWizard* w) {
-         Key(w, Qt::Key_N, Qt::AltModifier);
+         Key(w, Qt::Key_C, Qt::AltModifier);
          QTRY_VERIFY(Control<QRadioButton>(w, 1014)->isChecked());
          Key(w, Qt::Key_M, Qt::AltModifier);
          QTRY_VERIFY(Control<QRadioButton>(w, 1006)->isChecked());

@@ -211,9 +211,9 @@ TEST_F(X11FlowsTest, TheNetworkPageWaitsBesideTheWindowAndStopEndsTheWait) {
   ModalDriver driver(10000);
   auto page = [](CPlotterWizard* w) { return qobject_cast<ui::CNetConnect*>(w->currentPage()); };
   OnWizard(driver, "shown", [](CPlotterWizard* w) { EXPECT_TRUE(Activate(w)); }, [](CPlotterWizard*) { return true; });
-  OnWizard(driver, "Alt+N, then Next", [](CPlotterWizard*) {
+  OnWizard(driver, "Alt+C (Network Computer), then Alt+N (Next)", [](CPlotterWizard*) {
+    EXPECT_TRUE(Keys("alt+c"));
     EXPECT_TRUE(Keys("alt+n"));
-    EXPECT_TRUE(Keys("alt+x"));
   }, [](CPlotterWizard* w) { return Active(w) && OnPage(w, ui::kPageLocation); });
   OnWizard(driver, "type a computer that never answers, Connect", [](CPlotterWizard* w) {
     EXPECT_TRUE(Click(Control<QLineEdit>(w, 1208)));
