@@ -382,16 +382,8 @@ int RunForgetUnreachable(const ParsedCommand& command) {
   auto registry = OpenRegistry(p.options);
   if (int exit = LoadOrFail("forget-unreachable", *registry); exit >= 0) return exit;
   const std::vector<std::string> unreachable = DistinctNames(registry->UnreachableComputers);
-  const bool written = manager::OfferUnreachableRemoval(*registry, &prompter).Ok();
-
-  SelectSecondProfile(registry->SpoolerFile);
-  const std::vector<std::string> listed = ReadProfileKeys(zeq::kComputers);
   std::vector<std::string> removed;
-  for (const auto& name : unreachable) {
-    bool still = false;
-    for (const auto& l : listed) still = still || EqualsNoCase(l, name);
-    if (!still) removed.push_back(name);
-  }
+  const bool written = manager::OfferUnreachableRemoval(*registry, &prompter, &removed).Ok();
   if (p.options.json) {
     std::printf("{\"unreachable\":%s,\"removed\":%s}\n", JsonList(unreachable).c_str(), JsonList(removed).c_str());
   } else if (unreachable.empty()) {
