@@ -878,8 +878,8 @@
         <translation>%1: ein Text wird gebraucht, nicht %2</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; holds a character that Windows-1252 cannot hold</source>
-        <translation>%1: &quot;%2&quot; enthält ein Zeichen, das Windows-1252 nicht darstellen kann</translation>
+        <source>%1: &quot;%2&quot; holds a character that Windows-%3 cannot hold</source>
+        <translation>%1: &quot;%2&quot; enthält ein Zeichen, das Windows-%3 nicht darstellen kann</translation>
     </message>
     <message>
         <source>%1: &quot;%2&quot; cannot be stored as a name in the spooler file</source>
@@ -3275,8 +3275,8 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
         <translation>Exit-Status:</translation>
     </message>
     <message>
-        <source>%1 &quot;%2&quot; holds a character that Windows-1252 cannot hold (or is not UTF-8 text); the file is left unchanged</source>
-        <translation>%1 &quot;%2&quot; enthält ein Zeichen, das Windows-1252 nicht darstellen kann (oder ist kein UTF-8-Text); die Datei bleibt unverändert</translation>
+        <source>%1 &quot;%2&quot; holds a character that Windows-%3 cannot hold (or is not UTF-8 text); the file is left unchanged</source>
+        <translation>%1 &quot;%2&quot; enthält ein Zeichen, das Windows-%3 nicht darstellen kann (oder ist kein UTF-8-Text); die Datei bleibt unverändert</translation>
     </message>
     <message>
         <source>no %1 device &apos;%2&apos; on computer &apos;%3&apos; in %4 (&apos;outrig list&apos; shows the devices)</source>
