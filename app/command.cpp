@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/network/network_timeout.h"
+#include "text/code_page.h"
 
 namespace outrig::app {
 namespace {
@@ -46,6 +47,15 @@ void WarnAboutRefusedSettings() {
     std::fputs(Tr(CLI_TEXT("outrig: %1=%2 is refused: it must be a whole number of milliseconds from 100 to 60000; "
                            "%3 is used instead\n"),
                   {platform::kNetworkTimeoutVariable, timeout, static_cast<long long>(platform::kDefaultNetworkTimeout.count())})
+                   .c_str(),
+               stderr);
+  }
+  std::string codePage;
+  const int used = text::CodePageOfEnvironment(&codePage);
+  if (!codePage.empty()) {
+    std::fputs(Tr(CLI_TEXT("outrig: %1=%2 is refused: it must be a single-byte Windows code page (874, 1250 to 1258); "
+                           "the files are written in Windows-%3, the code page of your language\n"),
+                  {text::kCodePageVariable, codePage, used})
                    .c_str(),
                stderr);
   }

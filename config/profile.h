@@ -26,7 +26,8 @@ void GetUserConfigFolder(char* buffer, int size);
 // A name the files need that their code page cannot hold: the folder the
 // user-configuration folder lies in (the Public folder, or the private data
 // folder) or this computer's name, as a reason that names it and says the way
-// out; null when there is none. While there is one, nothing is to be written:
+// out (its values are UTF-8, as the names are on disk); null when there is
+// none. While there is one, nothing is to be written:
 // the folders are unknown then, and no path is ever made from the current
 // folder instead.
 std::optional<text::Phrase> NameTheFilesCannotHold();

@@ -60,6 +60,10 @@
         <source>%1: %2 (backup %3)</source>
         <translation>%1: %2 (Sicherung %3)</translation>
     </message>
+    <message>
+        <source>Findings</source>
+        <translation>Befunde</translation>
+    </message>
 </context>
 <context>
     <name>CCommunicate</name>
@@ -143,6 +147,41 @@
         <source>LAN Printer</source>
         <translation>LAN-Drucker</translation>
     </message>
+    <message>
+        <source>&amp;Test...</source>
+        <translation>&amp;Testen...</translation>
+    </message>
+    <message>
+        <source>Send the device a small test job and tell what stops it</source>
+        <translation>Dem Gerät einen kleinen Testauftrag senden und sagen, was ihn aufhält</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTestDlg</name>
+    <message>
+        <source>Test %1</source>
+        <translation>%1 testen</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Anhalten</translation>
+    </message>
+    <message>
+        <source>Test &amp;Again</source>
+        <translation>&amp;Erneut testen</translation>
+    </message>
+    <message>
+        <source>Send Test &amp;Plot...</source>
+        <translation>&amp;Testplot senden...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Testing %1 on %2...</source>
+        <translation>%1 an %2 wird getestet...</translation>
+    </message>
 </context>
 <context>
     <name>CNesting</name>
@@ -211,6 +250,14 @@
     <message>
         <source>&amp;Browse...</source>
         <translation>&amp;Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>&amp;Test...</source>
+        <translation>&amp;Testen...</translation>
+    </message>
+    <message>
+        <source>Send the device a small test job and tell what stops it</source>
+        <translation>Dem Gerät einen kleinen Testauftrag senden und sagen, was ihn aufhält</translation>
     </message>
 </context>
 <context>
@@ -314,6 +361,14 @@
     <message>
         <source>%1 is now the default device.</source>
         <translation>%1 ist jetzt das Standardgerät.</translation>
+    </message>
+    <message>
+        <source>&amp;Test...</source>
+        <translation>&amp;Testen...</translation>
+    </message>
+    <message>
+        <source>Send the selected device a small test job and tell what stops it</source>
+        <translation>Dem gewählten Gerät einen kleinen Testauftrag senden und sagen, was ihn aufhält</translation>
     </message>
     <message>
         <source>Computers that did not answer</source>
@@ -3133,6 +3188,12 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
         <source>  what to do: %1
 </source>
         <translation>  zu tun: %1
+</translation>
+    </message>
+    <message>
+        <source>outrig: %1=%2 is refused: it must be a single-byte Windows code page (874, 1250 to 1258); the files are written in Windows-%3, the code page of your language
+</source>
+        <translation>outrig: %1=%2 wird abgelehnt: es muss eine Windows-Codepage mit einem Byte je Zeichen sein (874, 1250 bis 1258); die Dateien werden in Windows-%3 geschrieben, der Codepage Ihrer Sprache
 </translation>
     </message>
 </context>

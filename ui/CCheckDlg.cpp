@@ -42,6 +42,7 @@ CCheckDlg::CCheckDlg(check::Options options, QWidget* parent) : QDialog(parent),
   status_->setWordWrap(true);
   layout->addWidget(status_);
   list_ = new QTreeWidget(this);
+  list_->setAccessibleName(QCoreApplication::translate("CCheckDlg", "Findings"));
   list_->setObjectName(QStringLiteral("IDC_CHECK_LIST"));
   list_->setColumnCount(3);
   list_->setHeaderLabels({QString(), QString(), QString()});
@@ -135,9 +136,13 @@ void CCheckDlg::Show(check::Report report, const std::string& outcome) {
                          (f.fix ? QStringLiteral("\n") + InLanguage(f.fix->phrase, f.fix->summary) : QString()));
     item->setData(kFoundColumn, Qt::UserRole, QString::fromLatin1(f.id.c_str()));
     if (!f.fix) continue;
-    auto* fix = new QPushButton(Res(kFixButton));
+    // One Fix button a finding: no letter of their own (they would all
+    // share it); each tells a screen reader which finding it repairs.
+    auto* fix = new QPushButton(Res(kFixButton).remove(QLatin1Char('&')));
     fix->setObjectName(QStringLiteral("IDC_FIX_%1").arg(i));
     fix->setToolTip(InLanguage(f.fix->phrase, f.fix->summary));
+    fix->setAccessibleName(fix->text() + QStringLiteral(": ") + InLanguage(f.phrase, f.message));
+    fix->setAccessibleDescription(fix->toolTip());
     const int index = static_cast<int>(i);
     connect(fix, &QPushButton::clicked, this, [this, index] { FixFinding(index); });
     list_->setItemWidget(item, kFixColumn, fix);

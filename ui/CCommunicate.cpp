@@ -11,9 +11,11 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "manager/offered_choices.h"
 #include "manager/spooler_notice.h"
 #include "platform/ports/ports.h"
 #include "platform/print/printers.h"
+#include "ui/CDeviceTestDlg.h"
 #include "ui/QtPrompter.h"
 #include "ui/translations.h"
 #include "resources/string_table.h"
@@ -83,6 +85,15 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
     ++row;
   }
   top->addWidget(refresh_, 0, 2);
+  // Properties: the device tested with the values the page shows, saved or not.
+  if (mode_ == SheetMode::Properties) {
+    auto* test = new QPushButton(QCoreApplication::translate("CCommunicate", "&Test..."), this);
+    test->setObjectName(QStringLiteral("testDevice"));
+    test->setToolTip(QCoreApplication::translate("CCommunicate", "Send the device a small test job and tell what stops it"));
+    top->addWidget(test, 1, 2);
+    connect(test, &QPushButton::clicked, this, [this] { TestDevice(); });
+    test_ = test;
+  }
   // Where to add a printer, shown while the printer list is empty.
   noPrinters_ = new QLabel(Res(text_id::kNoPrinters), this);
   noPrinters_->setObjectName(QStringLiteral("noPrinters"));
@@ -118,6 +129,11 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
   // Refresh sits beside the port list: Tab reaches it before the baud rate.
   setTabOrder(port_, refresh_);
   setTabOrder(refresh_, baud_);
+  if (test_ != nullptr) {
+    // Test sits beside the baud rate, before the parity.
+    setTabOrder(baud_, test_);
+    setTabOrder(test_, parity_);
+  }
 
   auto* middle = new QHBoxLayout();
   auto* dataBox = new QGroupBox(QCoreApplication::translate("CCommunicate", "Data Bits"), this);
@@ -217,14 +233,7 @@ void CCommunicate::initializePage() {
 
 namespace {
 
-// The file names a printer in Windows-1252; one it cannot name is not offered.
-std::vector<std::string> Printers() {
-  std::vector<std::string> printers;
-  for (const auto& name : platform::ListPrinters()) {
-    if (auto bytes = ToAnsi(QString::fromUtf8(name.c_str()))) printers.push_back(*bytes);
-  }
-  return printers;
-}
+std::vector<std::string> Printers() { return manager::OfferedPrinters(platform::ListPrintDestinations()); }
 
 }  // namespace
 
@@ -244,6 +253,17 @@ void CCommunicate::RefreshPorts() {
   state_->RefreshPorts(ports_);
   state_->RefreshPrinters(Printers());
   Render();
+}
+
+void CCommunicate::TestDevice() {
+  if (!state_ || !sheet() || !sheet()->CurrentEntry()) return;
+  Capture();
+  state_->Pull();
+  CommSettings shown;
+  if (!state_->Edited(shown)) return;
+  CDeviceTestDlg test(*sheet()->CurrentEntry(), shown, this);
+  test.exec();
+  RegainKeyboard(window());
 }
 
 void CCommunicate::PortsChanged() {

@@ -48,6 +48,8 @@ class CCommunicate final : public SheetPage {
   void Capture();
   void Render();
   void RefreshPorts();
+  // Properties: the device's test with the values the page shows.
+  void TestDevice();
   // The machine's ports changed while the page is open: the list follows.
   void PortsChanged();
   // What the port list's items are (a tooltip each) and what the chosen one is.
@@ -67,6 +69,7 @@ class CCommunicate final : public SheetPage {
   QComboBox* parity_;
   QComboBox* printer_;
   QPushButton* refresh_;
+  QPushButton* test_ = nullptr;  // Properties only
   QLabel* noPrinters_;
   QLabel* portWhat_;
   // Device nodes come and go in the ports root's /dev as adapters are

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@
 
 #include "resources/string_table.h"
 #include "ui/QtPrompter.h"
+#include "ui/CDeviceTestDlg.h"
 #include "ui/ansi_text.h"
 #include "ui/folder_chooser.h"
 #include "ui/module_resources.h"
@@ -88,6 +90,15 @@ CPlotName::CPlotName(QWidget* parent) : SheetPage(kPageName, parent) {
   setTabOrder(folder_, browse);
   setTabOrder(browse, shared_);
   layout->addStretch();
+  // The device as the earlier pages set it up, tested before it is added.
+  auto* test = new QPushButton(QCoreApplication::translate("CPlotName", "&Test..."), this);
+  test->setObjectName(QStringLiteral("testDevice"));
+  test->setToolTip(QCoreApplication::translate("CPlotName", "Send the device a small test job and tell what stops it"));
+  auto* testRow = new QHBoxLayout();
+  testRow->addStretch();
+  testRow->addWidget(test);
+  layout->addLayout(testRow);
+  connect(test, &QPushButton::clicked, this, [this] { TestDevice(); });
 
   name_->installEventFilter(this);
   folder_->installEventFilter(this);
@@ -224,6 +235,17 @@ void CPlotName::Apply(const wizard::NamePageState::Outcome& outcome) {
       break;
     case wizard::NamePageState::Focus::None: break;
   }
+}
+
+void CPlotName::TestDevice() {
+  if (!sheet() || !sheet()->CurrentEntry() || !sheet()->Settings()) return;
+  DeviceEntry device = *sheet()->CurrentEntry();
+  if (auto name = ToAnsi(name_->text()); name && !name->empty()) device.Queue = *name;
+  // A nesting job's server, which copies of an entry leave behind.
+  device.CustomServer = sheet()->CurrentEntry()->CustomServer;
+  CDeviceTestDlg test(device, *sheet()->Settings(), this);
+  test.exec();
+  RegainKeyboard(window());
 }
 
 void CPlotName::Browse() {

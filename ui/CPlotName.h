@@ -36,6 +36,8 @@ class CPlotName final : public SheetPage {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The test of the device being added, with the values of the earlier pages.
+  void TestDevice();
   // The edits into the state; the first edit whose text Windows-1252
   // cannot hold, or null.
   QLineEdit* Capture();

@@ -25,6 +25,7 @@
 #include "driver/comm_rules.h"
 #include "wizard/mnemonics.h"
 #include "manager/device_operations.h"
+#include "manager/offered_choices.h"
 
 namespace outrig::ui {
 namespace {
@@ -197,14 +198,10 @@ bool CPlotterWizard::SaveSettings(const CommSettings& edited) {
   if (saved.Ok()) {
     // What the communication page offers: the machine's ports and, for a
     // new printer driver, the printers.
-    std::vector<std::string> printers;
-    if (ChangeNeedsPrinters(*Settings(), edited)) {
-      for (const auto& name : platform::ListPrinters()) {
-        if (auto bytes = ToAnsi(QString::fromUtf8(name.c_str()))) printers.push_back(*bytes);
-      }
-    }
+    const platform::PrinterList printers =
+        ChangeNeedsPrinters(*Settings(), edited) ? platform::ListPrintDestinations() : platform::PrinterList{};
     saved = manager::SaveDeviceSettings(*registry, *CurrentEntry(), *Settings(), edited,
-                                        OfferedChoices(platform::ListPorts(), printers));
+                                        manager::ChoicesOffered(platform::ListPorts(), printers));
   }
   manager::Tell(saved, Prompter());
   return saved.Ok();
@@ -284,26 +281,34 @@ void CPlotterWizard::ApplyBackButton() {
 void CPlotterWizard::FreeMnemonics() {
   QWizardPage* p = currentPage();
   if (!p) return;
-  // The page's own controls keep their letters; a wizard button whose
-  // letter one of them (or another button) has takes another of its own, on
-  // this page only.
+  // The wizard's buttons keep their letters on every page (Alt+N is always
+  // Next, Alt+B Back); a control of the page whose letter a button (or an
+  // earlier control) has takes another of its own letters.
   std::string taken;
-  auto take = [&taken](const QString& text) {
-    if (const char c = wizard::MnemonicOf(text.toStdString()); c != 0 && taken.find(c) == std::string::npos)
-      taken += c;
-  };
-  for (QWidget* w : p->findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(p)) continue;
-    if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy()) take(label->text());
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) take(b->text());
-  }
   for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton, QWizard::FinishButton,
                                       QWizard::CancelButton}) {
     QAbstractButton* b = button(which);
-    if (!b || b->isHidden()) continue;
-    const std::string text = b->text().toStdString();
+    // Before the sheet is first shown every button counts as hidden; only
+    // one the wizard hid on purpose does not take its letter.
+    if (!b || (b->isHidden() && b->testAttribute(Qt::WA_WState_ExplicitShowHide))) continue;
+    // The wizard's own text, not what an earlier visit of the page left.
+    const std::string text = buttonText(which).toStdString();
     const std::string free = wizard::WithFreeMnemonic(text, taken);
-    if (free != text) p->setButtonText(which, QString::fromStdString(free));
+    p->setButtonText(which, QString::fromStdString(free));
+  }
+  for (QWidget* w : p->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(p)) continue;
+    auto* label = qobject_cast<QLabel*>(w);
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    if (!(label && label->buddy()) && !b) continue;
+    const QString text = label ? label->text() : b->text();
+    const std::string free = wizard::WithFreeMnemonic(text.toStdString(), taken);
+    if (free == text.toStdString()) continue;
+    if (label) {
+      label->setText(QString::fromStdString(free));
+    } else {
+      b->setText(QString::fromStdString(free));
+    }
   }
 }
 

@@ -20,10 +20,12 @@
 #include "manager/device_operations.h"
 #include "platform/machine/prompter.h"
 #include "resources/string_table.h"
+#include "registry/device_comm.h"
 #include "registry/spooler_format.h"
 #include "text/shown_text.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CCheckDlg.h"
+#include "ui/CDeviceTestDlg.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/NetworkTask.h"
 #include "ui/QtPrompter.h"
@@ -124,6 +126,7 @@ bool CTarnwickDlg::CreateWindow() {
   connect(ui_->IDC_1003, &QPushButton::clicked, this, &CTarnwickDlg::OnAdd);
   connect(ui_->IDC_1004, &QPushButton::clicked, this, &CTarnwickDlg::OnDelete);
   connect(ui_->IDC_1005, &QPushButton::clicked, this, &CTarnwickDlg::OnProperties);
+  connect(ui_->IDC_TEST, &QPushButton::clicked, this, &CTarnwickDlg::OnTest);
   connect(ui_->IDC_1002, &QPushButton::clicked, this, &CTarnwickDlg::OnSetDefault);
   connect(ui_->IDC_1, &QPushButton::clicked, this, &CTarnwickDlg::OnClose);
   connect(ui_->IDC_CHECK, &QPushButton::clicked, this, &CTarnwickDlg::ShowCheck);
@@ -260,6 +263,7 @@ QMenu* CTarnwickDlg::MakeRowMenu() {
     QPushButton* button;
     void (CTarnwickDlg::*command)();
   } items[] = {{"rowProperties", ui_->IDC_1005, &CTarnwickDlg::OnProperties},
+               {"rowTest", ui_->IDC_TEST, &CTarnwickDlg::OnTest},
                {"rowSetDefault", ui_->IDC_1002, &CTarnwickDlg::OnSetDefault},
                {"rowDelete", ui_->IDC_1004, &CTarnwickDlg::OnDelete},
                {"rowCheck", ui_->IDC_CHECK, &CTarnwickDlg::ShowCheck}};
@@ -605,6 +609,7 @@ void CTarnwickDlg::OnItemChanged(QTreeWidgetItem* item) {
   const QString offline = item ? item->data(0, kOfflineRole).toString() : QString();
   ui_->IDC_1004->setEnabled(item && !generic && offline.isEmpty());
   ui_->IDC_1005->setEnabled(item && !generic && offline.isEmpty());
+  ui_->IDC_TEST->setEnabled(item && !generic && offline.isEmpty());
   ui_->IDC_1002->setEnabled(item != nullptr && offline.isEmpty());
   if (!offline.isEmpty()) Say(offline + QLatin1Char('.'));
 }
@@ -724,6 +729,20 @@ void CTarnwickDlg::OnProperties() {
   sheet.exec();
   RegainKeyboard(this);
   RememberFile();
+}
+
+void CTarnwickDlg::OnTest() {
+  QTreeWidgetItem* row = SelectedRow();
+  if (!row) return;
+  const DeviceEntry* device = SelectRowDevice(registry_, row);
+  if (!device) return;
+  // Another computer's device is tested there: its settings are not read over the network for it.
+  const CommSettings none;
+  const CommSettings* settings = device->IsRemote ? &none : GetDeviceCommSettings(registry_, device);
+  if (!settings) return;
+  CDeviceTestDlg test(*device, *settings, this);
+  test.exec();
+  RegainKeyboard(this);
 }
 
 void CTarnwickDlg::OnSetDefault() {

@@ -66,6 +66,8 @@ class CTarnwickDlg final : public QDialog {
   void OnAdd();
   void OnDelete();
   void OnProperties();
+  // The selected device's test (CDeviceTestDlg).
+  void OnTest();
   void OnSetDefault();
   void OnClose();
 

@@ -424,11 +424,18 @@ void CommPageState::Finish() {
 }
 
 void CommPageState::StoreEdited() {
-  if (sheet_ == nullptr || sheet_->IsGenericDriver()) return;
-  CommSettings* record = sheet_->Settings();
-  if (record == nullptr) return;
+  CommSettings copy;
+  if (!Edited(copy)) return;
+  if (copy.SameAs(*sheet_->Settings())) return;
+  sheet_->SaveSettings(copy);
+}
 
-  CommSettings copy = *record;
+bool CommPageState::Edited(CommSettings& copy) {
+  if (sheet_ == nullptr || sheet_->IsGenericDriver()) return false;
+  CommSettings* record = sheet_->Settings();
+  if (record == nullptr) return false;
+
+  copy = *record;
   // A nesting job's line names its computer, which no port list holds.
   FillRecord(copy, values.nesting ? record->Line : values.port,
              values.protocol == kLanPrinter ? values.printer : values.driver);
@@ -461,8 +468,7 @@ void CommPageState::StoreEdited() {
   if (values.xonXoff == was.xonXoff) copy.XonXoff = record->XonXoff;
   if (values.rts == was.rts) copy.Rts = record->Rts;
   if (values.nesting) sheet_->ApplyNestingEdits(copy);
-  if (copy.SameAs(*record)) return;
-  sheet_->SaveSettings(copy);
+  return true;
 }
 
 }  // namespace outrig::wizard

@@ -111,6 +111,10 @@ class CommPageState {
   NextPage Next();
   // Properties mode: stores the edited settings and tells the spooler.
   void Finish();
+  // Properties mode: the settings as Finish would store them now (the
+  // values shown, untouched ones with their stored bytes); false without a
+  // record to edit.
+  bool Edited(CommSettings& copy);
 
   CommValues values;
   CommControls controls;

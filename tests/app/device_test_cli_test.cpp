@@ -3,7 +3,10 @@
 // group, another user's process holding the port), a private network
 // namespace, a private print server.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -30,9 +34,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr uid_t kNobody = 65534;
-const std::vector<std::string> kAsNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                            "--"};
+constexpr uid_t kNobody = kOtherUser;
 
 // A spooler file with one Plot device, readable by everyone, in a folder of
 // its own.
@@ -139,7 +141,7 @@ TEST_F(DeviceTestCli, APortOfAnotherGroupNamesTheGroupAndTheCommand) {
   const std::string name = dialout != nullptr ? "dialout" : "20";
   ASSERT_EQ(::chown(pts_.c_str(), 0, gid), 0);
   ASSERT_EQ(::chmod(pts_.c_str(), 0660), 0);
-  const ProgramResult r = RunOutrigAs(kAsNobody, {"test", "Cutter", "--config", file_});
+  const ProgramResult r = RunOutrigAsOtherUser({"test", "Cutter", "--config", file_});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   EXPECT_NE(r.err.find("COM1:: /dev/ttyS0 may be opened only by the group " + name + ", and the user nobody is not in it."),
             std::string::npos)
@@ -151,7 +153,7 @@ TEST_F(DeviceTestCli, APortOfAnotherGroupNamesTheGroupAndTheCommand) {
 
 TEST_F(DeviceTestCli, APortHeldByAnotherProgramNamesIt) {
   HoldAsNobody();
-  const ProgramResult r = RunOutrigAs(kAsNobody, {"test", "Cutter", "--config", file_, "--json"});
+  const ProgramResult r = RunOutrigAsOtherUser({"test", "Cutter", "--config", file_, "--json"});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   const json doc = json::parse(r.out, nullptr, false);
   ASSERT_TRUE(doc.is_object()) << r.out << r.err;
@@ -191,6 +193,37 @@ TEST(DeviceTestCliNetwork, NoRouteInAPrivateNamespaceIsUnreachable) {
   ASSERT_TRUE(doc.is_object()) << r.out << r.err;
   EXPECT_EQ(doc["outcome"], "unreachable") << doc.dump();
   EXPECT_EQ(doc["port"], "TCP/IP 127.0.0.1:9100");
+}
+
+// Ctrl-C while the test waits for a silent address: status 130, at once.
+TEST(DeviceTestCliNetwork, CtrlCStopsTheTestWithItsStatus) {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t len = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  ::listen(s, 0);
+  std::vector<int> queued;
+  for (int i = 0; i < 4; ++i) {
+    const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    (void)::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    queued.push_back(c);
+  }
+  TempFolder folder;
+  const std::string file = SpoolerFile(folder, "Line=TCP/IP\r\nCDriver=HPGL-LIN\r\nTCPIPAddress=127.0.0.1\r\nTCPIPPort=" +
+                                                   std::to_string(ntohs(a.sin_port)) + "\r\n");
+  const auto start = std::chrono::steady_clock::now();
+  // SIGINT after half a second, as Ctrl-C sends it; the status is the program's own.
+  const ProgramResult r = RunOutrigAs({"/usr/bin/timeout", "--preserve-status", "-s", "INT", "0.5"},
+                                      {"test", "Cutter", "--config", file, "--timeout-ms", "30000"});
+  const auto took = std::chrono::steady_clock::now() - start;
+  for (int c : queued) ::close(c);
+  ::close(s);
+  EXPECT_EQ(r.exitCode, 130) << r.err;
+  EXPECT_NE(r.err.find("the test was stopped"), std::string::npos) << r.err;
+  EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 TEST(DeviceTestCliPrinter, APrinterIsAskedItsStateAndPrintsTheTestPageOnRequest) {

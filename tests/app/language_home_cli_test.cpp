@@ -114,6 +114,17 @@ TEST_F(LanguageHomeTest, TheSettingChoosesTheCodePageOfAMixedOffice) {
                        "/\xD6" "ffentlich/Vantrel/Zeq/Queue/Plotter\r\n"),
             std::string::npos)
       << bytes;
+
+  // A code page the files cannot be in is refused with a word, and the
+  // language decides.
+  UseHome("el_GR.UTF-8", "Δημόσια", "γραφείο");
+  ScopedEnv doubleByte("OUTRIG_CODEPAGE", "936");
+  const ProgramResult greek = RunOutrig({"add", "--protocol", "standard", "--port", "FILE:", "--name", "Q", "--yes"});
+  ASSERT_EQ(greek.exitCode, 0) << greek.err;
+  EXPECT_NE(greek.err.find("OUTRIG_CODEPAGE=936 is refused"), std::string::npos) << greek.err;
+  EXPECT_NE(greek.err.find("Windows-1253"), std::string::npos) << greek.err;
+  EXPECT_NE(ReadWholeFile(SpoolerFile()).find("[\\\\\xC3\xD1\xC1\xD6\xC5\xBA\xCF\\Q]"), std::string::npos)
+      << ReadWholeFile(SpoolerFile());
 }
 
 TEST_F(LanguageHomeTest, ANameNoCodePageOfTheFilesHoldsIsRefusedBeforeAnythingIsWritten) {

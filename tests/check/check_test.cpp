@@ -506,7 +506,9 @@ TEST_F(CheckTest, ABackupHoldsTheCheckedBytesAndFollowsNoLinkPlantedInASharedFol
   const uid_t other = geteuid() == 0 ? 65534 : geteuid();
   auto plant = [&](const std::string& link, const std::string& target) {
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0) << link;
-    if (geteuid() == 0) ASSERT_EQ(lchown(link.c_str(), other, other), 0);
+    if (geteuid() == 0) {
+      ASSERT_EQ(lchown(link.c_str(), other, other), 0);
+    }
   };
   std::filesystem::remove(SpoolerFile());
   plant(SpoolerFile(), secretFile);

@@ -42,8 +42,9 @@ class PortCheck : public ::testing::Test {
   std::string File() const { return folder_ / "Zeq.ini"; }
 
   // The port findings of `outrig check --local --json`.
-  std::vector<json> PortFindings(const std::vector<std::string>& prefix = {}) {
-    const ProgramResult r = RunOutrigAs(prefix, {"check", "--local", "--json", "--config", File()});
+  std::vector<json> PortFindings(bool asOtherUser = false) {
+    const std::vector<std::string> args = {"check", "--local", "--json", "--config", File()};
+    const ProgramResult r = asOtherUser ? RunOutrigAsOtherUser(args) : RunOutrig(args);
     const json doc = json::parse(r.out, nullptr, false);
     EXPECT_TRUE(doc.is_object()) << r.out << r.err;
     std::vector<json> out;
@@ -95,8 +96,7 @@ TEST_F(PortCheck, ANodeOfAnotherGroupIsAnErrorThatNamesTheGroup) {
   const std::string name = dialout != nullptr ? "dialout" : "20";
   ASSERT_EQ(::chown(pts.c_str(), 0, dialout != nullptr ? dialout->gr_gid : 20), 0);
   ASSERT_EQ(::chmod(pts.c_str(), 0660), 0);
-  const std::vector<json> found =
-      PortFindings({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+  const std::vector<json> found = PortFindings(true);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]["id"], "port-permission");
   EXPECT_EQ(found[0]["severity"], "error");

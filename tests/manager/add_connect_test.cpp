@@ -14,6 +14,7 @@
 #include "registry/device_registry.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/counting_files.h"
+#include "tests/support/installed.h"
 
 namespace outrig {
 namespace {
@@ -233,16 +234,17 @@ TEST_F(AddConnectTest, ALeftoverSectionIsReplacedByTheNewDevice) {
   ASSERT_EQ(Load(registry), 1);
 
   test::CountingFiles files(platform::Files());
-  platform::SetFiles(&files);
-  DeviceEntry entry = NewLocal("New", QueueRoot() + "/New");
   CommSettings settings;
   settings.Line = "COM2:";
-  manager::Result result = manager::AddLocalDevice(registry, entry, settings, nullptr);
-  ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
-  DeviceEntry remote("PC7", "Cutter", false, true, "Plot");
-  result = manager::ConnectRemoteQueue(registry, remote);
-  platform::SetFiles(nullptr);
-  ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
+  {
+    const test::Installed<platform::SetFiles> counting(&files);
+    DeviceEntry entry = NewLocal("New", QueueRoot() + "/New");
+    const manager::Result added = manager::AddLocalDevice(registry, entry, settings, nullptr);
+    ASSERT_TRUE(added.Ok()) << manager::MessageOf(added);
+    DeviceEntry remote("PC7", "Cutter", false, true, "Plot");
+    const manager::Result connected = manager::ConnectRemoteQueue(registry, remote);
+    ASSERT_TRUE(connected.Ok()) << manager::MessageOf(connected);
+  }
   EXPECT_EQ(files.replaces, 2) << "each in one replace";
 
   EXPECT_EQ(ValueOf("\\\\TESTPC", "New"), "New on COM2:");

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "tests/support/qt/pages_fixture.h"
+#include "tests/support/installed.h"
 
 namespace outrig::test {
 namespace {
@@ -126,7 +127,7 @@ TEST_F(CommPageTest, ARemoteDeviceLocksThePageAndWarnsOnEveryClick) {
              "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nCutter=Plot\r\n"
              "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDBFolder=C:\\Q\\Cutter\r\nDBFolderRemote=\\\\PC7\\Cutter\r\n"
              "DriverName=Gerber\r\nMachineModel=Gerber\r\nLine=COM1:\r\nCDriver=Gerber\r\n");
-  platform::SetRemoteFiles(&remote);
+  const test::Installed<platform::SetRemoteFiles> installed(&remote);
   DeviceRegistry registry("Plot");
   Load(registry);
   const std::string pc7 = "PC7";
@@ -149,7 +150,6 @@ TEST_F(CommPageTest, ARemoteDeviceLocksThePageAndWarnsOnEveryClick) {
     wizard.exec();
     EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
   }
-  platform::SetRemoteFiles(nullptr);
   ASSERT_EQ(prompter_.asked().size(), 2u);
   EXPECT_EQ(prompter_.asked()[0].text,
             "This is a remote computer, you can't change communication\n setting on remote computer!");

@@ -7,11 +7,13 @@
 #include <QElapsedTimer>
 #include <QRadioButton>
 #include <filesystem>
+#include <optional>
 
 #include "tests/support/qt/pages_fixture.h"
 #include "tests/support/device_kinds.h"
 #include "tests/support/qt/ui_fixture.h"
 #include "tests/support/private_cupsd.h"
+#include "tests/support/installed.h"
 #include "platform/bus/dbus/spooler_bus.h"
 
 namespace outrig::test {
@@ -139,7 +141,7 @@ class PropertiesTest : public PagesTest {
 TEST_F(PropertiesTest, ChangingTheProtocolRewritesTheDeviceAndTellsTheSpooler) {
   if (PrivateSessionBus().empty()) GTEST_SKIP() << "no dbus-daemon";
   ui::DbusSpoolerNotifier notifier;
-  platform::SetSpoolerNotifier(&notifier);
+  std::optional<test::Installed<platform::SetSpoolerNotifier>> installed(&notifier);
   SpoolerCatcher spooler;
   ASSERT_TRUE(spooler.registered());
 
@@ -156,7 +158,7 @@ TEST_F(PropertiesTest, ChangingTheProtocolRewritesTheDeviceAndTellsTheSpooler) {
   QElapsedTimer clock;
   clock.start();
   while (spooler.notices.empty() && clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  platform::SetSpoolerNotifier(nullptr);
+  installed.reset();
   ASSERT_EQ(spooler.notices.size(), 1u);
   EXPECT_EQ(spooler.notices[0].message, 1025);
   EXPECT_EQ(spooler.notices[0].first, 2);

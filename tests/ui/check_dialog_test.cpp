@@ -85,7 +85,8 @@ TEST_F(CheckDialogTest, EachRepairableFindingHasAFixButtonThatRepairsItAlone) {
 
   auto* fix = dialog.findChild<QPushButton*>(QStringLiteral("IDC_FIX_%1").arg(orphan));
   ASSERT_NE(fix, nullptr);
-  EXPECT_EQ(fix->text(), "&Fix");
+  EXPECT_EQ(fix->text(), "Fix") << "no letter that every Fix button would share";
+  EXPECT_TRUE(fix->accessibleName().startsWith("Fix: ")) << fix->accessibleName().toStdString();
   QSignalSpy shown(&dialog, &CCheckDlg::reportShown);
   fix->click();
   ASSERT_TRUE(shown.wait(5000));
@@ -124,7 +125,7 @@ TEST_F(CheckDialogTest, AGermanReportSpeaksGerman) {
                           "liest oder entfernt ihn");
   auto* fix = dialog.findChild<QPushButton*>(QStringLiteral("IDC_FIX_%1").arg(orphan));
   ASSERT_NE(fix, nullptr);
-  EXPECT_EQ(fix->text(), "&Beheben");
+  EXPECT_EQ(fix->text(), "Beheben");
   EXPECT_EQ(fix->toolTip(), "den Abschnitt [\\\\TESTPC\\Orphan] löschen");
   QSignalSpy shown(&dialog, &CCheckDlg::reportShown);
   fix->click();

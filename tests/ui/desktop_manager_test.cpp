@@ -174,8 +174,8 @@ TEST_F(DesktopManagerTest, TheRowMenuOffersTheRowsCommands) {
         names << a->objectName();
         enabled << (a->isEnabled() ? "on" : "off");
       }
-      EXPECT_EQ(names.join(' ').toStdString(), "rowProperties rowSetDefault rowDelete rowCheck");
-      EXPECT_EQ(enabled.join(' ').toStdString(), row == 0 ? "off on off on" : "on on on on") << "row " << row;
+      EXPECT_EQ(names.join(' ').toStdString(), "rowProperties rowTest rowSetDefault rowDelete rowCheck");
+      EXPECT_EQ(enabled.join(' ').toStdString(), row == 0 ? "off off on off on" : "on on on on on") << "row " << row;
     }
     // The Set Default item works on the selected row.
     std::unique_ptr<QMenu> menu(d->MakeRowMenu());

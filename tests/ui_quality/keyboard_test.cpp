@@ -63,7 +63,7 @@ TEST_F(KeyboardTest, TabWalksTheListAndTheButtonsInOrderAndBackTabReturns) {
   ModalDriver driver;
   OnManager(driver, "manager", [&](CTarnwickDlg* d) {
     forward << FocusName();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
       Key(d, Qt::Key_Tab);
       forward << FocusName();
     }
@@ -75,7 +75,7 @@ TEST_F(KeyboardTest, TabWalksTheListAndTheButtonsInOrderAndBackTabReturns) {
   });
   Run(driver);
   EXPECT_EQ(forward.join(' ').toStdString(),
-            "IDC_1008 IDC_1003 IDC_1004 IDC_1005 IDC_1002 IDC_CHECK IDC_1 filterBox IDC_1008");
+            "IDC_1008 IDC_1003 IDC_1004 IDC_1005 IDC_TEST IDC_1002 IDC_CHECK IDC_1 filterBox IDC_1008");
   EXPECT_EQ(backward.join(' ').toStdString(), "filterBox IDC_1");
 }
 
@@ -94,9 +94,9 @@ TEST_F(KeyboardTest, EnterOnCloseClosesEnterInTheListStaysAndEscCancelsWithoutAN
   } cases[] = {
       {"Enter in the list", 0, Qt::Key_Return, ui::kResultCancel, false, true},
       {"keypad Enter in the list", 0, Qt::Key_Enter, ui::kResultCancel, false, true},
-      {"Enter on Close", 6, Qt::Key_Return, ui::kResultClose, true, false},
+      {"Enter on Close", 7, Qt::Key_Return, ui::kResultClose, true, false},
       {"Esc in the list", 0, Qt::Key_Escape, ui::kResultCancel, false, false},
-      {"Esc on Set Default", 4, Qt::Key_Escape, ui::kResultCancel, false, false},
+      {"Esc on Set Default", 5, Qt::Key_Escape, ui::kResultCancel, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,23 +234,24 @@ TEST_F(KeyboardTest, TheLocationPageIsWorkedWithArrowsAltAndEnter) {
   } cases[] = {
       {"Enter alone keeps My Computer", [](CPlotterWizard*) {}, ui::kPageCommunicate},
       {"Down arrow picks Network Computer", [](CPlotterWizard* w) { Key(w, Qt::Key_Down); }, ui::kPageNetConnect},
-      {"Alt+N picks Network Computer",
+      {"Alt+C picks Network Computer",
        [](CPlotterWizard* w) {
-         Key(w, Qt::Key_N, Qt::AltModifier);
+         EXPECT_EQ(Control<QRadioButton>(w, 1014)->text(), "Network &Computer") << "the N is Next's";
+         Key(w, Qt::Key_C, Qt::AltModifier);
          QTRY_VERIFY(Control<QRadioButton>(w, 1014)->isChecked());
        },
        ui::kPageNetConnect},
-      {"Alt+X is Next",
+      {"Alt+N is Next, on every page",
        [](CPlotterWizard* w) {
-         Key(w, Qt::Key_X, Qt::AltModifier);
+         Key(w, Qt::Key_N, Qt::AltModifier);
          QTRY_COMPARE(w->currentId(), static_cast<int>(ui::kPageCommunicate));
-         EXPECT_FALSE(w->button(QWizard::NextButton)->text().contains(QLatin1String("&x"))) << "only the location page";
+         EXPECT_EQ(w->button(QWizard::NextButton)->text(), "&Next >");
          w->back();
        },
        ui::kPageCommunicate},
-      {"Alt+N then Alt+M goes back to My Computer",
+      {"Alt+C then Alt+M goes back to My Computer",
        [](CPlotterWizard* w) {
-         Key(w, Qt::Key_N, Qt::AltModifier);
+         Key(w, Qt::Key_C, Qt::AltModifier);
          QTRY_VERIFY(Control<QRadioButton>(w, 1014)->isChecked());
          Key(w, Qt::Key_M, Qt::AltModifier);
          QTRY_VERIFY(Control<QRadioButton>(w, 1006)->isChecked());

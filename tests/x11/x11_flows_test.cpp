@@ -28,6 +28,7 @@
 #include "platform/network/network_cancel.h"
 #include "tests/support/qt/pages_fixture.h"
 #include "tests/support/registry_fixture.h"
+#include "tests/support/installed.h"
 #include "ui/CNetConnect.h"
 #include "ui/CTarnwickDlg.h"
 
@@ -204,15 +205,15 @@ TEST_F(X11FlowsTest, TheNetworkPageWaitsBesideTheWindowAndStopEndsTheWait) {
   MemoryRemoteFiles memory;
   memory.Put("\\\\PC7\\ZEQ\\Zeq.ini", kPc7);
   SomeComputers computers(memory);
-  platform::SetRemoteFiles(&computers);
+  const test::Installed<platform::SetRemoteFiles> installed(&computers);
   DeviceRegistry registry("Plot");
   Load(registry);
   ModalDriver driver(10000);
   auto page = [](CPlotterWizard* w) { return qobject_cast<ui::CNetConnect*>(w->currentPage()); };
   OnWizard(driver, "shown", [](CPlotterWizard* w) { EXPECT_TRUE(Activate(w)); }, [](CPlotterWizard*) { return true; });
-  OnWizard(driver, "Alt+N, then Next", [](CPlotterWizard*) {
+  OnWizard(driver, "Alt+C (Network Computer), then Alt+N (Next)", [](CPlotterWizard*) {
+    EXPECT_TRUE(Keys("alt+c"));
     EXPECT_TRUE(Keys("alt+n"));
-    EXPECT_TRUE(Keys("alt+x"));
   }, [](CPlotterWizard* w) { return Active(w) && OnPage(w, ui::kPageLocation); });
   OnWizard(driver, "type a computer that never answers, Connect", [](CPlotterWizard* w) {
     EXPECT_TRUE(Click(Control<QLineEdit>(w, 1208)));
@@ -251,7 +252,6 @@ TEST_F(X11FlowsTest, TheNetworkPageWaitsBesideTheWindowAndStopEndsTheWait) {
   wizard.exec();
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
   EXPECT_FALSE(wizard.Finished());
-  platform::SetRemoteFiles(nullptr);
 }
 
 // The device manager with a thousand devices: how long until the window is
