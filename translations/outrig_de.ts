@@ -1457,6 +1457,14 @@
         <source>%1 is not loaded: users other than its owner may change %2 (or it belongs to another user)</source>
         <translation>%1 wird nicht geladen: andere Benutzer als sein Besitzer dürfen %2 ändern (oder es gehört einem anderen Benutzer)</translation>
     </message>
+    <message>
+        <source>queue folder &apos;%1&apos; of %2 is reached through a symbolic link of another user in a folder others may write: it is not followed</source>
+        <translation>der Warteschlangenordner &apos;%1&apos; von %2 wird über eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner erreicht, in den andere schreiben dürfen: ihr wird nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>the share &apos;%1&apos; of this computer cannot be read by Samba (%2); it stops no share of this spooler, but its owner should remove or repair it (net usershare delete %1)</source>
+        <translation>die Freigabe &apos;%1&apos; dieses Computers kann von Samba nicht gelesen werden (%2); sie hält keine Freigabe dieses Spoolers auf, aber ihr Besitzer sollte sie entfernen oder reparieren (net usershare delete %1)</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
