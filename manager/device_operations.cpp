@@ -473,8 +473,9 @@ Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSet
   return {};
 }
 
-Result OfferUnreachableRemoval(DeviceRegistry& registry, platform::Prompter* prompter) {
-  if (OfferComputerRemoval(registry, prompter) == kRemovalFailed) {
+Result OfferUnreachableRemoval(DeviceRegistry& registry, platform::Prompter* prompter,
+                               std::vector<std::string>* removed) {
+  if (OfferComputerRemoval(registry, prompter, removed) == kRemovalFailed) {
     return {Outcome::WriteFailed, registry.SpoolerFile, {}};
   }
   return {};

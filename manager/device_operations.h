@@ -143,7 +143,9 @@ Result CheckSettingsChangeable(const DeviceEntry& device);
 
 // Offers the removal of each computer that did not answer (see
 // OfferComputerRemoval); WriteFailed when a chosen removal was not written.
-Result OfferUnreachableRemoval(DeviceRegistry& registry, platform::Prompter* prompter);
+// `removed`, when given, gets the computers whose removal was written.
+Result OfferUnreachableRemoval(DeviceRegistry& registry, platform::Prompter* prompter,
+                               std::vector<std::string>* removed = nullptr);
 
 // A device of another computer that is listed in the file but could not be
 // read now (its computer did not answer, or was not asked yet).

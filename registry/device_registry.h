@@ -177,8 +177,10 @@ void TakeStoredServer(DeviceEntry& entry, const std::string& server);
 [[nodiscard]] int SetDefault(DeviceRegistry& registry, const DeviceEntry& entry);
 // `owner` asks the questions; null asks nothing and removes nothing.
 // 0: no computer was unreachable; 1: asked; kRemovalFailed: a removal the
-// user chose could not be written (that computer stays whole).
-[[nodiscard]] int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner);
+// user chose could not be written (that computer stays whole). `removed`,
+// when given, gets the computers whose removal was written.
+[[nodiscard]] int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner,
+                                       std::vector<std::string>* removed = nullptr);
 [[nodiscard]] bool MarkShared(DeviceRegistry& registry, const std::string& section);
 
 // The writability guard for the registry's own file.

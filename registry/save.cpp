@@ -214,7 +214,7 @@ int SetDefault(DeviceRegistry& registry, const DeviceEntry& device) {
   return kSetDefaultFailed;
 }
 
-int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner) {
+int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner, std::vector<std::string>* removed) {
   if (registry.UnreachableComputers.empty()) return 0;
   if (owner == nullptr) return 1;
 
@@ -242,7 +242,11 @@ int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner) {
     ProfileUpdate update;
     DeleteProfileKey(zeq::kComputers, name);
     DeleteProfileSection(zeq::ComputerSection(name));
-    if (!update.Commit()) result = kRemovalFailed;
+    if (!update.Commit()) {
+      result = kRemovalFailed;
+    } else if (removed != nullptr) {
+      removed->push_back(name);
+    }
   }
   return result;
 }

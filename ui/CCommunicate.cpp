@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "manager/offered_choices.h"
 #include "manager/spooler_notice.h"
 #include "platform/ports/ports.h"
 #include "platform/print/printers.h"
@@ -237,14 +238,7 @@ void CCommunicate::initializePage() {
 
 namespace {
 
-// The file names a printer in Windows-1252; one it cannot name is not offered.
-std::vector<std::string> Printers() {
-  std::vector<std::string> printers;
-  for (const auto& name : platform::ListPrinters()) {
-    if (auto bytes = ToAnsi(QString::fromUtf8(name.c_str()))) printers.push_back(*bytes);
-  }
-  return printers;
-}
+std::vector<std::string> Printers() { return manager::OfferedPrinters(platform::ListPrintDestinations()); }
 
 }  // namespace
 

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "resources/string_table.h"
 #include "text/cp1252.h"
@@ -33,6 +36,25 @@ std::string TranslateTable(const char* text) {
   return ToAnsi(shown).value_or(text);
 }
 
+// The core's texts that go to a person directly (text::Shown: the adapter an
+// unplugged port belongs to, say), in the module's language. The lookup's
+// texts must outlive the call: each is kept once translated, per language,
+// for as long as the module is loaded. A device test asks from its worker
+// thread, hence the lock.
+int& LanguageLoads() {
+  static int loads = 0;
+  return loads;
+}
+
+const char* LookupShown(const char* pattern) {
+  static std::mutex mutex;
+  static std::map<std::pair<int, std::string>, std::string> kept;
+  const std::lock_guard lock(mutex);
+  auto [it, added] = kept.try_emplace({LanguageLoads(), pattern});
+  if (added) it->second = QCoreApplication::translate(text::kShownTextContext, pattern).toStdString();
+  return it->second.c_str();
+}
+
 }  // namespace
 
 void UseLanguage(const QLocale& locale) {
@@ -40,9 +62,12 @@ void UseLanguage(const QLocale& locale) {
   QCoreApplication::removeTranslator(&Own());
   QCoreApplication::removeTranslator(&Qts());
   SetTextTranslator(nullptr);
+  text::SetShownLookup(nullptr);
   if (Own().load(locale, QStringLiteral("outrig"), QStringLiteral("_"), QStringLiteral(":/outrig/translations"))) {
     QCoreApplication::installTranslator(&Own());
     SetTextTranslator(&TranslateTable);
+    ++LanguageLoads();
+    text::SetShownLookup(&LookupShown);
   }
   if (Qts().load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -3,7 +3,10 @@
 // group, another user's process holding the port), a private network
 // namespace, a private print server.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -189,6 +193,37 @@ TEST(DeviceTestCliNetwork, NoRouteInAPrivateNamespaceIsUnreachable) {
   ASSERT_TRUE(doc.is_object()) << r.out << r.err;
   EXPECT_EQ(doc["outcome"], "unreachable") << doc.dump();
   EXPECT_EQ(doc["port"], "TCP/IP 127.0.0.1:9100");
+}
+
+// Ctrl-C while the test waits for a silent address: status 130, at once.
+TEST(DeviceTestCliNetwork, CtrlCStopsTheTestWithItsStatus) {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t len = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  ::listen(s, 0);
+  std::vector<int> queued;
+  for (int i = 0; i < 4; ++i) {
+    const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    (void)::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    queued.push_back(c);
+  }
+  TempFolder folder;
+  const std::string file = SpoolerFile(folder, "Line=TCP/IP\r\nCDriver=HPGL-LIN\r\nTCPIPAddress=127.0.0.1\r\nTCPIPPort=" +
+                                                   std::to_string(ntohs(a.sin_port)) + "\r\n");
+  const auto start = std::chrono::steady_clock::now();
+  // SIGINT after half a second, as Ctrl-C sends it; the status is the program's own.
+  const ProgramResult r = RunOutrigAs({"/usr/bin/timeout", "--preserve-status", "-s", "INT", "0.5"},
+                                      {"test", "Cutter", "--config", file, "--timeout-ms", "30000"});
+  const auto took = std::chrono::steady_clock::now() - start;
+  for (int c : queued) ::close(c);
+  ::close(s);
+  EXPECT_EQ(r.exitCode, 130) << r.err;
+  EXPECT_NE(r.err.find("the test was stopped"), std::string::npos) << r.err;
+  EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 TEST(DeviceTestCliPrinter, APrinterIsAskedItsStateAndPrintsTheTestPageOnRequest) {

@@ -51,6 +51,21 @@ CommSettings Serial(const std::string& line) {
   return s;
 }
 
+// A printer port is opened and sent to as it is: no line settings.
+TEST(DeviceTestParallel, APrinterPortTakesTheJob) {
+  FakePorts ports;
+  const std::string pts = ports.Plug("lpfake");  // a terminal to read back what arrived
+  ASSERT_FALSE(pts.empty());
+  std::filesystem::create_directories(ports.root() + "/sys/class/printer/lp0");
+  std::filesystem::create_symlink(pts, ports.root() + "/dev/lp0");
+  platform::SetPortsRoot(ports.root());
+  CommSettings s = Serial("LPT1:");
+  const manager::TestResult r = manager::TestDevice(Plotter(), s, {});
+  platform::SetPortsRoot("");
+  EXPECT_EQ(r.outcome, TestOutcome::Sent) << manager::EnglishText(r.note);
+  EXPECT_EQ(ports.Arrived("lpfake"), "IN;");
+}
+
 // The port as the test opens it, recording the line it was given and what it
 // was sent. CTS cannot be held off on a pseudo-terminal: this port's CTS
 // reads `cts`, standing in for a device that is not ready.

@@ -2,6 +2,7 @@
 // network walk and its Stop, the Finish rule and the definition copy.
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -150,6 +151,32 @@ TEST_F(NetConnectTest, TypedComputerQueueIsAddedAsARemoteDevice) {
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("Line=COM1:"), std::string::npos) << "a remote device's settings stay on its computer";
+}
+
+// A device the computer shares and that is not offered is named on the
+// page with its reason; an ordinary value (a model with '/', a server with a
+// blank) keeps nothing out.
+TEST_F(NetConnectTest, ADeviceThatIsNotOfferedIsNamedWithItsReason) {
+  remote_.Put("\\\\PC9\\ZEQ\\Zeq.ini",
+              "[Computers]\r\nPC9=Local\r\n[\\\\PC9]\r\nCutter=Plot\r\nBad=Plot\r\n"
+              "[\\\\PC9\\Cutter]\r\nType=Plot\r\nDBFolder=C:\\Q\\C\r\nDBFolderRemote=\\\\PC9\\Cutter\r\n"
+              "DriverName=Gerber\r\nMachineModel=GTX 40/48 Cutter\r\nServer=Vant Plot.exe\r\n"
+              "[\\\\PC9\\Bad]\r\nType=Plot\r\nDBFolder=C:\\Q\\B\r\nDBFolderRemote=\\\\PC9\\Bad\r\n"
+              "DriverName=..\\evil\r\nMachineModel=M\r\n");
+  Run([](ModalDriver& driver) {
+    driver.On<CPlotterWizard>("connect to pc9", [](CPlotterWizard* w) {
+      ASSERT_TRUE(ConnectTo(w, "pc9"));
+      QTreeWidgetItem* pc9 = Find(w, "PC9");
+      ASSERT_NE(pc9, nullptr);
+      ASSERT_EQ(pc9->childCount(), 1);
+      EXPECT_EQ(pc9->child(0)->text(0), "Cutter");
+      auto* status = w->findChild<QLabel*>("status");
+      ASSERT_NE(status, nullptr);
+      EXPECT_EQ(status->text(),
+                "Bad is not listed: its DriverName '..\\evil' is not a bare file name, and a file here is named by it");
+      w->reject();
+    }, {}, NetPage);
+  });
 }
 
 TEST_F(NetConnectTest, FinishOnlyForAQueueOfAnotherComputer) {

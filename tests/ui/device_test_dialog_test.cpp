@@ -21,6 +21,7 @@
 #include "tests/support/qt/ui_fixture.h"
 #include "ui/CDeviceTestDlg.h"
 #include "ui/CTarnwickDlg.h"
+#include "ui/translations.h"
 
 namespace outrig::test {
 namespace {
@@ -99,6 +100,38 @@ TEST_F(DeviceTestDialogTest, ThePlotIsSentOnlyAfterYes) {
     EXPECT_NE(ports_.Arrived("ttyS0").find("LBCutter\x03"), std::string::npos);
     d->accept();
   }, QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return d->Done() && d->Result().outcome == manager::TestOutcome::Sent && !d->Result().sent.empty() && d->Result().sent != "IN;"; });
+  driver.Start();
+  dialog.exec();
+  EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+}
+
+// In German the window speaks German, the unplugged adapter's description too.
+TEST_F(DeviceTestDialogTest, AMissingAdapterIsNamedInTheUsersLanguage) {
+  struct EnglishAgain {
+    ~EnglishAgain() { ui::UseLanguage(QLocale(QLocale::English)); }
+  } english;
+  UsbIdentity usb;
+  usb.serial = "A5XK3RJP";
+  ASSERT_FALSE(ports_.Plug("ttyUSB0", &usb).empty());
+  ASSERT_EQ(platform::ListPorts().ports.at(1).name, "COM2:");
+  ports_.Unplug("ttyUSB0");
+  ui::UseLanguage(QLocale(QLocale::German, QLocale::Germany));
+  DeviceEntry device("Plot");
+  device.Queue = "Cutter";
+  CommSettings settings;
+  settings.Line = "COM2:";
+  settings.CDriver = "HPGL-LIN";
+  settings.Baud = 9600;
+  CDeviceTestDlg dialog(device, settings, nullptr);
+  ModalDriver driver;
+  driver.On<CDeviceTestDlg>("the outcome", [](CDeviceTestDlg* d) {
+    EXPECT_EQ(d->Result().outcome, manager::TestOutcome::AdapterUnplugged);
+    EXPECT_TRUE(ResultText(d).startsWith("COM2: ist jetzt nicht an diesem Computer: es ist der USB-Seriell-Adapter "
+                                         "FT232R USB UART, Seriennummer A5XK3RJP, der nicht eingesteckt ist."))
+        << ResultText(d).toStdString();
+    EXPECT_EQ(d->windowTitle(), "Cutter testen");
+    d->accept();
+  }, QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return d->Done(); });
   driver.Start();
   dialog.exec();
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
