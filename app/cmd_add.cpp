@@ -14,11 +14,11 @@
 #include "app/console_language.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
-#include "app/offered_printers.h"
 #include "app/terminal_prompter.h"
 #include "app/write_obstacle.h"
 #include "config/spooler_file.h"
 #include "manager/device_operations.h"
+#include "manager/offered_choices.h"
 #include "driver/comm_settings.h"
 #include "manager/spooler_notice.h"
 #include "platform/files/file_system.h"
@@ -280,7 +280,7 @@ std::vector<std::string> PrintersToOffer(std::string& silence) {
   const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
   if (all.unsupported) std::fprintf(stderr, "outrig add: %s\n", all.problem.c_str());
   silence = all.unsupported ? std::string() : all.problem;
-  return OfferedPrinters(all);
+  return manager::OfferedPrinters(all);
 }
 
 // The share service, quiet about why folders cannot be shared when no share

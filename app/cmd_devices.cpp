@@ -11,6 +11,7 @@
 #include "app/command.h"
 #include "app/console_language.h"
 #include "manager/device_operations.h"
+#include "manager/offered_choices.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
@@ -281,15 +282,12 @@ int RunRemove(const ParsedCommand& command) {
 // What the communication page would offer this device: the machine's ports
 // and, when a driver is to be chosen, its printers.
 CommChoices SettingChoices(bool withPrinters) {
-  std::vector<std::string> printers;
+  platform::PrinterList printers;
   if (withPrinters) {
-    const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
-    if (all.unsupported) std::fprintf(stderr, "outrig settings: %s\n", all.problem.c_str());
-    for (const auto& name : all.names) {
-      if (auto bytes = FromConsole(name)) printers.push_back(*bytes);
-    }
+    printers = platform::PrintDestinationsOnFirstUse();
+    if (printers.unsupported) std::fprintf(stderr, "outrig settings: %s\n", printers.problem.c_str());
   }
-  return OfferedChoices(platform::ListPorts(), printers);
+  return manager::ChoicesOffered(platform::ListPorts(), printers);
 }
 
 int RunSettings(const ParsedCommand& command) {

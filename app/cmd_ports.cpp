@@ -9,7 +9,7 @@
 #include "app/console_language.h"
 #include "app/console_text.h"
 #include "app/device_options.h"
-#include "app/offered_printers.h"
+#include "manager/offered_choices.h"
 #include "platform/plugins/plugins.h"
 #include "platform/ports/ports.h"
 
@@ -60,7 +60,7 @@ int RunPrinters(const ParsedCommand& c) {
                 kExitFailed);
   }
   std::vector<std::string> left;
-  const std::vector<std::string> names = OfferedPrinters(all, &left);
+  const std::vector<std::string> names = manager::OfferedPrinters(all, &left);
   const bool json = c.Json();
   if (json) std::printf("[");
   for (std::size_t i = 0; i < names.size(); ++i) {

@@ -25,6 +25,7 @@
 #include "driver/comm_rules.h"
 #include "wizard/mnemonics.h"
 #include "manager/device_operations.h"
+#include "manager/offered_choices.h"
 
 namespace outrig::ui {
 namespace {
@@ -197,14 +198,10 @@ bool CPlotterWizard::SaveSettings(const CommSettings& edited) {
   if (saved.Ok()) {
     // What the communication page offers: the machine's ports and, for a
     // new printer driver, the printers.
-    std::vector<std::string> printers;
-    if (ChangeNeedsPrinters(*Settings(), edited)) {
-      for (const auto& name : platform::ListPrinters()) {
-        if (auto bytes = ToAnsi(QString::fromUtf8(name.c_str()))) printers.push_back(*bytes);
-      }
-    }
+    const platform::PrinterList printers =
+        ChangeNeedsPrinters(*Settings(), edited) ? platform::ListPrintDestinations() : platform::PrinterList{};
     saved = manager::SaveDeviceSettings(*registry, *CurrentEntry(), *Settings(), edited,
-                                        OfferedChoices(platform::ListPorts(), printers));
+                                        manager::ChoicesOffered(platform::ListPorts(), printers));
   }
   manager::Tell(saved, Prompter());
   return saved.Ok();
