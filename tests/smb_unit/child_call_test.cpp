@@ -186,8 +186,11 @@ TEST(ChildCalls, ManyAtOnceWithOneLimitAndNothingLeft) {
       });
     }
   }
+  // The limit leaves the quick children time to start and answer on a
+  // loaded machine (the sanitizer build with every core busy took longer
+  // than 300 ms for some of 40).
   const auto t0 = Clock::now();
-  const std::vector<ChildResult> results = RunInChildren(calls, 300ms);
+  const std::vector<ChildResult> results = RunInChildren(calls, 2s);
   const auto waited = Clock::now() - t0;
   ASSERT_EQ(results.size(), calls.size());
   for (std::size_t i = 0; i < results.size(); ++i) {
@@ -199,8 +202,8 @@ TEST(ChildCalls, ManyAtOnceWithOneLimitAndNothingLeft) {
       EXPECT_EQ(results[i].answer, std::to_string(i) + " quiet");
     }
   }
-  EXPECT_GE(waited, 300ms);
-  EXPECT_LT(waited, 5s);
+  EXPECT_GE(waited, 2s);
+  EXPECT_LT(waited, 10s);
   errno = 0;
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child was left";
   EXPECT_EQ(errno, ECHILD);
