@@ -1,22 +1,68 @@
 #!/usr/bin/env bash
-# Builds everything (incrementally) and runs every test: the normal build, the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, the tests against a
-# private smbd, the tests against discovery peers on a private network, and a
-# bounded fuzzing run of the INI parser and of loading.
+# Builds everything (incrementally, warnings as errors) and runs every test:
+# the normal build, the AddressSanitizer + UndefinedBehaviorSanitizer build,
+# the tests against private smbd servers, the dialogs in a real X server, the
+# tests against discovery peers on a private network, and a bounded fuzzing
+# run of the INI parser and of loading. Then it checks that the tests left the
+# machine as they found it: no user share in the system's user-share folder,
+# nothing in the temporary folder, no process still running.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
-echo "== checking the Debian packages the build and the tests need"
+
+# Every suite script this command runs. One that is missing or has lost its
+# run bit is a failure named here, before anything is built.
+suites=(scripts/run-smb-tests.sh scripts/run-x11-tests.sh scripts/run-discovery-tests.sh scripts/run-fuzz.sh)
+for suite in "${suites[@]}"; do
+  if [ ! -f "$suite" ] || [ ! -x "$suite" ]; then
+    echo "test.sh: cannot run $suite: $( [ -f "$suite" ] && echo "it is not executable (chmod +x)" || echo "it is missing")" >&2
+    exit 1
+  fi
+done
+
+step_start=$SECONDS
+step() {  # title: ends the step before (with its time) and starts the next
+  local now=$SECONDS
+  [ -n "${step_title:-}" ] && echo "== done: $step_title ($((now - step_start)) s)"
+  step_title="$1"; step_start=$now
+  echo "== $1"
+}
+
+step "checking the Debian packages the build and the tests need"
 scripts/install-deps.sh
 
 jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 
+# What the tests could leave on the machine, seen before they run:
+# - the system's user shares (Samba's "usershare path");
+# - the temporary folder: the tests get one of their own, in which nothing
+#   may remain;
+# - processes: every process started from here carries OUTRIG_TEST_RUN.
+usershares="$(testparm -s --parameter-name="usershare path" 2>/dev/null | head -n 1 || true)"
+[ -n "$usershares" ] || usershares=/var/lib/samba/usershares
+shares_now() {  # one line per user share file: name and checksum
+  local f
+  [ -d "$usershares" ] || return 0
+  for f in "$usershares"/* "$usershares"/.[!.]*; do
+    [ -e "$f" ] || continue
+    printf '%s %s\n' "$(basename "$f")" "$(cksum <"$f" 2>/dev/null | cut -d' ' -f1)"
+  done | sort
+}
+shares_before="$(shares_now)"
+export OUTRIG_TEST_RUN="$$.$(date +%s%N)"
+tmp_before="${TMPDIR:-/tmp}"
+TMPDIR="$(mktemp -d "$tmp_before/outrig-run.XXXXXX")"
+# Others (smbd's share account, the tests' other user) go through it.
+chmod 711 "$TMPDIR"
+export TMPDIR
+log="$(mktemp "$tmp_before/outrig-tests.XXXXXX")"
+trap 'rm -f "$log"; rm -rf "$TMPDIR"' EXIT
+
 configure_and_build() {  # folder, extra cmake arguments...
   local dir="$1"; shift
-  echo "== configuring $dir"
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  echo "== building $dir ($jobs jobs at a time; incrementally)"
+  step "configuring and building $dir ($jobs jobs at a time; incrementally)"
+  cmake -S . -B "$dir" -G Ninja -DOUTRIG_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
 
@@ -28,34 +74,66 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 # Every test run's output also goes to a log, from which the closing line
 # adds up what all runs passed and failed.
-log="$(mktemp "${TMPDIR:-/tmp}/outrig-tests.XXXXXX")"
-trap 'rm -f "$log"' EXIT
-
 status=0
 for dir in build/asan build/release; do
-  echo "== tests in $dir"
+  step "tests in $dir"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" -LE "smb|x11" --timeout 300) 2>&1 | tee -a "$log" || status=1
 done
 
-if [ -x scripts/run-smb-tests.sh ]; then
-  echo "== tests against a private smbd"
-  scripts/run-smb-tests.sh build/release 2>&1 | tee -a "$log" || status=1
-fi
+# The suites below mostly wait (for servers, for a master browser to be
+# elected, for the fuzzers' time): they run at once, each in its own
+# sandbox, and their output is printed suite after suite.
+step "at once: the SMB, X server and discovery tests and fuzzing"
+parts="$(mktemp -d "$TMPDIR/outrig-suites.XXXXXX")"
+titles=("tests against private smbd servers"
+        "the dialogs in a real X server (Xvfb, openbox, xdotool)"
+        "tests against WS-Discovery, DNS-SD and browse-list peers"
+        "fuzzing the INI parser, the device list loading and import")
+runs=("scripts/run-smb-tests.sh build/release"
+      "scripts/run-x11-tests.sh build/release"
+      "scripts/run-discovery-tests.sh build/release"
+      "scripts/run-fuzz.sh")
+pids=()
+for i in "${!runs[@]}"; do
+  ( start=$SECONDS; rc=0; ${runs[$i]} >"$parts/$i" 2>&1 || rc=$?
+    echo "$rc $((SECONDS - start))" >"$parts/$i.end"; exit "$rc" ) &
+  pids+=($!)
+done
+for i in "${!runs[@]}"; do
+  wait "${pids[$i]}" || status=1
+  read -r rc seconds <"$parts/$i.end"
+  echo "== ${titles[$i]} (${runs[$i]}: $seconds s, status $rc)"
+  # The fuzzers' counts are not tests: only the test runs go to the log.
+  if [ "$i" = 3 ]; then cat "$parts/$i"; else tee -a "$log" <"$parts/$i"; fi
+done
+rm -rf "$parts"
 
-if [ -x scripts/run-x11-tests.sh ]; then
-  echo "== the dialogs in a real X server (Xvfb, openbox, xdotool)"
-  scripts/run-x11-tests.sh build/release 2>&1 | tee -a "$log" || status=1
-fi
-
-if [ -x scripts/run-discovery-tests.sh ]; then
-  echo "== tests against WS-Discovery, DNS-SD and browse-list peers"
-  scripts/run-discovery-tests.sh build/release 2>&1 | tee -a "$log" || status=1
-fi
-
-if [ -x scripts/run-fuzz.sh ]; then
-  echo "== fuzzing the INI parser and the device list loading"
-  scripts/run-fuzz.sh || status=1
-fi
+step "checking that the tests left the machine as they found it"
+left=0
+while read -r name _; do
+  [ -n "$name" ] || continue
+  echo "test.sh: left behind: the user share $usershares/$name ($(grep -m1 '^path=' "$usershares/$name" 2>/dev/null || echo changed))" >&2
+  left=1
+done < <(comm -13 <(printf '%s\n' "$shares_before") <(shares_now))
+while IFS= read -r -d '' entry; do
+  echo "test.sh: left behind in the temporary folder: $entry" >&2
+  left=1
+done < <(find "$TMPDIR" -mindepth 1 -maxdepth 1 -print0)
+for proc in /proc/[0-9]*; do
+  pid="${proc#/proc/}"
+  [ "$pid" = $$ ] && continue
+  marked=0
+  { while IFS= read -r -d '' var; do
+      [ "$var" = "OUTRIG_TEST_RUN=$OUTRIG_TEST_RUN" ] && marked=1 && break
+    done <"$proc/environ"; } 2>/dev/null || true
+  [ "$marked" = 1 ] || continue
+  # The reads above run in this shell; anything else marked is left over.
+  echo "test.sh: left running: process $pid: $(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null)" >&2
+  kill "$pid" 2>/dev/null || true
+  left=1
+done
+[ "$left" = 0 ] || status=1
+step "summing up"
 
 # ctest closes each run with "N% tests passed, F tests failed out of T".
 read -r passed failed < <(awk '/tests passed, [0-9]+ tests failed out of [0-9]+/ { f += $4; t += $NF }

@@ -44,14 +44,16 @@ std::atomic<long long> g_live{0};
 
 }  // namespace
 
-// Every allocation of the program is counted while it lives.
-void* operator new(std::size_t size) {
+// Every allocation of the program is counted while it lives. Kept out of
+// line: inlined into a caller, GCC pairs the free() below with that caller's
+// new and warns of a mismatch that is the replacement's design.
+__attribute__((noinline)) void* operator new(std::size_t size) {
   void* p = std::malloc(size ? size : 1);
   if (!p) throw std::bad_alloc();
   g_live += static_cast<long long>(malloc_usable_size(p));
   return p;
 }
-void operator delete(void* p) noexcept {
+__attribute__((noinline)) void operator delete(void* p) noexcept {
   if (!p) return;
   g_live -= static_cast<long long>(malloc_usable_size(p));
   std::free(p);

@@ -2,6 +2,12 @@
 function(outrig_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
     -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
+  # GCC 12 at -O3 warns of an overlapping memcpy inside libstdc++'s own
+  # std::string concatenation (char_traits.h), wherever a string is built
+  # with operator+: a false positive of that release, gone in GCC 13.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(OUTRIG_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -34,14 +40,24 @@ function(outrig_test_folder name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} outrig_testsupport GTest::gtest GTest::gmock)
   outrig_warnings(${name})
-  set(props)
-  if(ARG_LABELS)
-    list(APPEND props LABELS "${ARG_LABELS}")
-  endif()
-  if(ARG_ENVIRONMENT)
-    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # gtest_discover_tests passes each property as one word, so a list
+  # (several variables) would keep only its first item: the properties are
+  # set instead by a file that CTest reads after the discovered tests.
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(GENERATE OUTPUT ${file} CONTENT "foreach(test IN LISTS ${name}_TESTS)
+  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\"
+    ENVIRONMENT \"${ARG_ENVIRONMENT}\"
+    ENVIRONMENT_MODIFICATION \"${OUTRIG_TEST_ENVIRONMENT_MODIFICATION}\")
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
+# The environment every test gets (tests/CMakeLists.txt), for a test added
+# with add_test in the current folder.
+function(outrig_test_environment test)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION ${OUTRIG_TEST_ENVIRONMENT_MODIFICATION})
 endfunction()
 
 # One test program of the dialogs: outrig_test_folder with the shared Qt

@@ -74,4 +74,7 @@ rm -f "$deb"
 dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >/dev/null
 echo "make-deb: $deb"
 # Errors fail; the warnings left are explained in the README.
-lintian --fail-on error --tag-display-limit 0 "$deb" 2> >(grep -v "running with root privileges" >&2)
+# Lintian leaves a database file of its own (mldbm-*) in its temporary
+# folder: it gets the work folder, which goes at the end.
+mkdir -p "$work/lintian-tmp"
+TMPDIR="$work/lintian-tmp" lintian --fail-on error --tag-display-limit 0 "$deb" 2> >(grep -v "running with root privileges" >&2)

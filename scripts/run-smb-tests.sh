@@ -7,9 +7,16 @@
 #   scripts/run-smb-tests.sh BUILD_FOLDER [CTEST ARGS...]
 #
 # As root (CI) or as a normal user (through a user namespace). KEEP=1 keeps
-# the sandbox folder for inspection, OUTRIG_SMB_BENCH=1 runs the dead-peer
+# the sandbox folders for inspection, OUTRIG_SMB_BENCH=1 runs the dead-peer
 # benchmark after the file-sharing tests. Exit status: non-zero when a test failed
 # or the servers could not be set up.
+#
+# The file-sharing tests share the made-up computers' files, so within one
+# network they run one at a time; they are split among OUTRIG_SMB_SHARDS
+# networks of their own [the number of cores, at most 4], each in a sandbox
+# of its own, and the browsing network (whose master browser takes about
+# 22 s to be elected) comes up in another sandbox beside them. The parts run
+# at once; their output is printed part after part.
 #
 # The made-up network, for tests (tests/support/smb_fixture.h reads it from
 # OUTRIG_SMB_SANDBOX, the sandbox folder):
@@ -30,10 +37,32 @@ here="$(cd "$(dirname "$0")" && pwd)"
 if [ "${OUTRIG_SANDBOX:-0}" != 1 ]; then
     [ $# -ge 1 ] || { echo "usage: run-smb-tests.sh BUILD_FOLDER [CTEST ARGS...]" >&2; exit 2; }
     build="$(cd "$1" && pwd)"; shift
-    exec "$here/smb-sandbox.sh" "$here/run-smb-tests.sh" "$build" "$@"
+    shards="${OUTRIG_SMB_SHARDS:-$(nproc)}"
+    [ "$shards" -ge 1 ] 2>/dev/null || { echo "run-smb-tests: OUTRIG_SMB_SHARDS must be a number from 1" >&2; exit 2; }
+    [ "$shards" -le 4 ] || shards=4
+    out="$(mktemp -d "${TMPDIR:-/tmp}/outrig-smb-parts.XXXXXX")"
+    parts=()
+    for k in $(seq "$shards"); do parts+=("files $k/$shards"); done
+    parts+=("browse 1/1")
+    pids=()
+    for i in "${!parts[@]}"; do
+        read -r part shard <<<"${parts[$i]}"
+        OUTRIG_SMB_PART="$part" OUTRIG_SMB_SHARD="$shard" \
+            "$here/smb-sandbox.sh" "$here/run-smb-tests.sh" "$build" "$@" >"$out/$i" 2>&1 &
+        pids+=($!)
+    done
+    status=0
+    for i in "${!parts[@]}"; do
+        wait "${pids[$i]}" || status=1
+        cat "$out/$i"
+    done
+    rm -rf "$out"
+    exit $status
 fi
 
 build="$1"; shift
+part="${OUTRIG_SMB_PART:-files}"
+IFS=/ read -r shard shards <<<"${OUTRIG_SMB_SHARD:-1/1}"
 . "$here/smbenv.sh"
 
 root="$(mktemp -d "${TMPDIR:-/tmp}/outrig-smb.XXXXXX")"
@@ -66,10 +95,28 @@ start_server() {  # name ip zeq(0|1)
     smbenv_init && smbenv_add_user && smbenv_start_smbd
 }
 
+# The test account's credentials file (after smbenv_init).
+write_credentials() {
+    umask 077
+    printf 'username=%s\npassword=%s\ndomain=%s\n' "$SMBENV_USER" "$SMBENV_PASS" "$SMBENV_WORKGROUP" >"$root/credentials"
+    umask 022
+}
+
+# The first share listing makes smbd start samba-dcerpcd, and a listing that
+# comes while it starts can be refused: start it now, outside any test.
+warm_up() {  # computer...
+    local pc
+    for pc in "$@"; do
+        smbclient -L "$pc" -A "$root/credentials" >/dev/null 2>&1 ||
+            echo "run-smb-tests: listing the shares of $pc failed once" >&2
+    done
+}
+
 ctest_args=(--output-on-failure --timeout 300 "$@")
 status=0
 
 # --- the file-sharing network --------------------------------------------
+if [ "$part" = files ]; then
 start_server PC8 127.0.0.3 0
 start_server PC7 127.0.0.1 1
 smbenv_install_client   # PC7's client configuration (and usershares) for everyone
@@ -81,39 +128,29 @@ nosyn=(127.0.0.4:445 127.0.0.4:139)
 for n in $(seq 10 19); do nosyn+=("127.0.0.$n:445" "127.0.0.$n:139"); done
 start_tarpit dead nosyn "${nosyn[@]}"
 start_tarpit silent silent 127.0.0.6:445 127.0.0.6:139
-umask 077
-printf 'username=%s\npassword=%s\ndomain=%s\n' "$SMBENV_USER" "$SMBENV_PASS" "$SMBENV_WORKGROUP" >"$root/credentials"
-umask 022
-# The first share listing makes smbd start samba-dcerpcd, and a listing that
-# comes while it starts can be refused: start it now, outside any test.
-warm_up() {  # computer...
-    local pc
-    for pc in "$@"; do
-        smbclient -L "$pc" -A "$root/credentials" >/dev/null 2>&1 ||
-            echo "run-smb-tests: listing the shares of $pc failed once" >&2
-    done
-}
+write_credentials
 warm_up PC7 PC8
 
-echo "== smb tests (file sharing)"
-# One at a time: the tests share the made-up computers' files.
-(cd "$build" && ctest -L smb -LE smb_browse -j 1 "${ctest_args[@]}") || status=1
+echo "== smb tests (file sharing, part $shard of $shards)"
+# One at a time: the tests share the made-up computers' files. Part k of n
+# runs every n-th test from the k-th.
+(cd "$build" && ctest -L smb -LE smb_browse -j 1 -I "$shard,,$shards" "${ctest_args[@]}") || status=1
 # OUTRIG_SMB_BENCH=1: also measure what the dead computers cost (figures only).
-if [ "${OUTRIG_SMB_BENCH:-0}" = 1 ] && [ -x "$build/bench/dead_peer_bench" ]; then
+if [ "${OUTRIG_SMB_BENCH:-0}" = 1 ] && [ "$shard" = 1 ] && [ -x "$build/bench/dead_peer_bench" ]; then
     echo "== dead peer benchmark"
     "$build/bench/dead_peer_bench" || status=1
 fi
-for d in "${envs[@]}"; do SMBENV_DIR="$d" smbenv_stop; done
-envs=()
+fi
 
 # --- the browsing network --------------------------------------------------
-if (cd "$build" && ctest -N -L smb_browse "$@" | grep -q 'Total Tests: [1-9]'); then
+if [ "$part" = browse ] && (cd "$build" && ctest -N -L smb_browse "$@" | grep -q 'Total Tests: [1-9]'); then
     export SMBENV_DIR="$root/browse" SMBENV_NAME=PC7 SMBENV_IP=127.0.0.2 SMBENV_BROWSE=1 \
         SMBENV_ALIASES="PC8 PC9" SMBENV_PORT="445 139" SMBENV_ZEQ=1
     mkdir -p "$SMBENV_DIR"
     envs+=("$SMBENV_DIR")
     smbenv_init && smbenv_add_user
     smbenv_install_client
+    write_credentials
     : >/etc/samba/lmhosts
     smbenv_start_nmbd
     smbenv_start_smbd

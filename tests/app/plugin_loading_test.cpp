@@ -213,7 +213,9 @@ TEST(PluginLoading, PluginsAreNotLoadedFromAFolderOthersMayChange) {
     fs::copy_file(fs::path(OUTRIG_PROGRAM).parent_path().parent_path() / "plugins/liboutrig-print.so", plugin);
     ASSERT_EQ(chmod(plugin.c_str(), c.pluginMode), 0);
     ASSERT_EQ(chmod((tree + "/plugins").c_str(), c.pluginsMode), 0);
-    if (c.otherOwner) ASSERT_EQ(chown((tree + "/plugins").c_str(), 65534, 65534), 0);
+    if (c.otherOwner) {
+      ASSERT_EQ(chown((tree + "/plugins").c_str(), 65534, 65534), 0);
+    }
     ASSERT_EQ(chmod(tree.c_str(), c.treeMode), 0);
     const ProgramResult r = RunProgramAt(tree + "/app/outrig", {"printers"});
     const bool initialised = r.err.find("calling init: " + plugin) != std::string::npos;

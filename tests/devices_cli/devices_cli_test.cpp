@@ -17,6 +17,7 @@
 #include "outrig_install_dirs.h"
 #include "platform/machine/install_layout.h"
 #include "tests/support/device_kinds.h"
+#include "tests/support/other_user.h"
 #include "tests/support/profile_sandbox.h"
 
 extern char** environ;
@@ -108,10 +109,19 @@ class DevicesCliTest : public ::testing::Test {
   }
   std::string File() const { return sandbox_ / "spool/Zeq.ini"; }
   std::string Text() const { return ReadWholeFile(File()); }
-  Result RunOn(std::vector<std::string> args, const std::vector<std::string>& prefix = {}) {
+  Result RunOn(std::vector<std::string> args) {
     args.push_back("--config");
     args.push_back(File());
-    return RunProgram(args, prefix);
+    return RunProgram(args);
+  }
+  // Runs the program as user nobody (a copy that user may reach).
+  Result RunAsOther(std::vector<std::string> args) {
+    args.push_back("--config");
+    args.push_back(File());
+    std::vector<std::string> words = test::AsNobody(OUTRIG_PROGRAM);
+    const std::string copy = words.back();
+    words.pop_back();
+    return RunProgram(args, words, copy);
   }
   std::string Value(const std::string& section, const std::string& key) {
     SelectSecondProfile(File());
@@ -425,17 +435,15 @@ TEST_F(DevicesCliTest, ControlCodesNeverReachTheTerminal) {
 // A spooler file that is there but cannot be read is an error for every
 // command, never an empty list.
 TEST_F(DevicesCliTest, UnreadableSpoolerFileIsAnErrorForEveryCommand) {
-  const std::vector<std::string> asOther = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                            "--"};
   struct Case {
     const char* name;
     std::function<void()> make;
-    std::vector<std::string> prefix;
+    bool asOther;
     std::string reason;
   };
   const std::vector<Case> cases = {
-      {"a folder", [&] { std::filesystem::create_directories(File()); }, {}, "it is a folder, not a file"},
-      {"a pipe", [&] { ASSERT_EQ(mkfifo(File().c_str(), 0644), 0); }, {}, "it is not a regular file"},
+      {"a folder", [&] { std::filesystem::create_directories(File()); }, false, "it is a folder, not a file"},
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(File().c_str(), 0644), 0); }, false, "it is not a regular file"},
       {"a file the user may not read",
        [&] {
          WriteWholeFile(File(), kFile);
@@ -443,18 +451,18 @@ TEST_F(DevicesCliTest, UnreadableSpoolerFileIsAnErrorForEveryCommand) {
          ASSERT_EQ(chmod(sandbox_.root().path().c_str(), 0755), 0);
          ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), 0755), 0);
        },
-       asOther, "permission denied"},
+       true, "permission denied"},
   };
   const std::vector<std::vector<std::string>> commands = {
       {"list"}, {"list", "--json"}, {"show", "Cutter"}, {"default", "Cutter"}, {"remove", "Cutter", "--yes"},
       {"settings", "Cutter", "Baud=9600"}, {"forget-unreachable", "--yes"}};
   for (const Case& c : cases) {
-    if (!c.prefix.empty() && geteuid() != 0) continue;  // only root can be another user
+    if (c.asOther && geteuid() != 0) continue;  // only root can be another user
     std::filesystem::remove_all(File());
     c.make();
     for (const auto& command : commands) {
       SCOPED_TRACE(std::string(c.name) + ": " + command[0]);
-      Result r = RunOn(command, c.prefix);
+      Result r = c.asOther ? RunAsOther(command) : RunOn(command);
       EXPECT_EQ(r.code, 1) << r.out << r.err;
       EXPECT_EQ(r.out, "");
       EXPECT_NE(r.err.find("outrig " + command[0] + ": cannot read " + File() + ": " + c.reason), std::string::npos)
@@ -538,8 +546,6 @@ TEST_F(DevicesCliTest, DeviceCommandsNeverMakeTheUsersOwnFile) {
 // the system's reason, and leaves the file and the queue folders as they were.
 TEST_F(DevicesCliTest, AFileTheUserMayNotWriteIsToldWithTheReason) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can be another user";
-  const std::vector<std::string> asOther = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                            "--"};
   // Root's file, which the other user may read but not write, in root's folder.
   ASSERT_EQ(chmod(sandbox_.root().path().c_str(), 0755), 0);
   ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), 0755), 0);
@@ -559,7 +565,7 @@ TEST_F(DevicesCliTest, AFileTheUserMayNotWriteIsToldWithTheReason) {
   };
   for (const Case& c : cases) {
     const std::string& name = c.args[0];
-    const Result r = RunOn(c.args, asOther);
+    const Result r = RunAsOther(c.args);
     EXPECT_EQ(r.code, 1) << name << "\n" << r.err;
     EXPECT_NE(r.err.find(File()), std::string::npos) << name << "\n" << r.err;
     EXPECT_NE(r.err.find(reason), std::string::npos) << name << "\n" << r.err;
@@ -618,8 +624,6 @@ TEST_F(DevicesCliTest, AnAddOfALeftoverSectionsNameReplacesIt) {
 // owner and group where a replace would give it the writer's.
 TEST_F(DevicesCliTest, AWritableFileIsChangedInPlaceAndKeepsItsOwnerAndGroup) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can be another user";
-  const std::vector<std::string> asNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                             "--"};
   ASSERT_EQ(chmod(sandbox_.root().path().c_str(), 0755), 0);
   struct Case {
     const char* what;
@@ -630,7 +634,7 @@ TEST_F(DevicesCliTest, AWritableFileIsChangedInPlaceAndKeepsItsOwnerAndGroup) {
     ASSERT_EQ(chown(File().c_str(), 65534, 0), 0);
     ASSERT_EQ(chmod(File().c_str(), 0664), 0);
     ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), c.folderMode), 0);
-    const Result r = RunOn({"settings", "Cutter", "Baud=19200"}, asNobody);
+    const Result r = RunAsOther({"settings", "Cutter", "Baud=19200"});
     EXPECT_EQ(r.code, 0) << c.what << ": " << r.err;
     EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Baud"), "19200") << c.what;
     struct stat st {};
@@ -771,17 +775,14 @@ TEST_F(DevicesCliTest, EachValueRuleHoldsAtEveryEntry) {
 // A queue folder that cannot be made is named in the message, not emptied.
 TEST_F(DevicesCliTest, AQueueFolderThatCannotBeMadeIsNamed) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can be another user";
-  const std::vector<std::string> asOther = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                            "--"};
   ASSERT_EQ(chmod(sandbox_.root().path().c_str(), 0755), 0);
   ASSERT_EQ(chmod((sandbox_ / "spool").c_str(), 0777), 0);
   ASSERT_EQ(chmod(File().c_str(), 0666), 0);
   const std::string root = sandbox_ / "rootonly";
   std::filesystem::create_directories(root);
   ASSERT_EQ(chmod(root.c_str(), 0755), 0);
-  const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "N1",
-                          "--queue-folder", root + "/q"},
-                         asOther);
+  const Result r = RunAsOther(
+      {"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "N1", "--queue-folder", root + "/q"});
   EXPECT_EQ(r.code, 1) << r.err;
   EXPECT_NE(r.err.find("the queue folder " + root + "/q/N1 cannot be made: "), std::string::npos) << r.err;
   EXPECT_EQ(Text(), kFile);

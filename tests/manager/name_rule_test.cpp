@@ -92,10 +92,14 @@ TEST_F(NameRuleTest, ThePageTheCommandLineAndTheAddTakeTheSameNames) {
       DeviceEntry entry = NewLocal(c.name, QueueRoot() + "/x");
       const manager::Result result = manager::AddLocalDevice(registry, entry, CommSettings{}, nullptr);
       EXPECT_EQ(result.outcome, storable ? Outcome::Done : Outcome::NameRefused) << c.what;
-      if (!storable) EXPECT_EQ(SpoolerText(), kBase) << c.what;
+      if (!storable) {
+        EXPECT_EQ(SpoolerText(), kBase) << c.what;
+      }
       DeviceRegistry reread(SpoolerFolder(), "Plot");
       ASSERT_EQ(Load(reread), storable ? 1 : 0) << c.what;
-      if (storable) EXPECT_EQ(reread.Entries[0].Queue, c.name) << c.what;
+      if (storable) {
+        EXPECT_EQ(reread.Entries[0].Queue, c.name) << c.what;
+      }
     }
 
     // The command line.

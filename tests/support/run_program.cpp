@@ -2,11 +2,11 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
 extern char** environ;
@@ -69,31 +69,11 @@ ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vec
 }
 
 ProgramResult RunOutrigAsOtherUser(const std::vector<std::string>& args, const std::string& input) {
-  TempFolder io;
-  const std::string in = io / "in", out = io / "out", err = io / "err";
-  WriteWholeFile(in, input);
-  // Opened here, so the other user needs no access to them.
-  const int fds[3] = {open(in.c_str(), O_RDONLY | O_CLOEXEC), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
-                      open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
-  std::vector<std::string> words{OUTRIG_PROGRAM};
+  // Through setpriv, the files of the standard streams opened before: the
+  // other user needs no access to them.
+  std::vector<std::string> words = AsNobody(OUTRIG_PROGRAM);
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    for (int i = 0; i < 3; ++i) {
-      if (dup2(fds[i], i) != i) _exit(126);
-    }
-    if (setgroups(0, nullptr) != 0 || setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
-        setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
-      _exit(126);
-    }
-    execve(OUTRIG_PROGRAM, argv.data(), environ);
-    _exit(127);
-  }
-  for (int fd : fds) close(fd);
-  return Finished(pid, out, err);
+  return Spawned(words, input);
 }
 
 }  // namespace outrig::test

@@ -24,7 +24,8 @@ ProgramResult RunOutrigAs(const std::vector<std::string>& prefix, const std::vec
 // The same, run as another user (uid and gid 65534, "nobody", with no
 // supplementary groups): the attacker of the shared-machine tests, or a user
 // whom a file's permissions keep out. Needs root; the folders the program
-// reads must be open to that user.
+// reads must be open to that user. It runs a copy of the program that user
+// may reach wherever the build lies (tests/support/other_user.h).
 inline constexpr unsigned kOtherUser = 65534;
 ProgramResult RunOutrigAsOtherUser(const std::vector<std::string>& args, const std::string& input = "");
 

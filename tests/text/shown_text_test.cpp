@@ -61,7 +61,7 @@ TEST(ShownText, SizesAreToldInTheUnitsPeopleUse) {
 }
 
 TEST(ShownText, ALibrarysMessageKeepsOnlyPrintableAscii) {
-  EXPECT_EQ(PrintableAscii("last read: '\x1b[31m\xc2\x9b'"), "last read: '?[31m??'");
+  EXPECT_EQ(PrintableAscii("last read: '\x1b[31m\xc2\x9b'"), "last read: '?[31m?" "?'");  // split: "??'" would read as a trigraph
   EXPECT_EQ(PrintableAscii("plain ~ text"), "plain ~ text");
 }
 

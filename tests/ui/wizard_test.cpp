@@ -179,7 +179,9 @@ TEST_F(WizardTest, FinishAddsTheReadyDeviceOrSaysWhyNot) {
     QString message;  // empty: no message
     int devicesAfter;
   };
-  const Case cases[] = {
+  // Static: as a table on the stack, GCC 12 at -O3 warns that the plans'
+  // strings may be used uninitialized.
+  static const Case cases[] = {
       {"new device", {"F", true, false}, true, "", 6},
       {"device that exists", {"B", true, false}, false, "Device B already exists.", 5},
       {"remote device that cannot be read", {"R9", true, true}, false, "Failed to connect to remote server.", 5},
