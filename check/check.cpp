@@ -48,6 +48,7 @@ struct ShareFacts {
   bool listed = false;
   std::string reason;  // why the shares could not be listed
   std::vector<ShareRecord> shares;
+  std::vector<BrokenShare> broken;  // user shares Samba cannot read
   const ShareRecord* Find(const std::string& name) const {
     for (const auto& s : shares) {
       if (SameShareName(s.name, name)) return &s;
@@ -99,6 +100,7 @@ ShareFacts GatherShares(platform::CommandRunner* runner) {
   ShareFacts facts;
   CAPINetWIN_NT service(nullptr, runner);
   facts.listed = service.ListShares(facts.shares, &facts.reason);
+  facts.broken = service.BrokenShares();
   return facts;
 }
 
@@ -495,6 +497,12 @@ class Checker {
       if (folder[0] != '/' || folder.find('\\') != std::string::npos) {
         f = &Add("queue-folder-unusable", Severity::Error, SHOWN_TEXT("Core", "queue folder '%1' of %2 is not a local folder path"),
                  {folder, Display(*q)});
+      } else if (files.CheckLinks(path) == platform::FileError::UnsafeLink) {
+        // The jobs would go, and a share would point, where another user chose.
+        f = &Add("queue-folder-link", Severity::Error,
+                 SHOWN_TEXT("Core", "queue folder '%1' of %2 is reached through a symbolic link of another user in a folder "
+                            "others may write: it is not followed"),
+                 {folder, Display(*q)});
       } else if (!files.Exists(path)) {
         f = &Add("queue-folder-missing", Severity::Error, SHOWN_TEXT("Core", "queue folder '%1' of %2 does not exist"),
                  {folder, Display(*q)});
@@ -633,6 +641,14 @@ class Checker {
               : SHOWN_TEXT("Core", "the shares of this computer could not be listed, so the shared queues were not checked: %1"),
           {shares_->reason});
       return;
+    }
+    // Someone's share that Samba cannot read: named, and no reason to
+    // refuse a share of ours.
+    for (const BrokenShare& b : shares_->broken) {
+      Add("share-broken", Severity::Note,
+          SHOWN_TEXT("Core", "the share '%1' of this computer cannot be read by Samba (%2); it stops no share of this "
+                     "spooler, but its owner should remove or repair it (net usershare delete %1)"),
+          {b.name, b.reason});
     }
     bool anyShared = false;
     for (const Queue* q : LocalDevices()) {

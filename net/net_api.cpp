@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "net/usershare.h"
+#include "platform/files/file_system.h"
 #include "platform/processes/command_runner.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/prompter.h"
@@ -124,8 +125,38 @@ bool IsValidShareName(const std::string& name) {
   return name.find_first_of(kRefused) == std::string::npos;
 }
 
+// "net usershare info" of every share, or, when one broken share makes it
+// fail, of each share that can be read; `broken` gets the others. Failed
+// only when the shares cannot be listed at all.
+static platform::CommandResult ReadableUserShares(platform::CommandRunner& runner, std::vector<BrokenShare>* broken) {
+  if (broken) broken->clear();
+  platform::CommandResult all = runner.Run(usershare::InfoCommand(), kCommandTimeout);
+  if (all.Succeeded() || !all.started || all.timedOut || all.truncated) return all;
+  const platform::CommandResult names = runner.Run(usershare::ListCommand(), kCommandTimeout);
+  if (!names.Succeeded() || names.truncated) return all;
+  platform::CommandResult joined = names;
+  joined.out.clear();
+  std::size_t start = 0;
+  while (start < names.out.size()) {
+    std::size_t end = names.out.find('\n', start);
+    if (end == std::string::npos) end = names.out.size();
+    const std::string name = names.out.substr(start, end - start);
+    start = end + 1;
+    if (name.empty()) continue;
+    const platform::CommandResult one = runner.Run(usershare::InfoCommand(name), kCommandTimeout);
+    if (one.Succeeded() && !one.truncated) {
+      joined.out += one.out;
+      if (!one.out.empty() && one.out.back() != '\n') joined.out += '\n';
+    } else if (broken) {
+      const std::string why = usershare::ReasonOf(one.err);
+      broken->push_back({text::Utf8ToCp1252(name).value_or(name), why.empty() ? CommandFailureReason(one, "net") : why});
+    }
+  }
+  return joined;
+}
+
 std::string UserSharesUnavailableReason(platform::CommandRunner& runner) {
-  const platform::CommandResult r = runner.Run(usershare::InfoCommand(), kCommandTimeout);
+  const platform::CommandResult r = ReadableUserShares(runner, nullptr);
   if (r.Succeeded()) return "";
   return CommandFailureReason(r, "net");
 }
@@ -160,7 +191,7 @@ int CAPINetWIN_NT::LoadMachineName() {
 }
 
 bool CAPINetWIN_NT::ListShares(std::vector<ShareRecord>& out, std::string* reason) {
-  const platform::CommandResult users = Runner().Run(usershare::InfoCommand(), kCommandTimeout);
+  const platform::CommandResult users = ReadableUserShares(Runner(), &broken_);
   // A listing cut short would hide shares: no answer is better than a wrong one.
   if (!users.Succeeded() || users.truncated) {
     if (reason) *reason = CommandFailureReason(users, "net");
@@ -201,6 +232,10 @@ bool CAPINetWIN_NT::AddShare(const std::string& shareName, const std::string& fo
     code = usershare::kInvalidName;
   } else if (folderPath.front() != '/' || HasControlCharacter(folderPath)) {
     code = usershare::kInvalidParameter;
+  } else if (const platform::FileError e = platform::Files().CheckLinks(folderPath); e == platform::FileError::UnsafeLink) {
+    // Samba would share what the link names: a folder another user chose.
+    code = usershare::kOther;
+    reason = platform::FileErrorText(e);
   } else {
     // "usershare add" silently replaces a share of the same name, and a
     // user share named like a configured share would never be served.
@@ -379,11 +414,22 @@ std::string ShareNameOfRemoteFolder(const std::string& dbFolderRemote) {
   return dbFolderRemote.substr(last + 1);
 }
 
+bool CAPINetworkInterface::IsBrokenShare(const std::string& shareName) const {
+  if (!service_) return false;
+  const auto& broken = service_->BrokenShares();
+  return std::any_of(broken.begin(), broken.end(), [&](const BrokenShare& b) { return SameShareName(b.name, shareName); });
+}
+
 void RemoveDeviceShare(const DeviceEntry& device, platform::Prompter* owner, platform::CommandRunner* runner) {
-  if (device.IsRemote || device.DBFolderRemote.empty()) return;
+  if (device.IsRemote || device.DBFolderRemote.empty() || device.DBFolder.empty()) return;
   CAPINetworkInterface shares(runner);
-  shares.OpenService(owner);
-  shares.DeleteShare(ShareNameOfRemoteFolder(device.DBFolderRemote));
+  if (!shares.OpenService(owner)) return;
+  const std::string name = ShareNameOfRemoteFolder(device.DBFolderRemote);
+  std::string path;
+  const bool own = shares.GetSharePath(name, path) > 0
+                       ? SameFolderPath(path, device.DBFolder)
+                       : shares.IsBrokenShare(name) && !platform::Files().Exists(device.DBFolder);
+  if (own) shares.DeleteShare(name);
   shares.CloseService();
 }
 

@@ -49,6 +49,14 @@ bool SameFolderPath(const std::string& a, const std::string& b);
 bool IsValidShareName(const std::string& name);
 
 // One share of this computer.
+// A user share that Samba cannot read (its folder removed by hand, its file
+// damaged): its name and Samba's reason. It makes the listing of all shares
+// fail, so the shares are then listed one by one.
+struct BrokenShare {
+  std::string name;    // Windows-1252
+  std::string reason;  // Samba's words
+};
+
 struct ShareRecord {
   std::string name;  // Windows-1252
   std::string path;  // the local folder
@@ -102,6 +110,9 @@ class CAPINetWIN_NT : public CNetAPIPlatform {
   // the Samba configuration. False when they cannot be listed, with Samba's
   // reason in `reason` when given.
   bool ListShares(std::vector<ShareRecord>& out, std::string* reason = nullptr);
+  // The user shares the last ListShares found broken (someone else's or one
+  // of ours): reported, never a reason to refuse sharing.
+  const std::vector<BrokenShare>& BrokenShares() const { return broken_; }
   // Who the service's messages go to; null: nobody.
   platform::Prompter* Owner() const { return owner_; }
 
@@ -112,7 +123,9 @@ class CAPINetWIN_NT : public CNetAPIPlatform {
   platform::Prompter* owner_ = nullptr;
   platform::CommandRunner* runner_ = nullptr;
   std::string machineName_;
+  std::vector<BrokenShare> broken_;
 };
+
 
 enum ShareLookup : int {
   ShareLookupFailed = 0,
@@ -138,6 +151,8 @@ class CAPINetworkInterface {
   bool AddShare(const std::string& shareName, const std::string& folderPath);
   bool DeleteShare(const std::string& shareName);
   int GetSharePath(const std::string& shareName, std::string& path);
+  // Whether `shareName` is broken (BrokenShares of the service's last listing).
+  bool IsBrokenShare(const std::string& shareName) const;
   // This computer's name: the service's, else the machine's, else "MyComputer".
   std::string GetMachineName() const;
   // Whether `shareName` or `folderPath` is shared already, looking at every
@@ -163,7 +178,11 @@ std::string ShareNameOfRemoteFolder(const std::string& dbFolderRemote);
 
 // Removes the share of a deleted device when the device is this computer's
 // and shared: OpenService, DeleteShare (which tells `owner` why it failed),
-// CloseService. Nothing for a remote or unshared device.
+// CloseService. Nothing for a remote or unshared device, and nothing for a
+// share of that name whose folder is not the device's queue folder (someone
+// else's share, the spooler's ZEQ): Outrig removes only what it made. A
+// broken share of that name goes too when the device's queue folder is gone
+// (its folder removed is what broke it).
 void RemoveDeviceShare(const DeviceEntry& device, platform::Prompter* owner,
                        platform::CommandRunner* runner = nullptr);
 

@@ -72,6 +72,10 @@ std::string AccessListFor(const std::string& shareName) {
 
 std::vector<std::string> InfoCommand() { return {"net", "usershare", "info", "--long"}; }
 
+std::vector<std::string> InfoCommand(const std::string& utf8Name) { return {"net", "usershare", "info", "--long", utf8Name}; }
+
+std::vector<std::string> ListCommand() { return {"net", "usershare", "list", "--long"}; }
+
 std::vector<std::string> ConfigCommand() { return {"testparm", "--suppress-prompt"}; }
 
 std::vector<std::string> AddCommand(const std::string& utf8Name, const std::string& path,

@@ -201,6 +201,22 @@
         <source>&amp;Marker File Type:</source>
         <translation>&amp;Markerdateityp:</translation>
     </message>
+    <message>
+        <source>Select Input MRK Files Path</source>
+        <translation>Pfad der MRK-Eingabedateien wählen</translation>
+    </message>
+    <message>
+        <source>Select Input Folder</source>
+        <translation>Eingabeordner wählen</translation>
+    </message>
+    <message>
+        <source>Select Output Nested Files Path</source>
+        <translation>Pfad der verschachtelten Ausgabedateien wählen</translation>
+    </message>
+    <message>
+        <source>Select Output Folder</source>
+        <translation>Ausgabeordner wählen</translation>
+    </message>
 </context>
 <context>
     <name>CNetConnect</name>
@@ -235,6 +251,10 @@
     <message>
         <source>Port:</source>
         <translation>Anschluss:</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netzwerk</translation>
     </message>
 </context>
 <context>
@@ -878,8 +898,8 @@
         <translation>%1: ein Text wird gebraucht, nicht %2</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; holds a character that Windows-1252 cannot hold</source>
-        <translation>%1: &quot;%2&quot; enthält ein Zeichen, das Windows-1252 nicht darstellen kann</translation>
+        <source>%1: &quot;%2&quot; holds a character that Windows-%3 cannot hold</source>
+        <translation>%1: &quot;%2&quot; enthält ein Zeichen, das Windows-%3 nicht darstellen kann</translation>
     </message>
     <message>
         <source>%1: &quot;%2&quot; cannot be stored as a name in the spooler file</source>
@@ -1457,6 +1477,14 @@
         <source>%1 is not loaded: users other than its owner may change %2 (or it belongs to another user)</source>
         <translation>%1 wird nicht geladen: andere Benutzer als sein Besitzer dürfen %2 ändern (oder es gehört einem anderen Benutzer)</translation>
     </message>
+    <message>
+        <source>queue folder &apos;%1&apos; of %2 is reached through a symbolic link of another user in a folder others may write: it is not followed</source>
+        <translation>der Warteschlangenordner &apos;%1&apos; von %2 wird über eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner erreicht, in den andere schreiben dürfen: ihr wird nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>the share &apos;%1&apos; of this computer cannot be read by Samba (%2); it stops no share of this spooler, but its owner should remove or repair it (net usershare delete %1)</source>
+        <translation>die Freigabe &apos;%1&apos; dieses Computers kann von Samba nicht gelesen werden (%2); sie hält keine Freigabe dieses Spoolers auf, aber ihr Besitzer sollte sie entfernen oder reparieren (net usershare delete %1)</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -1899,6 +1927,10 @@ an diesem Ort abgelegt.</translation>
     <message>
         <source>%s (not present now)</source>
         <translation>%s (derzeit nicht vorhanden)</translation>
+    </message>
+    <message>
+        <source>%s (the nesting job&apos;s computer)</source>
+        <translation>%s (Computer des Nesting-Auftrags)</translation>
     </message>
     <message>
         <source>The %s &apos;%s&apos; is not accepted: it must be %s.</source>
@@ -3275,8 +3307,8 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
         <translation>Exit-Status:</translation>
     </message>
     <message>
-        <source>%1 &quot;%2&quot; holds a character that Windows-1252 cannot hold (or is not UTF-8 text); the file is left unchanged</source>
-        <translation>%1 &quot;%2&quot; enthält ein Zeichen, das Windows-1252 nicht darstellen kann (oder ist kein UTF-8-Text); die Datei bleibt unverändert</translation>
+        <source>%1 &quot;%2&quot; holds a character that Windows-%3 cannot hold (or is not UTF-8 text); the file is left unchanged</source>
+        <translation>%1 &quot;%2&quot; enthält ein Zeichen, das Windows-%3 nicht darstellen kann (oder ist kein UTF-8-Text); die Datei bleibt unverändert</translation>
     </message>
     <message>
         <source>no %1 device &apos;%2&apos; on computer &apos;%3&apos; in %4 (&apos;outrig list&apos; shows the devices)</source>

@@ -290,6 +290,13 @@ NamePageState::Outcome NamePageState::Finish() {
   }
 
   const std::string full = FullFolder();
+  // A queue folder that is another user's link in a folder others may write
+  // would send the jobs, and a share, where that user chose.
+  if (const platform::FileError e = platform::Files().CheckLinks(full); e == platform::FileError::UnsafeLink) {
+    TellText(full + ": " + platform::FileErrorText(e), kQueueFolderCaption, true);
+    out.focus = Focus::QueueFolder;
+    return out;
+  }
   if (!platform::Files().IsFolder(full)) {
     if (!platform::Files().IsFolder(queueFolder) && Owner() != nullptr) {
       // Named by the folder that will be made, not by its missing parent.

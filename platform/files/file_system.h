@@ -109,6 +109,9 @@ class FileSystem {
   // user's own (not through a link); false for any other and where the layer
   // cannot.
   virtual bool KeepOthersOut(const std::string&) { return false; }
+  // None when `path` can be followed under the link rule (no link of
+  // another user in a folder others may write on the way), else why not.
+  virtual FileError CheckLinks(const std::string&) { return FileError::None; }
   // Whether users other than the owner may write in the folder `path` (a
   // sticky folder too: they may still add names there).
   virtual bool OthersMayWriteIn(const std::string&) { return false; }

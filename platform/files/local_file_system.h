@@ -33,6 +33,10 @@ class LocalFileSystem final : public FileSystem {
   bool ClearReadOnly(const std::string& path) override;
   bool KeepOthersOut(const std::string& path) override;
   bool OthersMayWriteIn(const std::string& path) override;
+  FileError CheckLinks(const std::string& path) override {
+    std::string resolved;
+    return ResolveSafely(path, resolved);
+  }
   bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
   bool MakeFolder(const std::string& path) override;
   bool RemoveEmptyFolder(const std::string& path) override;

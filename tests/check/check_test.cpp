@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "check/check.h"
+#include "net/net_api.h"
 #include "config/ini/ini_document.h"
 #include "platform/processes/command_runner.h"
 #include "registry/names.h"
@@ -534,6 +535,35 @@ TEST_F(CheckTest, ABackupHoldsTheCheckedBytesAndFollowsNoLinkPlantedInASharedFol
   for (std::time_t t = now; t < now + 4; ++t) {
     EXPECT_FALSE(std::filesystem::exists(SpoolerFolder() + "/../made-" + std::to_string(t)));
   }
+}
+
+// A queue folder that another user's link stands for, in a folder others may
+// write, is reported (the jobs would go where that user chose) and is not
+// shared by a repair or an add.
+TEST_F(CheckTest, AQueueFolderThatIsAnotherUsersLinkIsReported) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  const std::string shared = QueueRoot() + "/../open";
+  std::filesystem::create_directories(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const std::string elsewhere = QueueRoot() + "/../elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  const std::string link = shared + "/Cutter";
+  ASSERT_EQ(symlink(elsewhere.c_str(), link.c_str()), 0);
+  ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+  WriteSpoolerFile(std::string(kComputers) + kTestpc + Replace(Fill(kCutter), QueueRoot() + "/Cutter", link));
+  const check::Report report = check::RunChecks(Local());
+  const Finding* found = nullptr;
+  for (const auto& f : report.findings) {
+    if (f.id == "queue-folder-link") found = &f;
+  }
+  ASSERT_NE(found, nullptr) << Joined(Ids(report));
+  EXPECT_EQ(found->path, link);
+  EXPECT_FALSE(found->fix.has_value());
+
+  // The share service refuses to share it, before Samba is asked.
+  CAPINetWIN_NT service(nullptr, &runner_);
+  EXPECT_FALSE(service.AddShare("Cutter", link));
+  EXPECT_TRUE(runner_.CallsOf("add").empty());
 }
 
 TEST(BareNames, ProgramAndFileNames) {

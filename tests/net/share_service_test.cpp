@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "tests/support/fake_machine.h"
 #include "registry/device_registry.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_folder.h"
 
 namespace outrig {
 namespace {
@@ -515,27 +517,54 @@ TEST(DeviceShare, ShareNameIsTheLastPartOfTheNetworkFolder) {
   for (const auto& [folder, share] : cases) EXPECT_EQ(ShareNameOfRemoteFolder(folder), share) << folder;
 }
 
-TEST(DeviceShare, OnlyASharedDeviceOfThisComputerLosesItsShare) {
+// A deleted device takes away only its own share: one whose folder is the
+// device's queue folder. A share of that name on another folder (someone's
+// Photos, the spooler's ZEQ) stays. A broken share of that name goes when
+// the queue folder is gone; a broken share of someone else never stops it.
+TEST(DeviceShare, OnlyTheOwnShareOfASharedDeviceOfThisComputerIsRemoved) {
   test::FakeMachine machine;
   test::FakeMachine::Scope scope(machine);
   ResetSharingUnavailableNotice();
+  test::TempFolder folders;
+  const std::string queue = folders / "Cutter";
+  std::filesystem::create_directories(queue);
+  const std::string gone = folders / "Gone";
+  const std::string brokenInfo = "info_fn: file /var/lib/samba/usershares/x is not a well formed usershare file.\n";
   struct Case {
     const char* name;
     bool remote;
     std::string dbFolderRemote;
+    std::string dbFolder;
+    std::string shares;         // "net usershare info" of all shares; "broken": one is broken
     std::vector<std::string> deleted;
   };
   const std::vector<Case> cases = {
-      {"local shared", false, "\\\\TESTPC\\Cutter", {"Cutter"}},
-      {"remote", true, "\\\\PC7\\Cutter", {}},
-      {"local unshared", false, "", {}},
+      {"local shared", false, "\\\\TESTPC\\Cutter", queue, "[Cutter]\npath=" + queue + "\n", {"Cutter"}},
+      {"a share of that name on another folder", false, "\\\\TESTPC\\Photos", queue, "[Photos]\npath=/home/u/Photos\n", {}},
+      {"the spooler's share", false, "\\\\TESTPC\\ZEQ", queue, "[ZEQ]\npath=" + folders.path() + "\n", {}},
+      {"no share of that name", false, "\\\\TESTPC\\Cutter", queue, "", {}},
+      {"its broken share, the folder gone", false, "\\\\TESTPC\\Cutter", gone, "broken", {"Cutter"}},
+      {"a broken share of that name, the folder there", false, "\\\\TESTPC\\Cutter", queue, "broken", {}},
+      {"its share beside another user's broken one", false, "\\\\TESTPC\\Plot1", queue, "broken", {"Plot1"}},
+      {"remote", true, "\\\\PC7\\Cutter", queue, "[Cutter]\npath=" + queue + "\n", {}},
+      {"local unshared", false, "", queue, "[Cutter]\npath=" + queue + "\n", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::FakeRunner runner;
-    runner.Shares("");
+    if (c.shares == "broken") {
+      // "Cutter" cannot be read: the whole listing fails, each other share reads.
+      runner.Shares("");
+      runner.Answer({"net", "usershare", "info", "--long"}, 255, "", brokenInfo);
+      runner.Answer({"net", "usershare", "list", "--long"}, 0, "Cutter\nPlot1\n");
+      runner.Answer({"net", "usershare", "info", "--long", "Cutter"}, 255, "", brokenInfo);
+      runner.Answer({"net", "usershare", "info", "--long", "Plot1"}, 0, "[Plot1]\npath=" + queue + "\n");
+    } else {
+      runner.Shares(c.shares);
+    }
     DeviceEntry device("TESTPC", "Cutter", false, c.remote, "Plot");
     device.DBFolderRemote = c.dbFolderRemote;
+    device.DBFolder = c.dbFolder;
     test::ScriptedPrompter owner;
     RemoveDeviceShare(device, &owner, &runner);
     std::vector<std::string> deleted;
@@ -543,6 +572,36 @@ TEST(DeviceShare, OnlyASharedDeviceOfThisComputerLosesItsShare) {
     EXPECT_EQ(deleted, c.deleted);
     EXPECT_TRUE(owner.asked().empty());
   }
+}
+
+// One broken share of another user makes "net usershare info" fail as a
+// whole: sharing stays available, the readable shares are listed and the
+// broken one is named with Samba's reason.
+TEST(ShareService, ABrokenShareOfAnotherUserIsReportedAndStopsNothing) {
+  test::FakeMachine machine;
+  test::FakeMachine::Scope scope(machine);
+  ResetSharingUnavailableNotice();
+  test::FakeRunner runner;
+  runner.Shares("");
+  runner.Answer({"net", "usershare", "info", "--long"}, 255, "", "info_fn: file Photos is not a well formed usershare file.\n");
+  runner.Answer({"net", "usershare", "list", "--long"}, 0, "Photos\nPlot1\n");
+  runner.Answer({"net", "usershare", "info", "--long", "Photos"}, 255, "",
+                "info_fn: file Photos is not a well formed usershare file.\n");
+  runner.Answer({"net", "usershare", "info", "--long", "Plot1"}, 0, "[Plot1]\npath=/srv/q/plot1\n");
+  EXPECT_EQ(UserSharesUnavailableReason(runner), "");
+  CAPINetWIN_NT service(nullptr, &runner);
+  std::vector<ShareRecord> shares;
+  ASSERT_TRUE(service.ListShares(shares));
+  ASSERT_EQ(shares.size(), 1u);
+  EXPECT_EQ(shares[0].name, "Plot1");
+  ASSERT_EQ(service.BrokenShares().size(), 1u);
+  EXPECT_EQ(service.BrokenShares()[0].name, "Photos");
+  EXPECT_NE(service.BrokenShares()[0].reason.find("not a well formed usershare file"), std::string::npos);
+  test::ScriptedPrompter owner;
+  CAPINetworkInterface net(&runner);
+  EXPECT_TRUE(net.OpenService(&owner));
+  EXPECT_TRUE(owner.asked().empty());
+  EXPECT_TRUE(net.AddShare("Cutter", "/srv/q/Cutter"));
 }
 
 TEST(ComputerNames, TypedNamesAreUpperCase) {

@@ -223,6 +223,8 @@ TEST_F(DeviceManagerTest, DeleteYesRemovesTheRowAndKeepsTheSelectionInRange) {
       {4, {"A", "B", "C", "D"}, 3, "You are deleting default computer, are you sure?", "D", {}},
       {1, {"A", "C", "D", "E"}, 1, "Are you sure you want to delete queue 'B'?", "E", {}},
   };
+  // C's share is its queue folder's; only such a share goes with the device.
+  runner_.Shares("[Cutter]\npath=/q/C\n");
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row));
     WriteSpoolerFile(kFiveDevices);
