@@ -201,6 +201,22 @@
         <source>&amp;Marker File Type:</source>
         <translation>&amp;Markerdateityp:</translation>
     </message>
+    <message>
+        <source>Select Input MRK Files Path</source>
+        <translation>Pfad der MRK-Eingabedateien wählen</translation>
+    </message>
+    <message>
+        <source>Select Input Folder</source>
+        <translation>Eingabeordner wählen</translation>
+    </message>
+    <message>
+        <source>Select Output Nested Files Path</source>
+        <translation>Pfad der verschachtelten Ausgabedateien wählen</translation>
+    </message>
+    <message>
+        <source>Select Output Folder</source>
+        <translation>Ausgabeordner wählen</translation>
+    </message>
 </context>
 <context>
     <name>CNetConnect</name>
@@ -235,6 +251,10 @@
     <message>
         <source>Port:</source>
         <translation>Anschluss:</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netzwerk</translation>
     </message>
 </context>
 <context>
@@ -1907,6 +1927,10 @@ an diesem Ort abgelegt.</translation>
     <message>
         <source>%s (not present now)</source>
         <translation>%s (derzeit nicht vorhanden)</translation>
+    </message>
+    <message>
+        <source>%s (the nesting job&apos;s computer)</source>
+        <translation>%s (Computer des Nesting-Auftrags)</translation>
     </message>
     <message>
         <source>The %s &apos;%s&apos; is not accepted: it must be %s.</source>

@@ -150,8 +150,11 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
   stopLayout->addWidget(stop2_);
   middle->addWidget(dataBox);
   middle->addWidget(stopBox);
-  layout->addLayout(middle);
+  // The bits at the top of their boxes, level with the first handshakes.
+  dataLayout->setAlignment(Qt::AlignTop);
+  stopLayout->setAlignment(Qt::AlignTop);
 
+  // Bits and handshakes side by side, so that the page fits a small screen.
   auto* params = new QGroupBox(QCoreApplication::translate("CCommunicate", "Communication Parameters"), this);
   auto* paramLayout = new QGridLayout(params);
   ctsRts_ = Make<QCheckBox>(1121, QStringLiteral("&CTS/RTS"), params);
@@ -162,10 +165,11 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
   paramLayout->addWidget(xonXoff_, 0, 1);
   paramLayout->addWidget(dtr_, 1, 0);
   paramLayout->addWidget(rts_, 1, 1);
-  layout->addWidget(params);
+  middle->addWidget(params, 1);
+  layout->addLayout(middle);
 
   auto* protocols = new QGroupBox(QCoreApplication::translate("CCommunicate", "Communication Protocol"), this);
-  auto* protocolLayout = new QVBoxLayout(protocols);
+  auto* protocolLayout = new QGridLayout(protocols);
   constexpr int kProtocolIds[wizard::kProtocolCount] = {1009, 1010, 1013, 1018, 1019};
   const char* kProtocolTexts[wizard::kProtocolCount] = {
       QT_TRANSLATE_NOOP("CCommunicate", "Standard Protocol"), QT_TRANSLATE_NOOP("CCommunicate", "Gerber Protocol"),
@@ -176,7 +180,8 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
     protocol_[i] = Make<QRadioButton>(kProtocolIds[i], QCoreApplication::translate("CCommunicate", kProtocolTexts[i]),
                                       protocols);
     protocolGroup_->addButton(protocol_[i], i);
-    protocolLayout->addWidget(protocol_[i]);
+    // Two columns, filled along the rows: Tab goes right, then down.
+    protocolLayout->addWidget(protocol_[i], i / 2, i % 2);
   }
   layout->addWidget(protocols);
   nesting_ = Make<QCheckBox>(167, QCoreApplication::translate("CCommunicate", "Nesting Job"), this);
