@@ -1929,6 +1929,10 @@ an diesem Ort abgelegt.</translation>
         <translation>%s (derzeit nicht vorhanden)</translation>
     </message>
     <message>
+        <source>%s (the nesting job&apos;s computer)</source>
+        <translation>%s (Computer des Nesting-Auftrags)</translation>
+    </message>
+    <message>
         <source>The %s &apos;%s&apos; is not accepted: it must be %s.</source>
         <translation>%s &apos;%s&apos; wird nicht angenommen: erlaubt ist %s.</translation>
     </message>
