@@ -1929,6 +1929,10 @@ an diesem Ort abgelegt.</translation>
         <translation>%s (derzeit nicht vorhanden)</translation>
     </message>
     <message>
+        <source>%s (the nesting job&apos;s computer)</source>
+        <translation>%s (Computer des Nesting-Auftrags)</translation>
+    </message>
+    <message>
         <source>The %s &apos;%s&apos; is not accepted: it must be %s.</source>
         <translation>%s &apos;%s&apos; wird nicht angenommen: erlaubt ist %s.</translation>
     </message>
@@ -3169,10 +3173,6 @@ Spooler-Konfigurationsdatei geschrieben. Strg-C hält den Test an.
         <translation>den Testplot (oder die Testseite) senden, der das Werkzeug bewegt, nach einer Rückfrage</translation>
     </message>
     <message>
-        <source>the longest the test may take (default 5000)</source>
-        <translation>die längste Zeit, die der Test dauern darf (Standard 5000)</translation>
-    </message>
-    <message>
         <source>--protocol lan-printer: the print system does not answer: %1</source>
         <translation>--protocol lan-printer: das Drucksystem antwortet nicht: %1</translation>
     </message>
@@ -3215,6 +3215,10 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
 </source>
         <translation>outrig: %1=%2 wird abgelehnt: es muss eine Windows-Codepage mit einem Byte je Zeichen sein (874, 1250 bis 1258); die Dateien werden in Windows-%3 geschrieben, der Codepage Ihrer Sprache
 </translation>
+    </message>
+    <message>
+        <source>the longest the test may take, in milliseconds (5000 when not given)</source>
+        <translation>die längste Zeit, die der Test dauern darf, in Millisekunden (5000, wenn nicht angegeben)</translation>
     </message>
 </context>
 <context>
