@@ -88,7 +88,7 @@ parts="$(mktemp -d "$TMPDIR/outrig-suites.XXXXXX")"
 titles=("tests against private smbd servers"
         "the dialogs in a real X server (Xvfb, openbox, xdotool)"
         "tests against WS-Discovery, DNS-SD and browse-list peers"
-        "fuzzing the INI parser and the device list loading")
+        "fuzzing the INI parser, the device list loading and import")
 runs=("scripts/run-smb-tests.sh build/release"
       "scripts/run-x11-tests.sh build/release"
       "scripts/run-discovery-tests.sh build/release"

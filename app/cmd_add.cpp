@@ -391,7 +391,7 @@ int RunAdd(const ParsedCommand& c) {
     return Fail("add", NameRefusal(o.name), kExitFailed);
   }
 
-  if (!session.GuardPasses()) return Fail("add", FileRefusal(registry.SpoolerFile), kExitFailed);
+  if (!manager::CheckSpoolerFileWritable(registry, &prompter).Ok()) return Fail("add", FileRefusal(registry.SpoolerFile), kExitFailed);
   // Named before Finish: a refused folder is cleared from the page.
   const std::string folder = page.FolderToBeMade();
   if (const NamePageState::Outcome finished = page.Finish(); !finished.accepted) {

@@ -255,7 +255,7 @@ int RunRemove(const ParsedCommand& command) {
   if (const manager::Result refused = manager::CheckDeletable(*registry, device); !refused.Ok()) {
     return Fail("remove", ToConsole(manager::MessageOf(refused)), kExitFailed);
   }
-  if (!manager::PrepareFile(*registry, &prompter).Ok()) return Fail("remove", FileRefusal(registry->SpoolerFile), kExitFailed);
+  if (!manager::CheckSpoolerFileWritable(*registry, &prompter).Ok()) return Fail("remove", FileRefusal(registry->SpoolerFile), kExitFailed);
   if (prompter.Ask(manager::DeleteQuestion(device)) != Answer::Yes) {
     return Fail("remove", Tr(CLI_TEXT("nothing was deleted")), kExitFailed);
   }
@@ -341,7 +341,7 @@ int RunSettings(const ParsedCommand& command) {
                    {ToConsole(device.DisplayName()), ToConsole(registry->SpoolerFile)}),
                 kExitFailed);
   }
-  if (!manager::PrepareFile(*registry, &prompter).Ok()) {
+  if (!manager::CheckSpoolerFileWritable(*registry, &prompter).Ok()) {
     return Fail("settings", FileRefusal(registry->SpoolerFile), kExitFailed);
   }
 

@@ -182,7 +182,7 @@ int RunConnect(const ParsedCommand& c) {
   std::unique_ptr<DeviceRegistry> registry = OpenRegistry(o);
   if (int exit = LoadOrFail("connect", *registry); exit >= 0) return exit;
   wizard::WizardSession session(registry.get(), &prompter);
-  if (!session.GuardPasses()) return Fail("connect", FileRefusal(registry->SpoolerFile), kExitFailed);
+  if (!manager::CheckSpoolerFileWritable(*registry, &prompter).Ok()) return Fail("connect", FileRefusal(registry->SpoolerFile), kExitFailed);
   session.MarkDeviceReady();
   FinishOnRemoteQueue(*session.CurrentEntry(), name, queue);
   const manager::Result connected = manager::FinishSession(session);

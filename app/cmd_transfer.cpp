@@ -106,7 +106,7 @@ int RunImport(const ParsedCommand& c) {
   // before anything is written; a missing one is made by the import itself.
   if (!dryRun && platform::Files().Exists(import.spoolerFile)) {
     TerminalPrompter prompter;
-    if (!manager::PrepareFile(*registry, &prompter).Ok()) return Fail("import", FileRefusal(import.spoolerFile), kExitFailed);
+    if (!manager::CheckSpoolerFileWritable(*registry, &prompter).Ok()) return Fail("import", FileRefusal(import.spoolerFile), kExitFailed);
   }
   import.dryRun = dryRun;
   import.thisComputer = platform::ThisMachine().ComputerName();

@@ -58,8 +58,9 @@ std::string ReadFile(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/outrig-import-fuzz-XXXXXX";
-  Check(mkdtemp(pattern) != nullptr, "cannot make the sandbox");
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/outrig-import-fuzz-XXXXXX";
+  Check(mkdtemp(pattern.data()) != nullptr, "cannot make the sandbox");
   g_root = pattern;
   const std::string home = MakeFolder(g_root + "/home");
   setenv("HOME", home.c_str(), 1);

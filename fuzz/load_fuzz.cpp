@@ -127,8 +127,9 @@ void LoadEveryKind(const std::string& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/outrig-load-fuzz-XXXXXX";
-  Check(mkdtemp(pattern) != nullptr, "cannot make the sandbox");
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/outrig-load-fuzz-XXXXXX";
+  Check(mkdtemp(pattern.data()) != nullptr, "cannot make the sandbox");
   g_root = pattern;
   const std::string home = MakeFolder(g_root + "/home");
   setenv("HOME", home.c_str(), 1);

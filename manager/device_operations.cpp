@@ -295,8 +295,10 @@ Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry) {
   return {};
 }
 
-Result PrepareFile(const DeviceRegistry& registry, platform::Prompter* prompter) {
-  if (!CheckSpoolerFileWritable(registry.SpoolerFile, prompter)) return Refused(Outcome::NotWritable, registry.SpoolerFile);
+Result CheckSpoolerFileWritable(const DeviceRegistry& registry, platform::Prompter* prompter) {
+  if (!outrig::CheckSpoolerFileWritable(registry.SpoolerFile, prompter)) {
+    return Refused(Outcome::NotWritable, registry.SpoolerFile);
+  }
   return {};
 }
 

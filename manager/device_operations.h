@@ -95,7 +95,7 @@ Result FinishSession(wizard::WizardSession& session);
 // operation: a read-only file is made writable when the user agrees; a
 // missing one is created with the spooler's first settings and the
 // operation goes on. NotWritable otherwise.
-Result PrepareFile(const DeviceRegistry& registry, platform::Prompter* prompter);
+Result CheckSpoolerFileWritable(const DeviceRegistry& registry, platform::Prompter* prompter);
 
 // Deletes `device` from the file (its listing, its sections, the default
 // entry when it was the default), then its share when it is this computer's

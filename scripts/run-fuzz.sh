@@ -27,10 +27,10 @@ link=(-fsanitize=fuzzer,address,undefined)
 # The core sources Load needs (no network library, no Qt), compiled side by
 # side and again only when a source is newer than its object.
 core=(config/folders.cpp config/profile.cpp config/spooler_file.cpp config/ini/ini_document.cpp
-      config/ini/ini_engine.cpp text/cp1252.cpp registry/*.cpp driver/*.cpp
+      config/ini/ini_engine.cpp text/*.cpp registry/*.cpp driver/*.cpp
       platform/files/file_system.cpp platform/files/local_file_io.cpp platform/files/local_file_system.cpp platform/machine/machine.cpp
       platform/files/remote_fetch_scope.cpp platform/network/network_timeout.cpp platform/machine/program_path.cpp platform/machine/install_layout.cpp
-      resources/string_table.cpp vantcore/vant_profile.cpp text/shown_text.cpp transfer/transfer.cpp check/spooler_view.cpp
+      resources/string_table.cpp vantcore/vant_profile.cpp transfer/transfer.cpp check/spooler_view.cpp
       fuzz/ini_fuzz.cpp fuzz/load_fuzz.cpp fuzz/import_fuzz.cpp)
 compile() {
   local src="$1" obj="$out/obj/${1//\//_}.o"
@@ -48,7 +48,7 @@ for src in "${core[@]}"; do
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
 obj() { for s in "$@"; do printf '%s\n' "$out/obj/${s//\//_}.o"; done; }
-"$cxx" "${link[@]}" $(obj fuzz/ini_fuzz.cpp config/ini/ini_document.cpp text/cp1252.cpp) -o "$out/ini_fuzz"
+"$cxx" "${link[@]}" $(obj fuzz/ini_fuzz.cpp config/ini/ini_document.cpp text/cp1252.cpp text/code_page.cpp) -o "$out/ini_fuzz"
 mapfile -t loadObjs < <(obj "${core[@]}" | grep -v -e ini_fuzz -e import_fuzz)
 "$cxx" "${link[@]}" "${loadObjs[@]}" -lpthread -o "$out/load_fuzz"
 mapfile -t importObjs < <(obj "${core[@]}" | grep -v -e ini_fuzz -e load_fuzz)

@@ -184,10 +184,13 @@ class Reader {
     return FileText(j.get_ref<const std::string&>(), where + "." + field, out);
   }
 
-  // UTF-8 text of the document as the file's Windows-1252.
+  // UTF-8 text of the document in the file's code page.
   bool FileText(const std::string& utf8, const std::string& where, std::string& out) {
     auto cp = text::Utf8ToCp1252(utf8);
-    if (!cp) return Fail(SHOWN_TEXT("Core", "%1: \"%2\" holds a character that Windows-1252 cannot hold"), {where, utf8});
+    if (!cp) {
+      return Fail(SHOWN_TEXT("Core", "%1: \"%2\" holds a character that Windows-%3 cannot hold"),
+                  {where, utf8, std::to_string(text::FileCodePage())});
+    }
     out = std::move(*cp);
     return true;
   }

@@ -201,6 +201,22 @@
         <source>&amp;Marker File Type:</source>
         <translation>&amp;Markerdateityp:</translation>
     </message>
+    <message>
+        <source>Select Input MRK Files Path</source>
+        <translation>Pfad der MRK-Eingabedateien wählen</translation>
+    </message>
+    <message>
+        <source>Select Input Folder</source>
+        <translation>Eingabeordner wählen</translation>
+    </message>
+    <message>
+        <source>Select Output Nested Files Path</source>
+        <translation>Pfad der verschachtelten Ausgabedateien wählen</translation>
+    </message>
+    <message>
+        <source>Select Output Folder</source>
+        <translation>Ausgabeordner wählen</translation>
+    </message>
 </context>
 <context>
     <name>CNetConnect</name>
@@ -235,6 +251,10 @@
     <message>
         <source>Port:</source>
         <translation>Anschluss:</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netzwerk</translation>
     </message>
 </context>
 <context>
@@ -878,8 +898,8 @@
         <translation>%1: ein Text wird gebraucht, nicht %2</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; holds a character that Windows-1252 cannot hold</source>
-        <translation>%1: &quot;%2&quot; enthält ein Zeichen, das Windows-1252 nicht darstellen kann</translation>
+        <source>%1: &quot;%2&quot; holds a character that Windows-%3 cannot hold</source>
+        <translation>%1: &quot;%2&quot; enthält ein Zeichen, das Windows-%3 nicht darstellen kann</translation>
     </message>
     <message>
         <source>%1: &quot;%2&quot; cannot be stored as a name in the spooler file</source>
@@ -1911,6 +1931,10 @@ an diesem Ort abgelegt.</translation>
     <message>
         <source>%s (not present now)</source>
         <translation>%s (derzeit nicht vorhanden)</translation>
+    </message>
+    <message>
+        <source>%s (the nesting job&apos;s computer)</source>
+        <translation>%s (Computer des Nesting-Auftrags)</translation>
     </message>
     <message>
         <source>The %s &apos;%s&apos; is not accepted: it must be %s.</source>
@@ -3153,10 +3177,6 @@ Spooler-Konfigurationsdatei geschrieben. Strg-C hält den Test an.
         <translation>den Testplot (oder die Testseite) senden, der das Werkzeug bewegt, nach einer Rückfrage</translation>
     </message>
     <message>
-        <source>the longest the test may take (default 5000)</source>
-        <translation>die längste Zeit, die der Test dauern darf (Standard 5000)</translation>
-    </message>
-    <message>
         <source>--protocol lan-printer: the print system does not answer: %1</source>
         <translation>--protocol lan-printer: das Drucksystem antwortet nicht: %1</translation>
     </message>
@@ -3199,6 +3219,10 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
 </source>
         <translation>outrig: %1=%2 wird abgelehnt: es muss eine Windows-Codepage mit einem Byte je Zeichen sein (874, 1250 bis 1258); die Dateien werden in Windows-%3 geschrieben, der Codepage Ihrer Sprache
 </translation>
+    </message>
+    <message>
+        <source>the longest the test may take, in milliseconds (5000 when not given)</source>
+        <translation>die längste Zeit, die der Test dauern darf, in Millisekunden (5000, wenn nicht angegeben)</translation>
     </message>
 </context>
 <context>
@@ -3287,8 +3311,8 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
         <translation>Exit-Status:</translation>
     </message>
     <message>
-        <source>%1 &quot;%2&quot; holds a character that Windows-1252 cannot hold (or is not UTF-8 text); the file is left unchanged</source>
-        <translation>%1 &quot;%2&quot; enthält ein Zeichen, das Windows-1252 nicht darstellen kann (oder ist kein UTF-8-Text); die Datei bleibt unverändert</translation>
+        <source>%1 &quot;%2&quot; holds a character that Windows-%3 cannot hold (or is not UTF-8 text); the file is left unchanged</source>
+        <translation>%1 &quot;%2&quot; enthält ein Zeichen, das Windows-%3 nicht darstellen kann (oder ist kein UTF-8-Text); die Datei bleibt unverändert</translation>
     </message>
     <message>
         <source>no %1 device &apos;%2&apos; on computer &apos;%3&apos; in %4 (&apos;outrig list&apos; shows the devices)</source>

@@ -26,21 +26,23 @@ CNesting::CNesting(SheetMode mode, QWidget* parent) : SheetPage(kPageNesting, pa
   auto* layout = new QVBoxLayout(this);
   auto folderBox = [this, layout](const char* caption, int editId, int buttonId, QLineEdit*& edit,
                                   const char* title, std::string wizard::NestingPageState::*value) {
-    auto* box = new QGroupBox(QString::fromLatin1(caption), this);
+    auto* box = new QGroupBox(QCoreApplication::translate("CNesting", caption), this);
     auto* row = new QHBoxLayout(box);
     edit = new QLineEdit(box);
     edit->setObjectName(Id(editId));
     auto* browse = new QPushButton(QStringLiteral("..."), box);
     browse->setObjectName(Id(buttonId));
+    edit->setAccessibleName(box->title());
+    browse->setAccessibleName(QCoreApplication::translate("CNesting", title));
     row->addWidget(edit);
     row->addWidget(browse);
     layout->addWidget(box);
     connect(browse, &QAbstractButton::clicked, this, [this, title, value] { Browse(title, value); });
   };
-  folderBox("Select Input MRK Files Path", 169, 181, input_, "Select Input Folder",
-            &wizard::NestingPageState::input);
-  folderBox("Select Output Nested Files Path", 171, 179, output_, "Select Output Folder",
-            &wizard::NestingPageState::output);
+  folderBox(QT_TRANSLATE_NOOP("CNesting", "Select Input MRK Files Path"), 169, 181, input_,
+            QT_TRANSLATE_NOOP("CNesting", "Select Input Folder"), &wizard::NestingPageState::input);
+  folderBox(QT_TRANSLATE_NOOP("CNesting", "Select Output Nested Files Path"), 171, 179, output_,
+            QT_TRANSLATE_NOOP("CNesting", "Select Output Folder"), &wizard::NestingPageState::output);
 
   auto* form = new QFormLayout();
   algorithm_ = new QComboBox(this);
@@ -100,7 +102,7 @@ void CNesting::Browse(const char* title, std::string wizard::NestingPageState::*
   if (!state_) return;
   Capture();
   std::string& stored = (*state_).*value;
-  const QString picked = ChooseFolder(this, QString::fromLatin1(title), FromAnsi(state_->BrowseStart(stored)));
+  const QString picked = ChooseFolder(this, QCoreApplication::translate("CNesting", title), FromAnsi(state_->BrowseStart(stored)));
   state_->BrowseDone(stored, ToAnsi(picked).value_or(std::string()));
   Render();
 }

@@ -75,6 +75,7 @@ CNetConnect::CNetConnect(QWidget* parent) : SheetPage(kPageNetConnect, parent) {
   tree_->setRootIsDecorated(true);
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
   label_->setBuddy(tree_);
+  tree_->setAccessibleName(QCoreApplication::translate("CNetConnect", "Network"));
   // Room for a computer and a screenful of its queues.
   tree_->setMinimumHeight(220);
   layout->addWidget(tree_, 1);

@@ -194,7 +194,7 @@ void CPlotterWizard::ApplyNestingEdits(CommSettings& copy) {
 bool CPlotterWizard::SaveSettings(const CommSettings& edited) {
   DeviceRegistry* registry = Registry();
   if (!registry || !CurrentEntry() || !Settings()) return false;
-  manager::Result saved = manager::PrepareFile(*registry, Prompter());
+  manager::Result saved = manager::CheckSpoolerFileWritable(*registry, Prompter());
   if (saved.Ok()) {
     // What the communication page offers: the machine's ports and, for a
     // new printer driver, the printers.
@@ -218,7 +218,7 @@ bool CPlotterWizard::validateCurrentPage() {
   if (activating_) return true;
   if (!finishing_) return page ? page->validatePage() : true;
 
-  if (Registry() && !CheckSpoolerFileWritable(*Registry(), Prompter())) return false;
+  if (Registry() && !manager::CheckSpoolerFileWritable(*Registry(), Prompter()).Ok()) return false;
   // Properties: OK on the nesting page checks its values, then the
   // communication page saves the record with them.
   if (Mode() == SheetMode::Properties && page && page->PageTemplateId() != kPageCommunicate) {

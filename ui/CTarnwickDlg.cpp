@@ -681,7 +681,7 @@ void CTarnwickDlg::OnAdd() {
 
 void CTarnwickDlg::OnDelete() {
   QTreeWidget* list = ui_->IDC_1008;
-  if (!manager::PrepareFile(registry_, Prompter()).Ok()) return;
+  if (!manager::CheckSpoolerFileWritable(registry_, Prompter()).Ok()) return;
   QTreeWidgetItem* row = SelectedRow();
   if (!row) return;
 

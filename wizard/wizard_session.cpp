@@ -48,8 +48,4 @@ bool WizardSession::NameInUse(const std::string& name) const {
   return registry_ == nullptr || entry_ == nullptr || registry_->HasLocalQueue(name);
 }
 
-bool WizardSession::GuardPasses() {
-  return registry_ == nullptr || CheckSpoolerFileWritable(*registry_, prompter_);
-}
-
 }  // namespace outrig::wizard

@@ -48,9 +48,6 @@ class WizardSession : public SheetServices {
 
   bool DeviceReady() const { return deviceReady_; }
 
-  // The sheet's writability guard, run before the page's Finish.
-  bool GuardPasses();
-
  private:
   DeviceRegistry* registry_;
   platform::Prompter* prompter_;

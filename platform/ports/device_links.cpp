@@ -167,6 +167,57 @@ LinkResult ApplyLine(int fd, const SerialLine& line) {
   return {};
 }
 
+// A name lookup bounded by the deadline and the cancel: the resolver's own
+// waits (its time-outs, its attempts) can last far longer than a test may.
+LinkResult Resolve(const std::string& host, const std::string& service, Deadline deadline, const CancelToken* cancel,
+                   addrinfo*& out) {
+  struct Lookup {
+    std::string host, service;
+    addrinfo hints{};
+    gaicb request{};
+  };
+  auto* lookup = new Lookup{host, service};
+  lookup->hints.ai_socktype = SOCK_STREAM;
+  lookup->hints.ai_flags = AI_ADDRCONFIG;
+  lookup->request.ar_name = lookup->host.c_str();
+  lookup->request.ar_service = lookup->service.c_str();
+  lookup->request.ar_request = &lookup->hints;
+  gaicb* list[] = {&lookup->request};
+  if (const int rc = ::getaddrinfo_a(GAI_NOWAIT, list, 1, nullptr); rc != 0) {
+    delete lookup;
+    return {LinkError::Unreachable, ::gai_strerror(rc)};
+  }
+  for (;;) {
+    const int rc = ::gai_error(&lookup->request);
+    if (rc != EAI_INPROGRESS) {
+      out = lookup->request.ar_result;
+      delete lookup;
+      if (rc == 0) return {};
+      return {LinkError::Unreachable, ::gai_strerror(rc)};
+    }
+    const bool stopped = cancel != nullptr && cancel->IsCancelled();
+    if (stopped || Clock::now() >= deadline) {
+      const int cancelled = ::gai_cancel(&lookup->request);
+      if (cancelled == EAI_NOTCANCELED) {
+        // Still running in the resolver: freed once it has ended.
+        std::thread([lookup] {
+          const gaicb* wait[] = {&lookup->request};
+          while (::gai_error(&lookup->request) == EAI_INPROGRESS) ::gai_suspend(wait, 1, nullptr);
+          if (lookup->request.ar_result != nullptr) ::freeaddrinfo(lookup->request.ar_result);
+          delete lookup;
+        }).detach();
+      } else {
+        if (cancelled == EAI_ALLDONE && lookup->request.ar_result != nullptr) ::freeaddrinfo(lookup->request.ar_result);
+        delete lookup;
+      }
+      return {stopped ? LinkError::Stopped : LinkError::Silent, {}};
+    }
+    const timespec slice{0, static_cast<long>(std::max(1, MsUntil(deadline))) * 1000000L};
+    const gaicb* wait[] = {&lookup->request};
+    ::gai_suspend(wait, 1, &slice);
+  }
+}
+
 class SystemLinks final : public DeviceLinks {
  public:
   LinkResult OpenSerial(const std::string& node, const SerialLine& line, std::unique_ptr<Channel>& out) override {
@@ -190,14 +241,8 @@ class SystemLinks final : public DeviceLinks {
 
   LinkResult ConnectTcp(const std::string& host, int port, Deadline deadline, const CancelToken* cancel,
                         std::unique_ptr<Channel>& out) override {
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_ADDRCONFIG;
     addrinfo* found = nullptr;
-    const std::string service = std::to_string(port);
-    if (const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found); rc != 0) {
-      return {LinkError::Unreachable, ::gai_strerror(rc)};
-    }
+    if (LinkResult r = Resolve(host, std::to_string(port), deadline, cancel, found); !r.Ok()) return r;
     std::unique_ptr<addrinfo, void (*)(addrinfo*)> list(found, ::freeaddrinfo);
     LinkResult last{LinkError::Unreachable, {}};
     for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {

@@ -195,6 +195,33 @@ TEST(DeviceTestCliNetwork, NoRouteInAPrivateNamespaceIsUnreachable) {
   EXPECT_EQ(doc["port"], "TCP/IP 127.0.0.1:9100");
 }
 
+// A name server that never answers: the lookup ends at the test's time-out,
+// not after the resolver's own attempts. A network and mount namespace of the
+// test's own, whose resolver configuration names a silent server on its
+// loopback.
+TEST(DeviceTestCliNetwork, ASilentNameServerIsBoundByTheTimeOut) {
+  TempFolder folder;
+  const std::string file =
+      SpoolerFile(folder, "Line=TCP/IP\r\nCDriver=HPGL-LIN\r\nTCPIPAddress=plotter.example.test\r\nTCPIPPort=9100\r\n");
+  WriteWholeFile(folder / "resolv.conf", "nameserver 127.0.0.1\noptions timeout:5 attempts:2\n");
+  const std::string script =
+      "ip link set lo up && mount --bind " + folder / "resolv.conf" +
+      " /etc/resolv.conf || exit 99\n"
+      "python3 -c 'import socket,time; s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM); "
+      "s.bind((\"127.0.0.1\",53)); time.sleep(30)' & server=$!\n"
+      "sleep 0.3\n\"$@\"\nrc=$?\nkill $server\nwait $server\nexit $rc\n";
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramResult r = RunOutrigAs({"/usr/bin/unshare", "-n", "-m", "--", "/bin/sh", "-c", script, "sh"},
+                                      {"test", "Cutter", "--config", file, "--timeout-ms", "500", "--json"});
+  const auto took = std::chrono::steady_clock::now() - start;
+  if (r.exitCode == 99 || r.exitCode == -1) GTEST_SKIP() << "no private network and mount namespace here: " << r.err;
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  const json doc = json::parse(r.out, nullptr, false);
+  ASSERT_TRUE(doc.is_object()) << r.out << r.err;
+  EXPECT_EQ(doc["outcome"], "silent");
+  EXPECT_LT(took, std::chrono::seconds(3)) << "the resolver's own wait is 10 s";
+}
+
 // Ctrl-C while the test waits for a silent address: status 130, at once.
 TEST(DeviceTestCliNetwork, CtrlCStopsTheTestWithItsStatus) {
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);

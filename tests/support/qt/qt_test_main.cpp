@@ -10,10 +10,11 @@
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Qt wants a private runtime folder; never the user's own.
-  char runtime[] = "/tmp/outrig-ui-runtime-XXXXXX";
-  if (::mkdtemp(runtime)) {
-    ::chmod(runtime, 0700);
-    ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+  const char* tmp = ::getenv("TMPDIR");
+  std::string runtime = std::string(tmp && *tmp ? tmp : "/tmp") + "/outrig-ui-runtime-XXXXXX";
+  if (::mkdtemp(runtime.data())) {
+    ::chmod(runtime.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   }
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // Notices go to the tests' private bus or nowhere, never to the user's.

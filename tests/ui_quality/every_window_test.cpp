@@ -1,0 +1,259 @@
+// Every window in English and in German, at the scale the run was started
+// with (QT_SCALE_FACTOR; the test runs once at 1 and once at 2): a picture
+// of each into build/<folder>/screenshots/window-*.png for a person to look
+// at, and what a look would catch: a window that does not fit a 1366x768
+// screen at scale 1 or a 1920x1080 one at scale 2, a control without an
+// accessible name, an English text left in the German windows, a letter
+// two controls of one window share.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+#include <functional>
+
+#include "tests/support/qt/ui_fixture.h"
+#include "ui/CAboutDlg.h"
+#include "ui/CCheckDlg.h"
+#include "ui/CPlotterWizard.h"
+#include "ui/CTarnwickDlg.h"
+#include "ui/translations.h"
+
+namespace outrig::test {
+namespace {
+
+using ui::CPlotterWizard;
+using ui::CTarnwickDlg;
+
+double Scale() {
+  const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+  return scale > 0 ? scale : 1.0;
+}
+
+// The room a window has, in the toolkit's pixels: the screen of the scale,
+// less a desktop panel (48 device pixels) and the window's title bar.
+QSize Room() {
+  const double scale = Scale();
+  const QSize screen = scale >= 2 ? QSize(1920, 1080) : QSize(1366, 768);
+  constexpr int kPanel = 48;
+  constexpr int kTitleBar = 30;
+  return QSize(static_cast<int>(screen.width() / scale),
+               static_cast<int>((screen.height() - kPanel) / scale) - kTitleBar);
+}
+
+// A key for each text-bearing control that stays the same across languages.
+QString PathOf(QWidget* w, QWidget* window) {
+  QStringList parts;
+  for (QWidget* p = w; p && p != window; p = p->parentWidget()) {
+    QString part = p->objectName();
+    if (part.isEmpty()) {
+      const QObjectList siblings = p->parent() ? p->parent()->children() : QObjectList();
+      part = QString::fromLatin1(p->metaObject()->className()) + QString::number(siblings.indexOf(p));
+    }
+    parts.prepend(part);
+  }
+  return parts.join('/');
+}
+
+// The texts a person reads in `window`, by control.
+QMap<QString, QString> TextsOf(QWidget* window) {
+  QMap<QString, QString> texts;
+  texts.insert(QStringLiteral("title"), window->windowTitle());
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window)) continue;
+    const QString path = PathOf(w, window);
+    if (auto* l = qobject_cast<QLabel*>(w)) texts.insert(path, l->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) texts.insert(path, b->text());
+    if (auto* g = qobject_cast<QGroupBox*>(w)) texts.insert(path, g->title());
+    if (auto* t = qobject_cast<QTreeWidget*>(w); t && !t->isHeaderHidden()) {
+      for (int c = 0; c < t->columnCount(); ++c) texts.insert(path + "#" + QString::number(c), t->headerItem()->text(c));
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->placeholderText().isEmpty())
+      texts.insert(path + "#placeholder", e->placeholderText());
+  }
+  return texts;
+}
+
+// Texts that are the same in both languages: names, values, symbols.
+bool SameInEveryLanguage(const QString& text) {
+  static const QStringList kWords = {"OK",  "Computer", "Status", "Filter", "Port",   "LAN",    "TCP", "IP",
+                                     "CTS", "RTS",      "XON",    "XOFF",   "Gerber", "Lectra", "Plot", "Plotter",
+                                     "Tovrin", "Version", "VantJet"};
+  // Names and paths of the machine are what they are in every language.
+  if (text.startsWith(QLatin1Char('/')) || text.startsWith(QStringLiteral("\\\\"))) return true;
+  QString plain = text;
+  plain.remove(QLatin1Char('&')).remove(QLatin1Char(':')).remove(QStringLiteral("...")).replace('-', ' ');
+  plain = plain.trimmed();
+  int letters = 0;
+  for (QChar c : plain) letters += c.isLetter() ? 1 : 0;
+  if (letters < 3) return true;
+  for (const QString& word : plain.split(QRegularExpression(QStringLiteral("[\\s/()]+")), Qt::SkipEmptyParts)) {
+    bool known = kWords.contains(word, Qt::CaseInsensitive);
+    for (QChar c : word) known = known || c.isDigit();
+    if (!known) return false;
+  }
+  return true;
+}
+
+// The controls a screen reader could not name.
+QStringList Unnamed(QWidget* window) {
+  QStringList unnamed;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window) || w->focusPolicy() == Qt::NoFocus) continue;
+    const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                         qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w);
+    if (!control) continue;
+    // The views' own viewports and the line edits inside combo boxes speak
+    // through their owner.
+    if (qobject_cast<QComboBox*>(w->parentWidget())) continue;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (!a || a->text(QAccessible::Name).trimmed().isEmpty()) unnamed << PathOf(w, window);
+  }
+  return unnamed;
+}
+
+// The mnemonic letters two visible controls of `window` share.
+QString SharedLetters(QWidget* window) {
+  QString seen, repeated;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window)) continue;
+    QString text;
+    if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) text = l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+    const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+    if (at < 0) continue;
+    const QChar c = text[at + 1].toLower();
+    if (seen.contains(c) && !repeated.contains(c)) repeated += c;
+    seen += c;
+  }
+  return repeated;
+}
+
+class EveryWindowTest : public UiTest {
+ protected:
+  EveryWindowTest() {
+    std::filesystem::create_directories(CommDriversFolder());
+    WriteWholeFile(CommDriversFolder() + "/hpgl.cnf", "[Common]\r\n");
+    WriteWholeFile(CommDriversFolder() + "/hpgl.pst", "x");
+    // PC6 never answers: the manager shows its device offline, with the bar.
+    WriteSpoolerFile(std::string(kFiveDevices) + "[Generic Driver]\r\nType=Plot\r\nDriverName=Others\r\nMachineModel=Plotters\r\n" +
+                     "[Computers]\r\nPC6=\r\n[\\\\PC6]\r\nR6=Plot\r\n");
+    QDir().mkpath(OUTRIG_SCREENSHOTS);
+  }
+
+  // Looks at `w` as `name` in `language`: the picture, then the checks.
+  void Look(QWidget* w, const QString& name, const QString& language) {
+    SCOPED_TRACE((name + " " + language).toStdString());
+    QTest::qWait(20);
+    const QString file = QStringLiteral(OUTRIG_SCREENSHOTS "/window-%1-%2-scale%3.png")
+                             .arg(name, language, QString::number(Scale()));
+    EXPECT_TRUE(w->grab().toImage().save(file, "PNG")) << file.toStdString();
+    const QSize room = Room();
+    const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
+    EXPECT_LE(least.width(), room.width()) << "cannot be made narrow enough";
+    EXPECT_LE(least.height(), room.height()) << "cannot be made low enough (" << least.height() << ")";
+    EXPECT_LE(w->height(), room.height()) << "opens taller than the screen";
+    EXPECT_EQ(Unnamed(w).join(", ").toStdString(), "") << "no accessible name";
+    EXPECT_EQ(SharedLetters(w).toStdString(), "") << "a shared mnemonic";
+    const QMap<QString, QString> texts = TextsOf(w);
+    if (language == QLatin1String("en")) {
+      english_[name] = texts;
+      return;
+    }
+    QStringList untranslated;
+    for (auto it = texts.begin(); it != texts.end(); ++it) {
+      const QString english = english_[name].value(it.key());
+      if (!it.value().isEmpty() && it.value() == english && !SameInEveryLanguage(english)) untranslated << english;
+    }
+    EXPECT_EQ(untranslated.join(" | ").toStdString(), "") << "English in the German window";
+  }
+
+  // Walks every window once in `language`.
+  void Walk(const QString& language) {
+    ModalDriver driver;
+    driver.On<CTarnwickDlg>("manager", [&](CTarnwickDlg* d) {
+      QTRY_VERIFY_WITH_TIMEOUT(!d->ReadingOtherComputers(), 8000);
+      Look(d, "device-manager", language);
+      d->findChild<QAction*>(QStringLiteral("IDM_16"))->trigger();
+    }, QStringLiteral("IDD_102"));
+    driver.On<ui::CAboutDlg>("about", [&](ui::CAboutDlg* a) {
+      Look(a, "about", language);
+      a->accept();
+    });
+    driver.On<CTarnwickDlg>("manager: Check...", [](CTarnwickDlg* d) {
+      d->findChild<QAbstractButton*>(QStringLiteral("IDC_CHECK"))->click();
+    }, QStringLiteral("IDD_102"));
+    driver.On<ui::CCheckDlg>("check", [&](ui::CCheckDlg* c) {
+      QTRY_VERIFY_WITH_TIMEOUT(c->findChild<QLabel*>("IDC_CHECK_STATUS")->text().size() > 0, 8000);
+      QTest::qWait(50);
+      Look(c, "check", language);
+      c->reject();
+    });
+    driver.On<CTarnwickDlg>("manager: Add", [](CTarnwickDlg* d) { Control<QAbstractButton>(d, 1003)->click(); },
+                            QStringLiteral("IDD_102"));
+    driver.On<CPlotterWizard>("wizard", [&](CPlotterWizard* w) {
+      QTest::qWait(20);
+      Look(w, "wizard-location", language);
+      w->next();
+      QTest::qWait(20);
+      Look(w, "wizard-communication", language);
+      // The network target's fields.
+      auto* port = Control<QComboBox>(w, 1101);
+      port->setCurrentIndex(port->findText("TCP/IP"));
+      emit port->activated(port->currentIndex());
+      Look(w, "wizard-communication-tcpip", language);
+      const std::pair<int, const char*> pages[] = {
+          {ui::kPageNesting, "wizard-nesting"}, {ui::kPageName, "wizard-name"}, {ui::kPageNetConnect, "wizard-network"}};
+      for (const auto& [id, name] : pages) {
+        w->MakePageActive(id);
+        QTest::qWait(20);
+        Look(w, name, language);
+      }
+      static_cast<QDialog*>(w)->done(QDialog::Rejected);
+    });
+    driver.On<CTarnwickDlg>("manager: Properties", [](CTarnwickDlg* d) {
+      QTreeWidget* list = Control<QTreeWidget>(d, 1008);
+      list->clearSelection();
+      list->topLevelItem(1)->setSelected(true);
+      Control<QAbstractButton>(d, 1005)->click();
+    }, QStringLiteral("IDD_102"));
+    driver.On<CPlotterWizard>("properties", [&](CPlotterWizard* w) {
+      Look(w, "properties", language);
+      static_cast<QDialog*>(w)->done(QDialog::Rejected);
+    });
+    driver.On<CTarnwickDlg>("close", [](CTarnwickDlg* d) { d->reject(); }, QStringLiteral("IDD_102"));
+    CTarnwickDlg dialog;
+    driver.Start();
+    dialog.RunModal();
+    EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+  }
+
+  QMap<QString, QMap<QString, QString>> english_;
+};
+
+TEST_F(EveryWindowTest, InEnglishAndGermanTheyFitHaveNamesAndSpeakTheLanguage) {
+  struct EnglishAgain {
+    ~EnglishAgain() { ui::UseLanguage(QLocale(QLocale::English)); }
+  } english;
+  ui::UseLanguage(QLocale(QLocale::English));
+  Walk(QStringLiteral("en"));
+  ui::UseLanguage(QLocale(QLocale::German, QLocale::Germany));
+  Walk(QStringLiteral("de"));
+  EXPECT_EQ(english_.size(), 10);
+}
+
+}  // namespace
+}  // namespace outrig::test
