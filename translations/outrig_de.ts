@@ -1485,6 +1485,10 @@
         <source>the share &apos;%1&apos; of this computer cannot be read by Samba (%2); it stops no share of this spooler, but its owner should remove or repair it (net usershare delete %1)</source>
         <translation>die Freigabe &apos;%1&apos; dieses Computers kann von Samba nicht gelesen werden (%2); sie hält keine Freigabe dieses Spoolers auf, aber ihr Besitzer sollte sie entfernen oder reparieren (net usershare delete %1)</translation>
     </message>
+    <message>
+        <source>a home folder, a folder above it or a system folder is never shared</source>
+        <translation>ein Benutzerordner, ein Ordner darüber oder ein Systemordner wird nie freigegeben</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
