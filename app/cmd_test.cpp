@@ -108,7 +108,7 @@ const CommandRegistrar kTest({
         "the spooler configuration file. Ctrl-C stops the test.\n"),
     .options = {ComputerOption(), KindOption(), ConfigOption(),
                 Switch("plot", CLI_TEXT("send the test plot (or test page) that moves the tool, after asking")),
-                NumberOption("timeout-ms", "MS", 100, 60000, CLI_TEXT("the longest the test may take (default 5000)")),
+                NumberOption("timeout-ms", "MS", 100, 60000, CLI_TEXT("the longest the test may take, in milliseconds (5000 when not given)")),
                 YesOption(), NoOption(), JsonOption()},
     .interruptible = true,
     .run = RunTest,

@@ -133,6 +133,24 @@ class Checker {
   }
 
  private:
+  // A repair never makes or shares a home folder, a folder above one or a
+  // system folder, whatever the file says (an imported DBFolder=$HOME with
+  // Shared=TRUE). It makes a folder with its missing parents only where the
+  // queue folders live (in the checked file's spooler folder or the queue
+  // root); elsewhere only a folder whose parent is there and is neither.
+  bool RepairMayShare(const std::string& path) const { return !platform::IsHomeOrSystemFolder(path); }
+  bool RepairMayMake(const std::string& path) const {
+    if (platform::IsHomeOrSystemFolder(path)) return false;
+    const std::size_t slash = options_.spoolerFile.rfind('/');
+    const std::string spoolerFolder = slash == std::string::npos ? std::string() : options_.spoolerFile.substr(0, slash);
+    if (platform::IsInsideFolder(path, spoolerFolder) || platform::IsInsideFolder(path, text::Cp1252ToUtf8(QueueRootFolder()))) {
+      return true;
+    }
+    const std::size_t cut = path.find_last_of('/');
+    const std::string parent = cut == 0 || cut == std::string::npos ? std::string("/") : path.substr(0, cut);
+    return !platform::IsHomeOrSystemFolder(parent) && platform::Files().IsFolder(parent);
+  }
+
   // A finding whose message is `pattern` (English, marked SHOWN_TEXT) with
   // its %1 ... filled.
   Finding& Add(const char* id, Severity severity, const char* pattern, std::vector<std::string> values) {
@@ -506,7 +524,9 @@ class Checker {
       } else if (!files.Exists(path)) {
         f = &Add("queue-folder-missing", Severity::Error, SHOWN_TEXT("Core", "queue folder '%1' of %2 does not exist"),
                  {folder, Display(*q)});
-        f->fix = Repair(SHOWN_TEXT("Core", "make the folder '%1'"), {folder}, {{Op::MakeFolder, "", "", "", path}});
+        if (RepairMayMake(path)) {
+          f->fix = Repair(SHOWN_TEXT("Core", "make the folder '%1'"), {folder}, {{Op::MakeFolder, "", "", "", path}});
+        }
       } else if (!files.IsFolder(path)) {
         f = &Add("queue-folder-unusable", Severity::Error, SHOWN_TEXT("Core", "queue folder '%1' of %2 is not a folder"),
                  {folder, Display(*q)});
@@ -690,7 +710,7 @@ class Checker {
                spooler ? SHOWN_TEXT("Core", "share '%1' of the spooler folder does not exist: other computers cannot read the shared queues")
                        : SHOWN_TEXT("Core", "share '%1' of the queue folder of %2 does not exist"),
                {name, device});
-      if (!path.empty() && path[0] == '/' && platform::Files().IsFolder(path)) {
+      if (!path.empty() && path[0] == '/' && platform::Files().IsFolder(path) && RepairMayShare(path)) {
         f->fix = Repair(SHOWN_TEXT("Core", "share '%1' as '%2'"), {folder, name}, {{Op::AddShare, "", name, "", path}});
       }
     } else if (!SameFolderPath(share->path, path)) {

@@ -232,6 +232,11 @@ bool CAPINetWIN_NT::AddShare(const std::string& shareName, const std::string& fo
     code = usershare::kInvalidName;
   } else if (folderPath.front() != '/' || HasControlCharacter(folderPath)) {
     code = usershare::kInvalidParameter;
+  } else if (platform::IsHomeOrSystemFolder(text::Cp1252ToUtf8(folderPath))) {
+    // Sharing a home folder, a folder above one or a system folder would
+    // give the network far more than a queue.
+    code = usershare::kOther;
+    reason = platform::kHomeOrSystemFolderText;
   } else if (const platform::FileError e = platform::Files().CheckLinks(folderPath); e == platform::FileError::UnsafeLink) {
     // Samba would share what the link names: a folder another user chose.
     code = usershare::kOther;

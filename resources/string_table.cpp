@@ -147,6 +147,7 @@ constexpr StringEntry kStrings[] = {
     {2135, OUTRIG_TEXT("StringTable", "The queue folder made for this device: %s")},
     // A stored value that no list offers now, shown as it is.
     {2161, OUTRIG_TEXT("StringTable", "%s (not present now)")},
+    {2162, OUTRIG_TEXT("StringTable", "%s (the nesting job's computer)")},
 };
 
 const StringEntry* Find(int id) {

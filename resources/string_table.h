@@ -73,6 +73,7 @@ inline constexpr int kNotOffered = 2126;
 inline constexpr int kNoPrinters = 2130;
 inline constexpr int kNoPort = 2131;
 inline constexpr int kNotPresentNow = 2161;
+inline constexpr int kNestingComputer = 2162;
 inline constexpr int kNoNestingInput = 2132;
 inline constexpr int kNoNestingOutput = 2133;
 inline constexpr int kNestingTimeNotNumber = 2134;

@@ -1485,6 +1485,10 @@
         <source>the share &apos;%1&apos; of this computer cannot be read by Samba (%2); it stops no share of this spooler, but its owner should remove or repair it (net usershare delete %1)</source>
         <translation>die Freigabe &apos;%1&apos; dieses Computers kann von Samba nicht gelesen werden (%2); sie hält keine Freigabe dieses Spoolers auf, aber ihr Besitzer sollte sie entfernen oder reparieren (net usershare delete %1)</translation>
     </message>
+    <message>
+        <source>a home folder, a folder above it or a system folder is never shared</source>
+        <translation>ein Benutzerordner, ein Ordner darüber oder ein Systemordner wird nie freigegeben</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -1927,6 +1931,10 @@ an diesem Ort abgelegt.</translation>
     <message>
         <source>%s (not present now)</source>
         <translation>%s (derzeit nicht vorhanden)</translation>
+    </message>
+    <message>
+        <source>%s (the nesting job&apos;s computer)</source>
+        <translation>%s (Computer des Nesting-Auftrags)</translation>
     </message>
     <message>
         <source>The %s &apos;%s&apos; is not accepted: it must be %s.</source>
@@ -3169,10 +3177,6 @@ Spooler-Konfigurationsdatei geschrieben. Strg-C hält den Test an.
         <translation>den Testplot (oder die Testseite) senden, der das Werkzeug bewegt, nach einer Rückfrage</translation>
     </message>
     <message>
-        <source>the longest the test may take (default 5000)</source>
-        <translation>die längste Zeit, die der Test dauern darf (Standard 5000)</translation>
-    </message>
-    <message>
         <source>--protocol lan-printer: the print system does not answer: %1</source>
         <translation>--protocol lan-printer: das Drucksystem antwortet nicht: %1</translation>
     </message>
@@ -3215,6 +3219,10 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
 </source>
         <translation>outrig: %1=%2 wird abgelehnt: es muss eine Windows-Codepage mit einem Byte je Zeichen sein (874, 1250 bis 1258); die Dateien werden in Windows-%3 geschrieben, der Codepage Ihrer Sprache
 </translation>
+    </message>
+    <message>
+        <source>the longest the test may take, in milliseconds (5000 when not given)</source>
+        <translation>die längste Zeit, die der Test dauern darf, in Millisekunden (5000, wenn nicht angegeben)</translation>
     </message>
 </context>
 <context>

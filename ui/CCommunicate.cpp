@@ -8,6 +8,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -57,12 +60,76 @@ void SetRadio(QButtonGroup* group, int index) {
   group->setExclusive(true);
 }
 
+// A scroll area as large as its contents while the screen has room for
+// them, and lower (scrolling) where it has not.
+class FittingScrollArea final : public QScrollArea {
+ public:
+  explicit FittingScrollArea(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  void Hold(QWidget* content) {
+    setWidget(content);
+    content->installEventFilter(this);
+    FitContent();
+  }
+
+ protected:
+  // The contents take the area's width and the height they need at that
+  // width (wrapping texts included), never less than the area shows.
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    FitContent();
+  }
+  void showEvent(QShowEvent* event) override {
+    QScrollArea::showEvent(event);
+    FitContent();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) FitContent();
+    return QScrollArea::eventFilter(watched, event);
+  }
+
+ public:
+  QSize sizeHint() const override { return Fitted(widget() ? widget()->sizeHint() : QScrollArea::sizeHint()); }
+  QSize minimumSizeHint() const override {
+    return Fitted(widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint());
+  }
+
+ private:
+  void FitContent() {
+    QWidget* content = widget();
+    if (!content) return;
+    const int width = viewport()->width();
+    QLayout* l = content->layout();
+    int height = l && l->hasHeightForWidth() ? l->totalHeightForWidth(width) : content->sizeHint().height();
+    height = std::max({height, content->minimumSizeHint().height(), viewport()->height()});
+    if (content->size() != QSize(width, height)) content->resize(width, height);
+  }
+  // The wizard's title, its buttons and the window frame take about 200
+  // pixels of the screen's height; the page may have the rest.
+  QSize Fitted(QSize content) const {
+    constexpr int kSheetChrome = 200;
+    const QScreen* where = screen();
+    const int room = where ? where->availableGeometry().height() - kSheetChrome : content.height();
+    if (content.height() <= room) return content;
+    return QSize(content.width() + verticalScrollBar()->sizeHint().width(), std::max(room, 120));
+  }
+};
+
 }  // namespace
 
 CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
     : SheetPage(kPageCommunicate, parent), mode_(mode) {
   setTitle(QCoreApplication::translate("CCommunicate", "Communication Setting"));
-  auto* layout = new QVBoxLayout(this);
+  // The page's controls scroll where the screen is too low for all of them
+  // (a small screen, or a large scale), so that the sheet's buttons stay on it.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new FittingScrollArea(this);
+  scroll->setObjectName(QStringLiteral("communicationArea"));
+  auto* content = new QWidget(scroll);
+  auto* layout = new QVBoxLayout(content);
 
   auto* top = new QGridLayout();
   port_ = MakeList(1101, this);
@@ -187,6 +254,8 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
   nesting_ = Make<QCheckBox>(167, QCoreApplication::translate("CCommunicate", "Nesting Job"), this);
   layout->addWidget(nesting_);
   layout->addStretch();
+  scroll->Hold(content);
+  outer->addWidget(scroll);
 
   dataGroup_ = new QButtonGroup(this);
   dataGroup_->addButton(data7_, 0);

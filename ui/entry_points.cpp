@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -15,7 +16,9 @@
 #include "platform/machine/sheet_outcome.h"
 #include "platform/network/network_enumerator.h"
 #include "platform/smb/smb_file_system.h"
+#include "config/profile.h"
 #include "registry/device_registry.h"
+#include "resources/string_table.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CTarnwickDlg.h"
 #include "platform/bus/dbus/spooler_bus.h"
@@ -100,6 +103,20 @@ void PictureAndCancelWhenShown(QDialog& dialog) {
   poll->start(10);
 }
 
+// A folder or computer name that the files' code page cannot hold leaves the
+// module nowhere to work: it says so, naming the name and the way out, before
+// any window reads or writes a file.
+bool NamesHold() {
+  const std::optional<outrig::text::Phrase> why = outrig::NameTheFilesCannotHold();
+  if (!why) return true;
+  // The names are UTF-8 here: the code page is what cannot hold them.
+  std::vector<std::string> values(why->values.begin(), why->values.end());
+  const QString pattern = QCoreApplication::translate(outrig::text::kShownTextContext, why->pattern.c_str());
+  QMessageBox::warning(nullptr, Res(outrig::text_id::kError),
+                       QString::fromStdString(outrig::text::Fill(pattern.toStdString(), values)));
+  return false;
+}
+
 int RunManager(CTarnwickDlg& dialog) {
   PictureAndCancelWhenShown(dialog);
   return dialog.RunModal();
@@ -108,6 +125,7 @@ int RunManager(CTarnwickDlg& dialog) {
 int RunDeviceManager() {
   AppScope app;
   if (!app.Usable()) return app.Refusal();
+  if (!NamesHold()) return kResultNoDialog;
   InstallNetworkReaders();
   CTarnwickDlg dialog;
   return RunManager(dialog);
@@ -121,8 +139,9 @@ using namespace outrig::ui;
 extern "C" int CallWizardOutrig(const char*, int64_t) {
   AppScope app;
   if (!app.Usable()) return app.Refusal();
-  InstallNetworkReaders();
   ModuleResourceScope resources;
+  if (!NamesHold()) return kResultNoDialog;
+  InstallNetworkReaders();
   CTarnwickDlg dialog;
   return RunManager(dialog);
 }
@@ -130,8 +149,9 @@ extern "C" int CallWizardOutrig(const char*, int64_t) {
 extern "C" int CallWizardDeviceProperties(const char* computer, const char* queue, int64_t) {
   AppScope app;
   if (!app.Usable()) return app.Refusal();
-  InstallNetworkReaders();
   ModuleResourceScope resources;
+  if (!NamesHold()) return kResultNoDialog;
+  InstallNetworkReaders();
   const std::string computerName = computer ? computer : "";
   const std::string queueName = queue ? queue : "";
   // The device manager only owns the registry here; its window is never made.

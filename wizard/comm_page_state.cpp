@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <climits>
+#include <tuple>
 #include <cstdlib>
 
 #include "config/spooler_file.h"
@@ -171,8 +172,10 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
     // Whether the device is a nesting job is what it stores, not a choice
     // of this page; its Line names a computer, which no port list holds.
     values.nesting = IsNestingJob(*record) || (!IsPortLine(record->Line) && EqualsNoCase(record->Line, NestingLine()));
-    // A value the lists do not offer is shown as it is stored.
-    if (!values.nesting) storedPort_ = record->Line;
+    // A value the lists do not offer is shown as it is stored; a nesting
+    // job's Line names the computer that made it.
+    storedPort_ = record->Line;
+    storedPortLabel_ = values.nesting ? text_id::kNestingComputer : text_id::kNotPresentNow;
     if (record->Baud != 0) storedBaud_ = std::to_string(record->Baud);
     storedParity_ = record->Parity;
     KeepStored();
@@ -224,11 +227,13 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
 }
 
 void CommPageState::KeepStored() {
-  const std::pair<ListControl*, const std::string*> lists[] = {
-      {&controls.port, &storedPort_}, {&controls.baud, &storedBaud_},
-      {&controls.parity, &storedParity_}, {&controls.printer, &storedPrinter_}};
-  for (const auto& [list, stored] : lists) {
-    if (!stored->empty() && !list->Offers(*stored)) list->AddKept(*stored, FormatText(text_id::kNotPresentNow, *stored));
+  const std::tuple<ListControl*, const std::string*, int> lists[] = {
+      {&controls.port, &storedPort_, storedPortLabel_},
+      {&controls.baud, &storedBaud_, text_id::kNotPresentNow},
+      {&controls.parity, &storedParity_, text_id::kNotPresentNow},
+      {&controls.printer, &storedPrinter_, text_id::kNotPresentNow}};
+  for (const auto& [list, stored, label] : lists) {
+    if (!stored->empty() && !list->Offers(*stored)) list->AddKept(*stored, FormatText(label, *stored));
   }
 }
 

@@ -138,6 +138,7 @@ class CommPageState {
   // left as it was keeps the stored bytes, whatever the list showed.
   CommValues opened_;
   std::string storedPort_, storedBaud_, storedParity_, storedPrinter_;
+  int storedPortLabel_ = 0;  // the string that marks a stored port no list offers
 };
 
 }  // namespace outrig::wizard

@@ -57,9 +57,10 @@ class NetShareAccess : public ShareAccess {
   }
   // Needs no open service: the holder falls back to the machine's name.
   std::string MachineName() const override { return holder_.GetMachineName(); }
+  // Closed stays closed until the next Open.
   void Close() override {
     holder_.CloseService();
-    opened_ = false;
+    opened_ = true;
   }
   int CheckShareUnowned(const std::string& folder) override { return CAPINetWIN_NT().CheckShare(folder); }
   bool AddShareUnowned(const std::string& shareName, const std::string& folder) override {

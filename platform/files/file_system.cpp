@@ -1,6 +1,7 @@
 #include "platform/files/file_system.h"
 
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -193,6 +194,48 @@ const char* FileErrorText(FileError error) {
       return SHOWN_TEXT("Core", "its lock file belongs to another user, who is changing the file now or left the lock behind");
   }
   return SHOWN_TEXT("Core", "unknown error");
+}
+
+namespace {
+
+// `path` without repeated and trailing separators; "" when it is not
+// absolute or holds a "." or ".." name.
+std::string PlainAbsolute(const std::string& path) {
+  if (path.empty() || path[0] != '/') return {};
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < path.size()) {
+    std::size_t slash = path.find('/', pos);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string name = path.substr(pos, slash - pos);
+    pos = slash + 1;
+    if (name.empty()) continue;
+    if (name == "." || name == "..") return {};
+    out += "/" + name;
+  }
+  return out.empty() ? "/" : out;
+}
+
+}  // namespace
+
+bool IsInsideFolder(const std::string& path, const std::string& root) {
+  const std::string p = PlainAbsolute(path), r = PlainAbsolute(root);
+  if (p.empty() || r.empty() || p == r) return false;
+  return r == "/" || (p.size() > r.size() && p.compare(0, r.size(), r) == 0 && p[r.size()] == '/');
+}
+
+bool IsHomeOrSystemFolder(const std::string& path) {
+  static const char* const kSystem[] = {"/bin", "/boot", "/dev", "/etc", "/home", "/lib", "/lib32", "/lib64", "/libx32",
+                                        "/media", "/mnt", "/opt", "/proc", "/root", "/run", "/sbin", "/srv", "/sys",
+                                        "/tmp", "/usr", "/usr/local", "/usr/share", "/var", "/var/tmp", "/var/lib"};
+  const std::string p = PlainAbsolute(path);
+  if (p.empty() || p == "/") return true;
+  for (const char* s : kSystem) {
+    if (p == s) return true;
+  }
+  const char* home = std::getenv("HOME");
+  const std::string h = home ? PlainAbsolute(home) : std::string();
+  return !h.empty() && (p == h || IsInsideFolder(h, p));
 }
 
 std::string FileErrorReason(const std::string& path, FileError error) {

@@ -181,6 +181,19 @@ class ReadOnlyFileSystem : public FileSystem {
 // that fails (empty when the file cannot be found).
 bool TrustedToLoad(const std::string& file, std::string& resolved, std::string& blocker);
 
+// Folders that nothing is ever made in by a repair nor shared: the user's home
+// folder itself and every folder above it, the file system's root and the
+// system's own folders (/usr, /etc, /var, /tmp, ... themselves). `path` is a
+// local folder as named on disk; "." and ".." in it count as written.
+bool IsHomeOrSystemFolder(const std::string& path);
+inline constexpr const char* kHomeOrSystemFolderText =
+    SHOWN_TEXT("Core", "a home folder, a folder above it or a system folder is never shared");
+
+// Whether the local path `path` lies strictly inside the folder `root`,
+// compared as written after dropping repeated and trailing separators; a
+// path holding "." or ".." never does.
+bool IsInsideFolder(const std::string& path, const std::string& root);
+
 // "\\NAME\...": a file of another computer.
 bool IsNetworkPath(const std::string& path);
 

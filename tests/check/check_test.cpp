@@ -321,7 +321,7 @@ TEST_F(CheckCases, EachLocalCheckFindsItsDamageAndRepairsOnlyWhatItNames) {
        head + kTestpc + Replace(kCutter, "DriverName=Gerber", "DriverName=../../../../etc/passwd"), "unsafe-name", false,
        ""},
       {"queue folder gone", Base(), "queue-folder-missing", true, Base(),
-       [](CheckTest& t) { std::filesystem::remove_all(t.QueueRoot()); },
+       [](CheckTest& t) { std::filesystem::remove_all(t.QueueRoot() + "/Cutter"); },
        [](CheckTest& t, const std::string& name) {
          EXPECT_TRUE(std::filesystem::is_directory(t.QueueRoot() + "/Cutter")) << name;
        }},
@@ -339,6 +339,10 @@ TEST_F(CheckCases, EachLocalCheckFindsItsDamageAndRepairsOnlyWhatItNames) {
          ASSERT_EQ(stat(t.SpoolerFile().c_str(), &st), 0) << name;
          EXPECT_EQ(st.st_mode & 07777, 0644u) << name;
        }},
+      // Outside the spooler folder a repair makes no tree of folders: only
+      // the folder itself, in a parent that is there. (Last: the folders stay gone.)
+      {"queue folder and its parent gone, outside the spooler folder", Base(), "queue-folder-missing", false, Base(),
+       [](CheckTest& t) { std::filesystem::remove_all(t.QueueRoot()); }, nullptr},
   };
   for (const auto& c : cases) RunCase(c, Local());
 }

@@ -604,6 +604,33 @@ TEST(ShareService, ABrokenShareOfAnotherUserIsReportedAndStopsNothing) {
   EXPECT_TRUE(net.AddShare("Cutter", "/srv/q/Cutter"));
 }
 
+// A home folder, a folder above it and the system's folders are never
+// shared, whoever asks (an imported DBFolder=$HOME with Shared=TRUE, a
+// repair): refused before Samba is asked. A folder inside the home is not.
+TEST(ShareService, HomeFoldersTheirParentsAndSystemFoldersAreNeverShared) {
+  test::FakeMachine machine;
+  test::FakeMachine::Scope scope(machine);
+  test::TempFolder home;
+  const std::string inside = home / "Public/Vantrel/Zeq/Queue/Cutter";
+  std::filesystem::create_directories(inside);
+  test::ScopedEnv homeVariable("HOME", home.path());
+  const std::string parent = home.path().substr(0, home.path().rfind('/'));
+  struct Case {
+    std::string folder;
+    bool shared;
+  };
+  const Case cases[] = {{home.path(), false}, {home.path() + "/", false}, {parent, false}, {"/", false},
+                        {"/usr", false},      {"/etc", false},         {"/tmp", false},  {inside, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    test::FakeRunner runner;
+    runner.Shares("");
+    CAPINetWIN_NT service(nullptr, &runner);
+    EXPECT_EQ(service.AddShare("Cutter", c.folder), c.shared);
+    EXPECT_EQ(runner.CallsOf("add").size(), c.shared ? 1u : 0u);
+  }
+}
+
 TEST(ComputerNames, TypedNamesAreUpperCase) {
   EXPECT_EQ(TypedComputerName("pc7"), "PC7");
   EXPECT_EQ(TypedComputerName("\\\\pc7"), "PC7");

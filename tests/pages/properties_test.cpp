@@ -286,7 +286,7 @@ TEST_F(PropertiesTest, StoredOdditiesStayAsTheyAreThroughTheSheet) {
       {"parity no list offers", OddFile("COM2:", "KORVAL.EXE", "CDriver=HPGL-LIN\r\nBaud=9600\r\nParity=Mark\r\n"),
        {"COM2:", "9600", "Mark (not present now)", ""}, false},
       {"nesting job of an older computer name", OddFile("OLDPC", "outrig", "CDriver=HPGL-LIN\r\n" + nesting + serial),
-       {"", "9600", "None", ""}, true},
+       {"OLDPC (the nesting job's computer)", "9600", "None", ""}, true},
       {"LAN printer whose printer is gone", OddFile("COM1:", "Brisk.exe", "CDriver=Gone Laser\r\n"),
        {"COM1:", "", "", "Gone Laser (not present now)"}, false},
   };
@@ -296,9 +296,7 @@ TEST_F(PropertiesTest, StoredOdditiesStayAsTheyAreThroughTheSheet) {
     const Shown opened = Properties([&](CPlotterWizard* w) { nestingShown = Control<QCheckBox>(w, 167)->isChecked(); },
                                     true, "D");
     EXPECT_EQ(nestingShown, c.nesting) << c.what;
-    if (!c.nesting) {
-      EXPECT_EQ(opened.port, c.shown.port) << c.what;
-    }
+    EXPECT_EQ(opened.port, c.shown.port) << c.what;
     if (!c.shown.baud.empty()) {
       EXPECT_EQ(opened.baud, c.shown.baud) << c.what;
     }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -105,6 +107,34 @@ TEST_F(ModuleTest, TheThreeDeviceManagerCallsUseTheHostsResources) {
   EXPECT_EQ(MyFunc(), ui::kResultCancel);
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
   EXPECT_EQ(listLabel, "host text 138");
+}
+
+// A computer name the files' code page cannot hold: each call says so,
+// naming it and the way out, and makes no window and no change.
+TEST_F(ModuleTest, ANameTheFilesCannotHoldIsToldBeforeAnyWindow) {
+  ScopedEnv name("OUTRIG_COMPUTER_NAME", "\xE5\x8A\x9E\xE5\x85\xAC\xE5\xAE\xA4");
+  const std::string before = SpoolerText();
+  struct Call {
+    const char* what;
+    std::function<int()> call;
+  };
+  const Call calls[] = {{"MyFunc", [] { return MyFunc(); }},
+                        {"CallWizardOutrig", [] { return CallWizardOutrig("ignored", 0); }},
+                        {"CallWizardDeviceProperties", [] { return CallWizardDeviceProperties("TESTPC", "B", 0); }}};
+  for (const Call& c : calls) {
+    QString told;
+    ModalDriver driver;
+    driver.On<QMessageBox>("told", [&](QMessageBox* b) {
+      told = b->text();
+      PressBox(b, QMessageBox::Ok);
+    });
+    driver.Start();
+    EXPECT_EQ(c.call(), ui::kResultNoDialog) << c.what;
+    EXPECT_TRUE(driver.AllStepsRan()) << c.what << ": " << driver.Failure().toStdString();
+    EXPECT_TRUE(told.contains(QString::fromUtf8("\xE5\x8A\x9E\xE5\x85\xAC\xE5\xAE\xA4"))) << told.toStdString();
+    EXPECT_TRUE(told.contains("OUTRIG_COMPUTER_NAME")) << told.toStdString();
+    EXPECT_EQ(SpoolerText(), before) << c.what;
+  }
 }
 
 TEST_F(ModuleTest, TheCallWizardFunctionsMakeTheModulesResourcesCurrentAndPutTheHostsBack) {

@@ -36,7 +36,10 @@ QString Describe(QWidget* w) {
   return name;
 }
 
-bool Shown(QWidget* w, QWidget* window) { return w->isVisibleTo(window) && w->width() > 0 && w->height() > 0; }
+// Visible in `window`, and not scrolled out of its scroll area's view.
+bool Shown(QWidget* w, QWidget* window) {
+  return w->isVisibleTo(window) && w->width() > 0 && w->height() > 0 && !w->visibleRegion().isEmpty();
+}
 
 bool PlainText(const QLabel* l) {
   return l->textFormat() == Qt::PlainText || (l->textFormat() == Qt::AutoText && !Qt::mightBeRichText(l->text()));
