@@ -132,7 +132,9 @@ TEST_F(SameOutcomeTest, EachOperationLeavesTheSameFileThroughTheDialogAndTheProg
     EXPECT_EQ(program.file, dialog.file);
     EXPECT_EQ(dialog.asked.isEmpty(), c.questions == 0) << dialog.asked.toStdString();
     EXPECT_EQ(program.asked, dialog.asked);
-    if (c.exit == 1) EXPECT_EQ(program.file, kFiveDevices) << "a refusal writes nothing";
+    if (c.exit == 1) {
+      EXPECT_EQ(program.file, kFiveDevices) << "a refusal writes nothing";
+    }
   }
 }
 
