@@ -82,6 +82,7 @@ class RoutedFiles final : public FileSystem {
   bool KeepOthersOut(const std::string& p) override { return ForPath(p).KeepOthersOut(OnDisk(p)); }
   bool OthersMayWriteIn(const std::string& p) override { return ForPath(p).OthersMayWriteIn(OnDisk(p)); }
   FileError CheckLinks(const std::string& p) override { return ForPath(p).CheckLinks(OnDisk(p)); }
+  bool SetFolderOpen(const std::string& p, bool others) override { return ForPath(p).SetFolderOpen(OnDisk(p), others); }
   bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
     // Copies only ever land on this computer; the source may be remote.
     if (IsNetworkPath(to)) return false;

@@ -186,9 +186,8 @@ TEST(ChildCalls, ManyAtOnceWithOneLimitAndNothingLeft) {
       });
     }
   }
-  // The limit leaves the quick children time to start and answer on a
-  // loaded machine (the sanitizer build with every core busy took longer
-  // than 300 ms for some of 40).
+  // The limit leaves room for forty forks of a sanitizer build on a busy
+  // machine; one limit for all (not one per call) still ends well inside 10 s.
   const auto t0 = Clock::now();
   const std::vector<ChildResult> results = RunInChildren(calls, 2s);
   const auto waited = Clock::now() - t0;
