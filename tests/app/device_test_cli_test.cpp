@@ -171,6 +171,9 @@ TEST_F(DeviceTestCli, AnUnpluggedAdapterSaysWhatToDo) {
 }
 
 TEST_F(DeviceTestCli, TheMessagesFollowTheLanguage) {
+#ifndef OUTRIG_HAS_TRANSLATIONS
+  GTEST_SKIP() << "this build has no message catalogue: it was made without the dialogs (OUTRIG_BUILD_UI=OFF)";
+#endif
   ports_->Unplug("ttyS0");
   ScopedEnv lang("LANG", "de_DE.UTF-8");
   ScopedEnv language("LANGUAGE", std::nullopt);
