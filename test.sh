@@ -56,6 +56,10 @@ TMPDIR="$(mktemp -d "$tmp_before/outrig-run.XXXXXX")"
 # Others (smbd's share account, the tests' other user) go through it.
 chmod 711 "$TMPDIR"
 export TMPDIR
+# Qt makes its runtime folder in TMPDIR where XDG_RUNTIME_DIR is not set (as
+# in CI): the run has one of its own, never the user's.
+export XDG_RUNTIME_DIR="$TMPDIR/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 log="$(mktemp "$tmp_before/outrig-tests.XXXXXX")"
 trap 'rm -f "$log"; rm -rf "$TMPDIR"' EXIT
 
@@ -118,7 +122,7 @@ done < <(comm -13 <(printf '%s\n' "$shares_before") <(shares_now))
 while IFS= read -r -d '' entry; do
   echo "test.sh: left behind in the temporary folder: $entry" >&2
   left=1
-done < <(find "$TMPDIR" -mindepth 1 -maxdepth 1 -print0)
+done < <(find "$TMPDIR" -mindepth 1 -maxdepth 1 ! -path "$XDG_RUNTIME_DIR" -print0)
 for proc in /proc/[0-9]*; do
   pid="${proc#/proc/}"
   [ "$pid" = $$ ] && continue

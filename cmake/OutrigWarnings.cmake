@@ -40,6 +40,9 @@ function(outrig_test_folder name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} outrig_testsupport GTest::gtest GTest::gmock)
   outrig_warnings(${name})
+  # GoogleTest's assertions are an if/else inside: `if (c) EXPECT_EQ(...);`
+  # is what it looks like, not an ambiguous else.
+  target_compile_options(${name} PRIVATE -Wno-dangling-else)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   # gtest_discover_tests passes each property as one word, so a list
   # (several variables) would keep only its first item: the properties are

@@ -310,7 +310,85 @@ Result CheckDeletable(const DeviceRegistry& registry, const DeviceEntry& device)
   return {};
 }
 
-Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platform::Prompter* owner) {
+namespace {
+
+// The keys of the file that a delete of `entry` may take, read now.
+std::vector<DeletedDevice::Value> ValuesOfDevice(const DeviceEntry& entry) {
+  std::vector<DeletedDevice::Value> values;
+  const auto section = [&values](const std::string& name) {
+    for (const std::string& key : ReadAllProfileKeys(name)) values.push_back({name, key, ReadProfileText(name, key)});
+  };
+  const auto key = [&values](const std::string& name, const std::string& k) {
+    for (const std::string& present : ReadAllProfileKeys(name)) {
+      if (present == k) values.push_back({name, k, ReadProfileText(name, k)});
+    }
+  };
+  key(zeq::kComputers, entry.Computer);
+  key(zeq::ComputerSection(entry.Computer), entry.Queue);
+  if (!entry.RipQueue.empty()) key(zeq::ComputerSection(entry.Computer), entry.RipQueue);
+  section(zeq::DeviceSection(entry.Computer, entry.Queue));
+  if (!entry.RipQueue.empty()) section(zeq::DeviceSection(entry.Computer, entry.RipQueue));
+  const std::string defaultSection = zeq::DefaultSectionOf(entry.Type);
+  if (!defaultSection.empty() && EqualsNoCase(ReadProfileText(defaultSection, "Computer"), entry.Computer) &&
+      EqualsNoCase(ReadProfileText(defaultSection, "Queue"), entry.Queue)) {
+    section(defaultSection);
+  }
+  key(zeq::kGeneral, "LastComputerQueue");
+  return values;
+}
+
+}  // namespace
+
+Result UndoDelete(DeviceRegistry& registry, const DeletedDevice& taken, platform::Prompter* owner) {
+  const DeviceEntry& entry = taken.device;
+  SelectSecondProfile(registry.SpoolerFile);
+  ProfileUpdate update;
+  if (Result started = StartUpdate(registry, update, entry, false); !started.Ok()) return started;
+  bool sound = true;
+  for (const DeletedDevice::Value& v : taken.values) {
+    // A last queue named since then stays; only the one the delete emptied comes back.
+    if (v.section == zeq::kGeneral && !ReadProfileText(v.section, v.key).empty()) continue;
+    sound = sound && WriteProfileText(v.section, v.key, v.value);
+  }
+  // The listing goes back to its place among the computer's queues: the
+  // section is written again in the order it had, later keys after.
+  const std::string listing = zeq::ComputerSection(entry.Computer);
+  std::vector<std::pair<std::string, std::string>> now;
+  for (const std::string& key : ReadAllProfileKeys(listing)) now.emplace_back(key, ReadProfileText(listing, key));
+  std::vector<std::pair<std::string, std::string>> ordered;
+  for (const std::string& key : taken.listingOrder) {
+    for (const auto& kv : now) {
+      if (kv.first == key) ordered.push_back(kv);
+    }
+  }
+  for (const auto& kv : now) {
+    if (std::find(taken.listingOrder.begin(), taken.listingOrder.end(), kv.first) == taken.listingOrder.end())
+      ordered.push_back(kv);
+  }
+  if (sound && ordered != now) {
+    sound = DeleteProfileSection(listing);
+    for (const auto& [key, value] : ordered) sound = sound && WriteProfileText(listing, key, value);
+  }
+  if (!sound) {
+    update.Abandon();
+    return Refused(Outcome::WriteFailed, registry.SpoolerFile);
+  }
+  if (!update.Commit()) return NotWritten(registry.SpoolerFile, update);
+  if (taken.shared) {
+    CAPINetworkInterface shares;
+    if (shares.OpenService(owner)) {
+      const std::string name = ShareNameOfRemoteFolder(entry.DBFolderRemote);
+      std::string path;
+      if (shares.GetSharePath(name, path) <= 0) (void)shares.AddShare(name, entry.DBFolder);
+      shares.CloseService();
+    }
+  }
+  registry.RaiseChangeLevel(kDevicesChanged);
+  return {};
+}
+
+Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platform::Prompter* owner,
+                    DeletedDevice* taken) {
   // A copy: `device` may be one of the entries the removal discards.
   const DeviceEntry entry = device;
   if (Result refused = CheckDeletable(registry, entry); !refused.Ok()) return refused;
@@ -326,6 +404,12 @@ Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platfor
   if (!defaultSection.empty() && EqualsNoCase(ReadProfileText(defaultSection, "Computer"), entry.Computer) &&
       EqualsNoCase(ReadProfileText(defaultSection, "Queue"), entry.Queue)) {
     removed.IsDefault = true;
+  }
+  if (taken) {
+    taken->device = entry;
+    taken->values = ValuesOfDevice(entry);
+    taken->listingOrder = ReadAllProfileKeys(zeq::ComputerSection(entry.Computer));
+    taken->shared = !entry.IsRemote && !entry.DBFolderRemote.empty();
   }
   // A remote device's definition was copied in by its connect and goes with it.
   bool sound = !entry.IsRemote || DeleteProfileSection(zeq::DeviceSection(entry.Computer, entry.Queue));

@@ -97,11 +97,29 @@ Result FinishSession(wizard::WizardSession& session);
 // operation goes on. NotWritable otherwise.
 Result CheckSpoolerFileWritable(const DeviceRegistry& registry, platform::Prompter* prompter);
 
+// What a delete took from the file and the shares, so that it can be put
+// back as it was (the queue folder itself stays on disk).
+struct DeletedDevice {
+  DeviceEntry device;
+  struct Value {
+    std::string section, key, value;
+  };
+  std::vector<Value> values;  // every key that went, in its section's order
+  std::vector<std::string> listingOrder;  // the computer section's keys before the delete
+  bool shared = false;        // its share was this computer's and went with it
+};
+
 // Deletes `device` from the file (its listing, its sections, the default
 // entry when it was the default), then its share when it is this computer's
 // and shared (`owner` is told why a share could not be removed). Nothing is
 // written when the device is no longer in the file.
-Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platform::Prompter* owner);
+// `taken` (may be null) is filled with what went, for UndoDelete.
+Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platform::Prompter* owner,
+                    DeletedDevice* taken = nullptr);
+// Puts a deleted device back: every key the delete took, in one replace,
+// and its share when it had one here. AlreadyExists (nothing written) when
+// a device of that name is in the file again; the caller reads the list again.
+Result UndoDelete(DeviceRegistry& registry, const DeletedDevice& taken, platform::Prompter* owner);
 // The refusals DeleteDevice starts with (GenericDriver, NoSuchDevice), for a
 // caller that asks its question only about a device that can be deleted.
 Result CheckDeletable(const DeviceRegistry& registry, const DeviceEntry& device);

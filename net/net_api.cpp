@@ -255,7 +255,12 @@ bool CAPINetWIN_NT::AddShare(const std::string& shareName, const std::string& fo
           Runner().Run(usershare::AddCommand(text::Cp1252ToUtf8(shareName), text::Cp1252ToUtf8(folderPath),
                                              usershare::AccessListFor(shareName)),
                        kCommandTimeout);
-      if (r.Succeeded()) return true;
+      if (r.Succeeded()) {
+        // Shared on purpose: the share's users read the folder (its owner
+        // only decides; a folder of someone else stays as it is).
+        if (!SameShareName(shareName, kSpoolerShareName)) platform::Files().SetFolderOpen(folderPath, true);
+        return true;
+      }
       if (r.started && !r.timedOut) {
         const usershare::Failure f = usershare::ClassifyAddFailure(r.err);
         code = f.code;

@@ -371,10 +371,6 @@
         <translation>die erste Zeile war ausgewählt, als der Assistent geschlossen wurde.</translation>
     </message>
     <message>
-        <source>%1 was deleted.</source>
-        <translation>%1 wurde gelöscht.</translation>
-    </message>
-    <message>
         <source>the list had no default device.</source>
         <translation>die Liste hatte kein Standardgerät.</translation>
     </message>
@@ -421,6 +417,18 @@
     <message>
         <source>%1, offline: %2</source>
         <translation>%1, offline: %2</translation>
+    </message>
+    <message>
+        <source>&amp;Undo Delete</source>
+        <translation>Gelöschtes &amp;wiederherstellen</translation>
+    </message>
+    <message>
+        <source>%1 was deleted; %2 puts it back.</source>
+        <translation>%1 wurde gelöscht; %2 holt es zurück.</translation>
+    </message>
+    <message>
+        <source>%1 is back.</source>
+        <translation>%1 ist wieder da.</translation>
     </message>
 </context>
 <context>

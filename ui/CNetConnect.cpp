@@ -307,7 +307,15 @@ bool CNetConnect::eventFilter(QObject* watched, QEvent* event) {
   if (key && (watched == tree_ || watched == computer_)) {
     const int k = static_cast<QKeyEvent*>(event)->key();
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-      if (event->type() == QEvent::KeyPress) Activate();
+      // Enter in the name field connects to the name typed, as Connect does;
+      // in the tree it acts on the chosen item.
+      if (event->type() == QEvent::KeyPress) {
+        if (watched == computer_) {
+          if (!computer_->text().trimmed().isEmpty() && connect_->isEnabled()) ConnectTyped();
+        } else {
+          Activate();
+        }
+      }
       return true;
     }
   }

@@ -242,6 +242,12 @@ void CTarnwickDlg::InitDialog() {
   PushFields();
   list->setFocus();
 
+  undo_ = new QAction(QCoreApplication::translate("CTarnwickDialog", "&Undo Delete"), this);
+  undo_->setObjectName(QStringLiteral("undoDelete"));
+  undo_->setShortcut(QKeySequence::Undo);
+  undo_->setEnabled(false);
+  connect(undo_, &QAction::triggered, this, &CTarnwickDlg::OnUndoDelete);
+  insertAction(actions().isEmpty() ? nullptr : actions().first(), undo_);
   ui_->IDC_CHECK->setText(Res(kCheckText));
   ui_->IDC_CHECK->setObjectName(QStringLiteral("IDC_CHECK"));
   RememberFile();
@@ -688,7 +694,12 @@ void CTarnwickDlg::OnDelete() {
   if (DeviceEntry* found = SelectRowDevice(registry_, row)) {
     const DeviceEntry device = *found;  // the registry's own entry goes away below
     if (Prompter()->Ask(manager::DeleteQuestion(device)) == platform::Answer::Yes) {
-      const manager::Result deleted = manager::DeleteDevice(registry_, device, Prompter());
+      manager::DeletedDevice taken;
+      const manager::Result deleted = manager::DeleteDevice(registry_, device, Prompter(), &taken);
+      if (deleted.Ok()) {
+        deleted_.push_back(std::move(taken));
+        undo_->setEnabled(true);
+      }
       // A refused delete keeps the row: the list shows what the file holds.
       manager::Tell(deleted, Prompter());
       if (deleted.Ok()) {
@@ -697,7 +708,8 @@ void CTarnwickDlg::OnDelete() {
         const int left = list->topLevelItemCount();
         SelectRow(index < left ? index : index - 1);
         registry_.RaiseChangeLevel(kDevicesChanged);
-        Say(QCoreApplication::translate("CTarnwickDialog", "%1 was deleted.").arg(FromAnsi(device.DisplayName())));
+        Say(QCoreApplication::translate("CTarnwickDialog", "%1 was deleted; %2 puts it back.")
+                .arg(FromAnsi(device.DisplayName()), undo_->shortcut().toString(QKeySequence::NativeText)));
         if (device.IsDefault) PushFields();
       }
     }
@@ -760,6 +772,20 @@ void CTarnwickDlg::OnSetDefault() {
     }
   }
   RememberFile();
+}
+
+void CTarnwickDlg::OnUndoDelete() {
+  if (deleted_.empty()) return;
+  const manager::DeletedDevice taken = deleted_.back();
+  const manager::Result back = manager::UndoDelete(registry_, taken, Prompter());
+  manager::Tell(back, Prompter());
+  // A device of that name made meanwhile keeps its place; the undo is spent.
+  deleted_.pop_back();
+  undo_->setEnabled(!deleted_.empty());
+  Reload();
+  if (!back.Ok()) return;
+  SelectDevice(FromAnsi(taken.device.Queue), FromAnsi(taken.device.Computer));
+  Say(QCoreApplication::translate("CTarnwickDialog", "%1 is back.").arg(FromAnsi(taken.device.DisplayName())));
 }
 
 void CTarnwickDlg::OnClose() {

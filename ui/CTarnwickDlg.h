@@ -70,6 +70,8 @@ class CTarnwickDlg final : public QDialog {
   void OnTest();
   void OnSetDefault();
   void OnClose();
+  // Puts the last deleted device back, as it was (Ctrl+Z).
+  void OnUndoDelete();
 
   // Fills the list from the registry.
   void FillList();
@@ -143,6 +145,9 @@ class CTarnwickDlg final : public QDialog {
   std::vector<platform::FetchedFile> fetched_;  // written by the reader's thread until it finished
   // The computers whose devices are shown offline: why ("" while being read).
   std::map<QString, QString> offline_;
+  // What each delete of this window took, the last one last.
+  std::vector<manager::DeletedDevice> deleted_;
+  QAction* undo_ = nullptr;
   platform::FileStamp fileStamp_;
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

@@ -322,6 +322,10 @@ NamePageState::Outcome NamePageState::Finish() {
       out.focus = Focus::QueueFolder;
       return out;
     }
+    // The jobs of a device that is not shared are its user's alone: no
+    // other account reads them here, nor through the spooler's ZEQ share.
+    // A shared device's folder is opened when its share is made.
+    platform::Files().SetFolderOpen(full, false);
   }
 
   if (shared) {

@@ -1,5 +1,7 @@
 #include "platform/files/file_system.h"
 
+#include <pwd.h>
+
 #include <condition_variable>
 #include <cstdlib>
 #include <map>
@@ -82,6 +84,7 @@ class RoutedFiles final : public FileSystem {
   bool KeepOthersOut(const std::string& p) override { return ForPath(p).KeepOthersOut(OnDisk(p)); }
   bool OthersMayWriteIn(const std::string& p) override { return ForPath(p).OthersMayWriteIn(OnDisk(p)); }
   FileError CheckLinks(const std::string& p) override { return ForPath(p).CheckLinks(OnDisk(p)); }
+  bool SetFolderOpen(const std::string& p, bool others) override { return ForPath(p).SetFolderOpen(OnDisk(p), others); }
   bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
     // Copies only ever land on this computer; the source may be remote.
     if (IsNetworkPath(to)) return false;
@@ -233,9 +236,22 @@ bool IsHomeOrSystemFolder(const std::string& path) {
   for (const char* s : kSystem) {
     if (p == s) return true;
   }
-  const char* home = std::getenv("HOME");
-  const std::string h = home ? PlainAbsolute(home) : std::string();
-  return !h.empty() && (p == h || IsInsideFolder(h, p));
+  auto homeOrAbove = [&](const char* home) {
+    const std::string h = home ? PlainAbsolute(home) : std::string();
+    return !h.empty() && (p == h || IsInsideFolder(h, p));
+  };
+  if (homeOrAbove(std::getenv("HOME"))) return true;
+  // Every account's home, not only the user's own.
+  static std::mutex accounts;
+  const std::lock_guard<std::mutex> hold(accounts);
+  ::setpwent();
+  bool found = false;
+  struct passwd entry;
+  struct passwd* next = nullptr;
+  std::vector<char> buffer(16384);
+  while (!found && ::getpwent_r(&entry, buffer.data(), buffer.size(), &next) == 0 && next) found = homeOrAbove(next->pw_dir);
+  ::endpwent();
+  return found;
 }
 
 std::string FileErrorReason(const std::string& path, FileError error) {

@@ -109,6 +109,10 @@ class FileSystem {
   // user's own (not through a link); false for any other and where the layer
   // cannot.
   virtual bool KeepOthersOut(const std::string&) { return false; }
+  // Opens a folder of the user's own (not through a link) to others for
+  // reading (`others`: group and others get read and search) or closes it to
+  // them (only the owner keeps any access). False for any other folder.
+  virtual bool SetFolderOpen(const std::string&, bool) { return false; }
   // None when `path` can be followed under the link rule (no link of
   // another user in a folder others may write on the way), else why not.
   virtual FileError CheckLinks(const std::string&) { return FileError::None; }

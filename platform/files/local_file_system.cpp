@@ -80,6 +80,14 @@ bool LocalFileSystem::KeepOthersOut(const std::string& path) {
   return ::fchmod(fd.get(), st.st_mode & 07755) == 0;
 }
 
+bool LocalFileSystem::SetFolderOpen(const std::string& path, bool others) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || st.st_uid != ::geteuid()) return false;
+  const mode_t mode = others ? ((st.st_mode & 07777) | 0055) : (st.st_mode & 07700);
+  return ::fchmod(fd.get(), mode) == 0;
+}
+
 bool LocalFileSystem::OthersMayWriteIn(const std::string& path) {
   struct stat st {};
   return StatOf(path, st) && S_ISDIR(st.st_mode) && (st.st_mode & 022) != 0;

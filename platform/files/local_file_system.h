@@ -33,6 +33,7 @@ class LocalFileSystem final : public FileSystem {
   bool ClearReadOnly(const std::string& path) override;
   bool KeepOthersOut(const std::string& path) override;
   bool OthersMayWriteIn(const std::string& path) override;
+  bool SetFolderOpen(const std::string& path, bool others) override;
   FileError CheckLinks(const std::string& path) override {
     std::string resolved;
     return ResolveSafely(path, resolved);

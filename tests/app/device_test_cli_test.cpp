@@ -171,6 +171,9 @@ TEST_F(DeviceTestCli, AnUnpluggedAdapterSaysWhatToDo) {
 }
 
 TEST_F(DeviceTestCli, TheMessagesFollowTheLanguage) {
+#ifndef OUTRIG_HAS_TRANSLATIONS
+  GTEST_SKIP() << "this build has no message catalogue: it was made without the dialogs (OUTRIG_BUILD_UI=OFF)";
+#endif
   ports_->Unplug("ttyS0");
   ScopedEnv lang("LANG", "de_DE.UTF-8");
   ScopedEnv language("LANGUAGE", std::nullopt);
@@ -207,9 +210,13 @@ TEST(DeviceTestCliNetwork, ASilentNameServerIsBoundByTheTimeOut) {
   const std::string script =
       "ip link set lo up && mount --bind " + folder / "resolv.conf" +
       " /etc/resolv.conf || exit 99\n"
-      "python3 -c 'import socket,time; s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM); "
-      "s.bind((\"127.0.0.1\",53)); time.sleep(30)' & server=$!\n"
-      "sleep 0.3\n\"$@\"\nrc=$?\nkill $server\nwait $server\nexit $rc\n";
+      "python3 -c 'import socket,sys,time; s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM); "
+      "s.bind((\"127.0.0.1\",53)); open(sys.argv[1],\"w\").close(); time.sleep(30)' " + folder / "bound" +
+      " & server=$!\n"
+      // The lookup starts only once the silent server holds the port: before,
+      // the port would refuse, which is another outcome.
+      "while [ ! -e " + folder / "bound" + " ]; do kill -0 $server 2>/dev/null || exit 99; sleep 0.05; done\n"
+      "\"$@\"\nrc=$?\nkill $server\nwait $server\nexit $rc\n";
   const auto start = std::chrono::steady_clock::now();
   const ProgramResult r = RunOutrigAs({"/usr/bin/unshare", "-n", "-m", "--", "/bin/sh", "-c", script, "sh"},
                                       {"test", "Cutter", "--config", file, "--timeout-ms", "500", "--json"});

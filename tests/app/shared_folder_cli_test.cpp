@@ -110,6 +110,22 @@ TEST(SharedFolderCommands, PlantedLockFileIsNamedWithItsOwnerAndTheFolderIsRepor
   EXPECT_EQ(st.st_mode & 022, 0u);
 }
 
+// The jobs of a device that is not shared are its user's alone: its new
+// queue folder is closed to every other account, so that neither a local
+// user nor a network user reading the spooler's ZEQ share reads them.
+TEST(SharedFolderCommands, AnUnsharedDevicesNewQueueFolderIsClosedToOtherAccounts) {
+  ProfileSandbox sandbox;
+  const ProgramResult r = RunOutrig({"add", "--protocol", "standard", "--port", "FILE:", "--name", "Private Plotter", "--yes"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string queue = sandbox.PublicFolder() + "/Vantrel/Zeq/Queue/Private Plotter";
+  struct stat st {};
+  ASSERT_EQ(stat(queue.c_str(), &st), 0) << queue;
+  EXPECT_EQ(st.st_mode & 0077, 0u) << std::oct << (st.st_mode & 0777);
+  // The spooler file itself stays readable for the peers that read it through ZEQ.
+  ASSERT_EQ(stat((sandbox.PublicFolder() + "/Vantrel/Zeq/Zeq.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0044, 0044u) << std::oct << (st.st_mode & 0777);
+}
+
 // Runs outrig in a network namespace of its own (no interface up), where
 // Samba's client warns about the missing interfaces.
 ProgramResult RunWithoutNetwork(const std::vector<std::string>& args) {

@@ -397,8 +397,21 @@ TEST_F(CheckCases, SharedDevicesNeedTheirSharesAndTheSpoolerShareInTheSafeForm) 
   runner_.Shares(Share("Cutter", queue) + Share("ZEQ", spooler, "S-1-1-0:R,"));
   WriteSpoolerFile(Fill(shared));
   EXPECT_TRUE(check::RunChecks(options).findings.empty()) << Joined(Ids(check::RunChecks(options)));
+  // Someone's broken share makes the listing fail as a whole: the shares are
+  // read one by one, ours are checked, and the broken one is named in a note.
+  runner_.Answer({"net", "usershare", "info", "--long"}, 255, "", "info_fn: file Photos is not a well formed usershare file.\n");
+  runner_.Answer({"net", "usershare", "list", "--long"}, 0, "Photos\nCutter\nZEQ\n");
+  runner_.Answer({"net", "usershare", "info", "--long", "Photos"}, 255, "", "info_fn: file Photos is not a well formed usershare file.\n");
+  runner_.Answer({"net", "usershare", "info", "--long", "Cutter"}, 0, Share("Cutter", queue));
+  runner_.Answer({"net", "usershare", "info", "--long", "ZEQ"}, 0, Share("ZEQ", spooler, "S-1-1-0:R,"));
+  const check::Report broken = check::RunChecks(options);
+  EXPECT_EQ(Ids(broken), std::vector<std::string>{"share-broken"});
+  EXPECT_TRUE(broken.Clean());
+  EXPECT_NE(broken.findings[0].message.find("the share 'Photos' of this computer cannot be read by Samba"), std::string::npos)
+      << broken.findings[0].message;
   // Shares that cannot be listed are a note, not a finding against the file.
   runner_.Answer({"net", "usershare", "info", "--long"}, 255, "", "net usershare: usershares are currently disabled\n");
+  runner_.Answer({"net", "usershare", "list", "--long"}, 255, "", "net usershare: usershares are currently disabled\n");
   const check::Report unknown = check::RunChecks(options);
   EXPECT_EQ(Ids(unknown), std::vector<std::string>{"shares-unknown"});
   EXPECT_TRUE(unknown.Clean());

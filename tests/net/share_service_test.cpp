@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <filesystem>
 
 #include <string>
@@ -628,6 +629,27 @@ TEST(ShareService, HomeFoldersTheirParentsAndSystemFoldersAreNeverShared) {
     CAPINetWIN_NT service(nullptr, &runner);
     EXPECT_EQ(service.AddShare("Cutter", c.folder), c.shared);
     EXPECT_EQ(runner.CallsOf("add").size(), c.shared ? 1u : 0u);
+  }
+}
+
+// A folder shared on purpose is opened to the share's users; the spooler's
+// ZEQ share leaves its folder as it is.
+TEST(ShareService, AFolderSharedOnPurposeIsOpenedToItsUsers) {
+  test::FakeMachine machine;
+  test::FakeMachine::Scope scope(machine);
+  test::TempFolder folders;
+  for (const char* name : {"Cutter", "ZEQ"}) {
+    SCOPED_TRACE(name);
+    const std::string folder = folders / name;
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+    test::FakeRunner runner;
+    runner.Shares("");
+    CAPINetWIN_NT service(nullptr, &runner);
+    ASSERT_TRUE(service.AddShare(name, folder));
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, std::string(name) == "ZEQ" ? 0700u : 0755u);
   }
 }
 

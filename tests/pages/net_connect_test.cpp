@@ -125,6 +125,25 @@ class NetConnectTest : public PagesTest {
 
 bool NetPage(CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect); }
 
+// Enter in the name field connects to the name typed, as Connect does, and
+// neither finishes nor leaves the page.
+TEST_F(NetConnectTest, EnterInTheNameFieldConnects) {
+  (void)Run([](ModalDriver& driver) {
+    driver.On<CPlotterWizard>("type pc7, Enter", [](CPlotterWizard* w) {
+      auto* name = Control<QLineEdit>(w, 1208);
+      name->setFocus();
+      name->setText("pc7");
+      QTest::keyClick(name, Qt::Key_Return);
+      ASSERT_TRUE(WaitForNetworkPage(w));
+      QTreeWidgetItem* pc7 = Find(w, "PC7");
+      ASSERT_NE(pc7, nullptr) << "Enter connected";
+      EXPECT_EQ(pc7->childCount(), 1);
+      EXPECT_EQ(w->currentId(), ui::kPageNetConnect);
+      w->reject();
+    }, {}, NetPage);
+  }, nullptr);
+}
+
 TEST_F(NetConnectTest, TypedComputerQueueIsAddedAsARemoteDevice) {
   bool finished = false;
   Run([](ModalDriver& driver) {

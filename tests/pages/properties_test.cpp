@@ -14,6 +14,7 @@
 #include "tests/support/qt/ui_fixture.h"
 #include "tests/support/private_cupsd.h"
 #include "tests/support/installed.h"
+#include "tests/support/run_program.h"
 #include "platform/bus/dbus/spooler_bus.h"
 
 namespace outrig::test {
@@ -409,6 +410,42 @@ TEST_F(PropertiesTest, ANetworkTargetsAddressAndPortAreEditedAndChecked) {
   });
   EXPECT_EQ(stored("TCPIPAddress"), "plotter4.example.org");
   EXPECT_EQ(stored("TCPIPPort"), "9100");
+}
+
+// The same change through the properties sheet and through `outrig settings`
+// leaves the same file, byte for byte.
+TEST_F(PropertiesTest, TheSheetAndOutrigSettingsLeaveTheSameFile) {
+  struct Case {
+    const char* what;
+    std::function<void(CPlotterWizard*)> act;
+    std::vector<std::string> changes;
+  };
+  const Case cases[] = {
+      // The page's protocol step also turns XON/XOFF off; the command changes
+      // only the keys it is given.
+      {"another protocol", [](CPlotterWizard* w) { Control<QRadioButton>(w, 1010)->click(); },
+       {"CDriver=Gerber", "XonXoff=off"}},
+      {"another baud rate", [](CPlotterWizard* w) { Pick(Control<QComboBox>(w, 1107), "19200"); }, {"Baud=19200"}},
+      {"handshakes off", [](CPlotterWizard* w) {
+         SetCheck(w, 1121, false);
+         SetCheck(w, 1123, false);
+       }, {"CtsRts=off", "XonXoff=off"}},
+      {"the values it has", [](CPlotterWizard*) {}, {"Baud=9600"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteWholeFile(SpoolerFile(), kOneDevice);
+    Properties(c.act);
+    const std::string sheet = SpoolerText();
+    WriteWholeFile(SpoolerFile(), kOneDevice);
+    std::vector<std::string> args = {"settings", "Cutter"};
+    args.insert(args.end(), c.changes.begin(), c.changes.end());
+    args.insert(args.end(), {"--config", SpoolerFile()});
+    const ProgramResult r = RunOutrig(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(SpoolerText(), sheet);
+  }
+  EXPECT_EQ(SpoolerText(), kOneDevice) << "the values the device has leave the file as it was";
 }
 
 }  // namespace

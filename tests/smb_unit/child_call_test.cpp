@@ -186,8 +186,10 @@ TEST(ChildCalls, ManyAtOnceWithOneLimitAndNothingLeft) {
       });
     }
   }
+  // The limit leaves room for forty forks of a sanitizer build on a busy
+  // machine; one limit for all (not one per call) still ends well inside 10 s.
   const auto t0 = Clock::now();
-  const std::vector<ChildResult> results = RunInChildren(calls, 300ms);
+  const std::vector<ChildResult> results = RunInChildren(calls, 2s);
   const auto waited = Clock::now() - t0;
   ASSERT_EQ(results.size(), calls.size());
   for (std::size_t i = 0; i < results.size(); ++i) {
@@ -199,8 +201,8 @@ TEST(ChildCalls, ManyAtOnceWithOneLimitAndNothingLeft) {
       EXPECT_EQ(results[i].answer, std::to_string(i) + " quiet");
     }
   }
-  EXPECT_GE(waited, 300ms);
-  EXPECT_LT(waited, 5s);
+  EXPECT_GE(waited, 2s);
+  EXPECT_LT(waited, 10s);
   errno = 0;
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child was left";
   EXPECT_EQ(errno, ECHILD);

@@ -183,7 +183,7 @@ TEST_F(CheckDialogTest, CheckBesideAboutOpensTheReportAndARepairRefreshesTheDevi
   dialog.RunModal();
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
   EXPECT_TRUE(fixed);
-  EXPECT_EQ(menu, (std::vector<QString>{"-", "IDM_CHECK", "IDM_16"}));
+  EXPECT_EQ(menu, (std::vector<QString>{"undoDelete", "-", "IDM_CHECK", "IDM_16"}));
   EXPECT_FALSE(test::HasSection(SpoolerFile(), "Default"));
   EXPECT_EQ(RowQueues(ListOf(&dialog)), std::vector<std::string>{"A"});
 }

@@ -316,3 +316,48 @@ TEST_F(DesktopManagerTest, TheWindowOpensAtOnceAndOtherComputersAnswerBeside) {
 
 }  // namespace
 }  // namespace outrig::test
+
+namespace outrig::test {
+namespace {
+
+// Ctrl+Z puts deleted devices back, the last one first, with every key the
+// delete took (the default too); a name taken again meanwhile is refused.
+TEST_F(DesktopManagerTest, UndoPutsDeletedDevicesBack) {
+  WriteSpoolerFile(std::string(kFiveDevices) + "[\\\\TESTPC\\E]\r\nDriverName=Others\r\n");
+  ModalDriver driver;
+  OnManager(driver, "delete E, the default", [](CTarnwickDlg* d) {
+    SelectRow(d, 4);
+    Click(d, 1004);
+  });
+  driver.On<QMessageBox>("question", [](QMessageBox* b) { PressBox(b, QMessageBox::Yes); });
+  OnManager(driver, "delete B", [](CTarnwickDlg* d) {
+    SelectRow(d, 1);
+    Click(d, 1004);
+  });
+  driver.On<QMessageBox>("question", [](QMessageBox* b) { PressBox(b, QMessageBox::Yes); });
+  OnManager(driver, "undo twice", [](CTarnwickDlg* d) {
+    EXPECT_EQ(RowQueues(ListOf(d)), (std::vector<std::string>{"A", "C", "D"}));
+    auto* undo = d->findChild<QAction*>("undoDelete");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(undo->isEnabled());
+    QTest::keyClick(ListOf(d), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(d->StatusText(), "\\\\TESTPC\\B is back.");
+    EXPECT_EQ(RowQueues(ListOf(d)), (std::vector<std::string>{"A", "B", "C", "D"}));
+    undo->trigger();
+    EXPECT_EQ(RowQueues(ListOf(d)), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(d->DefaultText(), "\\\\TESTPC\\E") << "the default as it was";
+    EXPECT_FALSE(undo->isEnabled()) << "nothing more to put back";
+    Click(d, 1);
+  });
+  Run(driver);
+  for (const char* q : {"B", "E"}) {
+    EXPECT_EQ(SpoolerValue("\\\\TESTPC", q), "Plot") << q;
+    EXPECT_EQ(SpoolerValue(std::string("\\\\TESTPC\\") + q, "DBFolder"), std::string("/q/") + q) << q;
+  }
+  EXPECT_EQ(SpoolerValue("\\\\TESTPC\\E", "DriverName"), "Others");
+  EXPECT_EQ(SpoolerValue("Default", "Queue"), "E");
+  EXPECT_EQ(SpoolerValue("Default", "Computer"), "TESTPC");
+}
+
+}  // namespace
+}  // namespace outrig::test

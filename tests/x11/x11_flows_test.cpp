@@ -148,9 +148,7 @@ TEST_F(X11FlowsTest, TheDeviceManagerWithMouseAndKeyboard) {
   }, [](CTarnwickDlg* d) { return Active(d); });
   OnManager(driver, "the row's menu: Set Default", [this](CTarnwickDlg*) {
     Picture("row-menu");
-    EXPECT_TRUE(Keys("Down"));
-    EXPECT_TRUE(Keys("Down"));
-    EXPECT_TRUE(Keys("Return"));
+    EXPECT_TRUE(Keys("s"));  // Set Default, by its letter
   }, [](CTarnwickDlg*) { return QApplication::activePopupWidget() != nullptr; });
   OnManager(driver, "the Delete key", [this](CTarnwickDlg* d) {
     EXPECT_TRUE(d->isVisible()) << "Enter on the list leaves the window open";
