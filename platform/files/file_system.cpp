@@ -1,5 +1,7 @@
 #include "platform/files/file_system.h"
 
+#include <pwd.h>
+
 #include <condition_variable>
 #include <cstdlib>
 #include <map>
@@ -234,9 +236,22 @@ bool IsHomeOrSystemFolder(const std::string& path) {
   for (const char* s : kSystem) {
     if (p == s) return true;
   }
-  const char* home = std::getenv("HOME");
-  const std::string h = home ? PlainAbsolute(home) : std::string();
-  return !h.empty() && (p == h || IsInsideFolder(h, p));
+  auto homeOrAbove = [&](const char* home) {
+    const std::string h = home ? PlainAbsolute(home) : std::string();
+    return !h.empty() && (p == h || IsInsideFolder(h, p));
+  };
+  if (homeOrAbove(std::getenv("HOME"))) return true;
+  // Every account's home, not only the user's own.
+  static std::mutex accounts;
+  const std::lock_guard<std::mutex> hold(accounts);
+  ::setpwent();
+  bool found = false;
+  struct passwd entry;
+  struct passwd* next = nullptr;
+  std::vector<char> buffer(16384);
+  while (!found && ::getpwent_r(&entry, buffer.data(), buffer.size(), &next) == 0 && next) found = homeOrAbove(next->pw_dir);
+  ::endpwent();
+  return found;
 }
 
 std::string FileErrorReason(const std::string& path, FileError error) {
