@@ -149,8 +149,10 @@ class EveryWindowTest : public UiTest {
     WriteWholeFile(CommDriversFolder() + "/hpgl.cnf", "[Common]\r\n");
     WriteWholeFile(CommDriversFolder() + "/hpgl.pst", "x");
     // PC6 never answers: the manager shows its device offline, with the bar.
-    WriteSpoolerFile(std::string(kFiveDevices) + "[Generic Driver]\r\nType=Plot\r\nDriverName=Others\r\nMachineModel=Plotters\r\n" +
-                     "[Computers]\r\nPC6=\r\n[\\\\PC6]\r\nR6=Plot\r\n");
+    std::string text = kFiveDevices;
+    text.replace(text.find("TESTPC=Local\r\n"), 14, "TESTPC=Local\r\nPC6=\r\n");
+    WriteSpoolerFile(text + "[Generic Driver]\r\nType=Plot\r\nDriverName=Others\r\nMachineModel=Plotters\r\n" +
+                     "[\\\\PC6]\r\nR6=Plot\r\n");
     QDir().mkpath(OUTRIG_SCREENSHOTS);
   }
 
@@ -186,6 +188,7 @@ class EveryWindowTest : public UiTest {
     ModalDriver driver;
     driver.On<CTarnwickDlg>("manager", [&](CTarnwickDlg* d) {
       QTRY_VERIFY_WITH_TIMEOUT(!d->ReadingOtherComputers(), 8000);
+      EXPECT_TRUE(d->findChild<QWidget*>("offlineBar")->isVisible()) << "PC6 is offline";
       Look(d, "device-manager", language);
       d->findChild<QAction*>(QStringLiteral("IDM_16"))->trigger();
     }, QStringLiteral("IDD_102"));
