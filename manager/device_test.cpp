@@ -128,6 +128,9 @@ constexpr OutcomeText kTexts[] = {
      SHOWN_TEXT("Core", "Start it again: cupsenable %1; cupsaccept %1 (or in the desktop's printer settings).")},
     {TestOutcome::PrintFailed, "print-failed", SHOWN_TEXT("Core", "The test page to %1 was not printed (job %2: %3)."),
      SHOWN_TEXT("Core", "Look at the printer's queue in the desktop's printer settings (lpstat -p %1) for the reason.")},
+    {TestOutcome::PrintSystemSilent, "print-system-silent",
+     SHOWN_TEXT("Core", "The print system did not answer about the printer %1 within %2 ms."),
+     SHOWN_TEXT("Core", "Check that the print service (cupsd) runs, or that CUPS_SERVER names the right print server.")},
     {TestOutcome::NestingInputMissing, "nesting-input-missing", SHOWN_TEXT("Core", "%1: the folder of the marker files %2 does not exist."),
      SHOWN_TEXT("Core", "Make the folder, or choose another in the device's nesting settings.")},
     {TestOutcome::NestingOutputMissing, "nesting-output-missing", SHOWN_TEXT("Core", "%1: the folder for the nested files %2 does not exist."),
@@ -440,6 +443,8 @@ class Tester {
         return Finish(result_, TestOutcome::PrintFailed, {printer, std::to_string(t.job), t.detail});
       case State::TimedOut:
         return Finish(result_, TestOutcome::TimedOut, {printer, std::to_string(options_.timeoutMs)});
+      case State::Silent:
+        return Finish(result_, TestOutcome::PrintSystemSilent, {printer, std::to_string(options_.timeoutMs)});
       case State::Cancelled:
         return Finish(result_, TestOutcome::Stopped, {printer});
       case State::NoAnswer:

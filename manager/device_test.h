@@ -51,6 +51,7 @@ enum class TestOutcome {
   PrinterMissing,   // the print system has no such printer
   PrinterStopped,   // the printer is stopped or refuses jobs
   PrintFailed,      // the job was not printed
+  PrintSystemSilent,  // the print system did not answer before the deadline
   NestingInputMissing,
   NestingOutputMissing,
   NestingFolderReadOnly,

@@ -1497,6 +1497,14 @@
         <source>a home folder, a folder above it or a system folder is never shared</source>
         <translation>ein Benutzerordner, ein Ordner darüber oder ein Systemordner wird nie freigegeben</translation>
     </message>
+    <message>
+        <source>The print system did not answer about the printer %1 within %2 ms.</source>
+        <translation>Das Drucksystem hat zum Drucker %1 nicht innerhalb von %2 ms geantwortet.</translation>
+    </message>
+    <message>
+        <source>Check that the print service (cupsd) runs, or that CUPS_SERVER names the right print server.</source>
+        <translation>Prüfen Sie, ob der Druckdienst (cupsd) läuft oder ob CUPS_SERVER den richtigen Druckserver nennt.</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -3231,6 +3239,12 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
     <message>
         <source>the longest the test may take, in milliseconds (5000 when not given)</source>
         <translation>die längste Zeit, die der Test dauern darf, in Millisekunden (5000, wenn nicht angegeben)</translation>
+    </message>
+    <message>
+        <source>%1: skipped: --yes does not share a folder outside the spooler folder; run outrig check --fix without --yes to answer it yourself
+</source>
+        <translation>%1: übersprungen: --yes gibt keinen Ordner außerhalb des Spooler-Ordners frei; führen Sie outrig check --fix ohne --yes aus, um selbst zu antworten
+</translation>
     </message>
 </context>
 <context>

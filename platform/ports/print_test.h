@@ -17,7 +17,8 @@ struct PrintTest {
     Missing,    // no destination of that name
     Stopped,    // the destination is stopped or refuses jobs
     JobFailed,  // the job was stopped, cancelled or aborted
-    NoAnswer,   // the print system did not answer
+    NoAnswer,   // the print system could not be asked (the system's text says why)
+    Silent,     // the print system did not answer before the deadline
     TimedOut,   // the job had not ended by the deadline
     Cancelled,  // the caller cancelled (the job is cancelled too)
     Unsupported,  // this program has no print support

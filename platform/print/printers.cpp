@@ -2,7 +2,11 @@
 
 #include <cups/cups.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/ports/print_test.h"
@@ -50,10 +54,11 @@ std::string OptionOf(const cups_dest_t* dest, const char* name) {
 
 std::string LastError() { return cupsLastErrorString() != nullptr ? cupsLastErrorString() : ""; }
 
-}  // namespace
-
-PrintTest TestPrintDestination(const std::string& destination, const std::string& page, Deadline deadline,
-                               const CancelToken* cancel) {
+// The print system asked on a thread of its own (libcups keeps its default
+// connection per thread): its waits follow libcups' own time-outs, which the
+// caller does not wait for.
+PrintTest AskPrintSystem(const std::string& destination, const std::string& page, Deadline deadline,
+                         const std::atomic<bool>& stop) {
   PrintTest out;
   cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, destination.c_str(), nullptr);
   if (dest == nullptr) {
@@ -111,15 +116,51 @@ PrintTest TestPrintDestination(const std::string& destination, const std::string
       default:
         break;
     }
-    const bool stop = cancel != nullptr && cancel->IsCancelled();
-    if (stop || std::chrono::steady_clock::now() >= deadline) {
+    const bool stopped = stop.load();
+    if (stopped || std::chrono::steady_clock::now() >= deadline) {
       // A test page nobody waits for any more is not left in the queue.
       (void)cupsCancelJob2(CUPS_HTTP_DEFAULT, destination.c_str(), out.job, 0);
-      out.state = stop ? PrintTest::State::Cancelled : PrintTest::State::TimedOut;
+      out.state = stopped ? PrintTest::State::Cancelled : PrintTest::State::TimedOut;
       out.detail = ippEnumString("job-state", jobState);
       return out;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+}  // namespace
+
+PrintTest TestPrintDestination(const std::string& destination, const std::string& page, Deadline deadline,
+                               const CancelToken* cancel) {
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    PrintTest result;
+    std::atomic<bool> stop{false};
+  };
+  auto shared = std::make_shared<Shared>();
+  // Left to end by itself when the caller stops waiting; it owns all it uses.
+  std::thread([shared, destination, page, deadline] {
+    PrintTest result = AskPrintSystem(destination, page, deadline, shared->stop);
+    const std::lock_guard lock(shared->mutex);
+    shared->result = std::move(result);
+    shared->done = true;
+    shared->ended.notify_all();
+  }).detach();
+  std::unique_lock lock(shared->mutex);
+  for (;;) {
+    if (shared->done) return shared->result;
+    const bool stopped = cancel != nullptr && cancel->IsCancelled();
+    // A job being followed is cancelled by the asking thread at the deadline;
+    // a little longer is given for that.
+    if (stopped || std::chrono::steady_clock::now() >= deadline + std::chrono::milliseconds(500)) {
+      shared->stop = true;
+      PrintTest out;
+      out.state = stopped ? PrintTest::State::Cancelled : PrintTest::State::Silent;
+      return out;
+    }
+    shared->ended.wait_for(lock, std::chrono::milliseconds(50));
   }
 }
 

@@ -50,6 +50,9 @@ struct Session {
 // The commands run in order on one sandbox per session: each case names
 // what a German reader sees and what an English one sees instead.
 TEST(ConsoleLanguage, AGermanCommandLineSpeaksGermanAndWritesTheSameFile) {
+#ifndef OUTRIG_HAS_TRANSLATIONS
+  GTEST_SKIP() << "this build has no message catalogue: it was made without the dialogs (OUTRIG_BUILD_UI=OFF)";
+#endif
   struct Case {
     const char* name;
     std::vector<std::string> args;

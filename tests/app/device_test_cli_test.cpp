@@ -171,6 +171,9 @@ TEST_F(DeviceTestCli, AnUnpluggedAdapterSaysWhatToDo) {
 }
 
 TEST_F(DeviceTestCli, TheMessagesFollowTheLanguage) {
+#ifndef OUTRIG_HAS_TRANSLATIONS
+  GTEST_SKIP() << "this build has no message catalogue: it was made without the dialogs (OUTRIG_BUILD_UI=OFF)";
+#endif
   ports_->Unplug("ttyS0");
   ScopedEnv lang("LANG", "de_DE.UTF-8");
   ScopedEnv language("LANGUAGE", std::nullopt);
@@ -255,6 +258,43 @@ TEST(DeviceTestCliNetwork, CtrlCStopsTheTestWithItsStatus) {
   EXPECT_EQ(r.exitCode, 130) << r.err;
   EXPECT_NE(r.err.find("the test was stopped"), std::string::npos) << r.err;
   EXPECT_LT(took, std::chrono::seconds(5));
+}
+
+// A print server that takes the connection and never answers: the test ends
+// at its time-out.
+TEST(DeviceTestCliPrinter, ASilentPrintServerIsBoundByTheTimeOut) {
+  if (access("/usr/sbin/cupsd", X_OK) != 0) GTEST_SKIP() << "cupsd is not installed";
+  ProfileSandbox sandbox;
+  ScopedEnv ports("OUTRIG_PORTS_ROOT", sandbox / "sys");
+  std::filesystem::create_directories(sandbox / "sys/class/tty");
+  {
+    // The device is added while its print server answers.
+    PrivateCupsd cupsd(false);
+    ASSERT_TRUE(cupsd.Start());
+    ASSERT_TRUE(cupsd.AddQueue("Atelier"));
+    ASSERT_EQ(RunOutrig({"add", "--protocol", "lan-printer", "--printer", "Atelier", "--name", "Office", "--kind",
+                         "Print", "--yes"}).exitCode,
+              0);
+  }
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t len = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  ::listen(s, 8);  // connections complete in the kernel; nothing reads them
+  ScopedEnv server("CUPS_SERVER", "127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramResult r = RunOutrig({"test", "Office", "--kind", "Print", "--timeout-ms", "700", "--json"});
+  const auto took = std::chrono::steady_clock::now() - start;
+  ::close(s);
+  EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+  const json doc = json::parse(r.out, nullptr, false);
+  ASSERT_TRUE(doc.is_object()) << r.out << r.err;
+  EXPECT_EQ(doc["port"], "Atelier") << r.out;
+  EXPECT_EQ(doc["outcome"], "print-system-silent") << r.out;
+  EXPECT_LT(took, std::chrono::seconds(4)) << r.out;
 }
 
 TEST(DeviceTestCliPrinter, APrinterIsAskedItsStateAndPrintsTheTestPageOnRequest) {

@@ -54,6 +54,9 @@ TEST(DialogCommands, ADisplayThatCannotBeUsedIsSaidInOneLine) {
 // The device manager cancelled (as Esc does) ends with 0; the properties
 // sheet of a device of this computer ("" names it) cancelled ends with 1.
 TEST(DialogCommands, ClosingTheManagerIsNoFailureCancellingPropertiesIs) {
+#ifndef OUTRIG_HAS_MODULE
+  GTEST_SKIP() << "this build has no dialogs' module: it was made with OUTRIG_BUILD_UI=OFF";
+#endif
   ProfileSandbox sandbox;
   ScopedEnv platform("QT_QPA_PLATFORM", std::string("offscreen"));
   TempFolder pictures;
