@@ -3248,6 +3248,12 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
         <source>the longest the test may take, in milliseconds (5000 when not given)</source>
         <translation>die längste Zeit, die der Test dauern darf, in Millisekunden (5000, wenn nicht angegeben)</translation>
     </message>
+    <message>
+        <source>%1: skipped: --yes does not share a folder outside the spooler folder; run outrig check --fix without --yes to answer it yourself
+</source>
+        <translation>%1: übersprungen: --yes gibt keinen Ordner außerhalb des Spooler-Ordners frei; führen Sie outrig check --fix ohne --yes aus, um selbst zu antworten
+</translation>
+    </message>
 </context>
 <context>
     <name>outrig::app::Module</name>

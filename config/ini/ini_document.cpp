@@ -13,8 +13,11 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::uint16_t kNameUnknown16 = 0xFFFF;
 constexpr std::uint8_t kNameUnknown8 = 0xFF;
 constexpr std::uint8_t kAdded = 16;
+constexpr std::uint8_t kHoldsNul = 32;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// Space and the C white-space controls (TAB, LF, VT, FF, CR): the profile
+// functions trim all of them; only TAB, VT and FF can stand inside a line.
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string_view Trim(std::string_view s) {
   // Most names and values have no outer blanks.
@@ -49,31 +52,47 @@ std::string_view EndingText(std::uint8_t ending) {
 
 struct Classified {
   std::uint8_t kind = 0;  // Document::Kind
+  bool nul = false;       // the line holds a NUL
   std::string_view name;
   std::string_view value;
 };
 
-// What one line is. `text` holds no line break.
+// A name or value ends at its first NUL: the profile functions hand on what
+// is left of the line's parts as C strings.
+std::string_view CutAtNul(std::string_view s) {
+  const void* nul = std::memchr(s.data(), '\0', s.size());
+  return nul ? s.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - s.data())) : s;
+}
+
+// What one line is. `text` holds no line break. A line holding a NUL is
+// split as any other, each part cut at its first NUL after trimming.
 Classified Classify(std::string_view text) {
   Classified c;
-  if (std::memchr(text.data(), '\0', text.size())) return c;
+  const bool nul = std::memchr(text.data(), '\0', text.size()) != nullptr;
+  c.nul = nul;
   std::string_view s = Trim(text);
   if (s.empty() || s.front() == ';') return c;
   if (s.front() == '[') {
-    const void* close = std::memchr(s.data() + 1, ']', s.size() - 1);
-    if (!close) return c;
+    // The name runs to the line's last ']': "[a]b]" is section "a]b".
+    const std::size_t close = s.rfind(']');
+    if (close == 0 || close == std::string_view::npos) return c;
     c.kind = 1;
-    c.name = Trim(s.substr(1, static_cast<const char*>(close) - s.data() - 1));
+    c.name = Trim(s.substr(1, close - 1));
+    if (nul) c.name = CutAtNul(c.name);
     return c;
   }
-  // A line without '=' is no key at all.
+  // A line without '=' is no key at all. A key may have an empty name
+  // ("=v"): only a name of blanks asked for finds it.
   const void* eq = std::memchr(s.data(), '=', s.size());
   if (!eq) return c;
   const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(eq) - s.data());
-  c.name = Trim(s.substr(0, at));
-  if (c.name.empty()) return c;
   c.kind = 2;
+  c.name = Trim(s.substr(0, at));
   c.value = Trim(s.substr(at + 1));
+  if (nul) {
+    c.name = CutAtNul(c.name);
+    c.value = CutAtNul(c.value);
+  }
   if (HasOuterQuotes(c.value)) c.value = c.value.substr(1, c.value.size() - 2);
   return c;
 }
@@ -191,7 +210,7 @@ void Document::Build(bool utf16) {
     Line l;
     l.at = static_cast<std::uint32_t>(start);
     l.size = static_cast<std::uint32_t>(size);
-    l.flags = static_cast<std::uint8_t>(c.kind | (ending << 2));
+    l.flags = static_cast<std::uint8_t>(c.kind | (ending << 2) | (c.nul ? kHoldsNul : 0));
     if (c.kind != kOther) {
       const std::size_t nameAt = static_cast<std::size_t>(c.name.data() - line.data());
       l.nameAt = nameAt < kNameUnknown8 ? static_cast<std::uint8_t>(nameAt) : kNameUnknown8;
@@ -236,7 +255,7 @@ std::string_view Document::WorkedOutNameOf(const Line& l) const {
 
 std::string_view Document::ValueOf(const Line& l) const {
   std::string_view text = TextOf(l);
-  if (l.nameAt != kNameUnknown8 && l.nameSize != kNameUnknown16) {
+  if (l.nameAt != kNameUnknown8 && l.nameSize != kNameUnknown16 && !(l.flags & kHoldsNul)) {
     // A key line: after its name come only blanks up to the first '='.
     std::size_t at = std::size_t{l.nameAt} + l.nameSize;
     while (at < text.size() && IsBlank(text[at])) ++at;
@@ -488,8 +507,9 @@ bool Document::KeyNames(std::string_view section, std::string& names) const {
   const Section* s = FindSection(section);
   if (!s) return false;
   const Line* lines = LinesOf(*s);
+  // An empty name would end the list early, as in the list of sections.
   for (std::size_t i = 1, n = CountOf(*s); i < n; ++i) {
-    if (KindOf(lines[i]) == kKey) names.append(NameOf(lines[i])).push_back('\0');
+    if (KindOf(lines[i]) == kKey && !NameOf(lines[i]).empty()) names.append(NameOf(lines[i])).push_back('\0');
   }
   return true;
 }
@@ -501,7 +521,7 @@ bool Document::KeyValues(std::string_view section,
   if (!s) return false;
   const Line* lines = LinesOf(*s);
   for (std::size_t i = 1, n = CountOf(*s); i < n; ++i) {
-    if (KindOf(lines[i]) == kKey) keys.emplace_back(NameOf(lines[i]), ValueOf(lines[i]));
+    if (KindOf(lines[i]) == kKey && !NameOf(lines[i]).empty()) keys.emplace_back(NameOf(lines[i]), ValueOf(lines[i]));
   }
   return true;
 }

@@ -5,20 +5,22 @@
 //
 // Reading rules (those of the Windows private-profile calls):
 // - lines end in CRLF, LF or a lone CR; the last line may have no ending;
-// - after leading spaces and tabs, a line is blank, a comment (';'), a
-//   section header ('[' up to the first ']', the name trimmed) or a key
-//   (name up to the first '=', value after it, both trimmed of spaces and
-//   tabs; one pair of surrounding double or single quotes is removed from
-//   the value); any other line inside a section, one without '=' included,
-//   is no key;
+// - after leading blanks (space, TAB, VT, FF), a line is blank, a comment
+//   (';'), a section header ('[' up to the line's last ']', the name
+//   trimmed) or a key (name up to the first '=', value after it, both
+//   trimmed of blanks; one pair of surrounding double or single quotes is
+//   removed from the value); any other line inside a section, one without
+//   '=' included, is no key;
+// - a line holding a NUL byte is read as any other, each name and value cut
+//   at its first NUL once trimmed; a key may have an empty name ("=v"), found
+//   only by a name of blanks (an empty name asked for reads as "", see
+//   ini_engine.h); lists leave out empty names, where they would end the
+//   list, as they leave out a section "[]";
 // - section and key names match without regard to case by the rules of
 //   Windows-1252 (text/cp1252.h): "[CAF\xC9]" is found as "caf\xE9"; names
 //   asked for are trimmed as the names in the file are;
 // - the first of duplicate sections and keys wins;
-// - a line holding a NUL byte, a key with an empty name and a '[' without
-//   ']' are kept in the file but are not part of any lookup; a section
-//   with an empty name ("[]") can be read but is left out of the list of
-//   section names, where it would end the list; lines before
+// - a '[' without ']' is kept in the file but is no header; lines before
 //   the first section header belong to no section;
 // - a UTF-8 byte order mark at the start of the file is kept but skipped
 //   when the first line is read, so a file saved by a Linux editor keeps its
@@ -111,7 +113,7 @@ class Document {
     std::uint32_t size = 0;
     std::uint16_t nameSize = 0;  // kNameUnknown: worked out from the text
     std::uint8_t nameAt = 0;     // kNameUnknown: worked out from the text
-    std::uint8_t flags = 0;      // kind (2 bits), ending (2 bits), added (1 bit)
+    std::uint8_t flags = 0;      // kind (2 bits), ending (2 bits), added (1 bit), holds a NUL (1 bit)
   };
   // Open addressing over numbers (kept as number + 1, 0 empty) found by
   // names that match without regard to case; `nameOf(number)` gives the name

@@ -235,20 +235,33 @@ const Document* ReadDocument(std::string_view file) {
   return current ? &current->doc : nullptr;
 }
 
+// The default as the profile functions answer it: trailing spaces (not
+// tabs) taken off, its first character always kept, then one pair of
+// surrounding double or single quotes removed.
+std::string_view DefaultAsRead(const char* defaultValue) {
+  std::string_view fallback = defaultValue ? defaultValue : "";
+  while (fallback.size() > 1 && fallback.back() == ' ') fallback.remove_suffix(1);
+  if (fallback.size() >= 2 && (fallback.front() == '"' || fallback.front() == '\'') && fallback.back() == fallback.front()) {
+    fallback = fallback.substr(1, fallback.size() - 2);
+  }
+  return fallback;
+}
+
 std::size_t Get(const char* section, const char* key, const char* defaultValue, char* buffer, std::size_t size,
                 std::string_view file) {
   if (!buffer || size == 0) return 0;
-  // The default loses its trailing blanks, as the Windows call strips them.
-  std::string_view fallback = defaultValue ? defaultValue : "";
-  while (!fallback.empty() && (fallback.back() == ' ' || fallback.back() == '\t')) fallback.remove_suffix(1);
+  const std::string_view fallback = DefaultAsRead(defaultValue);
   std::lock_guard<std::mutex> guard(g_mutex);
   const Document* doc = ReadDocument(file);
-  if (!section) return CopyList(doc ? doc->SectionNames() : std::string(), buffer, size);
+  // An empty section name with no key asks for the list of sections.
+  if (!section || (!key && !*section)) return CopyList(doc ? doc->SectionNames() : std::string(), buffer, size);
   if (!key) {
     std::string names;
     if (doc) doc->KeyNames(section, names);
     return CopyList(names, buffer, size);
   }
+  // An empty name asked for reads as "", neither a key nor the default.
+  if (!*section || !*key) return CopyText({}, buffer, size);
   std::string_view value;
   if (doc && doc->FindValue(section, key, value)) return CopyText(value, buffer, size);
   return CopyText(fallback, buffer, size);

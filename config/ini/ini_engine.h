@@ -17,8 +17,12 @@ namespace outrig::ini {
 // - section null: the names of all sections, each ended by a NUL, the list
 //   closed by one more NUL;
 // - key null: the names of the keys of the section, the same way;
-// - missing file, section or key: `defaultValue` (null reads as ""); a list
-//   of a missing file or section is an empty list, never the default.
+// - section "" and key null: the list of sections, as for a null section;
+// - section or key "" (not null): "", never the default;
+// - missing file, section or key: `defaultValue` (null reads as ""), its
+//   trailing spaces taken off (its first character kept) and then one pair
+//   of surrounding quotes; a list of a missing file or section, or of a
+//   section without keys, is an empty list, never the default.
 // A path of 512 characters or more is no file (the profile globals cannot
 // hold it): reads give the default, writes fail.
 std::size_t GetString(const char* section, const char* key, const char* defaultValue,

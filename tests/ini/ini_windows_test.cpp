@@ -1,12 +1,16 @@
 // Where the engine reads and writes exactly as the Windows profile calls do:
-// quotes, lines without '=', the default, names asked for, lists, and what a
-// write leaves of the file's bytes, line breaks and times.
+// quotes, lines without '=', the default, names asked for, lists, odd lines
+// (comments, empty names, ']' in a header, NUL and control bytes), and what a
+// write leaves of the file's bytes, line breaks and times; and the few places
+// where the engine answers otherwise on purpose.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
 #include <vector>
+
+using namespace std::string_literals;
 
 #include "config/ini/ini_engine.h"
 #include "tests/ini/ini_fixture.h"
@@ -31,7 +35,7 @@ TEST(IniWindows, ReadsAsTheWindowsCallsDo) {
       {"blanks inside single quotes stay", "[S]\r\nB=' a '\r\n", "S", "B", "d", " a "},
       {"a line without '=' is no key", "[S]\r\nB\r\n", "S", "B", "d", "d"},
       {"a line without '=' hides no later key", "[S]\r\nB\r\nB=2\r\n", "S", "B", "d", "2"},
-      {"the default loses its trailing blanks", "[S]\r\n", "S", "B", "dflt  \t ", "dflt"},
+      {"the default loses its trailing spaces", "[S]\r\n", "S", "B", "dflt   ", "dflt"},
       {"the default keeps its leading blanks", "[S]\r\n", "S", "B", "  dflt", "  dflt"},
       {"a found value is not the default", "[S]\r\nB=v\r\n", "S", "B", "dflt  ", "v"},
       {"a section name asked for is trimmed", "[Dev]\r\nB=v\r\n", " Dev ", "B", "d", "v"},
@@ -45,6 +49,123 @@ TEST(IniWindows, ReadsAsTheWindowsCallsDo) {
   for (const Case& c : cases) {
     const std::string path = WriteFixture(folder, "r" + std::to_string(i++) + ".ini", c.file);
     EXPECT_EQ(ReadValue(path, c.section, c.key, c.defaultValue), c.expected) << c.what;
+  }
+}
+
+TEST(IniWindows, OddLinesReadAsTheProfileFunctionsAnswer) {
+  struct Case {
+    const char* what;  // the behaviour, as Windows' profile functions answer
+    std::string file;  // empty: no file
+    const char* section;  // nullptr: the list of sections
+    const char* key;      // nullptr: the list of keys
+    const char* defaultValue;
+    std::string expected;  // a list as the buffer holds it, without its closing NUL
+  };
+  const Case cases[] = {
+      // Comments.
+      {"a ';' line is left out of the list of keys", "[S]\r\n;k=1\r\nk2=2\r\n", "S", nullptr, "<d>", "k2\0"s},
+      {"a '#' line is an ordinary key", "[S]\r\n#k=1\r\n", "S", "#k", "<d>", "1"},
+      {"a ';' inside a value stays", "[S]\r\nk=a ;c\r\n", "S", "k", "<d>", "a ;c"},
+      {"a ';' after '[' begins a section name", "[;S]\r\nk=1\r\n", ";S", "k", "<d>", "1"},
+      {"a header behind ';' is no section", ";[T]\r\n[S]\r\nk=1\r\n", nullptr, nullptr, "<d>", "S\0"s},
+      // Empty names.
+      {"an empty key name asked for reads as empty", "[S]\r\n=value\r\n", "S", "", "<d>", ""},
+      {"an empty key name of a missing section too", "[S]\r\n", "T", "", "<d>", ""},
+      {"a key name of blanks finds the key with an empty name", "[S]\r\n  =value\r\n", "S", " ", "<d>", "value"},
+      {"an empty section name asked for reads as empty", "[]\r\nk=1\r\n", "", "k", "<d>", ""},
+      {"an empty section name without a key lists the sections", "[S]\r\n[T]\r\nk=1\r\n", "", nullptr, "<d>",
+       "S\0T\0"s},
+      {"a section \"[]\" is not listed", "[]\r\nk=1\r\n[T]\r\n", nullptr, nullptr, "<d>", "T\0"s},
+      // ']' inside a header.
+      {"a section name runs to the line's last ']'", "[a]b]\r\nk=1\r\n", "a]b", "k", "<d>", "1"},
+      {"the part before an inner ']' is no section", "[a]b]\r\nk=1\r\n", "a", "k", "<d>", "<d>"},
+      {"text after the last ']' is no part of the name", "[a]b\r\nk=1\r\n", "a", "k", "<d>", "1"},
+      {"the list holds names up to the last ']'", "[a]b]c\r\n[x]]\r\n", nullptr, nullptr, "<d>", "a]b\0x]\0"s},
+      {"'[' without ']' is no header", "[a\r\nk=1\r\n", nullptr, nullptr, "<d>", ""},
+      {"blanks inside the brackets are trimmed", "[ a ]\r\nk=1\r\n", " a ", "k", "<d>", "1"},
+      // NUL bytes.
+      {"a value ends at its first NUL", "[S]\r\nk=a\0b\r\nj=2\r\n"s, "S", "k", "<d>", "a"},
+      {"a line with a NUL hides no later key", "[S]\r\nk=a\0b\r\nj=2\r\n"s, "S", "j", "<d>", "2"},
+      {"a key name ends at its first NUL", "[S]\r\nk\0x=1\r\n"s, "S", "k", "<d>", "1"},
+      {"the list holds a key name up to its NUL", "[S]\r\nk\0x=1\r\nj=2\r\n"s, "S", nullptr, "<d>", "k\0j\0"s},
+      {"a header ends at its first NUL", "[S\0x]\r\nk=1\r\n"s, "S", "k", "<d>", "1"},
+      {"a NUL at a line's start leaves an empty key name", "[S]\r\n\0k=1\r\n"s, "S", "k", "<d>", "<d>"},
+      {"a value is trimmed before the cut", "[S]\r\nj = x \0 y\r\n"s, "S", "j", "<d>", "x "},
+      {"quotes go only after the cut", "[S]\r\nk=\"a\0b\"\r\n"s, "S", "k", "<d>", "\"a"},
+      // Other control bytes.
+      {"control bytes inside a value stay", "[S]\r\nk=a\x01" "b\x1b" "c\x7f" "d\r\n", "S", "k", "<d>",
+       "a\x01" "b\x1b" "c\x7f" "d"},
+      {"control bytes around a value are not trimmed", "[S]\r\nk=\x01" "ab\x01\r\n", "S", "k", "<d>", "\x01" "ab\x01"},
+      {"key names may hold control bytes", "[S]\r\nk\x01=1\r\n\x1bj=2\r\n", "S", nullptr, "<d>", "k\x01\0\x1bj\0"s},
+      {"a section name may hold control bytes", "[S\x01]\r\nk=1\r\n[\x7fT]\r\nj=2\r\n", "\x7fT", "j", "<d>", "2"},
+      {"a key name may hold a tab", "[S]\r\nk\tx=1\r\n", "S", "k\tx", "<d>", "1"},
+      {"tabs around a key and its value are trimmed", "[S]\r\n\tk\t=\tv\t\r\n", "S", "k", "<d>", "v"},
+      {"VT and FF are trimmed as blanks", "[S]\r\n\x0bk\x0c=\x0bv\x0c\r\n", "S", "k", "<d>", "v"},
+      {"VT and FF around a section name are trimmed", "[\x0cS\x0c]\r\nk=1\r\n", "S", "k", "<d>", "1"},
+      {"a name asked for loses VT and FF around it", "[S]\r\nk=1\r\n", "\x0bS", "\x0ck\x0b", "<d>", "1"},
+      {"a name asked for loses a CR or LF after it", "[S]\r\nk=1\r\n", "S", "k\r", "<d>", "1"},
+      {"a no-break space is no blank", "[S]\r\n\xA0k\xA0=\xA0v\xA0\r\n", "S", "\xA0k\xA0", "<d>", "\xA0v\xA0"},
+      {"so the name without it is another", "[S]\r\n\xA0k\xA0=\xA0v\xA0\r\n", "S", "k", "<d>", "<d>"},
+      // The default.
+      {"the default loses trailing spaces only", "[S]\r\n", "S", "k", "  d  ", "  d"},
+      {"tabs around the default stay", "[S]\r\n", "S", "k", "\td\t", "\td\t"},
+      {"spaces before a trailing tab stay", "[S]\r\n", "S", "k", "d \t ", "d \t"},
+      {"a default of spaces keeps one", "[S]\r\n", "S", "k", "   ", " "},
+      {"one pair of double quotes leaves the default", "[S]\r\n", "S", "k", "\"d\"", "d"},
+      {"single quotes leave it too", "[S]\r\n", "S", "k", "'d'", "d"},
+      {"blanks inside the default's quotes stay", "[S]\r\n", "S", "k", "\" d \"", " d "},
+      {"trailing spaces go before the quotes", "[S]\r\n", "S", "k", "\"  \"  ", "  "},
+      {"a tab after the quotes keeps them", "[S]\r\n", "S", "k", "\"d\"\t", "\"d\"\t"},
+      {"a blank before the quotes keeps them", "[S]\r\n", "S", "k", " \"d\" ", " \"d\""},
+      {"a lone quote of the default stays", "[S]\r\n", "S", "k", "\"d", "\"d"},
+      {"empty quotes give an empty default", "[S]\r\n", "S", "k", "''", ""},
+      {"a missing section gives the same default", "[S]\r\n", "T", "k", "  \"d\"  ", "  \"d\""},
+      {"a missing file gives the same default", "", "S", "k", "\"d\"   ", "d"},
+      // Values and names asked for.
+      {"blanks outside a value's quotes go first", "[S]\r\nk=  \" a \"  \r\n", "S", "k", "<d>", " a "},
+      {"text after a closing quote keeps both quotes", "[S]\r\nj=\"a\" x\r\n", "S", "j", "<d>", "\"a\" x"},
+      {"of duplicate keys the first answers", "[S]\r\nk=1\r\nK=2\r\nk=3\r\n", "S", "k", "<d>", "1"},
+      {"every duplicate key is listed", "[S]\r\nk=1\r\nK=2\r\nk=3\r\n", "S", nullptr, "<d>", "k\0K\0k\0"s},
+      {"a later section of the same name is not searched", "[S]\r\nk=1\r\n[S]\r\nz=5\r\n", "S", "z", "<d>", "<d>"},
+      {"trailing blanks of a key asked for go", "[S]\r\nkey=1\r\n", "S", "key  ", "<d>", "1"},
+      // Where the engine answers otherwise on purpose.
+      {"on purpose: a comment is no key, even when asked for", "[S]\r\n;k=1\r\n", "S", ";k", "<d>", "<d>"},
+      {"on purpose: a list is never the default", "[S]\r\n;k=1\r\n", "S", nullptr, "<d>", ""},
+      {"on purpose: an empty key name does not end the list", "[S]\r\nk=1\r\n=v\r\nj=2\r\n", "S", nullptr, "<d>",
+       "k\0j\0"s},
+  };
+  TempFolder folder;
+  int i = 0;
+  for (const Case& c : cases) {
+    const std::string name = "o" + std::to_string(i++) + ".ini";
+    const std::string path = c.file.empty() ? folder / name : WriteFixture(folder, name, c.file);
+    EXPECT_EQ(ReadValue(path, c.section, c.key, c.defaultValue), c.expected) << c.what;
+  }
+}
+
+TEST(IniWindows, OddValuesAreWrittenAsTheyReadBack) {
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* value;
+    std::string expected;  // the file after writing `value` to key k of section S
+  };
+  const Case cases[] = {
+      // As Windows' profile functions write them.
+      {"control bytes go as they are", "[S]\r\n", "a\x01\x1b\x7f\tb", "[S]\r\nk=a\x01\x1b\x7f\tb\r\n"},
+      {"a line with a NUL gets the new value", "[S]\r\nk\0=1\r\n"s, "2", "[S]\r\nk=2\r\n"},
+      {"the first of duplicate keys changes", "[S]\r\nk=1\r\nk=2\r\n", "9", "[S]\r\nk=9\r\nk=2\r\n"},
+      // On purpose: outer blanks are quoted so that the value reads back.
+      {"on purpose: outer tabs are quoted", "[S]\r\n", "\tv\t", "[S]\r\nk=\"\tv\t\"\r\n"},
+      {"on purpose: an outer VT is quoted", "[S]\r\n", "\x0bv", "[S]\r\nk=\"\x0bv\"\r\n"},
+  };
+  TempFolder folder;
+  int i = 0;
+  for (const Case& c : cases) {
+    const std::string path = WriteFixture(folder, "w" + std::to_string(i++) + ".ini", c.file);
+    ASSERT_TRUE(ini::WriteString("S", "k", c.value, path)) << c.what;
+    EXPECT_EQ(ReadWholeFile(path), c.expected) << c.what;
+    EXPECT_EQ(ReadValue(path, "S", "k", "<d>"), c.value) << c.what;
   }
 }
 

@@ -86,7 +86,8 @@ TEST_F(LoadBadInputTest, DamagedLocalFiles) {
        "[Computers]\r\nTESTPC=Local\r\n..=\r\nPC]8=\r\n[\\\\TESTPC]\r\nQ]x=Plot\r\n..\\..\\etc=Plot\r\n"
        "Tab\tQ=Plot\r\n\xE9t\xE9=Plot\r\n[\\\\TESTPC\\Q]x]\r\nType=Plot\r\n[\\\\TESTPC\\..\\..\\etc]\r\nType=Plot\r\n"
        "[\\\\TESTPC\\Tab\tQ]\r\nType=Plot\r\n[\\\\TESTPC\\\xE9t\xE9]\r\nType=Plot\r\n[\\\\..]\r\nA=Plot\r\n",
-       {"\\\\TESTPC\\..\\..\\etc", "\\\\TESTPC\\Tab\tQ", "\\\\TESTPC\\\xE9t\xE9"}},
+       // A section name runs to its header's last ']': "Q]x" has its section.
+       {"\\\\TESTPC\\Q]x", "\\\\TESTPC\\..\\..\\etc", "\\\\TESTPC\\Tab\tQ", "\\\\TESTPC\\\xE9t\xE9"}},
       {"sections without end", "[Computers\r\nTESTPC=Local\r\n[\\\\TESTPC\r\nA=Plot\r\n", {}},
       {"CR only and LF only lines", "[Computers]\rTESTPC=Local\n[\\\\TESTPC]\rA=Plot\n[\\\\TESTPC\\A]\rType=Plot\r",
        {"\\\\TESTPC\\A"}},
