@@ -1513,6 +1513,14 @@
         <source>%1: the nesting job&apos;s folders exist and can be written, and its program %2 can be run.</source>
         <translation>%1: die Ordner des Nesting-Auftrags existieren und können geschrieben werden, und sein Programm %2 kann ausgeführt werden.</translation>
     </message>
+    <message>
+        <source>driver %1</source>
+        <translation>Treiber %1</translation>
+    </message>
+    <message>
+        <source>%1 (driver %2)</source>
+        <translation>%1 (Treiber %2)</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
