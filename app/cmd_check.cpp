@@ -149,7 +149,17 @@ int RunCheck(const ParsedCommand& c) {
       q.icon = platform::Icon::Question;
       q.defaultAnswer = platform::Answer::No;
       json done = {{"id", f.id}, {"section", Utf8(f.section)}, {"key", Utf8(f.key)}, {"path", f.path}};
-      if (prompter.Ask(q) != platform::Answer::Yes) {
+      if (f.fix->needsOwnAnswer && options.prompt == PromptMode::AlwaysYes) {
+        // --yes is no answer to sharing a folder the file named outside the spooler's own.
+        done["result"] = "skipped";
+        if (!options.json) {
+          std::fputs(Tr(CLI_TEXT("%1: skipped: --yes does not share a folder outside the spooler folder; run outrig check --fix "
+                                 "without --yes to answer it yourself\n"),
+                        {f.id})
+                         .c_str(),
+                     stdout);
+        }
+      } else if (prompter.Ask(q) != platform::Answer::Yes) {
         done["result"] = "skipped";
       } else {
         const check::ApplyResult r = check::ApplyFix(checks, f);

@@ -139,13 +139,15 @@ class Checker {
   // queue folders live (in the checked file's spooler folder or the queue
   // root); elsewhere only a folder whose parent is there and is neither.
   bool RepairMayShare(const std::string& path) const { return !platform::IsHomeOrSystemFolder(path); }
-  bool RepairMayMake(const std::string& path) const {
-    if (platform::IsHomeOrSystemFolder(path)) return false;
+  bool WhereQueueFoldersLive(const std::string& path) const {
     const std::size_t slash = options_.spoolerFile.rfind('/');
     const std::string spoolerFolder = slash == std::string::npos ? std::string() : options_.spoolerFile.substr(0, slash);
-    if (platform::IsInsideFolder(path, spoolerFolder) || platform::IsInsideFolder(path, text::Cp1252ToUtf8(QueueRootFolder()))) {
-      return true;
-    }
+    return path == spoolerFolder || platform::IsInsideFolder(path, spoolerFolder) ||
+           platform::IsInsideFolder(path, text::Cp1252ToUtf8(QueueRootFolder()));
+  }
+  bool RepairMayMake(const std::string& path) const {
+    if (platform::IsHomeOrSystemFolder(path)) return false;
+    if (WhereQueueFoldersLive(path)) return true;
     const std::size_t cut = path.find_last_of('/');
     const std::string parent = cut == 0 || cut == std::string::npos ? std::string("/") : path.substr(0, cut);
     return !platform::IsHomeOrSystemFolder(parent) && platform::Files().IsFolder(parent);
@@ -712,6 +714,7 @@ class Checker {
                {name, device});
       if (!path.empty() && path[0] == '/' && platform::Files().IsFolder(path) && RepairMayShare(path)) {
         f->fix = Repair(SHOWN_TEXT("Core", "share '%1' as '%2'"), {folder, name}, {{Op::AddShare, "", name, "", path}});
+        f->fix->needsOwnAnswer = !WhereQueueFoldersLive(path);
       }
     } else if (!SameFolderPath(share->path, path)) {
       f = &Add(spooler ? "spooler-share-elsewhere" : "share-elsewhere", Severity::Error,

@@ -52,6 +52,10 @@ struct Fix {
   std::string summary;  // what the fix does, one line, in the file's code page
   std::vector<Edit> edits;
   text::Phrase phrase{};  // the summary as its pattern and values, for a translation
+  // It shares a folder outside the spooler folder and the queue root: only
+  // the user's own answer to this very question applies it, never a blanket
+  // yes (the folder came from the file, perhaps from an imported document).
+  bool needsOwnAnswer = false;
 };
 
 struct Finding {

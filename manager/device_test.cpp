@@ -92,6 +92,10 @@ constexpr OutcomeText kTexts[] = {
     {TestOutcome::Ready, "ready",
      SHOWN_TEXT("Core", "%1 is open and ready. Nothing was sent: the %2 protocol has no command that moves nothing."),
      ""},
+    {TestOutcome::FileWritable, "ready",
+     SHOWN_TEXT("Core", "%1: the file target %2 can be written. Nothing was written to it."), ""},
+    {TestOutcome::NestingReady, "ready",
+     SHOWN_TEXT("Core", "%1: the nesting job's folders exist and can be written, and its program %2 can be run."), ""},
     {TestOutcome::PrinterReady, "printer-ready",
      SHOWN_TEXT("Core", "The printer %1 is set up and takes jobs. Nothing was printed."),
      SHOWN_TEXT("Core", "Print a test page to see it print.")},
@@ -404,7 +408,7 @@ class Tester {
     if (!probe.Ok()) {
       return Finish(result_, TestOutcome::FileRefused, {settings_.Line, target, probe.detail.empty() ? "not a file" : probe.detail});
     }
-    return Finish(result_, TestOutcome::Ready, {settings_.Line + " " + target, "FILE"});
+    return Finish(result_, TestOutcome::FileWritable, {settings_.Line, target});
   }
 
   // ---- a printer
@@ -476,7 +480,7 @@ class Tester {
     }
     const std::string program = NestingProgram();
     if (!Runnable(program)) return Finish(result_, TestOutcome::ProgramMissing, {shown, program});
-    return Finish(result_, TestOutcome::Ready, {shown, "nesting"});
+    return Finish(result_, TestOutcome::NestingReady, {shown, program});
   }
 
   // The nesting job's server is the program that runs the module.

@@ -29,6 +29,8 @@ namespace outrig::manager {
 enum class TestOutcome {
   Sent,             // the job reached the device (a printer: its job completed)
   Ready,            // the port is open and ready; the protocol has nothing harmless to send
+  FileWritable,     // the file target could be written (it was not)
+  NestingReady,     // the nesting job's folders and program are there
   PrinterReady,     // the printer is set up and takes jobs; nothing was printed
   NothingToTest,    // a file port with no file target
   Declined,         // the test plot was not confirmed; nothing was sent
@@ -76,7 +78,8 @@ struct [[nodiscard]] TestResult {
   std::string sent;               // the bytes sent ("" when nothing was)
   int elapsedMs = 0;
   bool Ok() const {
-    return outcome == TestOutcome::Sent || outcome == TestOutcome::Ready || outcome == TestOutcome::PrinterReady ||
+    return outcome == TestOutcome::Sent || outcome == TestOutcome::Ready || outcome == TestOutcome::FileWritable ||
+           outcome == TestOutcome::NestingReady || outcome == TestOutcome::PrinterReady ||
            outcome == TestOutcome::NothingToTest;
   }
 };

@@ -1505,6 +1505,14 @@
         <source>Check that the print service (cupsd) runs, or that CUPS_SERVER names the right print server.</source>
         <translation>Prüfen Sie, ob der Druckdienst (cupsd) läuft oder ob CUPS_SERVER den richtigen Druckserver nennt.</translation>
     </message>
+    <message>
+        <source>%1: the file target %2 can be written. Nothing was written to it.</source>
+        <translation>%1: das Dateiziel %2 kann geschrieben werden. Nichts wurde hineingeschrieben.</translation>
+    </message>
+    <message>
+        <source>%1: the nesting job&apos;s folders exist and can be written, and its program %2 can be run.</source>
+        <translation>%1: die Ordner des Nesting-Auftrags existieren und können geschrieben werden, und sein Programm %2 kann ausgeführt werden.</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -3239,6 +3247,12 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
     <message>
         <source>the longest the test may take, in milliseconds (5000 when not given)</source>
         <translation>die längste Zeit, die der Test dauern darf, in Millisekunden (5000, wenn nicht angegeben)</translation>
+    </message>
+    <message>
+        <source>%1: skipped: --yes does not share a folder outside the spooler folder; run outrig check --fix without --yes to answer it yourself
+</source>
+        <translation>%1: übersprungen: --yes gibt keinen Ordner außerhalb des Spooler-Ordners frei; führen Sie outrig check --fix ohne --yes aus, um selbst zu antworten
+</translation>
     </message>
 </context>
 <context>

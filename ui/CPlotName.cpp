@@ -198,9 +198,14 @@ bool CPlotName::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && state_) {
     if (watched == name_) {
       QWidget* cancel = wizard() ? wizard()->button(QWizard::CancelButton) : nullptr;
-      const bool toCancel = cancel != nullptr && QApplication::focusWidget() == cancel;
+      QWidget* to = QApplication::focusWidget();
+      const bool toCancel = cancel != nullptr && to == cancel;
+      // Only a move to another control of the page checks the name: Finish
+      // checks it itself, Back and Cancel leave it, and a message box of
+      // its own must not say it a second time.
+      const bool onPage = to != nullptr && isAncestorOf(to);
       // The check may show a message box: not from inside the focus change.
-      QTimer::singleShot(0, this, [this, toCancel] { NameLeft(toCancel); });
+      if (onPage || toCancel) QTimer::singleShot(0, this, [this, toCancel] { NameLeft(toCancel); });
     } else if (watched == folder_) {
       Capture();
       state_->ReadControls();

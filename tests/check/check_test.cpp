@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "check/check.h"
@@ -397,6 +398,25 @@ TEST_F(CheckCases, SharedDevicesNeedTheirSharesAndTheSpoolerShareInTheSafeForm) 
   runner_.Shares(Share("Cutter", queue) + Share("ZEQ", spooler, "S-1-1-0:R,"));
   WriteSpoolerFile(Fill(shared));
   EXPECT_TRUE(check::RunChecks(options).findings.empty()) << Joined(Ids(check::RunChecks(options)));
+  // The queue folder here lies outside the spooler folder: sharing it waits
+  // for the user's own answer (a blanket --yes does not apply); the spooler
+  // folder's own share does not.
+  for (const auto& [shares, id, ownAnswer] :
+       {std::tuple{Share("ZEQ", spooler, "S-1-1-0:R,"), "share-missing", true},
+        std::tuple{Share("Cutter", queue), "spooler-share-missing", false}}) {
+    runner_.Shares(shares);
+    WriteSpoolerFile(Fill(shared));
+    const check::Report report = check::RunChecks(options);
+    bool seen = false;
+    for (const auto& f : report.findings) {
+      if (f.id != id) continue;
+      seen = true;
+      ASSERT_TRUE(f.fix.has_value()) << id;
+      EXPECT_EQ(f.fix->needsOwnAnswer, ownAnswer) << id;
+    }
+    EXPECT_TRUE(seen) << id << " among " << Joined(Ids(report));
+  }
+  runner_.Shares(Share("Cutter", queue) + Share("ZEQ", spooler, "S-1-1-0:R,"));
   // Someone's broken share makes the listing fail as a whole: the shares are
   // read one by one, ours are checked, and the broken one is named in a note.
   runner_.Answer({"net", "usershare", "info", "--long"}, 255, "", "info_fn: file Photos is not a well formed usershare file.\n");

@@ -416,7 +416,9 @@ TEST(DeviceTestFiles, AFileTargetIsProbedNeverWritten) {
   s.Line = "FILE:";
   s.TargetDescription = dir / "job.plt";
   WriteWholeFile(s.TargetDescription, "the user's job");
-  EXPECT_EQ(manager::TestDevice(Plotter(), s, {}).outcome, TestOutcome::Ready);
+  const manager::TestResult ready = manager::TestDevice(Plotter(), s, {});
+  EXPECT_EQ(ready.outcome, TestOutcome::FileWritable);
+  EXPECT_EQ(ready.note.message.Filled(), "FILE:: the file target " + s.TargetDescription + " can be written. Nothing was written to it.");
   EXPECT_EQ(ReadWholeFile(s.TargetDescription), "the user's job");
   EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename(), "job.plt");
 
@@ -442,7 +444,7 @@ TEST(DeviceTestFiles, ANestingJobNeedsItsFoldersAndItsProgram) {
   s.NESTINGOUTPUT = dir / "out/";
   DeviceEntry device = Plotter();
   device.CustomServer = "nester";
-  EXPECT_EQ(manager::TestDevice(device, s, {}).outcome, TestOutcome::Ready);
+  EXPECT_EQ(manager::TestDevice(device, s, {}).outcome, TestOutcome::NestingReady);
 
   struct Case {
     std::string input, output, program;

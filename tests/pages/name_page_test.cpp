@@ -116,6 +116,37 @@ TEST_F(NamePageTest, LeavingTheNameWithAnEqualsSignSelectsIt) {
   });
 }
 
+// A name refused on Finish is said once, whether Finish came by Enter or by
+// the mouse; Back leaves the page without a word.
+TEST_F(NamePageTest, ARefusedNameIsSaidOnceOnFinishAndNotOnBack) {
+  const std::function<void(CPlotterWizard*)> finishes[] = {
+      [](CPlotterWizard* w) { QTest::keyClick(Control<QLineEdit>(w, 1015), Qt::Key_Return); },
+      [](CPlotterWizard* w) { QTest::mouseClick(w->button(QWizard::FinishButton), Qt::LeftButton); },
+  };
+  int way = 0;
+  for (const auto& finish : finishes) {
+    SCOPED_TRACE(++way);
+    prompter_ = ScriptedPrompter();
+    prompter_.Then(Answer::Ok);
+    OnNamePage([&](CPlotterWizard* w) {
+      auto* name = Control<QLineEdit>(w, 1015);
+      name->setFocus();
+      QTRY_VERIFY(name->hasFocus());
+      name->setText("Big=2");
+      emit name->textEdited(name->text());
+      finish(w);
+      QTest::qWait(50);
+      ASSERT_EQ(prompter_.asked().size(), 1u) << w->button(QWizard::FinishButton)->text().toStdString();
+      EXPECT_EQ(prompter_.asked()[0].text, "Illegal character.");
+      EXPECT_EQ(w->currentId(), ui::kPageName);
+      // Back, by the mouse: nothing is said.
+      QTest::mouseClick(w->button(QWizard::BackButton), Qt::LeftButton);
+      QTest::qWait(50);
+      EXPECT_EQ(prompter_.asked().size(), 1u);
+    });
+  }
+}
+
 TEST_F(NamePageTest, ANameWindows1252CannotHoldIsRefusedAtFinish) {
   prompter_.Then(Answer::Ok);
   OnNamePage([this](CPlotterWizard* w) {

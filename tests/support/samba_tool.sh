@@ -9,7 +9,8 @@
 #   tests/support/profile_sandbox.cpp sets it) gets that file, or an empty
 #   one while the test has written none, and user shares in a folder
 #   beside it;
-# - any other test gets no configuration and no user shares at all.
+# - any other test gets no configuration and no user shares at all;
+# and net's locks and caches are never Samba's own folders.
 tool=$(basename "$0")
 here=$(cd "$(dirname "$0")" && pwd -P)
 
@@ -42,7 +43,12 @@ case "${OUTRIG_SMB_CONF:-}" in
     fi
     ;;
 esac
-case "$tool" in
-testparm) exec "$real" "--option=$shares" "$@" "$conf" ;;
-*) exec "$real" -s "$conf" "--option=$shares" "$@" ;;
-esac
+[ "$tool" = testparm ] && exec "$real" "--option=$shares" "$@" "$conf"
+# net keeps locks and caches in Samba's state folders (/run/samba and so on):
+# for each call they are a temporary folder of its own.
+state=$(mktemp -d "${TMPDIR:-/tmp}/outrig-samba-state.XXXXXX") || exit 1
+trap 'rm -rf "$state"' EXIT
+trap 'exit 143' TERM INT HUP
+"$real" -s "$conf" "--option=$shares" "--option=lock directory = $state" "--option=state directory = $state" \
+    "--option=cache directory = $state" "--option=pid directory = $state" "--option=private dir = $state" \
+    "--option=ncalrpc dir = $state" "$@"

@@ -14,7 +14,13 @@ namespace {
 class CheckBusTest : public UiTest {};
 
 TEST_F(CheckBusTest, TheSpoolerIsAskedForAndToldOfRepairs) {
-  WriteSpoolerFile(std::string(kFiveDevices) + "[\\\\TESTPC\\Orphan]\r\nType=Plot\r\n");
+  // The repairs make the devices' missing queue folders: here they lie in
+  // the sandbox, not at /q/.
+  std::string text = std::string(kFiveDevices) + "[\\\\TESTPC\\Orphan]\r\nType=Plot\r\n";
+  for (std::size_t at = text.find("=/q/"); at != std::string::npos; at = text.find("=/q/", at)) {
+    text.replace(at + 1, 3, SpoolerFolder() + "/queues/");
+  }
+  WriteSpoolerFile(text);
   const QString file = QString::fromStdString(SpoolerFile());
   {
     SpoolerCatcher catcher;
