@@ -6,6 +6,7 @@
 // accessible name, an English text left in the German windows, a letter
 // two controls of one window share.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -142,6 +143,18 @@ QString SharedLetters(QWidget* window) {
   return repeated;
 }
 
+// The labels of a field in `window` that give it no mnemonic: Alt and a
+// letter must reach every field that a label names. A label that explains a
+// button leads to it without one: the button has its own letter.
+QStringList LabelsWithoutMnemonic(QWidget* window) {
+  QStringList without;
+  for (QLabel* l : window->findChildren<QLabel*>()) {
+    if (!l->isVisibleTo(window) || !l->buddy() || qobject_cast<QAbstractButton*>(l->buddy())) continue;
+    if (!l->text().contains(QRegularExpression(QStringLiteral("&[^&]")))) without << l->text();
+  }
+  return without;
+}
+
 class EveryWindowTest : public UiTest {
  protected:
   EveryWindowTest() {
@@ -170,6 +183,7 @@ class EveryWindowTest : public UiTest {
     EXPECT_LE(w->height(), room.height()) << "opens taller than the screen";
     EXPECT_EQ(Unnamed(w).join(", ").toStdString(), "") << "no accessible name";
     EXPECT_EQ(SharedLetters(w).toStdString(), "") << "a shared mnemonic";
+    EXPECT_EQ(LabelsWithoutMnemonic(w).join(" | ").toStdString(), "") << "a label without a mnemonic";
     const QMap<QString, QString> texts = TextsOf(w);
     if (language == QLatin1String("en")) {
       english_[name] = texts;
@@ -218,6 +232,14 @@ class EveryWindowTest : public UiTest {
       port->setCurrentIndex(port->findText("TCP/IP"));
       emit port->activated(port->currentIndex());
       Look(w, "wizard-communication-tcpip", language);
+      for (const char* field : {"tcpipAddress", "tcpipPort"}) {
+        auto* edit = w->findChild<QLineEdit*>(field);
+        ASSERT_NE(edit, nullptr) << field;
+        EXPECT_TRUE(edit->isEnabled()) << field << " is open for a TCP/IP port";
+        const auto labels = w->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == edit; }))
+            << field << " has a label that leads to it";
+      }
       const std::pair<int, const char*> pages[] = {
           {ui::kPageNesting, "wizard-nesting"}, {ui::kPageName, "wizard-name"}, {ui::kPageNetConnect, "wizard-network"}};
       for (const auto& [id, name] : pages) {
