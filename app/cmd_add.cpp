@@ -68,7 +68,7 @@ struct AddOptions {
   PromptMode prompt = PromptMode::Ask;
 };
 
-// Texts from the command line (UTF-8) become the files' Windows-1252.
+// Texts from the command line (UTF-8) become the files' code page.
 bool ToCp1252(const std::string& option, std::string& value, std::string& problem) {
   auto converted = FromConsole(value);
   if (!converted) {
@@ -121,7 +121,7 @@ std::string TakeAddOptions(const ParsedCommand& c, AddOptions& o) {
   return {};
 }
 
-// Converts the texts to Windows-1252; a refusal is no usage error.
+// Converts the texts to the file's code page; a refusal is no usage error.
 std::string ConvertAddTexts(AddOptions& o) {
   std::string problem;
   if (!ToCp1252("--name", o.name, problem) || !ToCp1252("--port", o.port, problem)) return problem;

@@ -40,7 +40,7 @@ std::string Safe(const std::string& cp1252) {
   }
   return out;
 }
-// A finding's message or a fix's summary in the user's language, Windows-1252
+// A finding's message or a fix's summary in the user's language, in the file's code page
 // and safe for the terminal: the English `text` when it has no pattern.
 std::string Phrased(const text::Phrase& phrase, const std::string& english) {
   if (phrase.pattern.empty()) return Safe(english);
@@ -140,7 +140,7 @@ int RunCheck(const ParsedCommand& c) {
     for (const auto& f : report.findings) {
       if (!f.fix) continue;
       platform::Question q;
-      // The question is Windows-1252, as the texts it holds.
+      // The question is in the file's code page, as the texts it holds.
       const std::string pattern = Tr(CLI_TEXT("%1\nRepair: %2?"));
       q.text = Fill(text::Utf8ToCp1252(pattern).value_or("%1\nRepair: %2?"),
                     {Phrased(f.phrase, f.message), Phrased(f.fix->phrase, f.fix->summary)});

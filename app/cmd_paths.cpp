@@ -20,7 +20,7 @@ int Run(const ParsedCommand& c) {
   if (userFolder.empty()) {
     return Fail("paths", Tr(CLI_TEXT("the user-configuration folder is unknown (is HOME set?)")), kExitFailed);
   }
-  // The system's Windows-1252 paths, shown as the UTF-8 names on disk.
+  // The system's paths, in the file's code page, shown as the UTF-8 names on disk.
   const std::pair<const char*, std::string> paths[] = {{"userConfigFolder", ToConsole(userFolder)},
                                                        {"spoolerFolder", ToConsole(SpoolerFolder())},
                                                        {"spoolerFile", ToConsole(LocalSpoolerFilePath())},

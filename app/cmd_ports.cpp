@@ -12,6 +12,7 @@
 #include "manager/offered_choices.h"
 #include "platform/plugins/plugins.h"
 #include "platform/ports/ports.h"
+#include "text/code_page.h"
 
 namespace outrig::app {
 namespace {
@@ -75,9 +76,10 @@ int RunPrinters(const ParsedCommand& c) {
   if (!left.empty()) {
     std::string list;
     for (const auto& n : left) list += (list.empty() ? "" : ", ") + n;
-    Say("printers", Tr(left.size() == 1 ? CLI_TEXT("left out %1 printer whose name Windows-1252 cannot hold: %2")
-                                        : CLI_TEXT("left out %1 printers whose name Windows-1252 cannot hold: %2"),
-                       {left.size(), list}));
+    Say("printers",
+        Tr(left.size() == 1 ? CLI_TEXT("left out %1 printer whose name the file's code page (%3) cannot hold: %2")
+                            : CLI_TEXT("left out %1 printers whose name the file's code page (%3) cannot hold: %2"),
+           {left.size(), list, text::CodePageName(text::FileCodePage())}));
   } else if (names.empty()) {
     Say("printers", Tr(CLI_TEXT("the print system knows no printer (lpadmin or the printer settings add one)")));
   }

@@ -95,7 +95,7 @@ void PrintLines(const std::vector<std::string>& lines) {
 
 // The words of a parsed action after FILE, converted unless --raw; a word
 // the files cannot hold or an empty FILE ends the action with its status.
-// FILE itself is a path: `file` gets it in the system's Windows-1252 form.
+// FILE itself is a path: `file` gets it in the system's form, in the file's code page.
 std::optional<std::vector<std::string>> Words(const ParsedCommand& c, const std::vector<const char*>& roles,
                                               int& rc, std::string& file) {
   const std::string action = c.syntax->name.substr(c.syntax->name.rfind(' ') + 1);
@@ -239,8 +239,8 @@ const CommandRegistrar kRegistrar({
         "file's folder when missing.\n"
         "\n"
         "get prints the value, keys and sections print one name per line. Words are\n"
-        "read as UTF-8 and stored as Windows-1252; a character Windows-1252 cannot hold\n"
-        "is refused. A refused or failed change exits with status 1. A word that\n"
+        "read as UTF-8 and stored in the file's code page (that of your language, or\n"
+        "OUTRIG_CODEPAGE); a character it cannot hold is refused. A refused or failed change exits with status 1. A word that\n"
         "begins with '-' follows '--'.\n"
         "\n"
         "--raw, before or after the action, takes SECTION, KEY, VALUE and DEFAULT as the\n"

@@ -26,7 +26,7 @@ constexpr std::size_t kMaxCatalogueBytes = 4 << 20;
 // translation here).
 class Catalogue {
  public:
-  // `path` is a name on disk (UTF-8), not the Windows-1252 form paths take
+  // `path` is a name on disk (UTF-8), not the code-page form paths take
   // inside the program.
   bool Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -114,7 +114,7 @@ const char* Lookup(const char* text) {
   return found ? found : text;
 }
 
-// The core's table texts are Windows-1252; the catalogue is UTF-8.
+// The core's table texts are in the file's code page; the catalogue is UTF-8.
 std::string TranslateTable(const char* tableText) {
   const std::string utf8 = text::Cp1252ToUtf8(tableText);
   const char* shown = Lookup(utf8.c_str());

@@ -41,9 +41,9 @@ std::size_t DisplayWidth(const std::string& utf8) {
 }
 
 std::string RefusedWordMessage(const std::string& what, const std::string& word) {
-  return Tr(CLI_TEXT("%1 \"%2\" holds a character that Windows-%3 cannot hold (or is not UTF-8 text); the file is left "
-                     "unchanged"),
-            {what, word, text::FileCodePage()});
+  return Tr(CLI_TEXT("%1 \"%2\" holds a character that the file's code page (%3) cannot hold (or is not UTF-8 text); "
+                     "the file is left unchanged"),
+            {what, word, text::CodePageName(text::FileCodePage())});
 }
 
 }  // namespace outrig::app

@@ -62,7 +62,7 @@ std::unique_ptr<DeviceRegistry> OpenRegistry(const DeviceOptions& options) {
   if (!options.config) return std::make_unique<DeviceRegistry>(options.kind);
   // A registry built for the file's folder, then pointed at the file itself,
   // so that a file named otherwise than Zeq.ini works too.
-  // Paths are Windows-1252 inside the system; the word typed is UTF-8.
+  // Paths are in the file's code page inside the system; the word typed is UTF-8.
   const std::filesystem::path file = std::filesystem::absolute(*options.config);
   auto registry = std::make_unique<DeviceRegistry>(FromConsole(file.parent_path().string()).value_or(std::string()),
                                                    options.kind);

@@ -22,14 +22,14 @@ namespace outrig::app {
 struct DeviceOptions {
   std::string kind = "Plot";         // the canonical kind word
   std::optional<std::string> config;  // --config FILE (a local path)
-  std::optional<std::string> computer;  // --computer NAME, Windows-1252
+  std::optional<std::string> computer;  // --computer NAME, in the file's code page
   bool json = false;
   PromptMode prompt = PromptMode::Ask;
-  std::vector<std::string> words;  // the other arguments, Windows-1252
+  std::vector<std::string> words;  // the other arguments, in the file's code page
 };
 
 // The device options of a parsed command line (app/options.h), the words
-// converted to Windows-1252; on a word the files cannot hold returns false
+// converted to the file's code page; on a word the files cannot hold returns false
 // with `problem` saying which.
 bool DeviceOptionsFrom(const ParsedCommand& command, DeviceOptions& out, std::string& problem);
 
@@ -45,10 +45,10 @@ DeviceEntry* FindDevice(DeviceRegistry& registry, const DeviceOptions& options);
 // "no Plot device 'Q' (on computer 'PC7') in FILE", for a failed FindDevice.
 std::string NoSuchDevice(const DeviceRegistry& registry, const DeviceOptions& options);
 
-// A JSON string of a Windows-1252 text, and of a UTF-8 one (a path).
+// A JSON string of a text in the file's code page, and of a UTF-8 one (a path).
 std::string JsonText(const std::string& cp1252);
 std::string JsonUtf8(const std::string& utf8);
-// A JSON array of Windows-1252 texts.
+// A JSON array of texts in the file's code page.
 std::string JsonList(const std::vector<std::string>& cp1252);
 inline const char* JsonBool(bool value) { return value ? "true" : "false"; }
 

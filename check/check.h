@@ -40,7 +40,7 @@ struct Edit {
     KeepOthersOut,  // path: a folder of the user's from which group and others lose the write bit
   };
   Op op = Op::SetValue;
-  std::string section;  // Windows-1252, as in the file
+  std::string section;  // in the file's code page, as in the file
   std::string key;
   std::string value;
   std::string path;  // a local path as the file system names it (UTF-8)
@@ -49,7 +49,7 @@ struct Edit {
 };
 
 struct Fix {
-  std::string summary;  // what the fix does, one line, Windows-1252
+  std::string summary;  // what the fix does, one line, in the file's code page
   std::vector<Edit> edits;
   text::Phrase phrase{};  // the summary as its pattern and values, for a translation
   // It shares a folder outside the spooler folder and the queue root: only
@@ -61,7 +61,7 @@ struct Fix {
 struct Finding {
   std::string id;  // stable: scripts and the tests key on it
   Severity severity = Severity::Warning;
-  std::string message;  // Windows-1252: names come from the file
+  std::string message;  // in the file's code page: names come from the file
   std::string device;   // the device's display name, when a device is concerned
   std::string section;  // the section where it was found
   std::string key;

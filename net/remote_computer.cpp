@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "driver/comm_settings.h"
 #include "net/net_api.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/machine.h"
@@ -75,6 +76,28 @@ std::optional<text::Phrase> NotSharedBy(const DeviceEntry& entry, const std::str
   });
   if (!plainQueue) return text::Phrase{SHOWN_TEXT("Core", "its queue name '%1' is not a plain name"), {entry.Queue}};
   return std::nullopt;
+}
+
+// "Gerber", or "GTX 40 (driver Gerber)" when the driver is named otherwise.
+text::Phrase DescriptionOf(const DeviceEntry& entry) {
+  if (entry.DriverName.empty() || EqualsNoCase(entry.DriverName, entry.MachineModel))
+    return {"%1", {entry.MachineModel}};
+  if (entry.MachineModel.empty()) return {SHOWN_TEXT("Core", "driver %1"), {entry.DriverName}};
+  return {SHOWN_TEXT("Core", "%1 (driver %2)"), {entry.MachineModel, entry.DriverName}};
+}
+
+// "COM1:", "TCP/IP 192.168.1.20:9100", "TCP/IP [fd00::7]:9100",
+// "FILE: Plots on the server".
+text::Phrase PortOf(const CommSettings& s) {
+  const PortKind kind = PortKindOf(s.Line);
+  if ((kind == PortKind::TcpIp || kind == PortKind::EthernetToParallel) && !s.TCPIPAddress.empty()) {
+    const std::string address =
+        s.TCPIPAddress.find(':') != std::string::npos ? "[" + s.TCPIPAddress + "]" : s.TCPIPAddress;
+    if (s.TCPIPPort == 0) return {"%1 %2", {s.Line, address}};
+    return {"%1 %2:%3", {s.Line, address, std::to_string(s.TCPIPPort)}};
+  }
+  if (kind == PortKind::File && !s.TargetDescription.empty()) return {"%1 %2", {s.Line, s.TargetDescription}};
+  return {"%1", {s.Line}};
 }
 
 }  // namespace
@@ -151,12 +174,14 @@ ConnectOutcome ReadSharedQueues(const std::string& kind, const std::string& comp
   std::vector<DeviceEntry> entries;
   std::vector<WithheldDevice> withheld;
   std::string own;
+  std::string file;
   {
     DeviceRegistry registry(folder, kind);
     Load(registry);
     registry.CopyDevices(entries);
     withheld = std::move(registry.Withheld);
     own = registry.OwnComputer;
+    file = registry.SpoolerFile;
   }
 
   bool found = false;
@@ -171,7 +196,11 @@ ConnectOutcome ReadSharedQueues(const std::string& kind, const std::string& comp
     found = true;
     const int image = ImageOfType(entry.Type);
     if (image == 0) continue;
-    items.push_back({entry.Queue.substr(0, kMaxItemText), image, 1});
+    // The device section as the file names it: the entry was read from it.
+    CommSettings settings;
+    const bool read = ReadCommSettings(settings, zeq::DeviceSection(entry.Computer, entry.Queue), file);
+    items.push_back({entry.Queue.substr(0, kMaxItemText), image, 1, DescriptionOf(entry),
+                     read ? PortOf(settings) : text::Phrase{}});
   }
   // A stop during the read leaves what was read unknown: nothing is listed.
   if (const platform::CancelToken* stop = platform::CurrentNetworkCancel(); stop && stop->IsCancelled()) {

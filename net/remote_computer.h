@@ -15,11 +15,16 @@ class Prompter;
 }
 
 // A queue item of the tree: the queue's name, image 1 for Plot and Engrave,
-// 2 for Print; its item value 1 marks it as a queue.
+// 2 for Print; its item value 1 marks it as a queue. What the page shows of
+// the chosen queue comes from the same file: its model (and driver, where
+// that says more) and the port its computer drives it on, with the address
+// of a network target. Values are the file's bytes.
 struct QueueItem {
   std::string text;
   int image = 1;
   int value = 1;
+  text::Phrase description;
+  text::Phrase port;
 };
 
 // What reading another computer's shared queues came to.

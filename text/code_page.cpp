@@ -83,11 +83,9 @@ char32_t LowerOf(char32_t c) {
   return c;
 }
 
-std::string IconvName(int number) { return "CP" + std::to_string(number); }
-
 // The tables of `number` read through iconv; null when it has no converter.
 std::unique_ptr<detail::CodePageTables> Build(int number) {
-  iconv_t cd = iconv_open("UTF-32LE", IconvName(number).c_str());
+  iconv_t cd = iconv_open("UTF-32LE", CodePageName(number).c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
   auto t = std::make_unique<detail::CodePageTables>();
   t->number = number;
@@ -204,6 +202,8 @@ const CodePageTables& ChooseFromEnvironment() {
   return *g_current.load(std::memory_order_acquire);
 }
 }  // namespace detail
+
+std::string CodePageName(int number) { return "CP" + std::to_string(number); }
 
 int CodePageOfLocale(std::string_view locale) {
   const std::size_t cut = locale.find_first_of("_.@");

@@ -41,6 +41,9 @@ int CodePageOfLocale(std::string_view locale);
 // not taken ("" for none).
 int CodePageOfEnvironment(std::string* refused = nullptr);
 
+// The name a code page goes by in messages and for the converter: "CP1250".
+std::string CodePageName(int number);
+
 // Whether the system converts `number` (a single-byte Windows code page).
 bool IsUsableCodePage(int number);
 

@@ -188,8 +188,8 @@ class Reader {
   bool FileText(const std::string& utf8, const std::string& where, std::string& out) {
     auto cp = text::Utf8ToCp1252(utf8);
     if (!cp) {
-      return Fail(SHOWN_TEXT("Core", "%1: \"%2\" holds a character that Windows-%3 cannot hold"),
-                  {where, utf8, std::to_string(text::FileCodePage())});
+      return Fail(SHOWN_TEXT("Core", "%1: \"%2\" holds a character that the file's code page (%3) cannot hold"),
+                  {where, utf8, text::CodePageName(text::FileCodePage())});
     }
     out = std::move(*cp);
     return true;

@@ -65,7 +65,7 @@ struct ImportResult {
   ImportStatus status = ImportStatus::BadDocument;
   std::string problem;                // UTF-8, for the user
   text::Phrase phrase{};              // `problem` as its pattern and values, for a translation
-  std::vector<std::string> imported;  // display names, Windows-1252
+  std::vector<std::string> imported;  // display names, in the file's code page
   std::vector<std::string> skipped;
 };
 

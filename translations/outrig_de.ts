@@ -906,8 +906,8 @@
         <translation>%1: ein Text wird gebraucht, nicht %2</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; holds a character that Windows-%3 cannot hold</source>
-        <translation>%1: &quot;%2&quot; enthält ein Zeichen, das Windows-%3 nicht darstellen kann</translation>
+        <source>%1: &quot;%2&quot; holds a character that the file&apos;s code page (%3) cannot hold</source>
+        <translation>%1: &quot;%2&quot; enthält ein Zeichen, das die Codepage der Datei (%3) nicht darstellen kann</translation>
     </message>
     <message>
         <source>%1: &quot;%2&quot; cannot be stored as a name in the spooler file</source>
@@ -1512,6 +1512,14 @@
     <message>
         <source>%1: the nesting job&apos;s folders exist and can be written, and its program %2 can be run.</source>
         <translation>%1: die Ordner des Nesting-Auftrags existieren und können geschrieben werden, und sein Programm %2 kann ausgeführt werden.</translation>
+    </message>
+    <message>
+        <source>driver %1</source>
+        <translation>Treiber %1</translation>
+    </message>
+    <message>
+        <source>%1 (driver %2)</source>
+        <translation>%1 (Treiber %2)</translation>
     </message>
 </context>
 <context>
@@ -2370,8 +2378,8 @@ folder (see &apos;outrig paths&apos;). Reading creates nothing; a change creates
 file&apos;s folder when missing.
 
 get prints the value, keys and sections print one name per line. Words are
-read as UTF-8 and stored as Windows-1252; a character Windows-1252 cannot hold
-is refused. A refused or failed change exits with status 1. A word that
+read as UTF-8 and stored in the file&apos;s code page (that of your language, or
+OUTRIG_CODEPAGE); a character it cannot hold is refused. A refused or failed change exits with status 1. A word that
 begins with &apos;-&apos; follows &apos;--&apos;.
 
 --raw, before or after the action, takes SECTION, KEY, VALUE and DEFAULT as the
@@ -2387,8 +2395,8 @@ Pfad oder ein bloßer Dateiname im Ordner der Benutzerkonfiguration (siehe
 wenn er fehlt.
 
 get gibt den Wert aus, keys und sections geben einen Namen je Zeile aus. Wörter
-werden als UTF-8 gelesen und als Windows-1252 gespeichert; ein Zeichen, das
-Windows-1252 nicht fassen kann, wird abgelehnt. Eine abgelehnte oder gescheiterte
+werden als UTF-8 gelesen und in der Codepage der Datei gespeichert (der Ihrer Sprache
+oder OUTRIG_CODEPAGE); ein Zeichen, das sie nicht fassen kann, wird abgelehnt. Eine abgelehnte oder gescheiterte
 Änderung endet mit Status 1. Ein Wort, das mit &apos;-&apos; beginnt, folgt auf &apos;--&apos;.
 
 --raw, vor oder nach der Aktion, nimmt SECTION, KEY, VALUE und DEFAULT als die
@@ -2945,12 +2953,12 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
         <translation>%1; läuft cupsd (oder ist CUPS_SERVER auf den richtigen Server gesetzt)?</translation>
     </message>
     <message>
-        <source>left out %1 printer whose name Windows-1252 cannot hold: %2</source>
-        <translation>%1 Drucker ausgelassen, dessen Namen Windows-1252 nicht darstellen kann: %2</translation>
+        <source>left out %1 printer whose name the file&apos;s code page (%3) cannot hold: %2</source>
+        <translation>%1 Drucker ausgelassen, dessen Namen die Codepage der Datei (%3) nicht darstellen kann: %2</translation>
     </message>
     <message>
-        <source>left out %1 printers whose name Windows-1252 cannot hold: %2</source>
-        <translation>%1 Drucker ausgelassen, deren Namen Windows-1252 nicht darstellen kann: %2</translation>
+        <source>left out %1 printers whose name the file&apos;s code page (%3) cannot hold: %2</source>
+        <translation>%1 Drucker ausgelassen, deren Namen die Codepage der Datei (%3) nicht darstellen kann: %2</translation>
     </message>
     <message>
         <source>the print system knows no printer (lpadmin or the printer settings add one)</source>
@@ -3341,8 +3349,8 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
         <translation>Exit-Status:</translation>
     </message>
     <message>
-        <source>%1 &quot;%2&quot; holds a character that Windows-%3 cannot hold (or is not UTF-8 text); the file is left unchanged</source>
-        <translation>%1 &quot;%2&quot; enthält ein Zeichen, das Windows-%3 nicht darstellen kann (oder ist kein UTF-8-Text); die Datei bleibt unverändert</translation>
+        <source>%1 &quot;%2&quot; holds a character that the file&apos;s code page (%3) cannot hold (or is not UTF-8 text); the file is left unchanged</source>
+        <translation>%1 &quot;%2&quot; enthält ein Zeichen, das die Codepage der Datei (%3) nicht darstellen kann (oder ist kein UTF-8-Text); die Datei bleibt unverändert</translation>
     </message>
     <message>
         <source>no %1 device &apos;%2&apos; on computer &apos;%3&apos; in %4 (&apos;outrig list&apos; shows the devices)</source>

@@ -45,6 +45,16 @@ QTreeWidgetItem* NewItem(const std::string& text, int image, int value) {
   return item;
 }
 
+// A value of another computer's file for the page: its control characters
+// shown as U+FFFD, never passed to the label as they are.
+QString Shown(const text::Phrase& phrase) {
+  QString text = phrase.pattern.empty() ? QString() : FromPhrase(phrase);
+  for (QChar& c : text) {
+    if (c.category() == QChar::Other_Control) c = QChar(QChar::ReplacementCharacter);
+  }
+  return text;
+}
+
 std::string Text(const QTreeWidgetItem* item) { return ToAnsi(item->text(0)).value_or(std::string()); }
 
 }  // namespace
@@ -99,8 +109,26 @@ CNetConnect::CNetConnect(QWidget* parent) : SheetPage(kPageNetConnect, parent) {
   waitRow->addWidget(status_, 1);
   waitRow->addWidget(stopButton_, 0, Qt::AlignRight | Qt::AlignTop);
   layout->addLayout(waitRow);
-  layout->addWidget(new QLabel(QCoreApplication::translate("CNetConnect", "Description:"), this));
-  layout->addWidget(new QLabel(QCoreApplication::translate("CNetConnect", "Port:"), this));
+  // The chosen queue's model and port, as its computer's file gives them.
+  auto* details = new QGridLayout();
+  description_ = new QLabel(this);
+  description_->setObjectName(QStringLiteral("description"));
+  port_ = new QLabel(this);
+  port_->setObjectName(QStringLiteral("port"));
+  for (QLabel* value : {description_, port_}) {
+    value->setTextFormat(Qt::PlainText);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  }
+  auto* descriptionLabel = new QLabel(QCoreApplication::translate("CNetConnect", "Description:"), this);
+  auto* portLabel = new QLabel(QCoreApplication::translate("CNetConnect", "Port:"), this);
+  description_->setAccessibleName(descriptionLabel->text());
+  port_->setAccessibleName(portLabel->text());
+  details->addWidget(descriptionLabel, 0, 0);
+  details->addWidget(description_, 0, 1);
+  details->addWidget(portLabel, 1, 0);
+  details->addWidget(port_, 1, 1);
+  details->setColumnStretch(1, 1);
+  layout->addLayout(details);
   task_ = std::make_unique<NetworkTask>();
 
   tree_->installEventFilter(this);
@@ -173,8 +201,11 @@ QTreeWidgetItem* CNetConnect::Selected() const {
 }
 
 void CNetConnect::SelectionChanged() {
-  if (!sheet() || Busy()) return;
   QTreeWidgetItem* item = Selected();
+  const bool queue = item != nullptr && item->data(0, kValueRole).toInt() == 1;
+  description_->setText(queue ? item->data(0, kDescriptionRole).toString() : QString());
+  port_->setText(queue ? item->data(0, kPortRole).toString() : QString());
+  if (!sheet() || Busy()) return;
   if (item == nullptr || item->data(0, kValueRole).toInt() != 1) {
     sheet()->SetWizardButtons(kWizBack | kWizDisabledFinish);
     return;
@@ -261,7 +292,12 @@ void CNetConnect::Connected(QTreeWidgetItem* parent, bool typed) {
   const bool stopped = task_->Stopped() || outcome_ == ConnectOutcome::Stopped;
   const bool found = !stopped && outcome_ == ConnectOutcome::Found;
   if (found) {
-    for (const QueueItem& q : items_) parent->addChild(NewItem(q.text.substr(0, 255), q.image, q.value));
+    for (const QueueItem& q : items_) {
+      QTreeWidgetItem* item = NewItem(q.text.substr(0, 255), q.image, q.value);
+      item->setData(0, kDescriptionRole, Shown(q.description));
+      item->setData(0, kPortRole, Shown(q.port));
+      parent->addChild(item);
+    }
     parent->setExpanded(true);
   }
   items_.clear();

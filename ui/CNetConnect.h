@@ -25,6 +25,9 @@ class CNetConnect final : public SheetPage {
  public:
   // Item values: 0 the network, a server or a computer; 1 a queue.
   static constexpr int kValueRole = Qt::UserRole;
+  // Of a queue: its description and its port, as shown below the tree.
+  static constexpr int kDescriptionRole = Qt::UserRole + 1;
+  static constexpr int kPortRole = Qt::UserRole + 2;
 
   explicit CNetConnect(QWidget* parent = nullptr);
   ~CNetConnect() override;
@@ -82,6 +85,8 @@ class CNetConnect final : public SheetPage {
   QTreeWidget* tree_;
   QProgressBar* busy_;
   QLabel* status_;
+  QLabel* description_;
+  QLabel* port_;
   // Last, so that it is stopped before the controls its results go to.
   std::unique_ptr<NetworkTask> task_;
 };

@@ -186,7 +186,8 @@ Cached* Current(const std::string& file, Load& load, FileStamp* seen = nullptr) 
 
 std::size_t CopyText(std::string_view text, char* buffer, std::size_t size) {
   std::size_t n = text.size() < size ? text.size() : size - 1;
-  std::memcpy(buffer, text.data(), n);
+  // An empty view may have no data at all; memcpy must not be given that.
+  if (n > 0) std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return n;
 }

@@ -103,7 +103,7 @@ TEST(ProfileCommand, RefusedAndFailedChangesSayWhyAndLeaveTheFile) {
     std::string message;  // part of stderr
   };
   const Case cases[] = {
-      {{"profile", "set", file, "S", "K", "\xD0\x96"}, 1, "the value \"\xD0\x96\" holds a character that Windows-1252"},
+      {{"profile", "set", file, "S", "K", "\xD0\x96"}, 1, "the value \"\xD0\x96\" holds a character that the file's code page (CP1252)"},
       {{"profile", "set", file, "S", "K\xFF", "v"}, 1, "the key \"K\xFF\" holds a character"},
       {{"profile", "set", file, "a]b", "K", "v"}, 1, "cannot write " + file + ": a section name must not"},
       {{"profile", "set", file, "S", "a=b", "v"}, 1, "cannot write " + file + ": a key must not"},
@@ -125,6 +125,12 @@ TEST(ProfileCommand, RefusedAndFailedChangesSayWhyAndLeaveTheFile) {
   }
   EXPECT_EQ(ReadWholeFile(file), original);
   EXPECT_EQ(ReadWholeFile(sandbox / "ro/f.ini"), original);
+  // The refusal names the code page chosen, not always the Western one.
+  ScopedEnv codePage("OUTRIG_CODEPAGE", "1250");
+  ProgramResult r = RunOutrig({"profile", "set", file, "S", "K", "\xD0\x96"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("holds a character that the file's code page (CP1250) cannot hold"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadWholeFile(file), original);
 }
 
 TEST(Commands, ReadsCreateNothing) {

@@ -41,8 +41,8 @@ TEST(PrintersOutput, ListsWhatTheFilesCanHoldAndNamesWhatIsLeftOut) {
       {"no printer yet", {}, {"printers"}, "", "the print system knows no printer"},
       {"no printer yet, JSON", {}, {"printers", "--json"}, "[]\n", "the print system knows no printer"},
       {"one printer", {"Atelier"}, {"printers"}, "Atelier\n", ""},
-      {"a name Windows-1252 cannot hold", {"Drucker_\xC4\x80"}, {"printers"}, "Atelier\n",
-       "left out 1 printer whose name Windows-1252 cannot hold: Drucker_\xC4\x80\n"},
+      {"a name the file's code page cannot hold", {"Drucker_\xC4\x80"}, {"printers"}, "Atelier\n",
+       "left out 1 printer whose name the file's code page (CP1252) cannot hold: Drucker_\xC4\x80\n"},
       {"the same, JSON", {}, {"printers", "--json"}, "[\"Atelier\"]\n", "left out 1 printer"},
   };
   for (const Step& s : steps) {

@@ -103,7 +103,8 @@ TEST_F(RemoteComputerTest, UnreachableShareAndNoSharedQueueAreTold) {
     SCOPED_TRACE(c.name);
     if (c.putFile) remote_.Put("\\\\PC8\\ZEQ\\Zeq.ini", c.file);
     ScriptedPrompter owner{Answer::Ok};
-    std::vector<QueueItem> items{{"stale", 1, 1}};
+    std::vector<QueueItem> items(1);
+    items[0].text = "stale";
     EXPECT_FALSE(ConnectToComputer("Plot", "\\\\PC8", &owner, items));
     EXPECT_TRUE(items.empty());
     ASSERT_EQ(owner.asked().size(), 1u);
@@ -154,7 +155,8 @@ TEST_F(RemoteComputerTest, AFailedConnectionSaysWhyAndWhatToDo) {
     SCOPED_TRACE(static_cast<int>(c.error));
     RefusingFiles files(c.error);
     platform::SetRemoteFiles(&files);
-    std::vector<QueueItem> items{{"stale", 1, 1}};
+    std::vector<QueueItem> items(1);
+    items[0].text = "stale";
     EXPECT_EQ(ReadSharedQueues("Plot", "\\\\PC8", items), c.outcome);
     EXPECT_TRUE(items.empty());
     ScriptedPrompter owner{Answer::Ok};

@@ -198,6 +198,62 @@ TEST_F(NetConnectTest, ADeviceThatIsNotOfferedIsNamedWithItsReason) {
   });
 }
 
+// Below the tree: the chosen queue's description and port, from its
+// computer's file; nothing for a computer, the network or no choice at all.
+TEST_F(NetConnectTest, DescriptionAndPortFollowTheChosenQueue) {
+  remote_.Put("\\\\PC9\\ZEQ\\Zeq.ini",
+              "[Computers]\r\nPC9=Local\r\n[\\\\PC9]\r\nCutter=Plot\r\nLaser=Plot\r\nV6=Plot\r\nOdd=Plot\r\n"
+              "[\\\\PC9\\Cutter]\r\nType=Plot\r\nDBFolder=C:\\Q\\C\r\nDBFolderRemote=\\\\PC9\\Cutter\r\n"
+              "DriverName=Gerber\r\nMachineModel=GTX 40/48 Cutter\r\nLine=COM2:\r\nBaud=9600\r\n"
+              "[\\\\PC9\\Laser]\r\nType=Plot\r\nDBFolder=C:\\Q\\L\r\nDBFolderRemote=\\\\PC9\\Laser\r\n"
+              "DriverName=HPGL\r\nMachineModel=hpgl\r\nLine=TCP/IP\r\nTCPIPAddress=192.168.7.20\r\nTCPIPPort=9100\r\n"
+              "[\\\\PC9\\V6]\r\nType=Plot\r\nDBFolder=C:\\Q\\V\r\nDBFolderRemote=\\\\PC9\\V6\r\n"
+              "DriverName=HPGL\r\nMachineModel=DJ\x1b[2J 500\r\nLine=Ethernet to Parallel\r\n"
+              "TCPIPAddress=fd00::7\r\nTCPIPPort=515\r\n"
+              "[\\\\PC9\\Odd]\r\nType=Plot\r\nDBFolder=C:\\Q\\O\r\nDBFolderRemote=\\\\PC9\\Odd\r\n"
+              "DriverName=Others\r\nMachineModel=Plotters\r\nLine=FILE:\r\nTargetDescription=Plots on the server\r\n");
+  Run([](ModalDriver& driver) {
+    driver.On<CPlotterWizard>("choose each queue, then none", [](CPlotterWizard* w) {
+      auto* description = w->findChild<QLabel*>("description");
+      auto* port = w->findChild<QLabel*>("port");
+      ASSERT_NE(description, nullptr);
+      ASSERT_NE(port, nullptr);
+      EXPECT_EQ(description->text(), "");
+      EXPECT_EQ(port->text(), "");
+      ASSERT_TRUE(ConnectTo(w, "pc9"));
+      ASSERT_NE(Find(w, "PC9"), nullptr);
+      ASSERT_EQ(Find(w, "PC9")->childCount(), 4);
+      struct Case {
+        const char* queue;
+        QString description, port;
+      };
+      const Case cases[] = {
+          {"Cutter", "GTX 40/48 Cutter (driver Gerber)", "COM2:"},
+          {"Laser", "hpgl", "TCP/IP 192.168.7.20:9100"},
+          {"V6", QString("DJ") + QChar(QChar::ReplacementCharacter) + "[2J 500 (driver HPGL)",
+           "Ethernet to Parallel [fd00::7]:515"},
+          {"Odd", "Plotters (driver Others)", "FILE: Plots on the server"},
+      };
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        Select(w, Find(w, c.queue));
+        EXPECT_EQ(description->text(), c.description);
+        EXPECT_EQ(port->text(), c.port);
+      }
+      // The computer itself is no queue, and neither is no choice.
+      Select(w, Find(w, "PC9"));
+      EXPECT_EQ(description->text(), "");
+      EXPECT_EQ(port->text(), "");
+      Select(w, Find(w, "Laser"));
+      ASSERT_EQ(port->text(), "TCP/IP 192.168.7.20:9100");
+      Tree(w)->clearSelection();
+      EXPECT_EQ(description->text(), "");
+      EXPECT_EQ(port->text(), "");
+      w->reject();
+    }, {}, NetPage);
+  });
+}
+
 TEST_F(NetConnectTest, FinishOnlyForAQueueOfAnotherComputer) {
   prompter_.Then(Answer::Ok);  // "No shared queue found" for an unknown computer
   Run([](ModalDriver& driver) {

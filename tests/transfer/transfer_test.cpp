@@ -153,7 +153,7 @@ TEST_F(TransferTest, HostileAndDamagedDocumentsAreRefusedWithTheFirstProblemAndN
       {"queue with a backslash", with([](J& d) { d["devices"][0]["queue"] = "..\\..\\x"; }),
        "devices[0].queue: \"..\\..\\x\" cannot be stored"},
       {"queue the code page cannot hold", with([](J& d) { d["devices"][0]["queue"] = "\xe4\xb8\xad"; }),
-       "devices[0].queue: \"\xe4\xb8\xad\" holds a character that Windows-1252 cannot hold"},
+       "devices[0].queue: \"\xe4\xb8\xad\" holds a character that the file's code page (CP1252) cannot hold"},
       {"value with a line break", with([&](J& d) { key(d, 3, "Gerber\r\n[Default]"); }),
        "devices[0].section[3]: the value cannot be stored"},
       {"value too long", with([&](J& d) { key(d, 3, std::string(1024, 'x')); }), "longer than 1023 characters"},
