@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,15 @@ TEST_F(WalkBrowseTest, StopAtTheFirstServerEndsTheWalk) {
 }
 
 TEST_F(WalkBrowseTest, BrowseCommandPrintsTheServers) {
-  const auto r = platform::ProcessRunner().Run({OUTRIG_PROGRAM, "browse", "--no"}, 120s);
+  auto r = platform::ProcessRunner().Run({OUTRIG_PROGRAM, "browse", "--no"}, 120s);
+  // The browse list comes from the workgroup's master browser, which on a
+  // busy machine (the other suites run beside this one) now and then misses
+  // one request: the program then rightly says the network could not be
+  // read. A second such answer in a row is a failure.
+  if (r.exitCode != 0 && r.err.find("the network could not be read") != std::string::npos) {
+    std::fprintf(stderr, "the master browser missed a request; asking once more:\n%s", r.err.c_str());
+    r = platform::ProcessRunner().Run({OUTRIG_PROGRAM, "browse", "--no"}, 120s);
+  }
   EXPECT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> lines;
   std::size_t start = 0;

@@ -132,7 +132,7 @@ TEST_F(DeadPeerTest, TheQueueListOfADeadComputerCostsOneTimeOut) {
     const std::string label = std::string(c.computer) + " at " + c.timeout + " ms";
     test::ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", c.timeout);
     test::ScriptedPrompter owner{Answer::Ok};
-    std::vector<QueueItem> items{{"stale", 1, 1}};
+    std::vector<QueueItem> items{{"stale", 1, 1, {}, {}}};
     const auto t0 = Clock::now();
     EXPECT_FALSE(ConnectToComputer("Plot", NetworkComputerName(c.computer), &owner, items)) << label;
     const long long ms = MsSince(t0);

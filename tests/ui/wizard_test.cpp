@@ -172,26 +172,27 @@ TEST_F(WizardTest, TheLocationPageOffersOnlyNextAndShowsTheTextsOfTheKind) {
 }
 
 TEST_F(WizardTest, FinishAddsTheReadyDeviceOrSaysWhyNot) {
+  // The plan as plain values: with a FinishPlan (a string inside) in the
+  // table, GCC 12 at -O3 warns that its string may be used uninitialized.
   struct Case {
     const char* name;
-    FinishPlan plan;
+    const char* queue;
+    bool accept, remote;
     bool finished;
     QString message;  // empty: no message
     int devicesAfter;
   };
-  // Static: as a table on the stack, GCC 12 at -O3 warns that the plans'
-  // strings may be used uninitialized.
-  static const Case cases[] = {
-      {"new device", {"F", true, false}, true, "", 6},
-      {"device that exists", {"B", true, false}, false, "Device B already exists.", 5},
-      {"remote device that cannot be read", {"R9", true, true}, false, "Failed to connect to remote server.", 5},
+  const Case cases[] = {
+      {"new device", "F", true, false, true, "", 6},
+      {"device that exists", "B", true, false, false, "Device B already exists.", 5},
+      {"remote device that cannot be read", "R9", true, true, false, "Failed to connect to remote server.", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteSpoolerFile(kFiveDevices);
     DeviceRegistry registry("Plot");
     Load(registry);
-    NextFinish() = c.plan;
+    NextFinish() = FinishPlan{c.queue, c.accept, c.remote};
     QStringList messages, captions;
     CPlotterWizard w(&registry, nullptr, pages_);
     ModalDriver driver;
@@ -217,8 +218,8 @@ TEST_F(WizardTest, FinishAddsTheReadyDeviceOrSaysWhyNot) {
     if (c.message.isEmpty()) {
       EXPECT_TRUE(messages.isEmpty());
       ASSERT_GE(registry.CurrentIndex, 0);
-      EXPECT_EQ(registry.Entries[static_cast<std::size_t>(registry.CurrentIndex)].Queue, c.plan.queue);
-      EXPECT_NE(SpoolerValue("\\\\TESTPC\\" + c.plan.queue, "Baud"), "<missing>") << "settings written";
+      EXPECT_EQ(registry.Entries[static_cast<std::size_t>(registry.CurrentIndex)].Queue, std::string(c.queue));
+      EXPECT_NE(SpoolerValue("\\\\TESTPC\\" + std::string(c.queue), "Baud"), "<missing>") << "settings written";
       EXPECT_GE(registry.GetChangeLevel(), 1);
     } else {
       EXPECT_EQ(messages, QStringList{c.message});
