@@ -79,6 +79,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # Every test run's output also goes to a log, from which the closing line
 # adds up what all runs passed and failed.
 status=0
+failed_steps=()
 for dir in build/asan build/release; do
   step "tests in $dir"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" -LE "smb|x11" --timeout 300) 2>&1 | tee -a "$log" || status=1
@@ -106,6 +107,7 @@ done
 for i in "${!runs[@]}"; do
   wait "${pids[$i]}" || status=1
   read -r rc seconds <"$parts/$i.end"
+  [ "$rc" = 0 ] || failed_steps+=("${runs[$i]} (status $rc)")
   echo "== ${titles[$i]} (${runs[$i]}: $seconds s, status $rc)"
   # The fuzzers' counts are not tests: only the test runs go to the log.
   if [ "$i" = 3 ]; then cat "$parts/$i"; else tee -a "$log" <"$parts/$i"; fi
@@ -136,7 +138,7 @@ for proc in /proc/[0-9]*; do
   kill "$pid" 2>/dev/null || true
   left=1
 done
-[ "$left" = 0 ] || status=1
+[ "$left" = 0 ] || { status=1; failed_steps+=("the leftovers check"); }
 step "summing up"
 
 # ctest closes each run with "N% tests passed, F tests failed out of T".
@@ -145,4 +147,6 @@ read -r passed failed < <(awk '/tests passed, [0-9]+ tests failed out of [0-9]+/
 [ "$failed" -eq 0 ] || status=1
 echo
 echo "all: $passed passed, $failed failed"
+# What failed besides tests (a suite that could not run, a fuzzer's find).
+[ ${#failed_steps[@]} -eq 0 ] || echo "failed: ${failed_steps[*]}"
 exit $status
