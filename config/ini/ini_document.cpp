@@ -65,7 +65,8 @@ std::string_view CutAtNul(std::string_view s) {
 }
 
 // What one line is. `text` holds no line break. A line holding a NUL is
-// split as any other, each part cut at its first NUL after trimming.
+// split as any other, each part cut at its first NUL after trimming (and a
+// name trimmed once more).
 Classified Classify(std::string_view text) {
   Classified c;
   const bool nul = std::memchr(text.data(), '\0', text.size()) != nullptr;
@@ -78,7 +79,7 @@ Classified Classify(std::string_view text) {
     if (close == 0 || close == std::string_view::npos) return c;
     c.kind = 1;
     c.name = Trim(s.substr(1, close - 1));
-    if (nul) c.name = CutAtNul(c.name);
+    if (nul) c.name = Trim(CutAtNul(c.name));
     return c;
   }
   // A line without '=' is no key at all. A key may have an empty name
@@ -90,7 +91,9 @@ Classified Classify(std::string_view text) {
   c.name = Trim(s.substr(0, at));
   c.value = Trim(s.substr(at + 1));
   if (nul) {
-    c.name = CutAtNul(c.name);
+    // A name is trimmed again after the cut, as every name asked for is:
+    // a name listed can always be looked up. A value keeps what the cut left.
+    c.name = Trim(CutAtNul(c.name));
     c.value = CutAtNul(c.value);
   }
   if (HasOuterQuotes(c.value)) c.value = c.value.substr(1, c.value.size() - 2);

@@ -89,6 +89,10 @@ TEST(IniWindows, OddLinesReadAsTheProfileFunctionsAnswer) {
       {"a key name ends at its first NUL", "[S]\r\nk\0x=1\r\n"s, "S", "k", "<d>", "1"},
       {"the list holds a key name up to its NUL", "[S]\r\nk\0x=1\r\nj=2\r\n"s, "S", nullptr, "<d>", "k\0j\0"s},
       {"a header ends at its first NUL", "[S\0x]\r\nk=1\r\n"s, "S", "k", "<d>", "1"},
+      // A name cut at a NUL loses the blanks before it, so the name listed
+      // is the name found.
+      {"a header cut at its NUL loses the blanks before it", "[S \t\0x]\r\nk=1\r\n"s, "S", "k", "<d>", "1"},
+      {"a key name cut at its NUL loses the blanks before it", "[S]\r\nk \0x=1\r\n"s, "S", "k", "<d>", "1"},
       {"a NUL at a line's start leaves an empty key name", "[S]\r\n\0k=1\r\n"s, "S", "k", "<d>", "<d>"},
       {"a value is trimmed before the cut", "[S]\r\nj = x \0 y\r\n"s, "S", "j", "<d>", "x "},
       {"quotes go only after the cut", "[S]\r\nk=\"a\0b\"\r\n"s, "S", "k", "<d>", "\"a"},
