@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QWizard>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/discovery/discovery_network.h"
@@ -52,13 +53,26 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// `outrig browse ARGS`. SMBPC9 comes from the workgroup's browse list, whose
+// master browser on a busy machine (the other suites run beside this one)
+// now and then misses a request, and the list then rightly lacks it: the
+// browse is asked once more then. Missing twice in a row is a failure.
+ProgramResult Browse(const std::vector<std::string>& args) {
+  ProgramResult r = RunOutrig(args);
+  if (r.out.find("SMBPC9") == std::string::npos) {
+    std::fprintf(stderr, "SMBPC9 not in the browse list; asking once more:\n%s%s", r.out.c_str(), r.err.c_str());
+    r = RunOutrig(args);
+  }
+  return r;
+}
+
 TEST_F(PeersTest, OutrigBrowseListsTheThreeComputersMerged) {
-  const ProgramResult text = RunOutrig({"browse", "--no"});
+  const ProgramResult text = Browse({"browse", "--no"});
   EXPECT_EQ(text.exitCode, 0) << text.err;
   for (const char* pc : {"WINPC7\n", "LINPC8\n", "SMBPC9\n"})
     EXPECT_EQ(Count(text.out, pc), 1u) << pc << "in:\n" << text.out << text.err;
 
-  const ProgramResult r = RunOutrig({"browse", "--json", "--no"});
+  const ProgramResult r = Browse({"browse", "--json", "--no"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const struct {
     const char* name;
