@@ -133,8 +133,17 @@ for proc in /proc/[0-9]*; do
       [ "$var" = "OUTRIG_TEST_RUN=$OUTRIG_TEST_RUN" ] && marked=1 && break
     done <"$proc/environ"; } 2>/dev/null || true
   [ "$marked" = 1 ] || continue
-  # The reads above run in this shell; anything else marked is left over.
-  echo "test.sh: left running: process $pid: $(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null)" >&2
+  # The reads above run in this shell. A child of this shell (a process
+  # substitution above, still ending) is its own, and one gone by now (no
+  # command line left) is no leftover; anything else marked is.
+  ppid=""
+  { while read -r field value _; do
+      [ "$field" = "PPid:" ] && ppid="$value" && break
+    done <"$proc/status"; } 2>/dev/null || true
+  [ -n "$ppid" ] && [ "$ppid" != $$ ] || continue
+  command_line="$(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null)" || continue
+  [ -n "$command_line" ] || continue
+  echo "test.sh: left running: process $pid: $command_line" >&2
   kill "$pid" 2>/dev/null || true
   left=1
 done
