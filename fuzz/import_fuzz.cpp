@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_sandbox.h"
 #include "registry/device_registry.h"
 #include "transfer/transfer.h"
 
@@ -29,13 +30,7 @@ const char kBase[] =
     "[Computers]\r\nFUZZPC=Local\r\n[\\\\FUZZPC]\r\nKeep=Plot\r\n"
     "[\\\\FUZZPC\\Keep]\r\nType=Plot\r\nDBFolder=/q/Keep\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n";
 
-std::string g_root;
 std::string g_spool;
-
-std::string MakeFolder(const std::string& path) {
-  Check(std::system(("mkdir -p '" + path + "'").c_str()) == 0, "cannot make the sandbox");
-  return path;
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -58,21 +53,7 @@ std::string ReadFile(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/outrig-import-fuzz-XXXXXX";
-  Check(mkdtemp(pattern.data()) != nullptr, "cannot make the sandbox");
-  g_root = pattern;
-  const std::string home = MakeFolder(g_root + "/home");
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_DATA_HOME", MakeFolder(home + "/.local/share").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", MakeFolder(home + "/.config").c_str(), 1);
-  setenv("XDG_CONFIG_DIRS", MakeFolder(g_root + "/etc/xdg").c_str(), 1);
-  setenv("XDG_DATA_DIRS", MakeFolder(g_root + "/usr/share").c_str(), 1);
-  setenv("OUTRIG_PROGRAMDATA", MakeFolder(g_root + "/programdata").c_str(), 1);
-  setenv("OUTRIG_SMB_CONF", (g_root + "/smb.conf").c_str(), 1);
-  setenv("OUTRIG_COMPUTER_NAME", "FUZZPC", 1);
-  g_spool = MakeFolder(g_root + "/spool");
-  std::atexit([] { std::system(("rm -rf '" + g_root + "'").c_str()); });
+  g_spool = outrig::fuzz::MakeSandbox("import");
   return 0;
 }
 

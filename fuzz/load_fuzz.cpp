@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/files/file_system.h"
+#include "fuzz/fuzz_sandbox.h"
 #include "registry/device_registry.h"
 
 namespace {
@@ -72,15 +73,8 @@ class InputNetwork final : public outrig::platform::ReadOnlyFileSystem {
   std::int64_t generation_ = 0;
 };
 
-std::string g_root;
 std::string g_spool;
 InputNetwork g_network;
-
-std::string MakeFolder(const std::string& path) {
-  std::string command = "mkdir -p '" + path + "'";
-  Check(std::system(command.c_str()) == 0, "cannot make the sandbox");
-  return path;
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -127,21 +121,7 @@ void LoadEveryKind(const std::string& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/outrig-load-fuzz-XXXXXX";
-  Check(mkdtemp(pattern.data()) != nullptr, "cannot make the sandbox");
-  g_root = pattern;
-  const std::string home = MakeFolder(g_root + "/home");
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_DATA_HOME", MakeFolder(home + "/.local/share").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", MakeFolder(home + "/.config").c_str(), 1);
-  setenv("XDG_CONFIG_DIRS", MakeFolder(g_root + "/etc/xdg").c_str(), 1);
-  setenv("XDG_DATA_DIRS", MakeFolder(g_root + "/usr/share").c_str(), 1);
-  setenv("OUTRIG_PROGRAMDATA", MakeFolder(g_root + "/programdata").c_str(), 1);
-  setenv("OUTRIG_SMB_CONF", (g_root + "/smb.conf").c_str(), 1);
-  setenv("OUTRIG_COMPUTER_NAME", "FUZZPC", 1);
-  g_spool = MakeFolder(g_root + "/spool");
-  std::atexit([] { std::system(("rm -rf '" + g_root + "'").c_str()); });
+  g_spool = outrig::fuzz::MakeSandbox("load");
   outrig::platform::SetRemoteFiles(&g_network);
   return 0;
 }
