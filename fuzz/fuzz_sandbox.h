@@ -24,6 +24,28 @@ inline std::string MakeSandboxFolder(const std::string& path) {
   return path;
 }
 
+// A file's whole bytes ("" when it cannot be read), and a file written whole.
+inline std::string ReadSandboxFile(const std::string& path) {
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+inline void WriteSandboxFile(const std::string& path, const std::string& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) {
+    std::fprintf(stderr, "fuzz: cannot write %s\n", path.c_str());
+    std::abort();
+  }
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
 // Makes the sandbox for the target `name` and returns its spooler folder.
 inline std::string MakeSandbox(const char* name) {
   const char* tmp = std::getenv("TMPDIR");

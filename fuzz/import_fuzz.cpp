@@ -32,24 +32,6 @@ const char kBase[] =
 
 std::string g_spool;
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  Check(f != nullptr, "cannot write the spooler file");
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    std::fclose(f);
-  }
-  return bytes;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -60,13 +42,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string document(reinterpret_cast<const char*>(data), size);
   const std::string file = g_spool + "/Zeq.ini";
-  WriteFile(file, kBase);
+  outrig::fuzz::WriteSandboxFile(file, kBase);
 
   outrig::transfer::ImportOptions options;
   options.spoolerFile = file;
   options.dryRun = true;
   const outrig::transfer::ImportResult dry = outrig::transfer::ImportDevices(document, options);
-  Check(ReadFile(file) == kBase, "a dry run changed the file");
+  Check(outrig::fuzz::ReadSandboxFile(file) == kBase, "a dry run changed the file");
 
   // Skip keeps the device already there whatever the document says of it.
   options.dryRun = false;
@@ -75,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check((r.status == outrig::transfer::ImportStatus::BadDocument) == (dry.status == outrig::transfer::ImportStatus::BadDocument),
         "the dry run and the import judged the document differently");
   if (r.status != outrig::transfer::ImportStatus::Imported) {
-    Check(ReadFile(file) == kBase, "a refused import changed the file");
+    Check(outrig::fuzz::ReadSandboxFile(file) == kBase, "a refused import changed the file");
     Check(!r.problem.empty(), "a refusal without its reason");
     return 0;
   }

@@ -76,24 +76,6 @@ class InputNetwork final : public outrig::platform::ReadOnlyFileSystem {
 std::string g_spool;
 InputNetwork g_network;
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  Check(f != nullptr, "cannot write the input file");
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    std::fclose(f);
-  }
-  return bytes;
-}
-
 std::set<std::string> Entries(const std::string& folder) {
   std::set<std::string> names;
   if (DIR* dir = opendir(folder.c_str())) {
@@ -104,7 +86,7 @@ std::set<std::string> Entries(const std::string& folder) {
 }
 
 void LoadEveryKind(const std::string& file) {
-  const std::string before = ReadFile(file);
+  const std::string before = outrig::fuzz::ReadSandboxFile(file);
   for (const char* kind : {"Plot", "Print", "Engrave", ""}) {
     outrig::DeviceRegistry registry(g_spool, kind);
     const int count = outrig::Load(registry);
@@ -114,7 +96,7 @@ void LoadEveryKind(const std::string& file) {
       Check(registry.Contains(copy), "a loaded device is not found in its own list");
     }
   }
-  Check(ReadFile(file) == before, "Load changed the local file");
+  Check(outrig::fuzz::ReadSandboxFile(file) == before, "Load changed the local file");
   Check(Entries(g_spool) == std::set<std::string>{".", "..", "Zeq.ini"}, "Load left something in the spool folder");
 }
 
@@ -131,11 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string file = g_spool + "/Zeq.ini";
   g_network.bytes = input;
 
-  WriteFile(file, input);
+  outrig::fuzz::WriteSandboxFile(file, input);
   LoadEveryKind(file);
 
   // The input as another computer's file only.
-  WriteFile(file,
+  outrig::fuzz::WriteSandboxFile(file,
             "[Computers]\r\nFUZZPC=Local\r\nPC7=\r\n[Default]\r\nComputer=PC7\r\nQueue=Q\r\n"
             "[\\\\PC7]\r\nQ=Plot\r\nL=Print\r\nL_Rip=Rip\r\nE=Engrave\r\n");
   LoadEveryKind(file);
