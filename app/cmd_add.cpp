@@ -112,12 +112,15 @@ std::string TakeAddOptions(const ParsedCommand& c, AddOptions& o) {
   o.nesting = c.Has("nesting");
   o.share = c.Has("share");
 
-  if (o.port.empty() && !o.nesting && o.protocol != wizard::kLanPrinter) return Tr(CLI_TEXT("%1 is required"), {"--port"});
+  if (o.port.empty() && !o.nesting && o.protocol != wizard::kLanPrinter)
+    return Tr(CLI_TEXT("%1 is required"), {"--port"});
   if (o.name.empty()) return Tr(CLI_TEXT("%1 must not be empty"), {"--name"});
   const bool nestingOption = o.input || o.output || o.algorithm || o.time || o.markerType;
-  if (nestingOption && !o.nesting) return Tr(CLI_TEXT("--input, --output, --algorithm, --time and --marker-type need --nesting"));
+  if (nestingOption && !o.nesting)
+    return Tr(CLI_TEXT("--input, --output, --algorithm, --time and --marker-type need --nesting"));
   if (o.printer && o.protocol != wizard::kLanPrinter) return Tr(CLI_TEXT("--printer needs --protocol lan-printer"));
-  if (o.tcpipPort.has_value() != o.tcpipAddress.has_value()) return Tr(CLI_TEXT("--tcpip-address and --tcpip-port go together"));
+  if (o.tcpipPort.has_value() != o.tcpipAddress.has_value())
+    return Tr(CLI_TEXT("--tcpip-address and --tcpip-port go together"));
   return {};
 }
 
@@ -125,9 +128,11 @@ std::string TakeAddOptions(const ParsedCommand& c, AddOptions& o) {
 std::string ConvertAddTexts(AddOptions& o) {
   std::string problem;
   if (!ToCp1252("--name", o.name, problem) || !ToCp1252("--port", o.port, problem)) return problem;
-  const std::pair<const char*, std::optional<std::string>*> texts[] = {
-      {"--printer", &o.printer}, {"--input", &o.input}, {"--output", &o.output},
-      {"--queue-folder", &o.queueFolder}, {"--tcpip-address", &o.tcpipAddress}};
+  const std::pair<const char*, std::optional<std::string>*> texts[] = {{"--printer", &o.printer},
+                                                                       {"--input", &o.input},
+                                                                       {"--output", &o.output},
+                                                                       {"--queue-folder", &o.queueFolder},
+                                                                       {"--tcpip-address", &o.tcpipAddress}};
   for (const auto& [option, text] : texts) {
     if (*text && !ToCp1252(option, **text, problem)) return problem;
   }
@@ -163,7 +168,8 @@ std::string ChoosePort(CommPageState& comm, const std::string& port) {
   if (port.empty()) return {};
   if (!c.port.enabled) return Tr(CLI_TEXT("--port: the port cannot be chosen for this protocol"));
   if (!Choose(c.port, port)) {
-    return Tr(CLI_TEXT("--port: '%1' is not a port of this computer (ports: %2)"), {Utf8(port), Joined(c.port.Items())});
+    return Tr(CLI_TEXT("--port: '%1' is not a port of this computer (ports: %2)"),
+              {Utf8(port), Joined(c.port.Items())});
   }
   comm.ApplyPortRule();
   return {};
@@ -181,7 +187,8 @@ std::string FillCommunicationPage(CommPageState& comm, const AddOptions& o) {
     if (std::string problem = ChoosePort(comm, o.port); !problem.empty()) return problem;
   }
   const bool serialGiven = o.baud || o.parity || o.dataBits || o.stopBits || o.dtr || o.rts || o.ctsRts || o.xonXoff;
-  if (serialGiven && !c.serialEnabled) return Tr(CLI_TEXT("the serial settings do not apply to this port and protocol"));
+  if (serialGiven && !c.serialEnabled)
+    return Tr(CLI_TEXT("the serial settings do not apply to this port and protocol"));
   if (o.baud && !Choose(c.baud, *o.baud)) return OneOf("--baud", c.baud);
   if (o.parity && !Choose(c.parity, *o.parity)) return OneOf("--parity", c.parity);
   if (o.dataBits) c.dataBits = *o.dataBits == 8 ? 1 : 0;
@@ -209,8 +216,8 @@ std::string FillCommunicationPage(CommPageState& comm, const AddOptions& o) {
   }
   if (const CommPageState::TargetRefusal refused = comm.RefusedNetworkTarget(); refused.field != 0) {
     const bool address = refused.field == text_id::kTcpIpAddressName;
-    return Tr(CLI_TEXT("%1: %2, not '%3'"),
-              {address ? "--tcpip-address" : "--tcpip-port", Tr(ToConsole(refused.accepted)), ToConsole(refused.value)});
+    return Tr(CLI_TEXT("%1: %2, not '%3'"), {address ? "--tcpip-address" : "--tcpip-port",
+                                             Tr(ToConsole(refused.accepted)), ToConsole(refused.value)});
   }
   return {};
 }
@@ -226,7 +233,7 @@ std::string FillNestingPage(NestingPageState& nest, const AddOptions& o) {
   if (const NestingPageState::Refusal refused = nest.CheckNext(); refused.field != NestingPageState::Field::None) {
     const char* option = refused.field == NestingPageState::Field::Input    ? "--input"
                          : refused.field == NestingPageState::Field::Output ? "--output"
-                                                                             : "--time";
+                                                                            : "--time";
     return option + std::string(": ") + ToConsole(ShownText(refused.textId));
   }
   return {};
@@ -234,12 +241,13 @@ std::string FillNestingPage(NestingPageState& nest, const AddOptions& o) {
 
 void PrintAdded(const DeviceEntry& e, const CommSettings& s, bool shared, bool json, bool lanPrinter) {
   if (json) {
-    std::printf("{\"queue\": %s, \"computer\": %s, \"type\": %s, \"driver\": %s, \"model\": %s, \"line\": %s, "
-                "\"cdriver\": %s, \"folder\": %s, \"shared\": %s, \"shareFolder\": %s}\n",
-                JsonText(e.Queue).c_str(), JsonText(e.Computer).c_str(), JsonText(e.Type).c_str(),
-                JsonText(e.DriverName).c_str(), JsonText(e.MachineModel).c_str(), JsonText(s.Line).c_str(),
-                JsonText(s.CDriver).c_str(), JsonText(e.DBFolder).c_str(), shared ? "true" : "false",
-                JsonText(e.DBFolderRemote).c_str());
+    std::printf(
+        "{\"queue\": %s, \"computer\": %s, \"type\": %s, \"driver\": %s, \"model\": %s, \"line\": %s, "
+        "\"cdriver\": %s, \"folder\": %s, \"shared\": %s, \"shareFolder\": %s}\n",
+        JsonText(e.Queue).c_str(), JsonText(e.Computer).c_str(), JsonText(e.Type).c_str(),
+        JsonText(e.DriverName).c_str(), JsonText(e.MachineModel).c_str(), JsonText(s.Line).c_str(),
+        JsonText(s.CDriver).c_str(), JsonText(e.DBFolder).c_str(), shared ? "true" : "false",
+        JsonText(e.DBFolderRemote).c_str());
     return;
   }
   // A LAN printer prints on its printer; its port, when it has one, follows.
@@ -250,7 +258,8 @@ void PrintAdded(const DeviceEntry& e, const CommSettings& s, bool shared, bool j
     added = Tr(CLI_TEXT("Added %1 (%2, %3) on the printer %4 (port %5); queue folder %6\n"),
                {name, type, model, Utf8(s.CDriver), Utf8(s.Line), folder});
   } else if (lanPrinter && !s.CDriver.empty()) {
-    added = Tr(CLI_TEXT("Added %1 (%2, %3) on the printer %4; queue folder %5\n"), {name, type, model, Utf8(s.CDriver), folder});
+    added = Tr(CLI_TEXT("Added %1 (%2, %3) on the printer %4; queue folder %5\n"),
+               {name, type, model, Utf8(s.CDriver), folder});
   } else if (!s.Line.empty()) {
     added = Tr(CLI_TEXT("Added %1 (%2, %3) on %4; queue folder %5\n"), {name, type, model, Utf8(s.Line), folder});
   } else {
@@ -346,8 +355,10 @@ int RunAdd(const ParsedCommand& c) {
   const bool lanPrinter = o.protocol == wizard::kLanPrinter;
   if (!c.Text("kind")) where.kind = lanPrinter ? zeq::kPrint : zeq::kPlot;
   if (lanPrinter != (where.kind == zeq::kPrint)) {
-    return Usage(c, lanPrinter ? Tr(CLI_TEXT("--protocol lan-printer makes a Print device: --kind %1 does not take it"), {where.kind})
-                               : Tr(CLI_TEXT("a Print device is a LAN printer: --kind Print needs --protocol lan-printer")));
+    return Usage(
+        c, lanPrinter
+               ? Tr(CLI_TEXT("--protocol lan-printer makes a Print device: --kind %1 does not take it"), {where.kind})
+               : Tr(CLI_TEXT("a Print device is a LAN printer: --kind Print needs --protocol lan-printer")));
   }
   TerminalPrompter prompter(o.prompt);
   std::unique_ptr<DeviceRegistry> opened = OpenRegistry(where);
@@ -391,7 +402,8 @@ int RunAdd(const ParsedCommand& c) {
     return Fail("add", NameRefusal(o.name), kExitFailed);
   }
 
-  if (!manager::CheckSpoolerFileWritable(registry, &prompter).Ok()) return Fail("add", FileRefusal(registry.SpoolerFile), kExitFailed);
+  if (!manager::CheckSpoolerFileWritable(registry, &prompter).Ok())
+    return Fail("add", FileRefusal(registry.SpoolerFile), kExitFailed);
   // Named before Finish: a refused folder is cleared from the page.
   const std::string folder = page.FolderToBeMade();
   if (const NamePageState::Outcome finished = page.Finish(); !finished.accepted) {
@@ -399,8 +411,7 @@ int RunAdd(const ParsedCommand& c) {
     // before a refused share) goes.
     session.Made()->Undo();
     if (finished.selectFrom >= 0) return Fail("add", NameRefusal(o.name), kExitFailed);
-    if (finished.focus == NamePageState::Focus::QueueFolder && !folder.empty() &&
-        !platform::Files().IsFolder(folder)) {
+    if (finished.focus == NamePageState::Focus::QueueFolder && !folder.empty() && !platform::Files().IsFolder(folder)) {
       const std::string why = WriteObstacle(folder);
       if (!why.empty()) {
         return Fail("add", Tr(CLI_TEXT("the queue folder %1 cannot be made: %2"), {Utf8(folder), why}), kExitFailed);
@@ -475,8 +486,8 @@ const CommandRegistrar kAdd({
     .name = "add",
     .summary = CLI_TEXT("add a device attached to this computer"),
     .description = CLI_TEXT("Adds a device attached to this computer, with the checks, questions and messages of the\n"
-                   "add wizard. Questions are asked on the terminal; --yes or --no answers them.\n"
-                   "A missing spooler configuration file is made first, in the same run.\n"),
+                            "add wizard. Questions are asked on the terminal; --yes or --no answers them.\n"
+                            "A missing spooler configuration file is made first, in the same run.\n"),
     .options = AddOptionTable(),
     .run = RunAdd,
 });

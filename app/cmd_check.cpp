@@ -64,8 +64,10 @@ json FindingJson(const check::Finding& f) {
 
 // The id stays as it is: scripts and the README key on it.
 void PrintFinding(const check::Finding& f) {
-  std::printf("%s %s: %s\n", Tr(check::SeverityWord(f.severity)), f.id.c_str(), ToConsole(Phrased(f.phrase, f.message)).c_str());
-  if (f.fix) std::fputs(Tr(CLI_TEXT("  fix: %1\n"), {ToConsole(Phrased(f.fix->phrase, f.fix->summary))}).c_str(), stdout);
+  std::printf("%s %s: %s\n", Tr(check::SeverityWord(f.severity)), f.id.c_str(),
+              ToConsole(Phrased(f.phrase, f.message)).c_str());
+  if (f.fix)
+    std::fputs(Tr(CLI_TEXT("  fix: %1\n"), {ToConsole(Phrased(f.fix->phrase, f.fix->summary))}).c_str(), stdout);
   if (!f.advice.pattern.empty()) {
     std::fputs(Tr(CLI_TEXT("  what to do: %1\n"), {ToConsole(Phrased(f.advice, f.advice.Filled()))}).c_str(), stdout);
   }
@@ -102,7 +104,8 @@ int RunCheck(const ParsedCommand& c) {
   std::string problem;
   if (!DeviceOptionsFrom(c, options, problem)) return Fail("check", problem, kExitFailed);
   if (!fix && options.prompt != PromptMode::Ask) {
-    std::fputs(Tr(CLI_TEXT("outrig check: --yes and --no answer the questions of --fix\n\n%1"), {UsageLines(*c.syntax)}).c_str(),
+    std::fputs(Tr(CLI_TEXT("outrig check: --yes and --no answer the questions of --fix\n\n%1"), {UsageLines(*c.syntax)})
+                   .c_str(),
                stderr);
     return kExitUsage;
   }
@@ -131,7 +134,8 @@ int RunCheck(const ParsedCommand& c) {
     std::string reason;
     backup = check::MakeDatedBackup(report, &reason);
     if (backup.empty()) {
-      return Fail("check", Tr(CLI_TEXT("no backup of %1 could be made (%2); nothing was changed"), {checks.spoolerFile, reason}),
+      return Fail("check",
+                  Tr(CLI_TEXT("no backup of %1 could be made (%2); nothing was changed"), {checks.spoolerFile, reason}),
                   kExitFailed);
     }
     Say("check", Tr(CLI_TEXT("backup written to %1"), {backup}));
@@ -153,11 +157,13 @@ int RunCheck(const ParsedCommand& c) {
         // --yes is no answer to sharing a folder the file named outside the spooler's own.
         done["result"] = "skipped";
         if (!options.json) {
-          std::fputs(Tr(CLI_TEXT("%1: skipped: --yes does not share a folder outside the spooler folder; run outrig check --fix "
-                                 "without --yes to answer it yourself\n"),
-                        {f.id})
-                         .c_str(),
-                     stdout);
+          std::fputs(
+              Tr(CLI_TEXT(
+                     "%1: skipped: --yes does not share a folder outside the spooler folder; run outrig check --fix "
+                     "without --yes to answer it yourself\n"),
+                 {f.id})
+                  .c_str(),
+              stdout);
         }
       } else if (prompter.Ask(q) != platform::Answer::Yes) {
         done["result"] = "skipped";
@@ -194,13 +200,13 @@ const CommandRegistrar g_check({
     .name = "check",
     .summary = CLI_TEXT("check the spooler configuration and offer repairs"),
     .description = CLI_TEXT("Checks the spooler configuration file and what it names: every device whole,\n"
-                   "computers and queues listed both ways, RIP queues, defaults and\n"
-                   "LastComputerQueue, names that differ only in case, queue folders, shares,\n"
-                   "driver files, the other computers' queues (side by side, each within the\n"
-                   "network time-out) and the spooler on the session bus.\n"
-                   "With --fix it backs the file up (NAME-YYYYMMDD-HHMMSS.bak beside it), offers\n"
-                   "each repair, applies the accepted ones one by one and checks again.\n"
-                   "Exit status 1 also when something was found (after --fix: is still found).\n"),
+                            "computers and queues listed both ways, RIP queues, defaults and\n"
+                            "LastComputerQueue, names that differ only in case, queue folders, shares,\n"
+                            "driver files, the other computers' queues (side by side, each within the\n"
+                            "network time-out) and the spooler on the session bus.\n"
+                            "With --fix it backs the file up (NAME-YYYYMMDD-HHMMSS.bak beside it), offers\n"
+                            "each repair, applies the accepted ones one by one and checks again.\n"
+                            "Exit status 1 also when something was found (after --fix: is still found).\n"),
     .options = {TextOption("config", "FILE", CLI_TEXT("check FILE instead of your own spooler configuration file")),
                 JsonOption(), Switch("local", CLI_TEXT("only the checks of this computer: no network, no bus")),
                 Switch("fix", CLI_TEXT("back the file up and offer each repair")), YesOption(), NoOption()},

@@ -96,12 +96,14 @@ std::string SettingsJson(const CommSettings* s) {
 void PrintLabelled(const char* indent, const std::string& label, const std::string& value) {
   const std::string shown = Tr(CLI_TEXT("%1:"), {label});
   const std::size_t width = DisplayWidth(shown);
-  std::printf("%s%s%s %s\n", indent, shown.c_str(), std::string(width < 22 ? 22 - width : 0, ' ').c_str(), value.c_str());
+  std::printf("%s%s%s %s\n", indent, shown.c_str(), std::string(width < 22 ? 22 - width : 0, ' ').c_str(),
+              value.c_str());
 }
 
 // An empty field says so rather than look like a value left out.
 void PrintFields(const std::vector<Field>& fields, const char* indent) {
-  for (const auto& f : fields) PrintLabelled(indent, Tr(f.label), f.value.empty() ? Tr(CLI_TEXT("(none)")) : ToConsole(f.value));
+  for (const auto& f : fields)
+    PrintLabelled(indent, Tr(f.label), f.value.empty() ? Tr(CLI_TEXT("(none)")) : ToConsole(f.value));
 }
 
 std::vector<std::string> DistinctNames(const std::vector<std::string>& names) {
@@ -126,7 +128,8 @@ struct Parsed {
 Parsed Parse(const ParsedCommand& command) {
   Parsed p;
   std::string problem;
-  if (!DeviceOptionsFrom(command, p.options, problem)) p.exit = Fail(command.syntax->name.c_str(), problem, kExitFailed);
+  if (!DeviceOptionsFrom(command, p.options, problem))
+    p.exit = Fail(command.syntax->name.c_str(), problem, kExitFailed);
   return p;
 }
 
@@ -144,8 +147,7 @@ int RunList(const ParsedCommand& command) {
 
   if (p.options.json) {
     std::string out = "{\"kind\":" + JsonText(registry->Kind) + ",\"file\":" + JsonText(registry->SpoolerFile) +
-                      ",\"default\":" + (def ? JsonText(def->DisplayName()) : std::string("null")) +
-                      ",\"devices\":[";
+                      ",\"default\":" + (def ? JsonText(def->DisplayName()) : std::string("null")) + ",\"devices\":[";
     for (std::size_t i = 0; i < registry->Entries.size(); ++i) {
       if (i) out += ',';
       out += DeviceJson(registry->Entries[i]);
@@ -236,7 +238,8 @@ int RunDefault(const ParsedCommand& command) {
     std::printf("{\"default\":%s,\"lastComputerQueue\":%s}\n", JsonText(chosen.DisplayName()).c_str(),
                 JsonText(lastQueue).c_str());
   } else {
-    std::fputs(Tr(CLI_TEXT("Default %1 device: %2\n"), {registry->Kind, ToConsole(chosen.DisplayName())}).c_str(), stdout);
+    std::fputs(Tr(CLI_TEXT("Default %1 device: %2\n"), {registry->Kind, ToConsole(chosen.DisplayName())}).c_str(),
+               stdout);
   }
   return kExitOk;
 }
@@ -255,7 +258,8 @@ int RunRemove(const ParsedCommand& command) {
   if (const manager::Result refused = manager::CheckDeletable(*registry, device); !refused.Ok()) {
     return Fail("remove", ToConsole(manager::MessageOf(refused)), kExitFailed);
   }
-  if (!manager::CheckSpoolerFileWritable(*registry, &prompter).Ok()) return Fail("remove", FileRefusal(registry->SpoolerFile), kExitFailed);
+  if (!manager::CheckSpoolerFileWritable(*registry, &prompter).Ok())
+    return Fail("remove", FileRefusal(registry->SpoolerFile), kExitFailed);
   if (prompter.Ask(manager::DeleteQuestion(device)) != Answer::Yes) {
     return Fail("remove", Tr(CLI_TEXT("nothing was deleted")), kExitFailed);
   }
@@ -270,8 +274,10 @@ int RunRemove(const ParsedCommand& command) {
   } else {
     std::fputs(Tr(CLI_TEXT("Deleted %1.\n"), {ToConsole(device.DisplayName())}).c_str(), stdout);
     if (device.IsDefault) {
-      std::fputs(Tr(CLI_TEXT("There is no default %1 device now ('outrig default QUEUE' sets one).\n"), {registry->Kind}).c_str(),
-                 stdout);
+      std::fputs(
+          Tr(CLI_TEXT("There is no default %1 device now ('outrig default QUEUE' sets one).\n"), {registry->Kind})
+              .c_str(),
+          stdout);
     }
   }
   return kExitOk;
@@ -321,7 +327,8 @@ int RunSettings(const ParsedCommand& command) {
   for (const auto& [key, value] : changes) {
     CommSettings probe;
     if (std::string accepted = ApplySetting(probe, key, value, choices); !accepted.empty()) {
-      return Fail("settings", Tr(CLI_TEXT("%1: %2, not '%3'"), {key, Tr(ToConsole(accepted)), ToConsole(value)}), kExitUsage);
+      return Fail("settings", Tr(CLI_TEXT("%1: %2, not '%3'"), {key, Tr(ToConsole(accepted)), ToConsole(value)}),
+                  kExitUsage);
     }
   }
 
@@ -395,7 +402,8 @@ int RunForgetUnreachable(const ParsedCommand& command) {
   }
   if (!written) {
     return Fail("forget-unreachable",
-                Tr(CLI_TEXT("a removal could not be written to %1%2"), {ToConsole(registry->SpoolerFile), WhyNotWritten(registry->SpoolerFile)}),
+                Tr(CLI_TEXT("a removal could not be written to %1%2"),
+                   {ToConsole(registry->SpoolerFile), WhyNotWritten(registry->SpoolerFile)}),
                 kExitFailed);
   }
   return kExitOk;
@@ -405,7 +413,7 @@ const CommandRegistrar kList({
     .name = "list",
     .summary = CLI_TEXT("list the devices of a kind"),
     .description = CLI_TEXT("Lists the devices of a kind as the device manager shows them. Computers whose\n"
-                   "devices could not be read are named on stderr.\n"),
+                            "devices could not be read are named on stderr.\n"),
     .options = {KindOption(), ConfigOption(), JsonOption()},
     .run = RunList,
 });
@@ -433,8 +441,8 @@ const CommandRegistrar kRemove({
     .summary = CLI_TEXT("delete a device (and its share)"),
     .operands = {"QUEUE"},
     .description = CLI_TEXT("Deletes a device as the device manager does: after the confirmation, its network\n"
-                   "share (for a shared device of this computer) and its entries in the spooler\n"
-                   "configuration file. Its queue folder stays. The question's default answer is No.\n"),
+                            "share (for a shared device of this computer) and its entries in the spooler\n"
+                            "configuration file. Its queue folder stays. The question's default answer is No.\n"),
     .options = {ComputerOption(), KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
     .run = RunRemove,
 });
@@ -443,16 +451,17 @@ const CommandRegistrar kSettings({
     .name = "settings",
     .summary = CLI_TEXT("change a device's communication settings"),
     .operands = {"QUEUE", "KEY=VALUE..."},
-    .description = CLI_TEXT("Changes the communication settings of a device of this computer, as its properties\n"
-                   "page does, by the page's rules. KEY is one of:\n"
-                   "  Line=PORT  CDriver=DRIVER  Baud=9600|14400|19200|38400|57600|115200\n"
-                   "  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2\n"
-                   "  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off\n"
-                   "  TCPIPAddress=ADDRESS  TCPIPPort=1..65535\n"
-                   "  OUTPUT=FOLDER  NESTINGOUTPUT=FOLDER  TIME=1..9999  ALGO=Tessel2|TesselPro  EXE=*.mrk|*.dsp\n"
-                   "PORT: one of 'outrig ports', COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.\n"
-                   "DRIVER: HPGL-LIN, Gerber, Lectra, VantJet or one of 'outrig printers'.\n"
-                   "A changed CDriver also changes the device's server program.\n"),
+    .description = CLI_TEXT(
+        "Changes the communication settings of a device of this computer, as its properties\n"
+        "page does, by the page's rules. KEY is one of:\n"
+        "  Line=PORT  CDriver=DRIVER  Baud=9600|14400|19200|38400|57600|115200\n"
+        "  Parity=None|Odd|Even  DataBits=7|8  StopBits=1|2\n"
+        "  Dtr=on|off  Rts=on|off  CtsRts=on|off  XonXoff=on|off\n"
+        "  TCPIPAddress=ADDRESS  TCPIPPort=1..65535\n"
+        "  OUTPUT=FOLDER  NESTINGOUTPUT=FOLDER  TIME=1..9999  ALGO=Tessel2|TesselPro  EXE=*.mrk|*.dsp\n"
+        "PORT: one of 'outrig ports', COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI, FILE:.\n"
+        "DRIVER: HPGL-LIN, Gerber, Lectra, VantJet or one of 'outrig printers'.\n"
+        "A changed CDriver also changes the device's server program.\n"),
     .options = {ComputerOption(), KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
     .run = RunSettings,
 });
@@ -461,7 +470,7 @@ const CommandRegistrar kForget({
     .name = "forget-unreachable",
     .summary = CLI_TEXT("offer to remove computers that did not answer"),
     .description = CLI_TEXT("Offers to remove each computer whose devices could not be read, as the device manager\n"
-                   "does when it opens. The file is backed up to Zeq.bak first.\n"),
+                            "does when it opens. The file is backed up to Zeq.bak first.\n"),
     .options = {KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
     .run = RunForgetUnreachable,
 });

@@ -40,19 +40,18 @@ constexpr char kModuleFile[] = "liboutrig.so";
 // The module of the program's own layout: the installed module beside an
 // installed program, or the build tree's. A name on disk (UTF-8), as dlopen
 // takes it.
-std::string OwnModule() {
-  return text::Cp1252ToUtf8(platform::ModuleFileForProgram(platform::RunningProgramPath()));
-}
+std::string OwnModule() { return text::Cp1252ToUtf8(platform::ModuleFileForProgram(platform::RunningProgramPath())); }
 
 class Module {
  public:
   Module() {
     if (const char* own = std::getenv("OUTRIG_MODULE"); own && *own) {
       if (::access(own, R_OK) != 0) {
-        std::fputs(Tr(CLI_TEXT("outrig: OUTRIG_MODULE=%1 cannot be read: %2 (unset it to use the %3 of this installation)\n"),
-                      {own, std::strerror(errno), kModuleFile})
-                       .c_str(),
-                   stderr);
+        std::fputs(
+            Tr(CLI_TEXT("outrig: OUTRIG_MODULE=%1 cannot be read: %2 (unset it to use the %3 of this installation)\n"),
+               {own, std::strerror(errno), kModuleFile})
+                .c_str(),
+            stderr);
         return;
       }
       Load(own);
@@ -63,11 +62,12 @@ class Module {
       Load(path);
       return;
     }
-    std::fputs((path.empty() ? Tr(CLI_TEXT("outrig: %1 not found (the program's own path is unknown); set OUTRIG_MODULE to its "
-                                           "path\n"),
-                                  {kModuleFile})
-                             : Tr(CLI_TEXT("outrig: %1 not found (looked for %2); set OUTRIG_MODULE to its path\n"),
-                                  {kModuleFile, path}))
+    std::fputs((path.empty()
+                    ? Tr(CLI_TEXT("outrig: %1 not found (the program's own path is unknown); set OUTRIG_MODULE to its "
+                                  "path\n"),
+                         {kModuleFile})
+                    : Tr(CLI_TEXT("outrig: %1 not found (looked for %2); set OUTRIG_MODULE to its path\n"),
+                         {kModuleFile, path}))
                    .c_str(),
                stderr);
   }
@@ -89,7 +89,8 @@ class Module {
     // Only from a folder no other user can change: its code runs on load.
     std::string trusted, blocker;
     if (!platform::TrustedToLoad(path, trusted, blocker)) {
-      std::fputs(Tr(CLI_TEXT("outrig: %1 is not loaded: users other than its owner may change %2 (or it belongs to another user)\n"),
+      std::fputs(Tr(CLI_TEXT("outrig: %1 is not loaded: users other than its owner may change %2 (or it belongs to "
+                             "another user)\n"),
                     {path, blocker.empty() ? path : blocker})
                      .c_str(),
                  stderr);
@@ -115,8 +116,7 @@ bool CanOpenWindows(const char* command) {
   };
   const char* platformName = std::getenv("QT_QPA_PLATFORM");
   const bool namedPlatform = platformName != nullptr && *platformName != '\0' &&
-                             std::strncmp(platformName, "xcb", 3) != 0 &&
-                             std::strncmp(platformName, "wayland", 7) != 0;
+                             std::strncmp(platformName, "xcb", 3) != 0 && std::strncmp(platformName, "wayland", 7) != 0;
   const std::string program = *command ? std::string("outrig ") + command : std::string("outrig");
   if (namedPlatform || set("WAYLAND_DISPLAY")) return true;
   if (set("DISPLAY")) {
@@ -129,11 +129,12 @@ bool CanOpenWindows(const char* command) {
                stderr);
     return false;
   }
-  std::fputs(Tr(CLI_TEXT("%1: the device manager needs a desktop session (an X11 or Wayland display), and neither "
-                         "DISPLAY nor WAYLAND_DISPLAY is set; 'outrig --help' lists the commands that work without one\n"),
-                {program})
-                 .c_str(),
-             stderr);
+  std::fputs(
+      Tr(CLI_TEXT("%1: the device manager needs a desktop session (an X11 or Wayland display), and neither "
+                  "DISPLAY nor WAYLAND_DISPLAY is set; 'outrig --help' lists the commands that work without one\n"),
+         {program})
+          .c_str(),
+      stderr);
   return false;
 }
 
@@ -154,12 +155,13 @@ int RunProperties(const ParsedCommand& c) {
   std::optional<std::string> computer = FromConsole(c.words[0]);
   const std::optional<std::string> queue = FromConsole(c.words[1]);
   if (!computer || !queue) {
-    return Fail("properties", RefusedWordMessage(Tr(CLI_TEXT("the argument")), computer ? c.words[1] : c.words[0]), kExitFailed);
+    return Fail("properties", RefusedWordMessage(Tr(CLI_TEXT("the argument")), computer ? c.words[1] : c.words[0]),
+                kExitFailed);
   }
   if (!CanOpenWindows("properties")) return kExitFailed;
   Module module;
-  auto run = reinterpret_cast<int (*)(const char*, const char*, std::int64_t)>(
-      module.Find("CallWizardDeviceProperties"));
+  auto run =
+      reinterpret_cast<int (*)(const char*, const char*, std::int64_t)>(module.Find("CallWizardDeviceProperties"));
   if (!run) return kExitFailed;
   // The module's entry point opens nothing for a device it does not find
   // and cannot say so; the device is looked up here before it is called.
@@ -197,9 +199,10 @@ const CommandRegistrar g_properties({
     .name = "properties",
     .summary = CLI_TEXT("open the properties wizard of one device"),
     .operands = {"COMPUTER", "QUEUE"},
-    .description = CLI_TEXT("Opens the communication settings of the device QUEUE on COMPUTER (\"\" for this computer).\n"
-                   "Needs a desktop session. Exit status 1 when the wizard is cancelled\n"
-                   "or there is no such device.\n"),
+    .description = CLI_TEXT(
+        "Opens the communication settings of the device QUEUE on COMPUTER (\"\" for this computer).\n"
+        "Needs a desktop session. Exit status 1 when the wizard is cancelled\n"
+        "or there is no such device.\n"),
     .run = &RunProperties,
 });
 
@@ -210,8 +213,8 @@ const bool g_notifierSet = (platform::InstallSpoolerNotifierOnFirstUse(), true);
 std::string NoticeLine(int message, int first, int second, bool json) {
   char line[160];
   if (json) {
-    std::snprintf(line, sizeof line, "{\"event\":\"notice\",\"message\":%d,\"first\":%d,\"second\":%d}", message,
-                  first, second);
+    std::snprintf(line, sizeof line, "{\"event\":\"notice\",\"message\":%d,\"first\":%d,\"second\":%d}", message, first,
+                  second);
   } else {
     std::snprintf(line, sizeof line, "notice message=%d first=%d second=%d", message, first, second);
   }
@@ -241,20 +244,24 @@ int RunWatch(const ParsedCommand& c) {
   };
   const platform::WatchOutcome outcome = platform::WatchSpoolerOnFirstUse(watch);
   switch (outcome.end) {
-    case platform::WatchEnd::Ended: return kExitOk;
-    case platform::WatchEnd::Interrupted: return kExitInterrupted;
+    case platform::WatchEnd::Ended:
+      return kExitOk;
+    case platform::WatchEnd::Interrupted:
+      return kExitInterrupted;
     case platform::WatchEnd::Failed:
       if (outcome.pipeError != 0) {
         return Fail("watch", Tr(CLI_TEXT("cannot watch for Ctrl-C: %1"), {std::strerror(outcome.pipeError)}),
                     kExitFailed);
       }
       return Fail("watch", Tr(outcome.phrase, outcome.problem), kExitFailed);
-    case platform::WatchEnd::TimeUp: break;
+    case platform::WatchEnd::TimeUp:
+      break;
   }
   // The time being up ends the watch well once a notice came, unless fewer
   // than --count did.
   if (seen > 0 && count == 0) return kExitOk;
-  if (count > 0) return Fail("watch", Tr(CLI_TEXT("%1 of %2 notices came within %3 ms"), {seen, count, timeoutMs}), kExitFailed);
+  if (count > 0)
+    return Fail("watch", Tr(CLI_TEXT("%1 of %2 notices came within %3 ms"), {seen, count, timeoutMs}), kExitFailed);
   return Fail("watch", Tr(CLI_TEXT("no notice came within %1 ms"), {timeoutMs}), kExitFailed);
 }
 
@@ -262,11 +269,11 @@ const CommandRegistrar g_watch({
     .name = "watch",
     .summary = CLI_TEXT("print the spooler's change notices as they come"),
     .description = CLI_TEXT("Owns the spooler's bus name org.outrig.OutputSpoolboard and prints each change notice:\n"
-                   "  notice message=1025 first=LEVEL second=0\n"
-                   "It ends after N notices (--count), when MS milliseconds have passed (--timeout-ms),\n"
-                   "or on Ctrl-C. Exit status 0 when the notices asked for came (with --timeout-ms\n"
-                   "alone: when at least one came), 1 when the time ran out first or the name is\n"
-                   "owned by another program, 130 after Ctrl-C.\n"),
+                            "  notice message=1025 first=LEVEL second=0\n"
+                            "It ends after N notices (--count), when MS milliseconds have passed (--timeout-ms),\n"
+                            "or on Ctrl-C. Exit status 0 when the notices asked for came (with --timeout-ms\n"
+                            "alone: when at least one came), 1 when the time ran out first or the name is\n"
+                            "owned by another program, 130 after Ctrl-C.\n"),
     .options = {NumberOption("count", "N", 1, 1000000, CLI_TEXT("end after N notices")),
                 NumberOption("timeout-ms", "MS", 1, 86400000, CLI_TEXT("end after MS milliseconds")), JsonOption()},
     .interruptible = true,

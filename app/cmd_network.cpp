@@ -43,8 +43,8 @@ bool Take(const ParsedCommand& c, DeviceOptions& o, int& rc) {
 // The servers as listed, each with what the search learned of it: its
 // workgroup or domain (null when none), the sources that found it, its
 // addresses.
-void PrintBrowseJson(const std::vector<std::string>& servers,
-                     const std::vector<platform::DiscoveredComputer>& found, bool stopped) {
+void PrintBrowseJson(const std::vector<std::string>& servers, const std::vector<platform::DiscoveredComputer>& found,
+                     bool stopped) {
   std::printf("{\"servers\": [");
   for (std::size_t i = 0; i < servers.size(); ++i) std::printf("%s%s", i ? ", " : "", JsonText(servers[i]).c_str());
   std::printf("], \"computers\": [");
@@ -138,8 +138,7 @@ int RunRemote(const ParsedCommand& c) {
   if (o.json) {
     std::printf("{\"computer\": %s, \"found\": %s, \"queues\": [", JsonText(name).c_str(), JsonBool(found));
     for (std::size_t i = 0; i < items.size(); ++i) {
-      std::printf("%s{\"queue\": %s, \"image\": %d}", i ? ", " : "", JsonText(items[i].text).c_str(),
-                  items[i].image);
+      std::printf("%s{\"queue\": %s, \"image\": %d}", i ? ", " : "", JsonText(items[i].text).c_str(), items[i].image);
     }
     std::printf("], \"notOffered\": %s}\n", WithheldJson(notOffered).c_str());
   } else {
@@ -157,7 +156,8 @@ int RunConnect(const ParsedCommand& c) {
   if (!ComputerArgument(o, "connect", name, rc)) return rc;
   const std::string& queue = o.words[1];
   if (!IsOtherComputer(name)) {
-    return Fail("connect", Tr(CLI_TEXT("%1 is this computer: a device of this computer is added with 'outrig add'"), {name}),
+    return Fail("connect",
+                Tr(CLI_TEXT("%1 is this computer: a device of this computer is added with 'outrig add'"), {name}),
                 kExitFailed);
   }
 
@@ -182,7 +182,8 @@ int RunConnect(const ParsedCommand& c) {
   std::unique_ptr<DeviceRegistry> registry = OpenRegistry(o);
   if (int exit = LoadOrFail("connect", *registry); exit >= 0) return exit;
   wizard::WizardSession session(registry.get(), &prompter);
-  if (!manager::CheckSpoolerFileWritable(*registry, &prompter).Ok()) return Fail("connect", FileRefusal(registry->SpoolerFile), kExitFailed);
+  if (!manager::CheckSpoolerFileWritable(*registry, &prompter).Ok())
+    return Fail("connect", FileRefusal(registry->SpoolerFile), kExitFailed);
   session.MarkDeviceReady();
   FinishOnRemoteQueue(*session.CurrentEntry(), name, queue);
   const manager::Result connected = manager::FinishSession(session);
@@ -206,12 +207,12 @@ const CommandRegistrar kBrowse({
     .name = "browse",
     .summary = CLI_TEXT("list the servers of the network"),
     .description = CLI_TEXT("Walks the network and prints every computer it finds, one a line, as it finds it:\n"
-                   "those of the SMB browse lists, of WS-Discovery and of DNS-SD (_smb._tcp), each once.\n"
-                   "--json also gives each computer's workgroup or domain, the sources that found it\n"
-                   "and its addresses.\n"
-                   "Ctrl-C stops the walk; the servers found so far stay printed.\n"
-                   "A branch that cannot be read asks whether to go on (--yes: go on, --no: stop).\n"
-                   "Exit status 1 when the network itself cannot be read, 130 after Ctrl-C.\n"),
+                            "those of the SMB browse lists, of WS-Discovery and of DNS-SD (_smb._tcp), each once.\n"
+                            "--json also gives each computer's workgroup or domain, the sources that found it\n"
+                            "and its addresses.\n"
+                            "Ctrl-C stops the walk; the servers found so far stay printed.\n"
+                            "A branch that cannot be read asks whether to go on (--yes: go on, --no: stop).\n"
+                            "Exit status 1 when the network itself cannot be read, 130 after Ctrl-C.\n"),
     .options = {YesOption(), NoOption(), JsonOption()},
     .interruptible = true,
     .run = RunBrowse,
@@ -222,7 +223,7 @@ const CommandRegistrar kRemote({
     .summary = CLI_TEXT("list the shared queues of another computer"),
     .operands = {"NAME"},
     .description = CLI_TEXT("Lists the shared queues of the computer NAME (read from its ZEQ share) that the\n"
-                   "network page would offer for the kind.\n"),
+                            "network page would offer for the kind.\n"),
     .options = {KindOption(), JsonOption()},
     .run = RunRemote,
 });
@@ -232,8 +233,8 @@ const CommandRegistrar kConnect({
     .summary = CLI_TEXT("add a shared queue of another computer as a device"),
     .operands = {"NAME", "QUEUE"},
     .description = CLI_TEXT("Adds the shared queue QUEUE of the computer NAME as a remote device of this\n"
-                   "computer, with its definition copied from NAME's spooler configuration file.\n"
-                   "A missing spooler configuration file is made first, in the same run.\n"),
+                            "computer, with its definition copied from NAME's spooler configuration file.\n"
+                            "A missing spooler configuration file is made first, in the same run.\n"),
     .options = {KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
     .run = RunConnect,
 });

@@ -40,11 +40,11 @@ const CommandRegistrar kRegistrar({
     .name = "paths",
     .summary = CLI_TEXT("show the user-configuration and spooler folders and files"),
     .description = CLI_TEXT("Prints, one per line and in this order:\n"
-                   "  the user-configuration folder (created when missing)\n"
-                   "  the spooler folder\n"
-                   "  the spooler configuration file\n"
-                   "  the driver folder (driver files of plotters and printers)\n"
-                   "  the driver folder of engravers (the one of the module the program loads)\n"),
+                            "  the user-configuration folder (created when missing)\n"
+                            "  the spooler folder\n"
+                            "  the spooler configuration file\n"
+                            "  the driver folder (driver files of plotters and printers)\n"
+                            "  the driver folder of engravers (the one of the module the program loads)\n"),
     .options = {JsonOption()},
     .run = &Run,
 });

@@ -18,7 +18,9 @@ namespace outrig::app {
 namespace {
 
 // What a port is, in the user's language.
-std::string PortText(const text::Phrase& what) { return what.pattern.empty() ? std::string() : Tr(what, what.Filled()); }
+std::string PortText(const text::Phrase& what) {
+  return what.pattern.empty() ? std::string() : Tr(what, what.Filled());
+}
 
 int RunPorts(const ParsedCommand& c) {
   const platform::PortList list = platform::ListPorts();
@@ -57,7 +59,8 @@ int RunPrinters(const ParsedCommand& c) {
   const platform::PrinterList all = platform::PrintDestinationsOnFirstUse();
   if (all.unsupported) return Fail("printers", all.problem, kExitFailed);
   if (!all.problem.empty()) {
-    return Fail("printers", Tr(CLI_TEXT("%1; is cupsd running (or CUPS_SERVER set to the right server)?"), {all.problem}),
+    return Fail("printers",
+                Tr(CLI_TEXT("%1; is cupsd running (or CUPS_SERVER set to the right server)?"), {all.problem}),
                 kExitFailed);
   }
   std::vector<std::string> left;

@@ -44,8 +44,9 @@ std::optional<std::vector<std::string>> FileWords(const std::string& action, con
   for (std::size_t i = 1; i < words.size(); ++i) {
     std::optional<std::string> text = g_raw ? std::optional<std::string>(words[i]) : FromConsole(words[i]);
     if (!text) {
-      std::fprintf(stderr, "outrig profile %s: %s\n", action.c_str(),
-                   RefusedWordMessage(Tr(i - 1 < roles.size() ? roles[i - 1] : CLI_TEXT("the word")), words[i]).c_str());
+      std::fprintf(
+          stderr, "outrig profile %s: %s\n", action.c_str(),
+          RefusedWordMessage(Tr(i - 1 < roles.size() ? roles[i - 1] : CLI_TEXT("the word")), words[i]).c_str());
       return std::nullopt;
     }
     out.push_back(std::move(*text));
@@ -65,8 +66,9 @@ std::string WriteFailureReason(const std::string& file, const std::string& secti
   if (!ini::IsStorableSectionName(section))
     return Tr(CLI_TEXT("a section name must not be empty, hold a line break or ']', or begin or end with a blank"));
   if (key && !ini::IsStorableKeyName(*key))
-    return Tr(CLI_TEXT("a key must not be empty, hold a line break or '=', begin with ';' or '[', or begin or end with a "
-                       "blank"));
+    return Tr(
+        CLI_TEXT("a key must not be empty, hold a line break or '=', begin with ';' or '[', or begin or end with a "
+                 "blank"));
   if (value && !ini::IsStorableValue(*value)) return Tr(CLI_TEXT("a value must not hold a line break"));
   if (file.empty()) return Tr(CLI_TEXT("no file is selected (the path is too long or the folder is unknown)"));
   platform::FileSystem& files = platform::Files();
@@ -75,8 +77,10 @@ std::string WriteFailureReason(const std::string& file, const std::string& secti
   if (files.IsReadOnly(file)) return Tr(CLI_TEXT("the file is read-only (the owner has no write permission)"));
   if (why != platform::FileError::None && why != platform::FileError::NotFound) return FileErrorWords(file, why);
   const std::string folder = FolderOf(file);
-  if (!files.IsFolder(folder)) return Tr(CLI_TEXT("its folder %1 does not exist and could not be created"), {ToConsole(folder)});
-  if (::access(ToConsole(folder).c_str(), W_OK) != 0) return Tr(CLI_TEXT("its folder %1 is not writable"), {ToConsole(folder)});
+  if (!files.IsFolder(folder))
+    return Tr(CLI_TEXT("its folder %1 does not exist and could not be created"), {ToConsole(folder)});
+  if (::access(ToConsole(folder).c_str(), W_OK) != 0)
+    return Tr(CLI_TEXT("its folder %1 is not writable"), {ToConsole(folder)});
   return Tr(CLI_TEXT("the file could not be written"));
 }
 
@@ -85,8 +89,9 @@ int Report(const std::string& action, bool ok, const std::string& section, const
   if (ok) return kExitOk;
   const platform::FileError why = ini::LastWriteError();
   const std::string file = VantProfile::m_nameSecondPath;
-  return Fail(action, Tr(CLI_TEXT("cannot write %1: %2"), {ToConsole(file.empty() ? std::string(VantProfile::m_nameSecond) : file),
-                                                            WriteFailureReason(file, section, key, value, why)}));
+  return Fail(action, Tr(CLI_TEXT("cannot write %1: %2"),
+                         {ToConsole(file.empty() ? std::string(VantProfile::m_nameSecond) : file),
+                          WriteFailureReason(file, section, key, value, why)}));
 }
 
 void PrintLines(const std::vector<std::string>& lines) {
@@ -96,8 +101,8 @@ void PrintLines(const std::vector<std::string>& lines) {
 // The words of a parsed action after FILE, converted unless --raw; a word
 // the files cannot hold or an empty FILE ends the action with its status.
 // FILE itself is a path: `file` gets it in the system's form, in the file's code page.
-std::optional<std::vector<std::string>> Words(const ParsedCommand& c, const std::vector<const char*>& roles,
-                                              int& rc, std::string& file) {
+std::optional<std::vector<std::string>> Words(const ParsedCommand& c, const std::vector<const char*>& roles, int& rc,
+                                              std::string& file) {
   const std::string action = c.syntax->name.substr(c.syntax->name.rfind(' ') + 1);
   g_raw = c.Has("raw");
   if (c.words[0].empty()) {
@@ -143,8 +148,8 @@ int RunGet(const ParsedCommand& c) {
   const std::string value = ReadProfileText((*w)[0], (*w)[1], fallback, kValueSize);
   if (c.Json()) {
     std::printf("{\"file\":%s,\"section\":%s,\"key\":%s,\"value\":%s}\n",
-                JsonText(VantProfile::m_nameSecondPath).c_str(), JsonText((*w)[0]).c_str(),
-                JsonText((*w)[1]).c_str(), JsonText(value).c_str());
+                JsonText(VantProfile::m_nameSecondPath).c_str(), JsonText((*w)[0]).c_str(), JsonText((*w)[1]).c_str(),
+                JsonText(value).c_str());
   } else {
     std::printf("%s\n", Shown(value).c_str());
   }
@@ -218,10 +223,9 @@ Option RawOption() {
   return Switch("raw", CLI_TEXT("words and output are the file's own bytes (any byte 0x01-0xFF), not converted"));
 }
 
-CommandSpec Action(std::string name, std::string summary, std::vector<std::string> operands, bool prints,
-                   RunFn run) {
-  CommandSpec syntax{.name = "profile " + std::move(name), .summary = std::move(summary),
-                   .operands = std::move(operands), .run = run};
+CommandSpec Action(std::string name, std::string summary, std::vector<std::string> operands, bool prints, RunFn run) {
+  CommandSpec syntax{
+      .name = "profile " + std::move(name), .summary = std::move(summary), .operands = std::move(operands), .run = run};
   if (prints) syntax.options.push_back(JsonOption());
   syntax.options.push_back(RawOption());
   return syntax;
@@ -230,22 +234,22 @@ CommandSpec Action(std::string name, std::string summary, std::vector<std::strin
 const CommandRegistrar kRegistrar({
     .name = "profile",
     .summary = CLI_TEXT("read and change INI values (get, keys, sections, set, delete-...)"),
-    .description =
-        CLI_TEXT("Reads or changes a value of an INI file with the rules of the whole system:\n"
-        "section and key names match without regard to case, a missing file, section\n"
-        "or key reads as DEFAULT (empty when not given), and writes keep every other\n"
-        "line of the file. FILE is a path, or a bare file name in the user-configuration\n"
-        "folder (see 'outrig paths'). Reading creates nothing; a change creates the\n"
-        "file's folder when missing.\n"
-        "\n"
-        "get prints the value, keys and sections print one name per line. Words are\n"
-        "read as UTF-8 and stored in the file's code page (that of your language, or\n"
-        "OUTRIG_CODEPAGE); a character it cannot hold is refused. A refused or failed change exits with status 1. A word that\n"
-        "begins with '-' follows '--'.\n"
-        "\n"
-        "--raw, before or after the action, takes SECTION, KEY, VALUE and DEFAULT as the\n"
-        "file's own bytes and prints the file's bytes unconverted, so that scripts can\n"
-        "handle any byte 0x01-0xFF.\n"),
+    .description = CLI_TEXT("Reads or changes a value of an INI file with the rules of the whole system:\n"
+                            "section and key names match without regard to case, a missing file, section\n"
+                            "or key reads as DEFAULT (empty when not given), and writes keep every other\n"
+                            "line of the file. FILE is a path, or a bare file name in the user-configuration\n"
+                            "folder (see 'outrig paths'). Reading creates nothing; a change creates the\n"
+                            "file's folder when missing.\n"
+                            "\n"
+                            "get prints the value, keys and sections print one name per line. Words are\n"
+                            "read as UTF-8 and stored in the file's code page (that of your language, or\n"
+                            "OUTRIG_CODEPAGE); a character it cannot hold is refused. A refused or failed change exits "
+                            "with status 1. A word that\n"
+                            "begins with '-' follows '--'.\n"
+                            "\n"
+                            "--raw, before or after the action, takes SECTION, KEY, VALUE and DEFAULT as the\n"
+                            "file's own bytes and prints the file's bytes unconverted, so that scripts can\n"
+                            "handle any byte 0x01-0xFF.\n"),
     .options = {RawOption()},
     .actions = {Action("get", CLI_TEXT("print a value"), {"FILE", "SECTION", "KEY", "[DEFAULT]"}, true, RunGet),
                 Action("keys", CLI_TEXT("print the keys of a section"), {"FILE", "SECTION"}, true, RunKeys),
@@ -254,7 +258,6 @@ const CommandRegistrar kRegistrar({
                 Action("delete-key", CLI_TEXT("delete a key"), {"FILE", "SECTION", "KEY"}, false, RunDeleteKey),
                 Action("delete-section", CLI_TEXT("delete a section"), {"FILE", "SECTION"}, false, RunDeleteSection)},
 });
-
 
 }  // namespace
 }  // namespace outrig::app

@@ -30,8 +30,8 @@ std::string Shown(const text::Phrase& phrase) {
 }
 
 std::string NoteJson(const manager::TestNote& note) {
-  return "{\"message\":" + JsonText(note.message.Filled()) + ",\"fix\":" +
-         (note.fix.pattern.empty() ? std::string("null") : JsonText(note.fix.Filled())) + "}";
+  return "{\"message\":" + JsonText(note.message.Filled()) +
+         ",\"fix\":" + (note.fix.pattern.empty() ? std::string("null") : JsonText(note.fix.Filled())) + "}";
 }
 
 void PrintResult(const DeviceEntry& device, const manager::TestResult& r, bool json) {
@@ -39,12 +39,13 @@ void PrintResult(const DeviceEntry& device, const manager::TestResult& r, bool j
     std::string also = "[";
     for (const auto& n : r.also) also += (also.size() > 1 ? "," : "") + NoteJson(n);
     also += "]";
-    std::printf("{\"device\":%s,\"port\":%s,\"outcome\":\"%s\",\"ok\":%s,\"message\":%s,\"fix\":%s,\"also\":%s,"
-                "\"sent\":%s,\"bytes\":%zu,\"elapsedMs\":%d}\n",
-                JsonText(device.DisplayName()).c_str(), JsonText(r.port).c_str(), manager::OutcomeId(r.outcome),
-                JsonBool(r.Ok()), JsonText(r.note.message.Filled()).c_str(),
-                r.note.fix.pattern.empty() ? "null" : JsonText(r.note.fix.Filled()).c_str(), also.c_str(),
-                JsonText(r.sent).c_str(), r.sent.size(), r.elapsedMs);
+    std::printf(
+        "{\"device\":%s,\"port\":%s,\"outcome\":\"%s\",\"ok\":%s,\"message\":%s,\"fix\":%s,\"also\":%s,"
+        "\"sent\":%s,\"bytes\":%zu,\"elapsedMs\":%d}\n",
+        JsonText(device.DisplayName()).c_str(), JsonText(r.port).c_str(), manager::OutcomeId(r.outcome),
+        JsonBool(r.Ok()), JsonText(r.note.message.Filled()).c_str(),
+        r.note.fix.pattern.empty() ? "null" : JsonText(r.note.fix.Filled()).c_str(), also.c_str(),
+        JsonText(r.sent).c_str(), r.sent.size(), r.elapsedMs);
     return;
   }
   std::FILE* to = r.Ok() ? stdout : stderr;
@@ -67,8 +68,9 @@ int RunTest(const ParsedCommand& command) {
   if (device == nullptr) return Fail("test", NoSuchDevice(*registry, options), kExitFailed);
   const CommSettings* settings = GetDeviceCommSettings(*registry, device);
   if (settings == nullptr) {
-    return Fail("test", Tr(CLI_TEXT("the settings of %1 cannot be read from %2"),
-                           {ToConsole(device->DisplayName()), ToConsole(registry->SpoolerFile)}),
+    return Fail("test",
+                Tr(CLI_TEXT("the settings of %1 cannot be read from %2"),
+                   {ToConsole(device->DisplayName()), ToConsole(registry->SpoolerFile)}),
                 kExitFailed);
   }
 
@@ -97,18 +99,18 @@ const CommandRegistrar kTest({
     .name = "test",
     .summary = CLI_TEXT("send a device a small test job and tell what stops it"),
     .operands = {"QUEUE"},
-    .description = CLI_TEXT(
-        "Sends a device of this computer a small test job through its port with its stored\n"
-        "settings, and tells what happened and, when it did not work, why and how to fix it:\n"
-        "the port's device missing, a group's permission, another program holding the port,\n"
-        "a service grabbing USB adapters, the handshake, a refused or silent address.\n"
-        "The job moves nothing: the protocol's reset (HPGL-LIN: IN;), or nothing at all for\n"
-        "protocols without one. --plot sends a test plot instead (a square of 3 cm and the\n"
-        "device's name; a printer prints a test page), after asking. Nothing is written to\n"
-        "the spooler configuration file. Ctrl-C stops the test.\n"),
+    .description = CLI_TEXT("Sends a device of this computer a small test job through its port with its stored\n"
+                            "settings, and tells what happened and, when it did not work, why and how to fix it:\n"
+                            "the port's device missing, a group's permission, another program holding the port,\n"
+                            "a service grabbing USB adapters, the handshake, a refused or silent address.\n"
+                            "The job moves nothing: the protocol's reset (HPGL-LIN: IN;), or nothing at all for\n"
+                            "protocols without one. --plot sends a test plot instead (a square of 3 cm and the\n"
+                            "device's name; a printer prints a test page), after asking. Nothing is written to\n"
+                            "the spooler configuration file. Ctrl-C stops the test.\n"),
     .options = {ComputerOption(), KindOption(), ConfigOption(),
                 Switch("plot", CLI_TEXT("send the test plot (or test page) that moves the tool, after asking")),
-                NumberOption("timeout-ms", "MS", 100, 60000, CLI_TEXT("the longest the test may take, in milliseconds (5000 when not given)")),
+                NumberOption("timeout-ms", "MS", 100, 60000,
+                             CLI_TEXT("the longest the test may take, in milliseconds (5000 when not given)")),
                 YesOption(), NoOption(), JsonOption()},
     .interruptible = true,
     .run = RunTest,

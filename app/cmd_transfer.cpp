@@ -41,13 +41,15 @@ int RunExport(const ParsedCommand& c) {
     std::fputs(r.document.c_str(), stdout);
     return kExitOk;
   }
-  if (const platform::FileError e = platform::Files().ReplaceFile(*output, r.document); e != platform::FileError::None) {
+  if (const platform::FileError e = platform::Files().ReplaceFile(*output, r.document);
+      e != platform::FileError::None) {
     const std::string why = WriteObstacle(*output);
-    return Fail("export", Tr(CLI_TEXT("cannot write %1: %2"), {*output, why.empty() ? Tr(platform::FileErrorText(e)) : why}),
+    return Fail("export",
+                Tr(CLI_TEXT("cannot write %1: %2"), {*output, why.empty() ? Tr(platform::FileErrorText(e)) : why}),
                 kExitFailed);
   }
-  Say("export",
-      Tr(r.devices == 1 ? CLI_TEXT("%1 device written to %2") : CLI_TEXT("%1 devices written to %2"), {r.devices, *output}));
+  Say("export", Tr(r.devices == 1 ? CLI_TEXT("%1 device written to %2") : CLI_TEXT("%1 devices written to %2"),
+                   {r.devices, *output}));
   return kExitOk;
 }
 
@@ -81,10 +83,11 @@ int RunImport(const ParsedCommand& c) {
   } else {
     const platform::FileStamp stamp = platform::Files().Stat(documentPath);
     if (!stamp.exists || stamp.isFolder) {
-      return Fail("import",
-                  Tr(CLI_TEXT("cannot read %1: %2"),
-                     {documentPath, stamp.exists ? Tr(CLI_TEXT("it is a folder")) : Tr(CLI_TEXT("there is no such file"))}),
-                  kExitFailed);
+      return Fail(
+          "import",
+          Tr(CLI_TEXT("cannot read %1: %2"),
+             {documentPath, stamp.exists ? Tr(CLI_TEXT("it is a folder")) : Tr(CLI_TEXT("there is no such file"))}),
+          kExitFailed);
     }
     if (static_cast<std::size_t>(stamp.size) > transfer::kMaxDocumentBytes) {
       return Fail("import",
@@ -95,7 +98,8 @@ int RunImport(const ParsedCommand& c) {
     }
     if (const platform::FileError e = platform::Files().ReadFile(documentPath, document, nullptr);
         e != platform::FileError::None) {
-      return Fail("import", Tr(CLI_TEXT("cannot read %1: %2"), {documentPath, Tr(platform::FileErrorText(e))}), kExitFailed);
+      return Fail("import", Tr(CLI_TEXT("cannot read %1: %2"), {documentPath, Tr(platform::FileErrorText(e))}),
+                  kExitFailed);
     }
   }
 
@@ -106,15 +110,19 @@ int RunImport(const ParsedCommand& c) {
   // before anything is written; a missing one is made by the import itself.
   if (!dryRun && platform::Files().Exists(import.spoolerFile)) {
     TerminalPrompter prompter;
-    if (!manager::CheckSpoolerFileWritable(*registry, &prompter).Ok()) return Fail("import", FileRefusal(import.spoolerFile), kExitFailed);
+    if (!manager::CheckSpoolerFileWritable(*registry, &prompter).Ok())
+      return Fail("import", FileRefusal(import.spoolerFile), kExitFailed);
   }
   import.dryRun = dryRun;
   import.thisComputer = platform::ThisMachine().ComputerName();
   import.existing = replace ? transfer::Existing::Replace
-                            : skip ? transfer::Existing::Skip : transfer::Existing::Refuse;
+                    : skip  ? transfer::Existing::Skip
+                            : transfer::Existing::Refuse;
   const transfer::ImportResult r = transfer::ImportDevices(document, import);
   if (r.status == transfer::ImportStatus::BadDocument) {
-    return Fail("import", Tr(CLI_TEXT("%1 is refused: %2; nothing was written"), {documentPath, Tr(r.phrase, r.problem)}), kExitFailed);
+    return Fail("import",
+                Tr(CLI_TEXT("%1 is refused: %2; nothing was written"), {documentPath, Tr(r.phrase, r.problem)}),
+                kExitFailed);
   }
   if (r.status != transfer::ImportStatus::Imported) return Fail("import", Tr(r.phrase, r.problem), kExitFailed);
   if (c.Json()) {
@@ -122,9 +130,11 @@ int RunImport(const ParsedCommand& c) {
                 JsonList(r.skipped).c_str());
   } else {
     for (const auto& d : r.imported) {
-      std::fputs(Tr(dryRun ? CLI_TEXT("would import %1\n") : CLI_TEXT("imported %1\n"), {ToConsole(d)}).c_str(), stdout);
+      std::fputs(Tr(dryRun ? CLI_TEXT("would import %1\n") : CLI_TEXT("imported %1\n"), {ToConsole(d)}).c_str(),
+                 stdout);
     }
-    for (const auto& d : r.skipped) std::fputs(Tr(CLI_TEXT("skipped %1 (already there)\n"), {ToConsole(d)}).c_str(), stdout);
+    for (const auto& d : r.skipped)
+      std::fputs(Tr(CLI_TEXT("skipped %1 (already there)\n"), {ToConsole(d)}).c_str(), stdout);
   }
   if (!dryRun && !r.imported.empty()) manager::TellDevicesChanged();
   return kExitOk;
@@ -134,9 +144,10 @@ const CommandRegistrar g_export({
     .name = "export",
     .summary = CLI_TEXT("write the devices as a JSON document"),
     .description = CLI_TEXT("Writes the devices of the spooler configuration file as a JSON document: each\n"
-                   "device with its section (entry, definition, communication settings), its RIP\n"
-                   "queue, the computers they belong to and the default devices.\n"),
-    .options = {ChoiceOption("kind", {"Plot", "Print", "Engrave"}, CLI_TEXT("only the devices of that kind (all when not given)")),
+                            "device with its section (entry, definition, communication settings), its RIP\n"
+                            "queue, the computers they belong to and the default devices.\n"),
+    .options = {ChoiceOption("kind", {"Plot", "Print", "Engrave"},
+                             CLI_TEXT("only the devices of that kind (all when not given)")),
                 TextOption("config", "FILE", CLI_TEXT("read FILE instead of your own spooler configuration file")),
                 TextOption("output", "FILE", CLI_TEXT("write the document to FILE (standard output when not given)"))},
     .run = &RunExport,
@@ -147,11 +158,12 @@ const CommandRegistrar g_import({
     .summary = CLI_TEXT("add the devices of an exported document"),
     .operands = {"FILE"},
     .description = CLI_TEXT("Adds the devices of a document made by 'outrig export' to the spooler\n"
-                   "configuration file. Every name and value is checked first, as adding and\n"
-                   "connecting a device check them; then everything is written at once, or\n"
-                   "nothing when something is refused. FILE '-' reads standard input.\n"
-                   "Without --skip-existing or --replace, a device already in the file refuses the import.\n"),
-    .options = {TextOption("config", "FILE", CLI_TEXT("write into FILE instead of your own spooler configuration file")),
+                            "configuration file. Every name and value is checked first, as adding and\n"
+                            "connecting a device check them; then everything is written at once, or\n"
+                            "nothing when something is refused. FILE '-' reads standard input.\n"
+                            "Without --skip-existing or --replace, a device already in the file refuses the import.\n"),
+    .options = {TextOption("config", "FILE",
+                           CLI_TEXT("write into FILE instead of your own spooler configuration file")),
                 Switch("dry-run", CLI_TEXT("check and say what would be imported; write nothing")),
                 Switch("skip-existing", CLI_TEXT("leave devices that are already in the file as they are"), 2),
                 Switch("replace", CLI_TEXT("replace devices that are already in the file"), 2), JsonOption()},

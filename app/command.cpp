@@ -46,7 +46,8 @@ void WarnAboutRefusedSettings() {
   if (timeout != nullptr && *timeout != '\0' && !platform::ParseNetworkTimeout(timeout)) {
     std::fputs(Tr(CLI_TEXT("outrig: %1=%2 is refused: it must be a whole number of milliseconds from 100 to 60000; "
                            "%3 is used instead\n"),
-                  {platform::kNetworkTimeoutVariable, timeout, static_cast<long long>(platform::kDefaultNetworkTimeout.count())})
+                  {platform::kNetworkTimeoutVariable, timeout,
+                   static_cast<long long>(platform::kDefaultNetworkTimeout.count())})
                    .c_str(),
                stderr);
   }

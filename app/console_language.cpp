@@ -64,7 +64,9 @@ class Catalogue {
     count_ = 0;
     return false;
   }
-  bool Fits(std::uint64_t offset, std::uint64_t size) const { return offset <= bytes_.size() && size <= bytes_.size() - offset; }
+  bool Fits(std::uint64_t offset, std::uint64_t size) const {
+    return offset <= bytes_.size() && size <= bytes_.size() - offset;
+  }
   std::uint32_t Word(std::size_t at) const {
     if (!Fits(at, 4)) return 0;
     std::uint32_t w;

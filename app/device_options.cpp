@@ -64,8 +64,8 @@ std::unique_ptr<DeviceRegistry> OpenRegistry(const DeviceOptions& options) {
   // so that a file named otherwise than Zeq.ini works too.
   // Paths are in the file's code page inside the system; the word typed is UTF-8.
   const std::filesystem::path file = std::filesystem::absolute(*options.config);
-  auto registry = std::make_unique<DeviceRegistry>(FromConsole(file.parent_path().string()).value_or(std::string()),
-                                                   options.kind);
+  auto registry =
+      std::make_unique<DeviceRegistry>(FromConsole(file.parent_path().string()).value_or(std::string()), options.kind);
   registry->SpoolerFile = FromConsole(file.string()).value_or(std::string());
   return registry;
 }
@@ -92,11 +92,16 @@ namespace {
 // The escape of a JSON string for one byte of ASCII, or "" when it needs none.
 std::string JsonEscape(unsigned char c) {
   switch (c) {
-    case '"': return "\\\"";
-    case '\\': return "\\\\";
-    case '\n': return "\\n";
-    case '\r': return "\\r";
-    case '\t': return "\\t";
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
     default:
       if (c < 0x20 || c == 0x7F) {
         char code[8];
@@ -161,7 +166,8 @@ int LoadOrFail(const char* command, DeviceRegistry& registry) {
   Load(registry);
   if (registry.FileProblem == platform::FileError::None) return -1;
   return Fail(command,
-              Tr(CLI_TEXT("cannot read %1: %2"), {ToConsole(registry.SpoolerFile), Tr(platform::FileErrorText(registry.FileProblem))}),
+              Tr(CLI_TEXT("cannot read %1: %2"),
+                 {ToConsole(registry.SpoolerFile), Tr(platform::FileErrorText(registry.FileProblem))}),
               kExitFailed);
 }
 

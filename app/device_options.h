@@ -20,8 +20,8 @@ struct WithheldDevice;
 namespace outrig::app {
 
 struct DeviceOptions {
-  std::string kind = "Plot";         // the canonical kind word
-  std::optional<std::string> config;  // --config FILE (a local path)
+  std::string kind = "Plot";            // the canonical kind word
+  std::optional<std::string> config;    // --config FILE (a local path)
   std::optional<std::string> computer;  // --computer NAME, in the file's code page
   bool json = false;
   PromptMode prompt = PromptMode::Ask;

@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
   try {
     return RunProgram(argc, argv);
   } catch (const std::exception& e) {
-    std::fputs(Tr(kStopped, {outrig::text::PrintableAscii(command), outrig::text::PrintableAscii(e.what())}).c_str(), stderr);
+    std::fputs(Tr(kStopped, {outrig::text::PrintableAscii(command), outrig::text::PrintableAscii(e.what())}).c_str(),
+               stderr);
   } catch (...) {
     std::fputs(Tr(kStopped, {command, "?"}).c_str(), stderr);
   }

@@ -304,8 +304,9 @@ std::string HelpText(const CommandSpec& syntax) {
   // the tools that document the commands.
   std::vector<std::pair<std::string, std::string>> rows;
   for (const Option& o : syntax.options) {
-    rows.emplace_back(OptionForm(o), o.type == ValueType::Number ? Tr(CLI_TEXT("%1 (%2 to %3)"), {Tr(o.help), o.min, o.max})
-                                                                 : Tr(o.help));
+    rows.emplace_back(OptionForm(o), o.type == ValueType::Number
+                                         ? Tr(CLI_TEXT("%1 (%2 to %3)"), {Tr(o.help), o.min, o.max})
+                                         : Tr(o.help));
   }
   rows.emplace_back("-h, --help", Tr(CLI_TEXT("show this help and exit")));
   // Long forms (a choice of many words) are not padded to.
@@ -314,7 +315,8 @@ std::string HelpText(const CommandSpec& syntax) {
   for (const auto& row : rows) width = std::max(width, std::min(row.first.size(), kWidest));
   out += "\n";
   out += Tr(CLI_TEXT("Options:\n"));
-  for (const auto& [form, help] : rows) out += "  " + form + std::string(form.size() < width ? width - form.size() + 2 : 2, ' ') + help + "\n";
+  for (const auto& [form, help] : rows)
+    out += "  " + form + std::string(form.size() < width ? width - form.size() + 2 : 2, ' ') + help + "\n";
   out += "\n";
   out += Tr(CLI_TEXT("Exit status:"));
   for (const ExitCode& e : kExitCodes) {
@@ -326,9 +328,10 @@ std::string HelpText(const CommandSpec& syntax) {
 }
 
 int UsageError(const CommandSpec& syntax, const std::string& problem) {
-  std::fputs(Tr(CLI_TEXT("outrig %1: %2\n\n%3Run 'outrig %1 --help' for more.\n"), {syntax.name, problem, UsageLines(syntax)})
-                 .c_str(),
-             stderr);
+  std::fputs(
+      Tr(CLI_TEXT("outrig %1: %2\n\n%3Run 'outrig %1 --help' for more.\n"), {syntax.name, problem, UsageLines(syntax)})
+          .c_str(),
+      stderr);
   return kExitUsage;
 }
 
@@ -350,16 +353,18 @@ int RunCommand(const CommandSpec& syntax, const std::vector<std::string>& given)
            })) {
       ++leading;
     }
-    if (leading > 0 && leading < args.size()) std::rotate(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(leading),
-                                                          args.begin() + static_cast<std::ptrdiff_t>(leading) + 1);
+    if (leading > 0 && leading < args.size())
+      std::rotate(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(leading),
+                  args.begin() + static_cast<std::ptrdiff_t>(leading) + 1);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
       std::fputs(HelpText(syntax).c_str(), args.empty() ? stderr : stdout);
       return args.empty() ? kExitUsage : kExitOk;
     }
     const CommandSpec* action = FindAction(syntax, args[0]);
     if (action == nullptr) {
-      std::fputs(Tr(CLI_TEXT("outrig %1: unknown action '%2'\n\n%3"), {syntax.name, args[0], UsageLines(syntax)}).c_str(),
-                 stderr);
+      std::fputs(
+          Tr(CLI_TEXT("outrig %1: unknown action '%2'\n\n%3"), {syntax.name, args[0], UsageLines(syntax)}).c_str(),
+          stderr);
       return kExitUsage;
     }
     return RunCommand(*action, std::vector<std::string>(args.begin() + 1, args.end()));

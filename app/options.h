@@ -25,9 +25,9 @@ enum class ValueType {
 };
 
 struct Option {
-  std::string name;        // without the leading "--"
-  std::string value;       // the value's placeholder in the help ("FILE"); empty for a switch
-  std::string help;        // one line
+  std::string name;   // without the leading "--"
+  std::string value;  // the value's placeholder in the help ("FILE"); empty for a switch
+  std::string help;   // one line
   ValueType type = ValueType::None;
   std::int64_t min = 0, max = 0;     // a number's range
   std::vector<std::string> choices;  // a choice's words, as they are stored
@@ -52,7 +52,7 @@ class ParsedCommand;
 using RunFn = int (*)(const ParsedCommand& command);
 
 struct CommandSpec {
-  std::string name{};   // as typed: "list", or "profile get" for an action
+  std::string name{};     // as typed: "list", or "profile get" for an action
   std::string summary{};  // one line, for the command list
   // Operands in order: "QUEUE"; "[DEFAULT]" may be left out; "KEY=VALUE..."
   // takes any number from one on, "[WORD...]" any number at all.

@@ -50,8 +50,7 @@ PromptMode TakePromptOptions(std::vector<std::string>& args, bool* conflict) {
   return yes ? PromptMode::AlwaysYes : no ? PromptMode::AlwaysNo : PromptMode::Ask;
 }
 
-TerminalPrompter::TerminalPrompter(PromptMode mode, std::FILE* in, std::FILE* out)
-    : mode_(mode), in_(in), out_(out) {}
+TerminalPrompter::TerminalPrompter(PromptMode mode, std::FILE* in, std::FILE* out) : mode_(mode), in_(in), out_(out) {}
 
 Answer TerminalPrompter::Ask(const platform::Question& question) {
   std::fprintf(out_, "%s: %s\n", ToConsole(question.caption).c_str(), ToConsole(question.text).c_str());
@@ -83,8 +82,9 @@ Answer TerminalPrompter::Ask(const platform::Question& question) {
     if (IsAnswer(reply, CLI_TEXT("n"), CLI_TEXT("no"))) return Answer::No;
     std::fputs(Tr(CLI_TEXT("  please answer yes or no\n")), out_);
   }
-  std::fputs(fallback == Answer::Yes ? Tr(CLI_TEXT("\n  -> yes (no answer)\n")) : Tr(CLI_TEXT("\n  -> no (no answer)\n")),
-             out_);
+  std::fputs(
+      fallback == Answer::Yes ? Tr(CLI_TEXT("\n  -> yes (no answer)\n")) : Tr(CLI_TEXT("\n  -> no (no answer)\n")),
+      out_);
   std::fflush(out_);
   return fallback;
 }

@@ -24,7 +24,8 @@ std::string MakeShop(const test::ProfileSandbox& sandbox, int count, bool damage
   const std::string folder = sandbox / "spool";
   std::filesystem::create_directories(folder + "/CommDrivers");
   test::WriteWholeFile(folder + "/CommDrivers/Others.cnf", "[Plotters\\Comm]\r\n");
-  std::string computer = "[Computers]\r\nTESTPC=Local\r\n[Default]\r\nComputer=TESTPC\r\nQueue=Queue0\r\n[\\\\TESTPC]\r\n";
+  std::string computer =
+      "[Computers]\r\nTESTPC=Local\r\n[Default]\r\nComputer=TESTPC\r\nQueue=Queue0\r\n[\\\\TESTPC]\r\n";
   std::string devices;
   for (int i = 0; i < count; ++i) {
     const std::string q = "Queue" + std::to_string(i);
@@ -33,14 +34,16 @@ std::string MakeShop(const test::ProfileSandbox& sandbox, int count, bool damage
     const bool print = i % 4 == 3;
     computer += q + (print ? "=Print\r\n" + q + "_Rip=Rip\r\n" : "=Plot\r\n");
     devices += "[\\\\TESTPC\\" + q + "]\r\nType=" + (print ? "Print" : "Plot") + "\r\nDBFolder=" + queueFolder +
-               "\r\nDriverName=" + (print ? "LAN Printer" : "Others") + "\r\nMachineModel=Plotters\r\nServer=" +
-               (print ? "Brisk.exe" : "KORVAL.EXE") + "\r\n" + (damaged ? "" : "Line=COM2:\r\n") + "CDriver=HPGL-LIN\r\n";
+               "\r\nDriverName=" + (print ? "LAN Printer" : "Others") +
+               "\r\nMachineModel=Plotters\r\nServer=" + (print ? "Brisk.exe" : "KORVAL.EXE") + "\r\n" +
+               (damaged ? "" : "Line=COM2:\r\n") + "CDriver=HPGL-LIN\r\n";
     if (print) {
       devices += "ModelPath=/m\r\nRipQueue=" + q + "_Rip\r\n[\\\\TESTPC\\" + q +
                  "_Rip]\r\nType=Rip\r\nServer=Pellam.EXE\r\nDBFolder=" + queueFolder + "\r\n";
     } else {
-      devices += "Baud=9600\r\nParity=None\r\nDataBits=8\r\nStopBits=1\r\nDtr=FALSE\r\nRts=TRUE\r\nCtsRts=TRUE\r\n"
-                 "XonXoff=FALSE\r\n";
+      devices +=
+          "Baud=9600\r\nParity=None\r\nDataBits=8\r\nStopBits=1\r\nDtr=FALSE\r\nRts=TRUE\r\nCtsRts=TRUE\r\n"
+          "XonXoff=FALSE\r\n";
     }
   }
   const std::string file = folder + "/Zeq.ini";

@@ -131,8 +131,18 @@ void ConnectToDead(benchmark::State& state, const char* computer) {
 
 void BM_ConnectToSilentComputer(benchmark::State& state) { ConnectToDead(state, "PC6"); }
 void BM_ConnectToComputerThatIsOff(benchmark::State& state) { ConnectToDead(state, "PC9"); }
-BENCHMARK(BM_ConnectToSilentComputer)->Arg(1000)->Arg(3000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConnectToComputerThatIsOff)->Arg(1000)->Arg(3000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectToSilentComputer)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectToComputerThatIsOff)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The whole walk, its one workgroup's master browser silent; the question
 // about the branch is answered at once.
@@ -153,7 +163,12 @@ void BM_WalkOverDeadWorkgroup(benchmark::State& state) {
   }
   state.counters["timeout_ms"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_WalkOverDeadWorkgroup)->Arg(1000)->Arg(3000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkOverDeadWorkgroup)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // From Stop (pressed 200 ms into the silent peer's call) to the walk's end.
 void BM_StopWhileTheSilentPeerHoldsTheCall(benchmark::State& state) {
@@ -179,7 +194,11 @@ void BM_StopWhileTheSilentPeerHoldsTheCall(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - pressed).count());
   }
 }
-BENCHMARK(BM_StopWhileTheSilentPeerHoldsTheCall)->Arg(10000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopWhileTheSilentPeerHoldsTheCall)
+    ->Arg(10000)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // From Stop (pressed 200 ms into the connection to the silent peer, as the
 // network page's Stop does from the window's thread) to the connection's end.
@@ -205,7 +224,11 @@ void BM_StopAConnectionToTheSilentPeer(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(ended - pressed).count());
   }
 }
-BENCHMARK(BM_StopAConnectionToTheSilentPeer)->Arg(10000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopAConnectionToTheSilentPeer)
+    ->Arg(10000)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace outrig

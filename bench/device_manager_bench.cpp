@@ -26,7 +26,8 @@ class ManyDevices {
   explicit ManyDevices(int count) : sandbox_("TESTPC") {
     const std::string folder = SpoolerFolder();
     std::filesystem::create_directories(folder);
-    std::string computer = "[Computers]\r\nTESTPC=Local\r\n[Default]\r\nComputer=TESTPC\r\nQueue=Queue7\r\n[\\\\TESTPC]\r\n";
+    std::string computer =
+        "[Computers]\r\nTESTPC=Local\r\n[Default]\r\nComputer=TESTPC\r\nQueue=Queue7\r\n[\\\\TESTPC]\r\n";
     std::string devices;
     for (int i = 0; i < count; ++i) {
       const std::string q = "Queue" + std::to_string(i);

@@ -22,8 +22,8 @@ inline constexpr int kSections = 1000;
 inline constexpr int kKeys = 20;
 
 inline constexpr std::array<std::string_view, kKeys> kKeyNames = {
-    "Type",   "DBFolder", "DBFolderRemote", "DriverName", "MachineModel", "Server",  "CDriver",
-    "Line",   "Baud",     "Parity",         "DataBits",   "StopBits",     "EXE",     "NESTINGOUTPUT",
+    "Type",   "DBFolder", "DBFolderRemote", "DriverName", "MachineModel",      "Server", "CDriver",
+    "Line",   "Baud",     "Parity",         "DataBits",   "StopBits",          "EXE",    "NESTINGOUTPUT",
     "CtsRts", "XonXoff",  "TCPIPAddress",   "TCPIPPort",  "TargetDescription", "OUTPUT"};
 
 inline std::string ComputerName(int s) { return "PC" + std::to_string(s % 7); }
@@ -40,34 +40,53 @@ inline std::string Value(int s, int k) {
   static constexpr std::array<std::string_view, 4> drivers = {"Gerber", "Others", "Lectra", "VantJet"};
   static constexpr std::array<std::string_view, 4> models = {"DesignMaster 7250 Series II", "HP DesignJet T1700",
                                                              "Vector FX 2500 MP", "VantJet Pro 1624 Engraver"};
-  static constexpr std::array<std::string_view, 4> servers = {"Ferrow.exe", "KORVAL.EXE", "Tamsin.exe",
-                                                              "Quell.exe"};
+  static constexpr std::array<std::string_view, 4> servers = {"Ferrow.exe", "KORVAL.EXE", "Tamsin.exe", "Quell.exe"};
   const std::size_t kind = static_cast<std::size_t>(s % 4);
   const std::string queue = QueueName(s);
   const std::string folder = "/home/operator/.local/share/Vantrel/Zeq/Queue/" + queue;
   const bool serial = s % 3 != 0;
   const std::string port = serial ? "COM" + std::to_string(1 + s % 4) + ":" : "LAN:";
   switch (k) {
-    case 0: return std::string(types[kind]);
-    case 1: return folder;
-    case 2: return "\\\\" + ComputerName(s) + "\\" + queue;
-    case 3: return std::string(drivers[kind]);
-    case 4: return std::string(models[kind]);
-    case 5: return std::string(servers[kind]);
-    case 6: return serial ? "Serial.cdr" : "TcpIp.cdr";
-    case 7: return port;
-    case 8: return s % 2 ? "9600" : "19200";
-    case 9: return "NONE";
-    case 10: return "8";
-    case 11: return "1";
-    case 12: return "/opt/vantrel/spooler/bin/" + std::string(servers[kind]);
-    case 13: return folder + "/Nesting/last nest.plt";
-    case 14: return "FALSE";
-    case 15: return "TRUE";
-    case 16: return "192.168." + std::to_string(s % 250) + "." + std::to_string(10 + s % 240);
-    case 17: return "9100";
-    case 18: return queue + " on " + port;
-    default: return folder + "/Output/last job.plt";
+    case 0:
+      return std::string(types[kind]);
+    case 1:
+      return folder;
+    case 2:
+      return "\\\\" + ComputerName(s) + "\\" + queue;
+    case 3:
+      return std::string(drivers[kind]);
+    case 4:
+      return std::string(models[kind]);
+    case 5:
+      return std::string(servers[kind]);
+    case 6:
+      return serial ? "Serial.cdr" : "TcpIp.cdr";
+    case 7:
+      return port;
+    case 8:
+      return s % 2 ? "9600" : "19200";
+    case 9:
+      return "NONE";
+    case 10:
+      return "8";
+    case 11:
+      return "1";
+    case 12:
+      return "/opt/vantrel/spooler/bin/" + std::string(servers[kind]);
+    case 13:
+      return folder + "/Nesting/last nest.plt";
+    case 14:
+      return "FALSE";
+    case 15:
+      return "TRUE";
+    case 16:
+      return "192.168." + std::to_string(s % 250) + "." + std::to_string(10 + s % 240);
+    case 17:
+      return "9100";
+    case 18:
+      return queue + " on " + port;
+    default:
+      return folder + "/Output/last job.plt";
   }
 }
 

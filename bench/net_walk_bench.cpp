@@ -62,7 +62,9 @@ BENCHMARK(BM_StopDuringOutstandingCall)->UseManualTime()->Unit(benchmark::kMilli
 class ManySharesRunner final : public platform::CommandRunner {
  public:
   explicit ManySharesRunner(int count) {
-    for (int i = 0; i < count; ++i) info_ += "[Q" + std::to_string(i) + "]\npath=/srv/q/" + std::to_string(i) + "\ncomment=\nusershare_acl=S-1-1-0:F,\nguest_ok=n\n\n";
+    for (int i = 0; i < count; ++i)
+      info_ += "[Q" + std::to_string(i) + "]\npath=/srv/q/" + std::to_string(i) +
+               "\ncomment=\nusershare_acl=S-1-1-0:F,\nguest_ok=n\n\n";
   }
   platform::CommandResult Run(const std::vector<std::string>& argv, std::chrono::milliseconds) override {
     platform::CommandResult r;

@@ -72,7 +72,8 @@ BENCHMARK(ParseSpoolerFile)->Unit(benchmark::kMillisecond);
 void RewriteSpoolerFile(benchmark::State& state) {
   Fixture f;
   int i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(ini::WriteString("General", "Counter", std::to_string(++i).c_str(), f.file));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ini::WriteString("General", "Counter", std::to_string(++i).c_str(), f.file));
 }
 BENCHMARK(RewriteSpoolerFile)->Unit(benchmark::kMillisecond);
 

@@ -73,7 +73,9 @@ BENCHMARK(BM_TrueProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_OutrigVersion(benchmark::State& state) { RunEach(state, {OUTRIG_PROGRAM, "--version"}); }
 BENCHMARK(BM_OutrigVersion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_OutrigProfileGet(benchmark::State& state) { RunEach(state, {OUTRIG_PROGRAM, "profile", "get", "FILE", "S", "K"}); }
+void BM_OutrigProfileGet(benchmark::State& state) {
+  RunEach(state, {OUTRIG_PROGRAM, "profile", "get", "FILE", "S", "K"});
+}
 BENCHMARK(BM_OutrigProfileGet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OutrigList(benchmark::State& state) { RunEach(state, {OUTRIG_PROGRAM, "list"}); }

@@ -37,7 +37,7 @@ using Op = Edit::Op;
 
 struct RemoteFacts {
   bool gathered = false;
-  std::vector<std::string> unreachable;                // computer names
+  std::vector<std::string> unreachable;                   // computer names
   std::vector<std::pair<std::string, std::string>> gone;  // computer, queue
   // computer, queue, key, value: a value of the other computer's file that
   // names a program or driver and is not a bare name.
@@ -141,7 +141,8 @@ class Checker {
   bool RepairMayShare(const std::string& path) const { return !platform::IsHomeOrSystemFolder(path); }
   bool WhereQueueFoldersLive(const std::string& path) const {
     const std::size_t slash = options_.spoolerFile.rfind('/');
-    const std::string spoolerFolder = slash == std::string::npos ? std::string() : options_.spoolerFile.substr(0, slash);
+    const std::string spoolerFolder =
+        slash == std::string::npos ? std::string() : options_.spoolerFile.substr(0, slash);
     return path == spoolerFolder || platform::IsInsideFolder(path, spoolerFolder) ||
            platform::IsInsideFolder(path, text::Cp1252ToUtf8(QueueRootFolder()));
   }
@@ -173,7 +174,8 @@ class Checker {
   }
   static void Name(Finding& f, std::initializer_list<std::string> sections) {
     for (const auto& s : sections) {
-      if (std::none_of(f.sections.begin(), f.sections.end(), [&](const std::string& o) { return EqualsNoCase(o, s); })) {
+      if (std::none_of(f.sections.begin(), f.sections.end(),
+                       [&](const std::string& o) { return EqualsNoCase(o, s); })) {
         f.sections.push_back(s);
       }
     }
@@ -221,10 +223,12 @@ class Checker {
     for (const auto& c : view_.Computers()) {
       const std::string section = zeq::ComputerSection(c.name);
       if (c.listed && (!c.hasSection || c.queues.empty())) {
-        Finding& f = Add("computer-without-queues", Severity::Warning,
-                         c.hasSection ? SHOWN_TEXT("Core", "computer '%1' is listed in [Computers] but its section [%2] lists no queue")
-                                      : SHOWN_TEXT("Core", "computer '%1' is listed in [Computers] but has no section [%2]"),
-                         {c.name, section});
+        Finding& f =
+            Add("computer-without-queues", Severity::Warning,
+                c.hasSection
+                    ? SHOWN_TEXT("Core", "computer '%1' is listed in [Computers] but its section [%2] lists no queue")
+                    : SHOWN_TEXT("Core", "computer '%1' is listed in [Computers] but has no section [%2]"),
+                {c.name, section});
         f.section = zeq::kComputers;
         f.key = c.name;
         Name(f, {zeq::kComputers});
@@ -242,9 +246,11 @@ class Checker {
         for (const auto& q : view_.Queues()) {
           if (q.computer == c.name && q.hasSection && view_.Has(q.section, "DBFolder")) local = true;
         }
-        Finding& f = Add("computer-not-listed", Severity::Error,
-                         SHOWN_TEXT("Core", "section [%1] lists queues but [Computers] does not name '%2': its devices are not shown"),
-                         {section, c.name});
+        Finding& f =
+            Add("computer-not-listed", Severity::Error,
+                SHOWN_TEXT("Core",
+                           "section [%1] lists queues but [Computers] does not name '%2': its devices are not shown"),
+                {section, c.name});
         f.section = section;
         Name(f, {zeq::kComputers});
         const std::string value = local ? zeq::kLocal : "";
@@ -263,9 +269,10 @@ class Checker {
       if (c.listed && view_.Value(zeq::kComputers, c.name) == zeq::kLocal) local.push_back(c.name);
     }
     for (std::size_t i = 1; i < local.size(); ++i) {
-      Finding& f = Add("second-local-computer", Severity::Warning,
-                       SHOWN_TEXT("Core", "computers '%1' and '%2' are both marked Local in [Computers]: one computer is this one"),
-                       {local[0], local[i]});
+      Finding& f = Add(
+          "second-local-computer", Severity::Warning,
+          SHOWN_TEXT("Core", "computers '%1' and '%2' are both marked Local in [Computers]: one computer is this one"),
+          {local[0], local[i]});
       f.section = zeq::kComputers;
       f.key = local[i];
     }
@@ -275,20 +282,25 @@ class Checker {
     for (const auto& q : view_.Queues()) {
       if (q.isRipKey) continue;
       if (q.local && q.type.empty()) {
-        Finding& f = Add("queue-without-device", Severity::Error,
-                         q.hasSection
-                             ? SHOWN_TEXT("Core", "queue '%1' of [%2] has a section [%3] without Type: it is not shown and cannot be removed")
-                             : SHOWN_TEXT("Core", "queue '%1' of [%2] has no section [%3]: it is not shown and cannot be removed"),
-                         {q.name, zeq::ComputerSection(q.computer), q.section});
+        Finding& f = Add(
+            "queue-without-device", Severity::Error,
+            q.hasSection
+                ? SHOWN_TEXT(
+                      "Core",
+                      "queue '%1' of [%2] has a section [%3] without Type: it is not shown and cannot be removed")
+                : SHOWN_TEXT("Core", "queue '%1' of [%2] has no section [%3]: it is not shown and cannot be removed"),
+            {q.name, zeq::ComputerSection(q.computer), q.section});
         f.device = Display(q);
         f.section = zeq::ComputerSection(q.computer);
         f.key = q.name;
         f.fix = Repair(SHOWN_TEXT("Core", "remove the queue '%1' from the file"), {q.name}, {});
         RemoveQueueEdits(f, q);
       } else if (!q.local && q.type.empty()) {
-        Finding& f = Add("remote-definition-missing", Severity::Warning,
-                         SHOWN_TEXT("Core", "connected queue %1 has no definition [%2] in this file: the spooler here cannot describe it"),
-                         {Display(q), q.section});
+        Finding& f = Add(
+            "remote-definition-missing", Severity::Warning,
+            SHOWN_TEXT("Core",
+                       "connected queue %1 has no definition [%2] in this file: the spooler here cannot describe it"),
+            {Display(q), q.section});
         f.device = Display(q);
         f.section = zeq::ComputerSection(q.computer);
         f.key = q.name;
@@ -318,8 +330,9 @@ class Checker {
     for (const Queue* q : LocalDevices()) {
       const bool print = EqualsNoCase(q->type, zeq::kPrint);
       if (!print && !EqualsNoCase(q->type, zeq::kPlot) && !EqualsNoCase(q->type, zeq::kEngrave)) {
-        Finding& f = Add("device-type-unknown", Severity::Warning,
-                         SHOWN_TEXT("Core", "device %1 has Type '%2', not Plot, Print or Engrave"), {Display(*q), q->type});
+        Finding& f =
+            Add("device-type-unknown", Severity::Warning,
+                SHOWN_TEXT("Core", "device %1 has Type '%2', not Plot, Print or Engrave"), {Display(*q), q->type});
         f.device = Display(*q);
         f.section = q->section;
         f.key = "Type";
@@ -347,8 +360,8 @@ class Checker {
         // Values that name things must not be empty; switches, the
         // communication driver and port of a LAN printer and a Print
         // device's model path (which adding leaves empty) may be.
-        const bool mustHaveText = key == "DBFolder" || key == "DriverName" || key == "MachineModel" ||
-                                  key == "Server" || key == "RipQueue";
+        const bool mustHaveText =
+            key == "DBFolder" || key == "DriverName" || key == "MachineModel" || key == "Server" || key == "RipQueue";
         if (v == nullptr || (mustHaveText && v->empty())) missing += (missing.empty() ? "" : ", ") + key;
       }
       if (missing.empty()) continue;
@@ -383,12 +396,11 @@ class Checker {
           const char* key;
           std::string value;
         };
-        const std::vector<Want> wants = {{"Type", zeq::kRip},
-                                         {"Server", zeq::kRipServer},
-                                         {"DBFolder", view_.Value(q->section, "DBFolder")}};
+        const std::vector<Want> wants = {
+            {"Type", zeq::kRip}, {"Server", zeq::kRipServer}, {"DBFolder", view_.Value(q->section, "DBFolder")}};
         for (const auto& w : wants) {
-          if (!view_.Find(ripSection, w.key) || (std::string_view(w.key) == "Type" &&
-                                                  !EqualsNoCase(view_.Value(ripSection, w.key), zeq::kRip))) {
+          if (!view_.Find(ripSection, w.key) ||
+              (std::string_view(w.key) == "Type" && !EqualsNoCase(view_.Value(ripSection, w.key), zeq::kRip))) {
             edits.push_back({Op::SetValue, ripSection, w.key, w.value, ""});
             sectionShort = true;
           }
@@ -398,10 +410,14 @@ class Checker {
       const bool hasSection = view_.HasSection(ripSection);
       const char* pattern =
           !sectionShort ? SHOWN_TEXT("Core", "RIP queue '%1' of Print device %2: [%3] does not list it")
-          : !unlisted   ? (hasSection ? SHOWN_TEXT("Core", "RIP queue '%1' of Print device %2: its section [%4] is not whole")
-                                      : SHOWN_TEXT("Core", "RIP queue '%1' of Print device %2: it has no section [%4]"))
-          : hasSection  ? SHOWN_TEXT("Core", "RIP queue '%1' of Print device %2: [%3] does not list it and its section [%4] is not whole")
-                        : SHOWN_TEXT("Core", "RIP queue '%1' of Print device %2: [%3] does not list it and it has no section [%4]");
+          : !unlisted
+              ? (hasSection ? SHOWN_TEXT("Core", "RIP queue '%1' of Print device %2: its section [%4] is not whole")
+                            : SHOWN_TEXT("Core", "RIP queue '%1' of Print device %2: it has no section [%4]"))
+          : hasSection
+              ? SHOWN_TEXT("Core",
+                           "RIP queue '%1' of Print device %2: [%3] does not list it and its section [%4] is not whole")
+              : SHOWN_TEXT("Core",
+                           "RIP queue '%1' of Print device %2: [%3] does not list it and it has no section [%4]");
       Finding& f = Add("rip-queue-missing", Severity::Error, pattern, {rip, Display(*q), computerSection, ripSection});
       f.device = Display(*q);
       f.section = q->section;
@@ -412,8 +428,8 @@ class Checker {
   }
 
   // The listed device of `kind` whose names match; `exact` false ignores case.
-  std::vector<const Queue*> DevicesNamed(const std::string& kind, const std::string& computer,
-                                         const std::string& queue, bool exact) const {
+  std::vector<const Queue*> DevicesNamed(const std::string& kind, const std::string& computer, const std::string& queue,
+                                         bool exact) const {
     std::vector<const Queue*> out;
     for (const auto& q : view_.Queues()) {
       if (q.isRipKey) continue;
@@ -435,11 +451,12 @@ class Checker {
       const std::string queue = view_.Value(section, "Queue");
       if (!DevicesNamed(kind, computer, queue, true).empty()) continue;
       const auto near = DevicesNamed(kind, computer, queue, false);
-      Finding& f = Add("default-dangling", Severity::Warning,
-                       near.size() == 1
-                           ? SHOWN_TEXT("Core", "[%1] names '%2', which is no %3 device of this file (%4 differs only in case)")
-                           : SHOWN_TEXT("Core", "[%1] names '%2', which is no %3 device of this file"),
-                       {section, zeq::NetworkName(computer, queue), kind, near.size() == 1 ? Display(*near[0]) : std::string()});
+      Finding& f =
+          Add("default-dangling", Severity::Warning,
+              near.size() == 1
+                  ? SHOWN_TEXT("Core", "[%1] names '%2', which is no %3 device of this file (%4 differs only in case)")
+                  : SHOWN_TEXT("Core", "[%1] names '%2', which is no %3 device of this file"),
+              {section, zeq::NetworkName(computer, queue), kind, near.size() == 1 ? Display(*near[0]) : std::string()});
       f.section = section;
       f.key = "Queue";
       Name(f, {section});
@@ -464,8 +481,9 @@ class Checker {
     }
     auto edit = [&](const std::string& to) { return Edit{Op::SetValue, zeq::kGeneral, "LastComputerQueue", to, ""}; };
     if (named == nullptr) {
-      Finding& f = Add("last-queue-dangling", Severity::Warning,
-                       SHOWN_TEXT("Core", "[General] LastComputerQueue names '%1', which is no device of this file"), {value});
+      Finding& f =
+          Add("last-queue-dangling", Severity::Warning,
+              SHOWN_TEXT("Core", "[General] LastComputerQueue names '%1', which is no device of this file"), {value});
       f.section = zeq::kGeneral;
       f.key = "LastComputerQueue";
       Name(f, {zeq::kGeneral});
@@ -480,16 +498,18 @@ class Checker {
     if (defComputer == named->computer && defQueue == named->name) return;
     const bool hasDefault = !DevicesNamed(type, defComputer, defQueue, true).empty();
     const std::string to = hasDefault ? zeq::NetworkName(defComputer, defQueue) : std::string();
-    Finding& f = Add("last-queue-not-default", Severity::Warning,
-                     hasDefault ? SHOWN_TEXT("Core", "[General] LastComputerQueue names '%1', but the default %2 device is '%3'")
-                                : SHOWN_TEXT("Core", "[General] LastComputerQueue names '%1', but the default %2 device is none"),
-                     {value, type, to});
+    Finding& f = Add(
+        "last-queue-not-default", Severity::Warning,
+        hasDefault ? SHOWN_TEXT("Core", "[General] LastComputerQueue names '%1', but the default %2 device is '%3'")
+                   : SHOWN_TEXT("Core", "[General] LastComputerQueue names '%1', but the default %2 device is none"),
+        {value, type, to});
     f.section = zeq::kGeneral;
     f.key = "LastComputerQueue";
     f.device = Display(*named);
     Name(f, {zeq::kGeneral});
-    f.fix = Repair(hasDefault ? SHOWN_TEXT("Core", "set LastComputerQueue to '%1'") : SHOWN_TEXT("Core", "empty LastComputerQueue"), {to},
-                   {edit(to)});
+    f.fix = Repair(hasDefault ? SHOWN_TEXT("Core", "set LastComputerQueue to '%1'")
+                              : SHOWN_TEXT("Core", "empty LastComputerQueue"),
+                   {to}, {edit(to)});
   }
 
   // Each device whose name an earlier one has, case ignored, is told with
@@ -499,9 +519,11 @@ class Checker {
     for (const Queue* device : LocalDevices()) {
       const auto [seen, isNew] = first.try_emplace(text::ToUpper(device->name), device);
       if (isNew) continue;
-      Finding& f = Add("names-differ-by-case", Severity::Warning,
-                       SHOWN_TEXT("Core", "devices %1 and %2 differ only in case: Windows computers see one queue and one share name"),
-                       {Display(*seen->second), Display(*device)});
+      Finding& f =
+          Add("names-differ-by-case", Severity::Warning,
+              SHOWN_TEXT("Core",
+                         "devices %1 and %2 differ only in case: Windows computers see one queue and one share name"),
+              {Display(*seen->second), Display(*device)});
       f.device = Display(*device);
       f.section = device->section;
     }
@@ -515,12 +537,13 @@ class Checker {
       const std::string path = text::Cp1252ToUtf8(folder);
       Finding* f = nullptr;
       if (folder[0] != '/' || folder.find('\\') != std::string::npos) {
-        f = &Add("queue-folder-unusable", Severity::Error, SHOWN_TEXT("Core", "queue folder '%1' of %2 is not a local folder path"),
-                 {folder, Display(*q)});
+        f = &Add("queue-folder-unusable", Severity::Error,
+                 SHOWN_TEXT("Core", "queue folder '%1' of %2 is not a local folder path"), {folder, Display(*q)});
       } else if (files.CheckLinks(path) == platform::FileError::UnsafeLink) {
         // The jobs would go, and a share would point, where another user chose.
         f = &Add("queue-folder-link", Severity::Error,
-                 SHOWN_TEXT("Core", "queue folder '%1' of %2 is reached through a symbolic link of another user in a folder "
+                 SHOWN_TEXT("Core",
+                            "queue folder '%1' of %2 is reached through a symbolic link of another user in a folder "
                             "others may write: it is not followed"),
                  {folder, Display(*q)});
       } else if (!files.Exists(path)) {
@@ -530,12 +553,14 @@ class Checker {
           f->fix = Repair(SHOWN_TEXT("Core", "make the folder '%1'"), {folder}, {{Op::MakeFolder, "", "", "", path}});
         }
       } else if (!files.IsFolder(path)) {
-        f = &Add("queue-folder-unusable", Severity::Error, SHOWN_TEXT("Core", "queue folder '%1' of %2 is not a folder"),
-                 {folder, Display(*q)});
+        f = &Add("queue-folder-unusable", Severity::Error,
+                 SHOWN_TEXT("Core", "queue folder '%1' of %2 is not a folder"), {folder, Display(*q)});
       } else if (files.IsReadOnly(path)) {
         f = &Add("queue-folder-read-only", Severity::Error,
-                 SHOWN_TEXT("Core", "queue folder '%1' of %2 cannot be written: jobs cannot be placed"), {folder, Display(*q)});
-        f->fix = Repair(SHOWN_TEXT("Core", "let its owner write the folder '%1'"), {folder}, {{Op::MakeWritable, "", "", "", path}});
+                 SHOWN_TEXT("Core", "queue folder '%1' of %2 cannot be written: jobs cannot be placed"),
+                 {folder, Display(*q)});
+        f->fix = Repair(SHOWN_TEXT("Core", "let its owner write the folder '%1'"), {folder},
+                        {{Op::MakeWritable, "", "", "", path}});
       }
       if (f == nullptr) continue;
       f->device = Display(*q);
@@ -554,11 +579,14 @@ class Checker {
         const std::string value = view_.Value(q->section, key);
         const ValueVerdict verdict = StoredValueVerdict(key, value);
         if (verdict.accepted.empty()) continue;
-        Finding& f = Add(verdict.unusable ? "value-unusable" : "value-not-offered",
-                         verdict.unusable ? Severity::Warning : Severity::Note,
-                         verdict.unusable ? SHOWN_TEXT("Core", "%1 of %2 is '%3': the device cannot work with it; it must be %4")
-                                          : SHOWN_TEXT("Core", "%1 of %2 is '%3', which the communication page does not offer now (%4); it is kept"),
-                         {key, Display(*q), value, verdict.accepted});
+        Finding& f =
+            Add(verdict.unusable ? "value-unusable" : "value-not-offered",
+                verdict.unusable ? Severity::Warning : Severity::Note,
+                verdict.unusable
+                    ? SHOWN_TEXT("Core", "%1 of %2 is '%3': the device cannot work with it; it must be %4")
+                    : SHOWN_TEXT("Core",
+                                 "%1 of %2 is '%3', which the communication page does not offer now (%4); it is kept"),
+                {key, Display(*q), value, verdict.accepted});
         f.device = Display(*q);
         f.section = q->section;
         f.key = key;
@@ -604,9 +632,10 @@ class Checker {
       // properties then take the page's settings, not a model's defaults.
       const bool builtIn = IsBuiltInDriver(driver);
       Finding& f = Add("driver-file-missing", builtIn ? Severity::Note : Severity::Warning,
-                       builtIn ? SHOWN_TEXT("Core", "driver '%1' of %2 has no driver file '%3': the device uses its "
-                                                    "protocol's own settings; a driver file from the device's maker "
-                                                    "would add its model's defaults")
+                       builtIn ? SHOWN_TEXT("Core",
+                                            "driver '%1' of %2 has no driver file '%3': the device uses its "
+                                            "protocol's own settings; a driver file from the device's maker "
+                                            "would add its model's defaults")
                                : SHOWN_TEXT("Core", "driver '%1' of %2 has no readable driver file '%3'"),
                        {driver, Display(*q), text::Utf8ToCp1252(path).value_or(path)});
       f.device = Display(*q);
@@ -624,7 +653,7 @@ class Checker {
     for (const Queue* q : LocalDevices()) {
       const std::string line = view_.Value(q->section, "Line");
       const bool port = (line.size() > 3 && (text::EqualsNoCase(line.substr(0, 3), "COM") ||
-                                            text::EqualsNoCase(line.substr(0, 3), "LPT")));
+                                             text::EqualsNoCase(line.substr(0, 3), "LPT")));
       if (!port) continue;
       for (const PortNote& n : InspectPort(line, ports, root).notes) {
         Finding& f = Add(n.id, n.severity, n.message.pattern.c_str(), n.message.values);
@@ -659,8 +688,11 @@ class Checker {
       // Samba is asked only when a device is shared, so the note always concerns one.
       Add("shares-unknown", Severity::Note,
           shares_->reason.empty()
-              ? SHOWN_TEXT("Core", "the shares of this computer could not be listed, so the shared queues were not checked")
-              : SHOWN_TEXT("Core", "the shares of this computer could not be listed, so the shared queues were not checked: %1"),
+              ? SHOWN_TEXT("Core",
+                           "the shares of this computer could not be listed, so the shared queues were not checked")
+              : SHOWN_TEXT(
+                    "Core",
+                    "the shares of this computer could not be listed, so the shared queues were not checked: %1"),
           {shares_->reason});
       return;
     }
@@ -668,7 +700,8 @@ class Checker {
     // refuse a share of ours.
     for (const BrokenShare& b : shares_->broken) {
       Add("share-broken", Severity::Note,
-          SHOWN_TEXT("Core", "the share '%1' of this computer cannot be read by Samba (%2); it stops no share of this "
+          SHOWN_TEXT("Core",
+                     "the share '%1' of this computer cannot be read by Samba (%2); it stops no share of this "
                      "spooler, but its owner should remove or repair it (net usershare delete %1)"),
           {b.name, b.reason});
     }
@@ -680,9 +713,10 @@ class Checker {
       anyShared = true;
       const std::string folder = view_.Value(q->section, "DBFolder");
       if (remote.empty()) {
-        Finding& f = Add("share-path-missing", Severity::Warning,
-                         SHOWN_TEXT("Core", "%1 is marked Shared but has no DBFolderRemote: other computers cannot connect it"),
-                         {Display(*q)});
+        Finding& f =
+            Add("share-path-missing", Severity::Warning,
+                SHOWN_TEXT("Core", "%1 is marked Shared but has no DBFolderRemote: other computers cannot connect it"),
+                {Display(*q)});
         f.device = Display(*q);
         f.section = q->section;
         f.key = "DBFolderRemote";
@@ -693,7 +727,8 @@ class Checker {
     }
     if (!anyShared) return;
     const std::size_t slash = options_.spoolerFile.rfind('/');
-    const std::string spoolerFolder = slash == std::string::npos ? std::string() : options_.spoolerFile.substr(0, slash);
+    const std::string spoolerFolder =
+        slash == std::string::npos ? std::string() : options_.spoolerFile.substr(0, slash);
     if (auto cp = text::Utf8ToCp1252(spoolerFolder)) CheckShare(kSpoolerShareName, *cp, "", "");
   }
 
@@ -705,13 +740,17 @@ class Checker {
     // The spooler folder's share has no device: its messages name the folder.
     Finding* f = nullptr;
     if (!IsValidShareName(name)) {
-      f = &Add("share-name-invalid", Severity::Error, SHOWN_TEXT("Core", "share name '%1' of %2 is not a valid share name"),
-               {name, device});
+      f = &Add("share-name-invalid", Severity::Error,
+               SHOWN_TEXT("Core", "share name '%1' of %2 is not a valid share name"), {name, device});
     } else if (share == nullptr) {
-      f = &Add(spooler ? "spooler-share-missing" : "share-missing", Severity::Error,
-               spooler ? SHOWN_TEXT("Core", "share '%1' of the spooler folder does not exist: other computers cannot read the shared queues")
-                       : SHOWN_TEXT("Core", "share '%1' of the queue folder of %2 does not exist"),
-               {name, device});
+      f = &Add(
+          spooler ? "spooler-share-missing" : "share-missing", Severity::Error,
+          spooler
+              ? SHOWN_TEXT(
+                    "Core",
+                    "share '%1' of the spooler folder does not exist: other computers cannot read the shared queues")
+              : SHOWN_TEXT("Core", "share '%1' of the queue folder of %2 does not exist"),
+          {name, device});
       if (!path.empty() && path[0] == '/' && platform::Files().IsFolder(path) && RepairMayShare(path)) {
         f->fix = Repair(SHOWN_TEXT("Core", "share '%1' as '%2'"), {folder, name}, {{Op::AddShare, "", name, "", path}});
         f->fix->needsOwnAnswer = !WhereQueueFoldersLive(path);
@@ -723,14 +762,20 @@ class Checker {
                {name, device, text::Utf8ToCp1252(share->path).value_or("?"), folder});
     } else if (share->userShare && (share->guestOk || (spooler && !ReadOnlyAcl(share->acl)))) {
       const char* pattern =
-          spooler ? (share->guestOk ? SHOWN_TEXT("Core", "share '%1' of the spooler folder is not in the safe form (guests allowed): "
-                                                 "remove it and share the folder again")
-                                    : SHOWN_TEXT("Core", "share '%1' of the spooler folder is not in the safe form (others may write): "
-                                                 "remove it and share the folder again"))
-                  : (share->guestOk ? SHOWN_TEXT("Core", "share '%1' of the queue folder of %2 is not in the safe form (guests allowed): "
-                                                 "remove it and share the folder again")
-                                    : SHOWN_TEXT("Core", "share '%1' of the queue folder of %2 is not in the safe form (others may "
-                                                 "write): remove it and share the folder again"));
+          spooler ? (share->guestOk
+                         ? SHOWN_TEXT("Core",
+                                      "share '%1' of the spooler folder is not in the safe form (guests allowed): "
+                                      "remove it and share the folder again")
+                         : SHOWN_TEXT("Core",
+                                      "share '%1' of the spooler folder is not in the safe form (others may write): "
+                                      "remove it and share the folder again"))
+                  : (share->guestOk
+                         ? SHOWN_TEXT("Core",
+                                      "share '%1' of the queue folder of %2 is not in the safe form (guests allowed): "
+                                      "remove it and share the folder again")
+                         : SHOWN_TEXT("Core",
+                                      "share '%1' of the queue folder of %2 is not in the safe form (others may "
+                                      "write): remove it and share the folder again"));
       f = &Add("share-unsafe", Severity::Error, pattern, {name, device});
     }
     if (f == nullptr) return;
@@ -761,7 +806,8 @@ class Checker {
   void Remote() {
     for (const auto& name : remote_->unreachable) {
       Finding& f = Add("computer-unreachable", Severity::Warning,
-                       SHOWN_TEXT("Core", "computer '%1' did not give its spooler file '%2' within the time-out; "
+                       SHOWN_TEXT("Core",
+                                  "computer '%1' did not give its spooler file '%2' within the time-out; "
                                   "'outrig forget-unreachable' offers to forget it"),
                        {name, zeq::RemoteSpoolerFile(name)});
       f.section = zeq::ComputerSection(name);
@@ -769,8 +815,9 @@ class Checker {
     for (const auto& [computer, queue] : remote_->gone) {
       const Queue* q = view_.ExactQueue(computer, queue);
       if (q == nullptr) continue;
-      Finding& f = Add("remote-queue-gone", Severity::Error,
-                       SHOWN_TEXT("Core", "computer '%1' no longer offers the connected queue '%2'"), {computer, queue});
+      Finding& f =
+          Add("remote-queue-gone", Severity::Error,
+              SHOWN_TEXT("Core", "computer '%1' no longer offers the connected queue '%2'"), {computer, queue});
       f.device = Display(*q);
       f.section = zeq::ComputerSection(computer);
       f.key = queue;
@@ -778,9 +825,10 @@ class Checker {
       RemoveQueueEdits(f, *q);
     }
     for (const auto& [computer, queue, key, value] : remote_->unsafe) {
-      Finding& f = Add("remote-unsafe-name", Severity::Error,
-                       SHOWN_TEXT("Core", "%1 of '%2' in that computer's file is '%3', not a bare name: it is not used"),
-                       {key, zeq::NetworkName(computer, queue), value});
+      Finding& f =
+          Add("remote-unsafe-name", Severity::Error,
+              SHOWN_TEXT("Core", "%1 of '%2' in that computer's file is '%3', not a bare name: it is not used"),
+              {key, zeq::NetworkName(computer, queue), value});
       f.device = zeq::NetworkName(computer, queue);
       f.section = zeq::DeviceSection(computer, queue);
       f.key = key;
@@ -821,17 +869,20 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
     out.push_back(std::move(f));
     return out.back();
   };
-  const platform::FileError unreadable = stamp.exists ? platform::FileError::None : files.CheckReadable(options.spoolerFile);
+  const platform::FileError unreadable =
+      stamp.exists ? platform::FileError::None : files.CheckReadable(options.spoolerFile);
   if (!stamp.exists && unreadable != platform::FileError::NotFound) {
     // Not a missing file: a link loop, a refused link or a folder on the way
     // that cannot be entered.
-    Finding& f = add("file-unreadable", Severity::Error, SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: %2"));
+    Finding& f = add("file-unreadable", Severity::Error,
+                     SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: %2"));
     f.phrase.values.push_back(platform::FileErrorText(unreadable));
     f.message = f.phrase.Filled();
     return false;
   }
   if (!stamp.exists) {
-    add("file-missing", Severity::Note, SHOWN_TEXT("Core", "there is no spooler configuration file '%1' yet: the first change makes it"));
+    add("file-missing", Severity::Note,
+        SHOWN_TEXT("Core", "there is no spooler configuration file '%1' yet: the first change makes it"));
     return false;
   }
   if (stamp.isFolder) {
@@ -840,7 +891,8 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
   }
   const platform::FileError error = files.ReadFile(options.spoolerFile, bytes, readStamp);
   if (error != platform::FileError::None) {
-    Finding& f = add("file-unreadable", Severity::Error, SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: %2"));
+    Finding& f = add("file-unreadable", Severity::Error,
+                     SHOWN_TEXT("Core", "the spooler configuration file '%1' cannot be read: %2"));
     f.phrase.values.push_back(platform::FileErrorText(error));
     f.message = f.phrase.Filled();
     return false;
@@ -856,7 +908,8 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
   const std::string folder = FolderOf(options.spoolerFile);
   if (files.OthersMayWriteIn(folder)) {
     Finding& f = add("folder-others-write", Severity::Warning,
-                     SHOWN_TEXT("Core", "other users may write in the folder of the spooler configuration file '%1': they "
+                     SHOWN_TEXT("Core",
+                                "other users may write in the folder of the spooler configuration file '%1': they "
                                 "can put lock files and links there that stop or misdirect its changes"));
     f.path = folder;
     if (files.Stat(folder).ours) {
@@ -868,7 +921,9 @@ bool FileChecks(const Options& options, std::vector<Finding>& out, std::string& 
   }
   if (files.IsReadOnly(folder)) {
     add("folder-read-only", Severity::Error,
-        SHOWN_TEXT("Core", "the folder of the spooler configuration file cannot be written: the file cannot be replaced safely"))
+        SHOWN_TEXT(
+            "Core",
+            "the folder of the spooler configuration file cannot be written: the file cannot be replaced safely"))
         .path = folder;
   }
   return true;
@@ -886,9 +941,7 @@ bool SameFinding(const Finding& a, const Finding& b) {
   return a.id == b.id && a.section == b.section && a.key == b.key && a.path == b.path && a.device == b.device;
 }
 
-bool IsFileEdit(const Edit& e) {
-  return e.op == Op::SetValue || e.op == Op::DeleteKey || e.op == Op::DeleteSection;
-}
+bool IsFileEdit(const Edit& e) { return e.op == Op::SetValue || e.op == Op::DeleteKey || e.op == Op::DeleteSection; }
 
 ApplyResult ApplyOutsideFile(const Edit& e, platform::CommandRunner* runner) {
   auto& files = platform::Files();
@@ -897,10 +950,10 @@ ApplyResult ApplyOutsideFile(const Edit& e, platform::CommandRunner* runner) {
       return MakeDirectoryPath(e.path.c_str()) ? ApplyResult::Applied : ApplyResult::FolderFailed;
     case Op::KeepOthersOut:
       return files.KeepOthersOut(e.path) && !files.OthersMayWriteIn(e.path) ? ApplyResult::Applied
-                                                                               : ApplyResult::PermissionFailed;
+                                                                            : ApplyResult::PermissionFailed;
     case Op::MakeWritable:
       return files.ClearReadOnly(e.path) && !files.IsReadOnly(e.path) ? ApplyResult::Applied
-                                                                         : ApplyResult::PermissionFailed;
+                                                                      : ApplyResult::PermissionFailed;
     case Op::AddShare: {
       CAPINetWIN_NT service(nullptr, runner);
       const auto folder = text::Utf8ToCp1252(e.path);
@@ -948,8 +1001,9 @@ Report RunChecks(const Options& options) {
     if (options.remote) remote = GatherRemote(view);
     // Samba is asked only when this computer shares a queue.
     for (const auto& q : view.Queues()) {
-      askShares = askShares || (q.local && q.hasSection && (!view.Value(q.section, "DBFolderRemote").empty() ||
-                                                          view.Value(q.section, "Shared") == zeq::kTrue));
+      askShares = askShares ||
+                  (q.local && q.hasSection &&
+                   (!view.Value(q.section, "DBFolderRemote").empty() || view.Value(q.section, "Shared") == zeq::kTrue));
     }
     askShares = askShares && options.shares;
   }
@@ -962,13 +1016,15 @@ Report RunChecks(const Options& options) {
     if (listening == 0) {
       f.id = "spooler-not-listening";
       f.severity = Severity::Warning;
-      f.phrase = {SHOWN_TEXT("Core", "no output spooler is listening on the session bus: changes are seen when it starts"), {}};
+      f.phrase = {
+          SHOWN_TEXT("Core", "no output spooler is listening on the session bus: changes are seen when it starts"), {}};
       f.message = f.phrase.Filled();
       report.findings.push_back(std::move(f));
     } else if (listening < 0) {
       f.id = "bus-unavailable";
       f.severity = Severity::Note;
-      f.phrase = {SHOWN_TEXT("Core", "the session bus cannot be reached, so whether the spooler listens is not known"), {}};
+      f.phrase = {SHOWN_TEXT("Core", "the session bus cannot be reached, so whether the spooler listens is not known"),
+                  {}};
       f.message = f.phrase.Filled();
       report.findings.push_back(std::move(f));
     }

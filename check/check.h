@@ -90,10 +90,10 @@ struct Probes {
 
 struct Options {
   std::string spoolerFile;  // a local path
-  bool shares = true;   // the share checks (Samba's share list)
-  bool remote = true;   // other computers' files, side by side
-  bool bus = true;      // the spooler on the bus (needs Probes::spoolerListening)
-  bool ports = true;    // the serial and parallel ports local devices are on (port_health.h)
+  bool shares = true;       // the share checks (Samba's share list)
+  bool remote = true;       // other computers' files, side by side
+  bool bus = true;          // the spooler on the bus (needs Probes::spoolerListening)
+  bool ports = true;        // the serial and parallel ports local devices are on (port_health.h)
   Probes probes;
 };
 
@@ -111,15 +111,15 @@ struct Report {
 
 [[nodiscard]] Report RunChecks(const Options& options);
 
-enum class [[nodiscard]] ApplyResult {
-  Applied,
-  NoLongerFound,  // the file changed meanwhile: the finding is gone; nothing written
-  NoFix,          // the finding has no fix
-  OutsideSections,  // an edit would touch a section the finding does not name
-  WriteFailed,    // the spooler file could not be written; nothing changed
-  FolderFailed,   // the folder could not be made; the file was not touched
-  ShareFailed,    // the share could not be made; the file was not touched
-  PermissionFailed,
+enum class [[nodiscard]] ApplyResult{
+    Applied,
+    NoLongerFound,    // the file changed meanwhile: the finding is gone; nothing written
+    NoFix,            // the finding has no fix
+    OutsideSections,  // an edit would touch a section the finding does not name
+    WriteFailed,      // the spooler file could not be written; nothing changed
+    FolderFailed,     // the folder could not be made; the file was not touched
+    ShareFailed,      // the share could not be made; the file was not touched
+    PermissionFailed,
 };
 // A line for the user, such as "the spooler file could not be written".
 const char* ApplyResultText(ApplyResult result);

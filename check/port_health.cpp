@@ -18,14 +18,18 @@ constexpr TroubleText kTexts[] = {
      SHOWN_TEXT("Core", "Plug its adapter in (or switch the device on), wait a few seconds and test again.")},
     {PortTrouble::AdapterUnplugged, "port-missing", Severity::Warning,
      SHOWN_TEXT("Core", "%1 is not on this computer now: it is the %2, which is not plugged in."),
-     SHOWN_TEXT("Core", "Plug that adapter in again (any USB socket will do: it keeps its name), wait a few seconds and test again.")},
+     SHOWN_TEXT(
+         "Core",
+         "Plug that adapter in again (any USB socket will do: it keeps its name), wait a few seconds and test again.")},
     {PortTrouble::NodeMissing, "port-missing", Severity::Warning,
      SHOWN_TEXT("Core", "%1 is not on this computer now: its device %2 is missing."),
      SHOWN_TEXT("Core", "Plug its adapter in (or switch the device on), wait a few seconds and test again.")},
     {PortTrouble::PermissionDenied, "port-permission", Severity::Error,
      SHOWN_TEXT("Core", "%1: %2 may be opened only by the group %3, and the user %4 is not in it."),
-     SHOWN_TEXT("Core", "Run: sudo usermod -aG %3 %4 - then log out and in again (the group counts from a new login).")},
-    {PortTrouble::Held, "port-held", Severity::Warning, SHOWN_TEXT("Core", "%1: %2 is held by another program: %3 (process %4)."),
+     SHOWN_TEXT("Core",
+                "Run: sudo usermod -aG %3 %4 - then log out and in again (the group counts from a new login).")},
+    {PortTrouble::Held, "port-held", Severity::Warning,
+     SHOWN_TEXT("Core", "%1: %2 is held by another program: %3 (process %4)."),
      SHOWN_TEXT("Core", "Close that program, or end it: kill %4 - then test again.")},
 };
 
@@ -36,9 +40,12 @@ struct ServiceText {
 };
 constexpr ServiceText kServices[] = {
     {"ModemManager",
-     SHOWN_TEXT("Core", "Stop it: sudo systemctl stop ModemManager. To keep it away from this adapter for good, add a udev rule: ATTRS{idVendor}==\"%3\", ATTRS{idProduct}==\"%4\", ENV{ID_MM_DEVICE_IGNORE}=\"1\".")},
-    {"brltty",
-     SHOWN_TEXT("Core", "Without a braille display, remove it: sudo apt remove brltty. Otherwise stop it while the adapter is used: sudo systemctl stop brltty-udev.service brltty.service.")},
+     SHOWN_TEXT("Core",
+                "Stop it: sudo systemctl stop ModemManager. To keep it away from this adapter for good, add a udev "
+                "rule: ATTRS{idVendor}==\"%3\", ATTRS{idProduct}==\"%4\", ENV{ID_MM_DEVICE_IGNORE}=\"1\".")},
+    {"brltty", SHOWN_TEXT("Core",
+                          "Without a braille display, remove it: sudo apt remove brltty. Otherwise stop it while the "
+                          "adapter is used: sudo systemctl stop brltty-udev.service brltty.service.")},
 };
 constexpr const char* kServiceMessage =
     SHOWN_TEXT("Core", "%1: the service %2 (process %5) is running; it takes USB serial adapters for itself.");
@@ -102,15 +109,18 @@ PortState InspectPort(const std::string& line, const platform::PortList& ports, 
   }
   if (!state.health.permitted) {
     state.notes.push_back(DescribePortTrouble(
-        PortTrouble::PermissionDenied, {line, device, state.health.group, state.health.user.empty() ? "$USER" : state.health.user}));
+        PortTrouble::PermissionDenied,
+        {line, device, state.health.group, state.health.user.empty() ? "$USER" : state.health.user}));
   }
   for (const auto& holder : state.health.holders) {
-    state.notes.push_back(DescribePortTrouble(PortTrouble::Held, {line, device, holder.program, std::to_string(holder.pid)}));
+    state.notes.push_back(
+        DescribePortTrouble(PortTrouble::Held, {line, device, holder.program, std::to_string(holder.pid)}));
   }
   if (IsUsbSerial(state.port)) {
     for (const auto& service : platform::RunningGrabbingServices()) {
-      state.notes.push_back(DescribePortTrouble(PortTrouble::ServiceRunning, {line, service.name, state.adapter.vendorId,
-                                                                              state.adapter.productId, std::to_string(service.pid)}));
+      state.notes.push_back(DescribePortTrouble(
+          PortTrouble::ServiceRunning,
+          {line, service.name, state.adapter.vendorId, state.adapter.productId, std::to_string(service.pid)}));
     }
   }
   return state;

@@ -42,11 +42,11 @@ PortNote DescribePortTrouble(PortTrouble trouble, std::vector<std::string> value
 
 struct PortState {
   bool listed = false;
-  platform::PortInfo port;       // when listed
-  std::string node;              // the path opened: the ports root + the device
+  platform::PortInfo port;  // when listed
+  std::string node;         // the path opened: the ports root + the device
   platform::PortAdapter adapter;
   platform::PortHealth health;
-  std::vector<PortNote> notes;   // every trouble seen, the one that stops the port first
+  std::vector<PortNote> notes;  // every trouble seen, the one that stops the port first
   // Whether a note stops the port before anything is opened.
   bool Blocked() const;
 };

@@ -21,7 +21,7 @@ struct Queue {
   std::string section;   // "\\COMPUTER\QUEUE"
   bool local = false;
   bool hasSection = false;
-  std::string type;  // Type of its section in this file
+  std::string type;       // Type of its section in this file
   bool isRipKey = false;  // the RIP queue key of a Print device
 };
 

@@ -8,9 +8,9 @@ namespace outrig {
 
 // The user-configuration folder, ending in a separator ("" when unknown).
 std::string UserConfigFolder();
-std::string SpoolerFolder();       // user-configuration folder + "Zeq"
-std::string CommDriversFolder();   // spooler folder + "/CommDrivers"
-std::string QueueRootFolder();     // spooler folder + "/Queue"
+std::string SpoolerFolder();         // user-configuration folder + "Zeq"
+std::string CommDriversFolder();     // spooler folder + "/CommDrivers"
+std::string QueueRootFolder();       // spooler folder + "/Queue"
 std::string EngraveDriversFolder();  // beside this module, or with its data when installed
 
 }  // namespace outrig

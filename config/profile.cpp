@@ -301,20 +301,22 @@ std::optional<text::Phrase> NameTheFilesCannotHold() {
     const std::string onDisk = platform::KnownFolderOnDisk(kind);
     if (!onDisk.empty() && !text::Utf8ToCp1252(onDisk)) {
       return text::Phrase{
-          SHOWN_TEXT("Core", "the folder %1 cannot be named in the code page of the spooler files (Windows-%2), "
-                             "so nothing can be written there. Use a folder whose name it can hold: for the Public "
-                             "folder, 'xdg-user-dirs-update --set PUBLICSHARE ~/Public'; or choose the code page "
-                             "of the office's Windows computers with %3"),
+          SHOWN_TEXT("Core",
+                     "the folder %1 cannot be named in the code page of the spooler files (Windows-%2), "
+                     "so nothing can be written there. Use a folder whose name it can hold: for the Public "
+                     "folder, 'xdg-user-dirs-update --set PUBLICSHARE ~/Public'; or choose the code page "
+                     "of the office's Windows computers with %3"),
           {onDisk, std::to_string(codePage), text::kCodePageVariable}};
     }
   }
   const std::string name = platform::ComputerNameAsSet();
   if (!name.empty() && platform::WindowsComputerName(name).empty()) {
     return text::Phrase{
-        SHOWN_TEXT("Core", "this computer's name %1 cannot be written in the code page of the spooler files "
-                           "(Windows-%2), so nothing can be written. Give the computer a name it can hold with "
-                           "OUTRIG_COMPUTER_NAME (the name Windows computers know it by), or choose the code page "
-                           "of the office's Windows computers with %3"),
+        SHOWN_TEXT("Core",
+                   "this computer's name %1 cannot be written in the code page of the spooler files "
+                   "(Windows-%2), so nothing can be written. Give the computer a name it can hold with "
+                   "OUTRIG_COMPUTER_NAME (the name Windows computers know it by), or choose the code page "
+                   "of the office's Windows computers with %3"),
         {name, std::to_string(codePage), text::kCodePageVariable}};
   }
   return std::nullopt;
@@ -466,7 +468,6 @@ bool ProfileUpdate::NothingRefused() const { return batch_ && batch_->NothingRef
 void ProfileUpdate::Abandon() {
   if (batch_) batch_->Abandon();
 }
-
 
 bool DeleteProfileSection(const std::string& section, int which) {
   return WriteProfileString(section.c_str(), nullptr, nullptr, which) != 0;

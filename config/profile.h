@@ -18,8 +18,8 @@ namespace outrig {
 enum ProfileWhich : int { kFirstProfile = 1, kSecondProfile = 2 };
 
 // Windows private-profile semantics; null arguments are "absent".
-int ReadProfileString(const char* section, const char* key, const char* defaultValue,
-                      char* buffer, int size, int which);
+int ReadProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size,
+                      int which);
 int WriteProfileString(const char* section, const char* key, const char* value, int which);
 void SelectSecondProfile(const char* path);
 void GetUserConfigFolder(char* buffer, int size);
@@ -43,11 +43,9 @@ void FlushProfiles();
 
 // The same calls for C++ callers. Values are read into buffers of `size`
 // characters, so longer values are cut as the Windows calls cut them.
-std::string ReadProfileText(const std::string& section, const std::string& key,
-                            const std::string& defaultValue = "", int size = 1024,
-                            int which = kSecondProfile);
-std::vector<std::string> ReadProfileKeys(const std::string& section, int size = 1024,
-                                         int which = kSecondProfile);
+std::string ReadProfileText(const std::string& section, const std::string& key, const std::string& defaultValue = "",
+                            int size = 1024, int which = kSecondProfile);
+std::vector<std::string> ReadProfileKeys(const std::string& section, int size = 1024, int which = kSecondProfile);
 // Every key of `section`, however long the list: the buffer grows until the
 // list is no longer cut. For lists whose every name matters (the computers,
 // a computer's queues).

@@ -127,7 +127,9 @@ bool CheckSpoolerFileWritable(const std::string& spoolerFile, platform::Prompter
   return made;
 }
 
-std::string ReadSpoolerFileLocation() { return ReadProfileText("Plotter", "ZeqIniFile", "", kValueSize, kFirstProfile); }
+std::string ReadSpoolerFileLocation() {
+  return ReadProfileText("Plotter", "ZeqIniFile", "", kValueSize, kFirstProfile);
+}
 
 void WriteLastComputerQueue(const std::string& path, const std::string& value) {
   SelectSecondProfile(path);

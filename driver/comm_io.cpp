@@ -137,10 +137,14 @@ enum class KeySet { Network, Scsi, File, Line };
 KeySet KeySetOf(const std::string& line) {
   switch (PortKindOf(line)) {
     case PortKind::TcpIp:
-    case PortKind::EthernetToParallel: return KeySet::Network;
-    case PortKind::Scsi: return KeySet::Scsi;
-    case PortKind::File: return KeySet::File;
-    case PortKind::Other: break;
+    case PortKind::EthernetToParallel:
+      return KeySet::Network;
+    case PortKind::Scsi:
+      return KeySet::Scsi;
+    case PortKind::File:
+      return KeySet::File;
+    case PortKind::Other:
+      break;
   }
   return KeySet::Line;
 }

@@ -124,10 +124,9 @@ CommChoices OfferedChoices(const platform::PortList& ports, const std::vector<st
 }
 
 const std::vector<std::string>& SettingKeys() {
-  static const std::vector<std::string> keys = {"Line",    "CDriver",      "Baud",      "Parity",        "DataBits",
-                                                "StopBits", "Dtr",         "Rts",       "CtsRts",        "XonXoff",
-                                                "TCPIPAddress", "TCPIPPort", "OUTPUT", "NESTINGOUTPUT", "TIME",
-                                                "ALGO",     "EXE"};
+  static const std::vector<std::string> keys = {
+      "Line",    "CDriver",      "Baud",      "Parity", "DataBits",      "StopBits", "Dtr",  "Rts", "CtsRts",
+      "XonXoff", "TCPIPAddress", "TCPIPPort", "OUTPUT", "NESTINGOUTPUT", "TIME",     "ALGO", "EXE"};
   return keys;
 }
 
@@ -148,7 +147,8 @@ std::string ApplySetting(CommSettings& record, const std::string& key, const std
       ok = true;
     }
     if (ok) s.Line = chosen;
-    accepted = SHOWN_TEXT("Core", "one of this machine's ports, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI or FILE:");
+    accepted =
+        SHOWN_TEXT("Core", "one of this machine's ports, COMn:, LPTn:, TCP/IP, Ethernet to Parallel, SCSI or FILE:");
   } else if (EqualsNoCase(key, "CDriver")) {
     std::vector<std::string> offered(kFixedDrivers.begin(), kFixedDrivers.end());
     offered.insert(offered.end(), choices.printers.begin(), choices.printers.end());

@@ -14,8 +14,8 @@ void CommSettings::SetStopBitsChoice(int choice) { StopBits = choice == 0 ? 1 : 
 
 bool CommSettings::operator==(const CommSettings& other) const {
   auto compared = [](const CommSettings& s) {
-    return std::tie(s.Line, s.CDriver, s.Parity, s.Baud, s.DataBits, s.StopBits, s.Dtr, s.Rts, s.CtsRts,
-                    s.XonXoff, s.SCSIAutoScan, s.SCSIAdapterNum, s.SCSIPrinterID, s.TCPIPPort, s.TCPIPAddress,
+    return std::tie(s.Line, s.CDriver, s.Parity, s.Baud, s.DataBits, s.StopBits, s.Dtr, s.Rts, s.CtsRts, s.XonXoff,
+                    s.SCSIAutoScan, s.SCSIAdapterNum, s.SCSIPrinterID, s.TCPIPPort, s.TCPIPAddress,
                     s.TargetDescription);
   };
   return compared(*this) == compared(other);

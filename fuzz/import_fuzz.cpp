@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.dryRun = false;
   options.existing = outrig::transfer::Existing::Skip;
   const outrig::transfer::ImportResult r = outrig::transfer::ImportDevices(document, options);
-  Check((r.status == outrig::transfer::ImportStatus::BadDocument) == (dry.status == outrig::transfer::ImportStatus::BadDocument),
+  Check((r.status == outrig::transfer::ImportStatus::BadDocument) ==
+            (dry.status == outrig::transfer::ImportStatus::BadDocument),
         "the dry run and the import judged the document differently");
   if (r.status != outrig::transfer::ImportStatus::Imported) {
     Check(outrig::fuzz::ReadSandboxFile(file) == kBase, "a refused import changed the file");

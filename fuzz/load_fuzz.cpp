@@ -118,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The input as another computer's file only.
   outrig::fuzz::WriteSandboxFile(file,
-            "[Computers]\r\nFUZZPC=Local\r\nPC7=\r\n[Default]\r\nComputer=PC7\r\nQueue=Q\r\n"
-            "[\\\\PC7]\r\nQ=Plot\r\nL=Print\r\nL_Rip=Rip\r\nE=Engrave\r\n");
+                                 "[Computers]\r\nFUZZPC=Local\r\nPC7=\r\n[Default]\r\nComputer=PC7\r\nQueue=Q\r\n"
+                                 "[\\\\PC7]\r\nQ=Plot\r\nL=Print\r\nL_Rip=Rip\r\nE=Engrave\r\n");
   LoadEveryKind(file);
   return 0;
 }

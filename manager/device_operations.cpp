@@ -125,8 +125,8 @@ Result StartUpdate(const DeviceRegistry& registry, ProfileUpdate& update, const 
 std::string LastQueueValue(const DeviceEntry& entry) { return zeq::NetworkName(entry.Computer, entry.Queue); }
 
 bool IsUnder(const std::string& path, const std::string& folder) {
-  return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-                            path[folder.size()] == '/');
+  return path == folder ||
+         (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
 }
 
 // What an add made, less what a device found in the file under the lock
@@ -157,17 +157,27 @@ std::string WithReason(std::string text, const std::string& reason) {
 
 std::string MessageOf(const Result& result) {
   switch (result.outcome) {
-    case Outcome::Done: return {};
-    case Outcome::AlreadyExists: return FormatText(text_id::kAlreadyExists, result.subject);
-    case Outcome::NameRefused: return FormatText(text_id::kNameRefused, result.subject);
+    case Outcome::Done:
+      return {};
+    case Outcome::AlreadyExists:
+      return FormatText(text_id::kAlreadyExists, result.subject);
+    case Outcome::NameRefused:
+      return FormatText(text_id::kNameRefused, result.subject);
     case Outcome::RemoteUnreadable:
-    case Outcome::NotReady: return ShownText(text_id::kRemoteFailed);
-    case Outcome::NoSuchDevice: return FormatText(kNoLongerThereText, result.subject);
-    case Outcome::NotWritable: return WithReason(FormatText(kNotWritableText, result.subject), result.reason);
-    case Outcome::GenericDriver: return ShownText(kGenericDriverText);
-    case Outcome::RemoteDevice: return ShownText(text_id::kRemoteSettingsLocked);
-    case Outcome::SettingRefused: return FormatText(kSettingRefusedText, result.subject, result.reason);
-    case Outcome::WriteFailed: return WithReason(FormatText(text_id::kNotWritten, result.subject), result.reason);
+    case Outcome::NotReady:
+      return ShownText(text_id::kRemoteFailed);
+    case Outcome::NoSuchDevice:
+      return FormatText(kNoLongerThereText, result.subject);
+    case Outcome::NotWritable:
+      return WithReason(FormatText(kNotWritableText, result.subject), result.reason);
+    case Outcome::GenericDriver:
+      return ShownText(kGenericDriverText);
+    case Outcome::RemoteDevice:
+      return ShownText(text_id::kRemoteSettingsLocked);
+    case Outcome::SettingRefused:
+      return FormatText(kSettingRefusedText, result.subject, result.reason);
+    case Outcome::WriteFailed:
+      return WithReason(FormatText(text_id::kNotWritten, result.subject), result.reason);
   }
   return {};
 }
@@ -179,8 +189,8 @@ namespace {
 using LocalQueueNames = std::unordered_set<std::string>;
 
 // AddLocalDevice; `listed` null: the list is searched for the queue name.
-Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings,
-                wizard::MadeForDevice* made, const LocalQueueNames* listed) {
+Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings, wizard::MadeForDevice* made,
+                const LocalQueueNames* listed) {
   wizard::MadeForDevice none;
   wizard::MadeForDevice& undo = made != nullptr ? *made : none;
   auto fail = [&](Result result) {
@@ -539,12 +549,14 @@ Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSet
     // the file names, which a driver that sets none (a printer) keeps.
     const bool chosen = changed.UseGerberServer || changed.UseVantJetServer || changed.UseLectraServer ||
                         changed.UseRawPrintServer || changed.UseCustomServer;
-    if (!chosen) TakeStoredServer(changed, ReadProfileText(zeq::DeviceSection(changed.Computer, changed.Queue), "Server"));
+    if (!chosen)
+      TakeStoredServer(changed, ReadProfileText(zeq::DeviceSection(changed.Computer, changed.Queue), "Server"));
     wizard::SetServerFlagsFromDriver(changed, edited.CDriver);
   }
   // Only what changed is written: every other value stays as stored.
-  const bool sound = (!driverChanged || WriteDevice(registry, changed)) &&
-                     WriteChangedDeviceCommSettings(registry, current, edited, changed.Computer, changed.Queue, driverChanged);
+  const bool sound =
+      (!driverChanged || WriteDevice(registry, changed)) &&
+      WriteChangedDeviceCommSettings(registry, current, edited, changed.Computer, changed.Queue, driverChanged);
   if (!sound) {
     update.Abandon();
     return Refused(Outcome::WriteFailed, registry.SpoolerFile);

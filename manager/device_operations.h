@@ -25,11 +25,11 @@ struct CommSettings;
 namespace platform {
 class Prompter;
 struct Question;
-}
+}  // namespace platform
 namespace wizard {
 struct MadeForDevice;
 class WizardSession;
-}
+}  // namespace wizard
 }  // namespace outrig
 
 namespace outrig::manager {
@@ -104,9 +104,9 @@ struct DeletedDevice {
   struct Value {
     std::string section, key, value;
   };
-  std::vector<Value> values;  // every key that went, in its section's order
+  std::vector<Value> values;              // every key that went, in its section's order
   std::vector<std::string> listingOrder;  // the computer section's keys before the delete
-  bool shared = false;        // its share was this computer's and went with it
+  bool shared = false;                    // its share was this computer's and went with it
 };
 
 // Deletes `device` from the file (its listing, its sections, the default

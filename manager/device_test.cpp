@@ -100,12 +100,16 @@ constexpr OutcomeText kTexts[] = {
      SHOWN_TEXT("Core", "The printer %1 is set up and takes jobs. Nothing was printed."),
      SHOWN_TEXT("Core", "Print a test page to see it print.")},
     {TestOutcome::NothingToTest, "nothing-to-test",
-     SHOWN_TEXT("Core", "%1 has no file target: the output spooler asks for a file when a job is sent. Nothing to test."), ""},
-    {TestOutcome::Declined, "declined", SHOWN_TEXT("Core", "%1: nothing was sent, the test plot was not confirmed."), ""},
+     SHOWN_TEXT("Core",
+                "%1 has no file target: the output spooler asks for a file when a job is sent. Nothing to test."),
+     ""},
+    {TestOutcome::Declined, "declined", SHOWN_TEXT("Core", "%1: nothing was sent, the test plot was not confirmed."),
+     ""},
     {TestOutcome::NoTestPlot, "no-test-plot",
      SHOWN_TEXT("Core", "The %2 protocol has no standard test plot: nothing was sent to %1."),
      SHOWN_TEXT("Core", "Test without the test plot: the port and its handshake are still tested.")},
-    {TestOutcome::RemoteDevice, "remote-device", SHOWN_TEXT("Core", "%1 is a device of the computer %2; it cannot be tested from here."),
+    {TestOutcome::RemoteDevice, "remote-device",
+     SHOWN_TEXT("Core", "%1 is a device of the computer %2; it cannot be tested from here."),
      SHOWN_TEXT("Core", "Test it on %2.")},
     {TestOutcome::NoPort, "no-port", SHOWN_TEXT("Core", "%1 is not a port this computer knows."),
      SHOWN_TEXT("Core", "Choose the device's port in its communication settings.")},
@@ -117,31 +121,48 @@ constexpr OutcomeText kTexts[] = {
      SHOWN_TEXT("Core", "Check its power, the cable or the handshake setting (CTS/RTS).")},
     {TestOutcome::Blocked, "blocked",
      SHOWN_TEXT("Core", "%1: the device took %2 of %3 bytes and then no more within %4 ms."),
-     SHOWN_TEXT("Core", "Check that it is switched on and online (not paused, paper or material loaded) and that the handshake setting (XON/XOFF, CTS/RTS) matches the cable.")},
-    {TestOutcome::Refused, "refused", SHOWN_TEXT("Core", "%1: %2 answered, but nothing takes jobs on port %3 (connection refused)."),
-     SHOWN_TEXT("Core", "Check the TCP/IP port in the device's settings (raw printing is usually 9100) and that the device's network printing is on.")},
+     SHOWN_TEXT("Core",
+                "Check that it is switched on and online (not paused, paper or material loaded) and that the handshake "
+                "setting (XON/XOFF, CTS/RTS) matches the cable.")},
+    {TestOutcome::Refused, "refused",
+     SHOWN_TEXT("Core", "%1: %2 answered, but nothing takes jobs on port %3 (connection refused)."),
+     SHOWN_TEXT("Core",
+                "Check the TCP/IP port in the device's settings (raw printing is usually 9100) and that the device's "
+                "network printing is on.")},
     {TestOutcome::Unreachable, "unreachable", SHOWN_TEXT("Core", "%1: %2 cannot be reached (%3)."),
-     SHOWN_TEXT("Core", "Check the address in the device's settings and that this computer and the device are on the same network.")},
+     SHOWN_TEXT(
+         "Core",
+         "Check the address in the device's settings and that this computer and the device are on the same network.")},
     {TestOutcome::Silent, "silent", SHOWN_TEXT("Core", "%1: %2 did not answer within %3 ms."),
-     SHOWN_TEXT("Core", "Check that the device is switched on and its address is right; a firewall between them may drop the connection.")},
+     SHOWN_TEXT("Core",
+                "Check that the device is switched on and its address is right; a firewall between them may drop the "
+                "connection.")},
     {TestOutcome::FileRefused, "file-refused", SHOWN_TEXT("Core", "%1: the file target %2 cannot be written (%3)."),
      SHOWN_TEXT("Core", "Choose a file in a folder you may write to.")},
     {TestOutcome::PrinterMissing, "printer-missing", SHOWN_TEXT("Core", "The print system has no printer %1."),
-     SHOWN_TEXT("Core", "Add it in the desktop's printer settings (or with lpadmin), or choose another printer in the device's settings.")},
+     SHOWN_TEXT("Core",
+                "Add it in the desktop's printer settings (or with lpadmin), or choose another printer in the device's "
+                "settings.")},
     {TestOutcome::PrinterStopped, "printer-stopped", SHOWN_TEXT("Core", "The printer %1 does not take jobs now (%2)."),
      SHOWN_TEXT("Core", "Start it again: cupsenable %1; cupsaccept %1 (or in the desktop's printer settings).")},
     {TestOutcome::PrintFailed, "print-failed", SHOWN_TEXT("Core", "The test page to %1 was not printed (job %2: %3)."),
-     SHOWN_TEXT("Core", "Look at the printer's queue in the desktop's printer settings (lpstat -p %1) for the reason.")},
+     SHOWN_TEXT("Core",
+                "Look at the printer's queue in the desktop's printer settings (lpstat -p %1) for the reason.")},
     {TestOutcome::PrintSystemSilent, "print-system-silent",
      SHOWN_TEXT("Core", "The print system did not answer about the printer %1 within %2 ms."),
-     SHOWN_TEXT("Core", "Check that the print service (cupsd) runs, or that CUPS_SERVER names the right print server.")},
-    {TestOutcome::NestingInputMissing, "nesting-input-missing", SHOWN_TEXT("Core", "%1: the folder of the marker files %2 does not exist."),
+     SHOWN_TEXT("Core",
+                "Check that the print service (cupsd) runs, or that CUPS_SERVER names the right print server.")},
+    {TestOutcome::NestingInputMissing, "nesting-input-missing",
+     SHOWN_TEXT("Core", "%1: the folder of the marker files %2 does not exist."),
      SHOWN_TEXT("Core", "Make the folder, or choose another in the device's nesting settings.")},
-    {TestOutcome::NestingOutputMissing, "nesting-output-missing", SHOWN_TEXT("Core", "%1: the folder for the nested files %2 does not exist."),
+    {TestOutcome::NestingOutputMissing, "nesting-output-missing",
+     SHOWN_TEXT("Core", "%1: the folder for the nested files %2 does not exist."),
      SHOWN_TEXT("Core", "Make the folder, or choose another in the device's nesting settings.")},
-    {TestOutcome::NestingFolderReadOnly, "nesting-folder-read-only", SHOWN_TEXT("Core", "%1: the folder %2 cannot be written (%3)."),
+    {TestOutcome::NestingFolderReadOnly, "nesting-folder-read-only",
+     SHOWN_TEXT("Core", "%1: the folder %2 cannot be written (%3)."),
      SHOWN_TEXT("Core", "Let this user write the folder, or choose another in the device's nesting settings.")},
-    {TestOutcome::ProgramMissing, "program-missing", SHOWN_TEXT("Core", "%1: the nesting program %2 cannot be found or run."),
+    {TestOutcome::ProgramMissing, "program-missing",
+     SHOWN_TEXT("Core", "%1: the nesting program %2 cannot be found or run."),
      SHOWN_TEXT("Core", "Install the program, or put the folder that holds it on the PATH.")},
     {TestOutcome::Stopped, "stopped", SHOWN_TEXT("Core", "%1: the test was stopped."), ""},
     {TestOutcome::TimedOut, "timed-out", SHOWN_TEXT("Core", "%1: no answer within %2 ms (the job was cancelled)."),
@@ -217,7 +238,10 @@ int ElapsedMs(Clock::time_point start) {
 class Tester {
  public:
   Tester(const DeviceEntry& device, const CommSettings& settings, const TestOptions& options)
-      : device_(device), settings_(settings), options_(options), start_(Clock::now()),
+      : device_(device),
+        settings_(settings),
+        options_(options),
+        start_(Clock::now()),
         deadline_(start_ + std::chrono::milliseconds(std::max(1, options.timeoutMs))) {}
 
   TestResult Run() {
@@ -262,8 +286,11 @@ class Tester {
         return false;
       }
       platform::Question q;
-      q.text = Asked(SHOWN_TEXT("Core", "Send the test plot to %1 on %2? Its tool will move: it draws a square of 3 cm and the device's name."),
-                     {device_.Queue, settings_.Line});
+      q.text = Asked(
+          SHOWN_TEXT(
+              "Core",
+              "Send the test plot to %1 on %2? Its tool will move: it draws a square of 3 cm and the device's name."),
+          {device_.Queue, settings_.Line});
       q.caption = device_.Queue;
       q.buttons = platform::Buttons::YesNo;
       q.icon = platform::Icon::Question;
@@ -307,7 +334,8 @@ class Tester {
       case LinkError::Stopped:
         return Finish(result_, TestOutcome::Stopped, {shown});
       case LinkError::Refused:
-        return Finish(result_, TestOutcome::Refused, {shown, settings_.TCPIPAddress, std::to_string(settings_.TCPIPPort)});
+        return Finish(result_, TestOutcome::Refused,
+                      {shown, settings_.TCPIPAddress, std::to_string(settings_.TCPIPPort)});
       case LinkError::Unreachable:
         return Finish(result_, TestOutcome::Unreachable, {shown, target, r.detail});
       case LinkError::Silent:
@@ -367,14 +395,15 @@ class Tester {
     }
     if (opened.error == LinkError::PermissionDenied) {
       return FromTrouble(check::DescribePortTrouble(
-          check::PortTrouble::PermissionDenied,
-          {shown, device, state.health.group.empty() ? "?" : state.health.group,
-           state.health.user.empty() ? "$USER" : state.health.user}));
+          check::PortTrouble::PermissionDenied, {shown, device, state.health.group.empty() ? "?" : state.health.group,
+                                                 state.health.user.empty() ? "$USER" : state.health.user}));
     }
     if (opened.error == LinkError::Busy) {
-      const platform::NodeHolder holder = state.health.holders.empty() ? platform::NodeHolder{0, "?"} : state.health.holders[0];
+      const platform::NodeHolder holder =
+          state.health.holders.empty() ? platform::NodeHolder{0, "?"} : state.health.holders[0];
       return FromTrouble(check::DescribePortTrouble(
-          check::PortTrouble::Held, {shown, device, holder.program, holder.pid > 0 ? std::to_string(holder.pid) : "?"}));
+          check::PortTrouble::Held,
+          {shown, device, holder.program, holder.pid > 0 ? std::to_string(holder.pid) : "?"}));
     }
     return LinkFailure(opened, shown, device);
   }
@@ -406,7 +435,8 @@ class Tester {
     const auto path = text::Cp1252ToUtf8(target);
     const platform::LinkResult probe = platform::ProbeFileTarget(path);
     if (!probe.Ok()) {
-      return Finish(result_, TestOutcome::FileRefused, {settings_.Line, target, probe.detail.empty() ? "not a file" : probe.detail});
+      return Finish(result_, TestOutcome::FileRefused,
+                    {settings_.Line, target, probe.detail.empty() ? "not a file" : probe.detail});
     }
     return Finish(result_, TestOutcome::FileWritable, {settings_.Line, target});
   }
@@ -427,7 +457,8 @@ class Tester {
       if (options_.prompter == nullptr || options_.prompter->Ask(q) != platform::Answer::Yes) {
         return Finish(result_, TestOutcome::Declined, {printer});
       }
-      page = "Outrig test page\n\nDevice: " + text::Cp1252ToUtf8(device_.Queue) + "\nPrinter: " + text::Cp1252ToUtf8(printer) + "\n";
+      page = "Outrig test page\n\nDevice: " + text::Cp1252ToUtf8(device_.Queue) +
+             "\nPrinter: " + text::Cp1252ToUtf8(printer) + "\n";
     }
     const platform::PrintTester tester = platform::InstalledPrintTester();
     if (tester == nullptr) return Finish(result_, TestOutcome::Failed, {printer, "no print support"});
@@ -438,7 +469,8 @@ class Tester {
         return Finish(result_, TestOutcome::PrinterReady, {printer});
       case State::Printed:
         result_.sent = page;
-        return Finish(result_, TestOutcome::Sent, {printer, std::to_string(page.size()), std::to_string(ElapsedMs(start_))});
+        return Finish(result_, TestOutcome::Sent,
+                      {printer, std::to_string(page.size()), std::to_string(ElapsedMs(start_))});
       case State::Missing:
         return Finish(result_, TestOutcome::PrinterMissing, {printer});
       case State::Stopped:
@@ -496,7 +528,8 @@ class Tester {
       const std::string dir = dirs.substr(from, colon - from);
       const std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
       struct stat st {};
-      if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0) return true;
+      if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+        return true;
       from = colon + 1;
     }
     return false;

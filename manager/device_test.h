@@ -27,40 +27,40 @@ class Prompter;
 namespace outrig::manager {
 
 enum class TestOutcome {
-  Sent,             // the job reached the device (a printer: its job completed)
-  Ready,            // the port is open and ready; the protocol has nothing harmless to send
-  FileWritable,     // the file target could be written (it was not)
-  NestingReady,     // the nesting job's folders and program are there
-  PrinterReady,     // the printer is set up and takes jobs; nothing was printed
-  NothingToTest,    // a file port with no file target
-  Declined,         // the test plot was not confirmed; nothing was sent
-  NoTestPlot,       // the protocol has no standard test plot
-  RemoteDevice,     // another computer's device
-  NoPort,           // the device names no port this computer knows
-  PortMissing,      // the port's device is not there (adapter unplugged)
-  AdapterUnplugged, // the port's USB adapter, known by the port map, is not plugged in
-  PortNotListed,    // no device of this computer answers to the port's name now
-  PermissionDenied, // the node's group may open it, this user may not
-  PortHeld,         // another process has the port open for itself
-  NotADevice,       // the port's node is no terminal or printer port
-  SettingRefused,   // the port does not take a stored setting
-  NotReady,         // CTS is off
-  Blocked,          // the device stopped taking data before the deadline
-  Refused,          // the address answered, nothing listens on the port
-  Unreachable,      // no route, or the name does not resolve
-  Silent,           // no answer before the deadline
-  FileRefused,      // the file target cannot be written
-  PrinterMissing,   // the print system has no such printer
-  PrinterStopped,   // the printer is stopped or refuses jobs
-  PrintFailed,      // the job was not printed
+  Sent,               // the job reached the device (a printer: its job completed)
+  Ready,              // the port is open and ready; the protocol has nothing harmless to send
+  FileWritable,       // the file target could be written (it was not)
+  NestingReady,       // the nesting job's folders and program are there
+  PrinterReady,       // the printer is set up and takes jobs; nothing was printed
+  NothingToTest,      // a file port with no file target
+  Declined,           // the test plot was not confirmed; nothing was sent
+  NoTestPlot,         // the protocol has no standard test plot
+  RemoteDevice,       // another computer's device
+  NoPort,             // the device names no port this computer knows
+  PortMissing,        // the port's device is not there (adapter unplugged)
+  AdapterUnplugged,   // the port's USB adapter, known by the port map, is not plugged in
+  PortNotListed,      // no device of this computer answers to the port's name now
+  PermissionDenied,   // the node's group may open it, this user may not
+  PortHeld,           // another process has the port open for itself
+  NotADevice,         // the port's node is no terminal or printer port
+  SettingRefused,     // the port does not take a stored setting
+  NotReady,           // CTS is off
+  Blocked,            // the device stopped taking data before the deadline
+  Refused,            // the address answered, nothing listens on the port
+  Unreachable,        // no route, or the name does not resolve
+  Silent,             // no answer before the deadline
+  FileRefused,        // the file target cannot be written
+  PrinterMissing,     // the print system has no such printer
+  PrinterStopped,     // the printer is stopped or refuses jobs
+  PrintFailed,        // the job was not printed
   PrintSystemSilent,  // the print system did not answer before the deadline
   NestingInputMissing,
   NestingOutputMissing,
   NestingFolderReadOnly,
-  ProgramMissing,   // the nesting job's program cannot be found or run
-  Stopped,          // the user stopped the test
-  TimedOut,         // the deadline came before the print system answered
-  Failed,           // anything else, with the system's text
+  ProgramMissing,  // the nesting job's program cannot be found or run
+  Stopped,         // the user stopped the test
+  TimedOut,        // the deadline came before the print system answered
+  Failed,          // anything else, with the system's text
 };
 
 // One thing the test found: what it is and what to do about it, each a
@@ -72,10 +72,10 @@ struct TestNote {
 
 struct [[nodiscard]] TestResult {
   TestOutcome outcome = TestOutcome::Sent;
-  TestNote note;                  // the outcome, worded
-  std::vector<TestNote> also;     // what else stands in the way (a service grabbing adapters)
-  std::string port;               // the port tested ("COM3:", "TCP/IP 10.0.0.5:9100")
-  std::string sent;               // the bytes sent ("" when nothing was)
+  TestNote note;               // the outcome, worded
+  std::vector<TestNote> also;  // what else stands in the way (a service grabbing adapters)
+  std::string port;            // the port tested ("COM3:", "TCP/IP 10.0.0.5:9100")
+  std::string sent;            // the bytes sent ("" when nothing was)
   int elapsedMs = 0;
   bool Ok() const {
     return outcome == TestOutcome::Sent || outcome == TestOutcome::Ready || outcome == TestOutcome::FileWritable ||
@@ -85,10 +85,10 @@ struct [[nodiscard]] TestResult {
 };
 
 struct TestOptions {
-  bool plot = false;                          // the test plot instead of the harmless job
-  int timeoutMs = 5000;                       // the whole test's bound
+  bool plot = false;     // the test plot instead of the harmless job
+  int timeoutMs = 5000;  // the whole test's bound
   const platform::CancelToken* cancel = nullptr;
-  platform::Prompter* prompter = nullptr;     // asked before a plot is sent; null: nothing moves
+  platform::Prompter* prompter = nullptr;  // asked before a plot is sent; null: nothing moves
 };
 
 // The job the test sends to a device of protocol `cdriver` (its CDriver):

@@ -83,7 +83,8 @@ std::string CommandFailureReason(const platform::CommandResult& r, const char* p
   if (r.timedOut) return std::string("The Samba program \"") + program + "\" did not answer in time.";
   if (r.truncated) return std::string("The Samba program \"") + program + "\" printed more than can be read.";
   std::string reason = usershare::ReasonOf(r.err);
-  if (reason.empty()) reason = std::string("\"") + program + "\" failed with exit status " + std::to_string(r.exitCode) + ".";
+  if (reason.empty())
+    reason = std::string("\"") + program + "\" failed with exit status " + std::to_string(r.exitCode) + ".";
   return reason;
 }
 
@@ -95,13 +96,9 @@ std::string PlainComputerName(const std::string& name) {
 
 std::string NetworkComputerName(const std::string& plainName) { return "\\\\" + plainName; }
 
-std::string TypedComputerName(const std::string& typed) {
-  return text::ToUpper(PlainComputerName(typed));
-}
+std::string TypedComputerName(const std::string& typed) { return text::ToUpper(PlainComputerName(typed)); }
 
-bool SameShareName(const std::string& a, const std::string& b) {
-  return text::EqualsNoCase(a, b);
-}
+bool SameShareName(const std::string& a, const std::string& b) { return text::EqualsNoCase(a, b); }
 
 bool SameFolderPath(const std::string& a, const std::string& b) {
   return WithoutTrailingSlashes(a) == WithoutTrailingSlashes(b);
@@ -149,7 +146,8 @@ static platform::CommandResult ReadableUserShares(platform::CommandRunner& runne
       if (!one.out.empty() && one.out.back() != '\n') joined.out += '\n';
     } else if (broken) {
       const std::string why = usershare::ReasonOf(one.err);
-      broken->push_back({text::Utf8ToCp1252(name).value_or(name), why.empty() ? CommandFailureReason(one, "net") : why});
+      broken->push_back(
+          {text::Utf8ToCp1252(name).value_or(name), why.empty() ? CommandFailureReason(one, "net") : why});
     }
   }
   return joined;
@@ -237,7 +235,8 @@ bool CAPINetWIN_NT::AddShare(const std::string& shareName, const std::string& fo
     // give the network far more than a queue.
     code = usershare::kOther;
     reason = platform::kHomeOrSystemFolderText;
-  } else if (const platform::FileError e = platform::Files().CheckLinks(folderPath); e == platform::FileError::UnsafeLink) {
+  } else if (const platform::FileError e = platform::Files().CheckLinks(folderPath);
+             e == platform::FileError::UnsafeLink) {
     // Samba would share what the link names: a folder another user chose.
     code = usershare::kOther;
     reason = platform::FileErrorText(e);
@@ -338,8 +337,7 @@ bool CAPINetworkInterface::OpenService(platform::Prompter* owner) {
     service_.reset();
     return false;
   }
-  const std::string reason =
-      UserSharesUnavailableReason(runner_ ? *runner_ : platform::Runner());
+  const std::string reason = UserSharesUnavailableReason(runner_ ? *runner_ : platform::Runner());
   if (!reason.empty()) {
     service_.reset();
     if (owner && !g_toldUnavailable) {
@@ -427,7 +425,8 @@ std::string ShareNameOfRemoteFolder(const std::string& dbFolderRemote) {
 bool CAPINetworkInterface::IsBrokenShare(const std::string& shareName) const {
   if (!service_) return false;
   const auto& broken = service_->BrokenShares();
-  return std::any_of(broken.begin(), broken.end(), [&](const BrokenShare& b) { return SameShareName(b.name, shareName); });
+  return std::any_of(broken.begin(), broken.end(),
+                     [&](const BrokenShare& b) { return SameShareName(b.name, shareName); });
 }
 
 void RemoveDeviceShare(const DeviceEntry& device, platform::Prompter* owner, platform::CommandRunner* runner) {

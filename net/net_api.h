@@ -126,7 +126,6 @@ class CAPINetWIN_NT : public CNetAPIPlatform {
   std::vector<BrokenShare> broken_;
 };
 
-
 enum ShareLookup : int {
   ShareLookupFailed = 0,
   ShareNameFree = 1,
@@ -183,8 +182,7 @@ std::string ShareNameOfRemoteFolder(const std::string& dbFolderRemote);
 // else's share, the spooler's ZEQ): Outrig removes only what it made. A
 // broken share of that name goes too when the device's queue folder is gone
 // (its folder removed is what broke it).
-void RemoveDeviceShare(const DeviceEntry& device, platform::Prompter* owner,
-                       platform::CommandRunner* runner = nullptr);
+void RemoveDeviceShare(const DeviceEntry& device, platform::Prompter* owner, platform::CommandRunner* runner = nullptr);
 
 // Forgets that the user was told why sharing is unavailable (tests).
 void ResetSharingUnavailableNotice();

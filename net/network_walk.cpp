@@ -151,16 +151,14 @@ bool EnumerateNetwork(NetworkWalk& walk, const platform::NetworkResource* resour
   if (walk.Stopped()) return false;
 
   std::unique_ptr<platform::NetworkEnumeration> opened;
-  const platform::EnumStatus openStatus =
-      walk.Call([&] { return walk.network.Open(resource, walk.stop, opened); });
+  const platform::EnumStatus openStatus = walk.Call([&] { return walk.network.Open(resource, walk.stop, opened); });
   if (openStatus != platform::EnumStatus::Ok || !opened) return false;
   OpenEnumeration level(std::move(opened));
 
   std::vector<platform::NetworkResource> batch;
   for (;;) {
     batch.clear();
-    const platform::EnumStatus status =
-        walk.Call([&] { return level.get().Next(batch, kBatchEntries, walk.stop); });
+    const platform::EnumStatus status = walk.Call([&] { return level.get().Next(batch, kBatchEntries, walk.stop); });
     if (status == platform::EnumStatus::NoMoreItems) break;
     if (status != platform::EnumStatus::Ok) return level.Close() && !walk.Stopped();
 

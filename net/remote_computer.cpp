@@ -25,14 +25,21 @@ constexpr std::size_t kMaxItemText = 255;
 ConnectOutcome OutcomeOf(platform::FileError error) {
   using platform::FileError;
   switch (error) {
-    case FileError::NoSuchComputer: return ConnectOutcome::NoSuchComputer;
-    case FileError::TimedOut: return ConnectOutcome::NoAnswer;
+    case FileError::NoSuchComputer:
+      return ConnectOutcome::NoSuchComputer;
+    case FileError::TimedOut:
+      return ConnectOutcome::NoAnswer;
     case FileError::NotFound:
-    case FileError::IsFolder: return ConnectOutcome::NoZeqShare;
-    case FileError::AccessDenied: return ConnectOutcome::AccessRefused;
-    case FileError::Cancelled: return ConnectOutcome::Stopped;
-    case FileError::Unreachable: return ConnectOutcome::Unreachable;
-    default: return ConnectOutcome::ReadFailed;
+    case FileError::IsFolder:
+      return ConnectOutcome::NoZeqShare;
+    case FileError::AccessDenied:
+      return ConnectOutcome::AccessRefused;
+    case FileError::Cancelled:
+      return ConnectOutcome::Stopped;
+    case FileError::Unreachable:
+      return ConnectOutcome::Unreachable;
+    default:
+      return ConnectOutcome::ReadFailed;
   }
 }
 
@@ -65,8 +72,8 @@ std::optional<text::Phrase> NotSharedBy(const DeviceEntry& entry, const std::str
       return std::nullopt;
     return folder.substr(prefix.size());
   };
-  const bool ownDevice = own.empty() || EqualsNoCase(entry.Computer, own) ||
-                         EqualsNoCase(NetworkComputerName(entry.Computer), computer);
+  const bool ownDevice =
+      own.empty() || EqualsNoCase(entry.Computer, own) || EqualsNoCase(NetworkComputerName(entry.Computer), computer);
   std::optional<std::string> share = shareOf(computer);
   if (!share && !own.empty()) share = shareOf(NetworkComputerName(own));
   if (!ownDevice || !share || !IsValidShareName(*share)) return notItsShare;
@@ -102,9 +109,7 @@ text::Phrase PortOf(const CommSettings& s) {
 
 }  // namespace
 
-std::string RemoteSpoolerShare(const std::string& computer) {
-  return computer + "\\" + kSpoolerShareName;
-}
+std::string RemoteSpoolerShare(const std::string& computer) { return computer + "\\" + kSpoolerShareName; }
 
 std::string RemoteAccessTestFile(const std::string& computer) { return RemoteSpoolerShare(computer) + "\\ZEQ.ini"; }
 
@@ -124,7 +129,8 @@ std::string ConnectOutcomeText(ConnectOutcome outcome, const std::string& comput
   const std::string plain = PlainComputerName(computer);
   switch (outcome) {
     case ConnectOutcome::Found:
-    case ConnectOutcome::Stopped: return {};
+    case ConnectOutcome::Stopped:
+      return {};
     case ConnectOutcome::NoSharedQueue:
       return FormatText(text_id::kNoSharedQueue, computer) + "\n\n" + ShownText(text_id::kNoSharedQueueHint);
     case ConnectOutcome::NoSuchComputer:

@@ -72,7 +72,9 @@ std::string AccessListFor(const std::string& shareName) {
 
 std::vector<std::string> InfoCommand() { return {"net", "usershare", "info", "--long"}; }
 
-std::vector<std::string> InfoCommand(const std::string& utf8Name) { return {"net", "usershare", "info", "--long", utf8Name}; }
+std::vector<std::string> InfoCommand(const std::string& utf8Name) {
+  return {"net", "usershare", "info", "--long", utf8Name};
+}
 
 std::vector<std::string> ListCommand() { return {"net", "usershare", "list", "--long"}; }
 
@@ -83,9 +85,7 @@ std::vector<std::string> AddCommand(const std::string& utf8Name, const std::stri
   return {"net", "usershare", "add", utf8Name, path, "", accessList, "guest_ok=n"};
 }
 
-std::vector<std::string> DeleteCommand(const std::string& utf8Name) {
-  return {"net", "usershare", "delete", utf8Name};
-}
+std::vector<std::string> DeleteCommand(const std::string& utf8Name) { return {"net", "usershare", "delete", utf8Name}; }
 
 std::vector<ShareRecord> ParseInfo(const std::string& out) {
   std::vector<ShareRecord> shares;

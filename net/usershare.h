@@ -31,10 +31,10 @@ enum Code : int {
 // Unix permissions).
 std::string AccessListFor(const std::string& shareName);
 
-std::vector<std::string> InfoCommand();  // all users' shares, long form
+std::vector<std::string> InfoCommand();                             // all users' shares, long form
 std::vector<std::string> InfoCommand(const std::string& utf8Name);  // one share, long form
-std::vector<std::string> ListCommand();  // the names of all users' shares, one a line
-std::vector<std::string> ConfigCommand();  // the Samba configuration's shares
+std::vector<std::string> ListCommand();                             // the names of all users' shares, one a line
+std::vector<std::string> ConfigCommand();                           // the Samba configuration's shares
 std::vector<std::string> AddCommand(const std::string& utf8Name, const std::string& path,
                                     const std::string& accessList);
 std::vector<std::string> DeleteCommand(const std::string& utf8Name);

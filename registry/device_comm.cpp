@@ -21,9 +21,8 @@ bool ReadModelCommSettings(CommSettings& record, const std::string& driverName, 
 bool ReadDeviceCommSettings(CommSettings& record, const DeviceEntry& device, const std::string& spoolerFile) {
   // Only the generic driver entry itself, spelled exactly, reads the generic
   // section; a device named alike in another case has its own.
-  const std::string section = IsGenericDriverEntry(device)
-                                  ? std::string(zeq::kGenericDriver)
-                                  : zeq::DeviceSection(device.Computer, device.Queue);
+  const std::string section = IsGenericDriverEntry(device) ? std::string(zeq::kGenericDriver)
+                                                           : zeq::DeviceSection(device.Computer, device.Queue);
   if (!device.IsRemote) return ReadCommSettings(record, section, spoolerFile);
   // A computer reached by its address names the device under its own name.
   const std::string file = zeq::RemoteSpoolerFile(device.Computer);

@@ -9,16 +9,15 @@
 namespace outrig {
 
 inline constexpr std::array<const char*, 28> kDefinitionKeys = {
-    "Type",          "DriverName",    "MachineModel",  "Server",       "CDriver",         "TypeFile",
-    "Built_in_font", "UseFooter",     "Bite",          "BiteOffset",   "Origin",          "FormFeed",
-    "mustM19",       "NoDraw",        "PlotCont",      "AutoMotionOpt", "OnePage",        "LastFA",
-    "WholePiecesPlot", "DefaultFontSize", "M70",       "WholePieces",  "PageX",           "PageY",
-    "Yoffset",       "GapAfterPlot",  "WholePiecesCut", "CRLF"};
+    "Type",        "DriverName",    "MachineModel", "Server",  "CDriver",         "TypeFile",        "Built_in_font",
+    "UseFooter",   "Bite",          "BiteOffset",   "Origin",  "FormFeed",        "mustM19",         "NoDraw",
+    "PlotCont",    "AutoMotionOpt", "OnePage",      "LastFA",  "WholePiecesPlot", "DefaultFontSize", "M70",
+    "WholePieces", "PageX",         "PageY",        "Yoffset", "GapAfterPlot",    "WholePiecesCut",  "CRLF"};
 
 struct DeviceDefinition {
   // One value per key of kDefinitionKeys, in that order.
   std::array<std::string, kDefinitionKeys.size()> Values;
-  std::string Section;     // "\\NAME\QUEUE"
+  std::string Section;  // "\\NAME\QUEUE"
   // The section read in SourceFile: Section, or the device's section under the
   // name that file gives its own computer (one reached by its address).
   std::string SourceSection;

@@ -11,18 +11,17 @@ namespace {
 // The eleven stored fields, as references; `E` is const or not.
 template <typename E>
 auto StoredFields(E& e) {
-  return std::tie(e.Type, e.RipQueue, e.Queue, e.DBFolder, e.DriverName, e.MachineModel, e.Computer,
-                  e.DBFolderRemote, e.ModelPath, e.IsDefault, e.IsRemote);
+  return std::tie(e.Type, e.RipQueue, e.Queue, e.DBFolder, e.DriverName, e.MachineModel, e.Computer, e.DBFolderRemote,
+                  e.ModelPath, e.IsDefault, e.IsRemote);
 }
 
 }  // namespace
 
 DeviceEntry::DeviceEntry(std::string type) : Type(std::move(type)) {}
 
-DeviceEntry::DeviceEntry(std::string queue, std::string dbFolder, std::string dbFolderRemote,
-                         std::string driverName, std::string machineModel, std::string modelPath,
-                         bool isDefault, std::string computer, bool isRemote, std::string ripQueue,
-                         std::string type)
+DeviceEntry::DeviceEntry(std::string queue, std::string dbFolder, std::string dbFolderRemote, std::string driverName,
+                         std::string machineModel, std::string modelPath, bool isDefault, std::string computer,
+                         bool isRemote, std::string ripQueue, std::string type)
     : Type(std::move(type)),
       RipQueue(std::move(ripQueue)),
       Queue(std::move(queue)),
@@ -35,8 +34,7 @@ DeviceEntry::DeviceEntry(std::string queue, std::string dbFolder, std::string db
       IsDefault(isDefault),
       IsRemote(isRemote) {}
 
-DeviceEntry::DeviceEntry(std::string computer, std::string queue, bool isDefault, bool isRemote,
-                         std::string type)
+DeviceEntry::DeviceEntry(std::string computer, std::string queue, bool isDefault, bool isRemote, std::string type)
     : Type(std::move(type)),
       Queue(std::move(queue)),
       Computer(std::move(computer)),

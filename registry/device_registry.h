@@ -41,8 +41,8 @@ struct DeviceEntry {
 
   explicit DeviceEntry(std::string type = {});
   DeviceEntry(std::string queue, std::string dbFolder, std::string dbFolderRemote, std::string driverName,
-              std::string machineModel, std::string modelPath, bool isDefault, std::string computer,
-              bool isRemote, std::string ripQueue, std::string type);
+              std::string machineModel, std::string modelPath, bool isDefault, std::string computer, bool isRemote,
+              std::string ripQueue, std::string type);
   DeviceEntry(std::string computer, std::string queue, bool isDefault, bool isRemote, std::string type);
   // Copying takes the stored fields only: the copy's server choice is empty.
   DeviceEntry(const DeviceEntry& other);

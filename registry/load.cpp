@@ -16,9 +16,7 @@ namespace outrig {
 namespace {
 
 // Kind of the list empty (every kind) or the same word as `type`.
-bool KindAccepts(const std::string& kind, const std::string& type) {
-  return kind.empty() || EqualsNoCase(kind, type);
-}
+bool KindAccepts(const std::string& kind, const std::string& type) { return kind.empty() || EqualsNoCase(kind, type); }
 
 bool IsThisComputer(const std::string& name, const std::string& computersValue, const std::string& thisName) {
   return computersValue == zeq::kLocal || (!thisName.empty() && EqualsNoCase(thisName, name));
@@ -49,9 +47,9 @@ std::optional<text::Phrase> UnsafeValueOf(const std::string& section) {
 // What reading a device from its own computer's file came to.
 struct RemoteRead {
   bool loaded = false;
-  bool remoteSelected = false;  // the remote file is the selected profile
-  bool refused = false;         // a value would be used unsafely
-  bool otherKind = false;       // the device is of another kind than the list
+  bool remoteSelected = false;      // the remote file is the selected profile
+  bool refused = false;             // a value would be used unsafely
+  bool otherKind = false;           // the device is of another kind than the list
   std::optional<text::Phrase> why;  // set when the computer answered and the device did not load
 };
 
@@ -226,8 +224,8 @@ bool AddGenericDriverEntry(DeviceRegistry& registry) {
   std::string queueFolder = QueueRootFolder();
   if (queueFolder.empty()) queueFolder = files.TemporaryFolder();
   if (queueFolder.empty()) queueFolder.push_back('/');
-  registry.Entries.emplace_back(LoadText(text_id::kGenericDriver), queueFolder, std::string(), driverName,
-                                machineModel, std::string(), false, zeq::kLocal, false, std::string(), type);
+  registry.Entries.emplace_back(LoadText(text_id::kGenericDriver), queueFolder, std::string(), driverName, machineModel,
+                                std::string(), false, zeq::kLocal, false, std::string(), type);
   return true;
 }
 

@@ -77,9 +77,12 @@ ValueUse UseOfValue(const std::string& key) {
 bool IsSafeValue(const std::string& key, const std::string& value) {
   if (value.empty()) return true;
   switch (UseOfValue(key)) {
-    case ValueUse::FileName: return IsBareFileName(value);
-    case ValueUse::Program: return IsBareProgramName(value);
-    case ValueUse::Text: return true;
+    case ValueUse::FileName:
+      return IsBareFileName(value);
+    case ValueUse::Program:
+      return IsBareProgramName(value);
+    case ValueUse::Text:
+      return true;
   }
   return false;
 }

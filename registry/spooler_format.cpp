@@ -12,7 +12,9 @@ std::string NetworkName(const std::string& computer, const std::string& item) {
 
 std::string ComputerSection(const std::string& computer) { return NetworkName(computer); }
 
-std::string DeviceSection(const std::string& computer, const std::string& queue) { return NetworkName(computer, queue); }
+std::string DeviceSection(const std::string& computer, const std::string& queue) {
+  return NetworkName(computer, queue);
+}
 
 std::string RemoteSpoolerFile(const std::string& computer) {
   if (computer.empty()) return {};
@@ -24,8 +26,7 @@ std::string DefaultSectionOf(const std::string& type) {
     const char* kind;
     const char* section;
   };
-  static constexpr KindDefault kTable[] = {
-      {kPlot, kDefault}, {kPrint, kDefaultPrinter}, {kEngrave, kDefaultEngrave}};
+  static constexpr KindDefault kTable[] = {{kPlot, kDefault}, {kPrint, kDefaultPrinter}, {kEngrave, kDefaultEngrave}};
   for (const auto& row : kTable) {
     if (EqualsNoCase(type, row.kind)) return row.section;
   }

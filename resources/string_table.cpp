@@ -48,20 +48,36 @@ constexpr StringEntry kStrings[] = {
     {34, OUTRIG_TEXT("StringTable", "The name %s  is already used. Please enter a defferent name")},
     {38, OUTRIG_TEXT("StringTable", "Failed to create folder: %s.\nCheck protection and free disk space.")},
     {40, OUTRIG_TEXT("StringTable", "Default Printer:")},
-    {41, OUTRIG_TEXT("StringTable", "This wizard helps you install your plotter or connect to a network \nplotter.This plotter will be managed by:")},
+    {41, OUTRIG_TEXT("StringTable",
+                     "This wizard helps you install your plotter or connect to a network \nplotter.This plotter will "
+                     "be managed by:")},
     {44, OUTRIG_TEXT("StringTable", "Queue")},
     {45, OUTRIG_TEXT("StringTable", "Computer")},
-    {52, OUTRIG_TEXT("StringTable", "This wizard helps you install your printer or connect to a network\nprinter.This printer will be managed by:")},
-    {54, OUTRIG_TEXT("StringTable", "The plotter is connected to a port in my computer. All \ncommuniction settings will be done from this computer only.")},
-    {60, OUTRIG_TEXT("StringTable", "The printer is connected to a port in my computer. All \ncommuniction settings will be done from this computer only.")},
-    {70, OUTRIG_TEXT("StringTable", "Connect to a plotter which is attached to another computer. All \ncommuniction settings will be handled from the remote computer.")},
-    {71, OUTRIG_TEXT("StringTable", "Connect to a printer which is attached to another computer. All \ncommuniction settings will be handled from the remote computer.")},
+    {52, OUTRIG_TEXT("StringTable",
+                     "This wizard helps you install your printer or connect to a network\nprinter.This printer will be "
+                     "managed by:")},
+    {54, OUTRIG_TEXT("StringTable",
+                     "The plotter is connected to a port in my computer. All \ncommuniction settings will be done from "
+                     "this computer only.")},
+    {60, OUTRIG_TEXT("StringTable",
+                     "The printer is connected to a port in my computer. All \ncommuniction settings will be done from "
+                     "this computer only.")},
+    {70, OUTRIG_TEXT("StringTable",
+                     "Connect to a plotter which is attached to another computer. All \ncommuniction settings will be "
+                     "handled from the remote computer.")},
+    {71, OUTRIG_TEXT("StringTable",
+                     "Connect to a printer which is attached to another computer. All \ncommuniction settings will be "
+                     "handled from the remote computer.")},
     {74, OUTRIG_TEXT("StringTable", "\nPlease assign a name to this plotter:")},
-    {75, OUTRIG_TEXT("StringTable", "Please assign a logical name to this printer. The logical\nname will appear in your setup dialog for printing.")},
+    {75, OUTRIG_TEXT("StringTable",
+                     "Please assign a logical name to this printer. The logical\nname will appear in your setup dialog "
+                     "for printing.")},
     {76, OUTRIG_TEXT("StringTable", "&Plotter Name:")},
     {77, OUTRIG_TEXT("StringTable", "&Queue Name:")},
-    {78, OUTRIG_TEXT("StringTable", "Define the location of this plotter's queue. Plotting jobs will be \nplaced in this location.")},
-    {79, OUTRIG_TEXT("StringTable", "Define the location of this printer's queue. Printing jobs will be \nplaced in this location.")},
+    {78, OUTRIG_TEXT("StringTable",
+                     "Define the location of this plotter's queue. Plotting jobs will be \nplaced in this location.")},
+    {79, OUTRIG_TEXT("StringTable",
+                     "Define the location of this printer's queue. Printing jobs will be \nplaced in this location.")},
     {80, OUTRIG_TEXT("StringTable", "Plotter's Queue &Folder:")},
     {82, OUTRIG_TEXT("StringTable", "Printer's Queue &Folder:")},
     {87, OUTRIG_TEXT("StringTable", "&Shared Plotter")},
@@ -94,22 +110,35 @@ constexpr StringEntry kStrings[] = {
     {139, OUTRIG_TEXT("StringTable", "Install Printers:")},
     {144, OUTRIG_TEXT("StringTable", "Default Engrave:")},
     {145, OUTRIG_TEXT("StringTable", "Install Engravers:")},
-    {146, OUTRIG_TEXT("StringTable", "This wizard helps you install your Engrever or connect to a network \nEngraver.This Engrever  will be managed by:")},
-    {147, OUTRIG_TEXT("StringTable", "The Engraver is connected to a port in my computer. All \ncommuniction settings will be done from this computer only.")},
-    {148, OUTRIG_TEXT("StringTable", "Connect to a Engraver which is attached to another computer. All \ncommuniction settings will be handled from the remote computer.")},
+    {146, OUTRIG_TEXT("StringTable",
+                      "This wizard helps you install your Engrever or connect to a network \nEngraver.This Engrever  "
+                      "will be managed by:")},
+    {147, OUTRIG_TEXT("StringTable",
+                      "The Engraver is connected to a port in my computer. All \ncommuniction settings will be done "
+                      "from this computer only.")},
+    {148, OUTRIG_TEXT("StringTable",
+                      "Connect to a Engraver which is attached to another computer. All \ncommuniction settings will "
+                      "be handled from the remote computer.")},
     {151, OUTRIG_TEXT("StringTable", "\nPlease assign a name to this Engraver:")},
     {153, OUTRIG_TEXT("StringTable", "&Engraver Name:")},
-    {155, OUTRIG_TEXT("StringTable", "Define the location of this Engraver's queue. Engraving jobs will be \nplaced in this location.")},
+    {155,
+     OUTRIG_TEXT("StringTable",
+                 "Define the location of this Engraver's queue. Engraving jobs will be \nplaced in this location.")},
     {157, OUTRIG_TEXT("StringTable", "Engraver's Queue &Folder:")},
     {161, OUTRIG_TEXT("StringTable", "&Shared Engraver")},
     {163, OUTRIG_TEXT("StringTable", "Illegal character.")},
     {1241, OUTRIG_TEXT("StringTable", "You Can't change the setting, this is a network computer!")},
     {1242, OUTRIG_TEXT("StringTable", "You are deleting default computer, are you sure?")},
-    {1243, OUTRIG_TEXT("StringTable", "This is a remote computer, you can't change communication\n setting on remote computer!")},
+    {1243, OUTRIG_TEXT("StringTable",
+                       "This is a remote computer, you can't change communication\n setting on remote computer!")},
     // Refusals of our own, for names and files the spooler configuration cannot take.
-    {2001, OUTRIG_TEXT("StringTable", "Device %s cannot be added: its name holds characters that the spooler configuration file cannot keep.")},
+    {2001,
+     OUTRIG_TEXT(
+         "StringTable",
+         "Device %s cannot be added: its name holds characters that the spooler configuration file cannot keep.")},
     {2002, OUTRIG_TEXT("StringTable", "The spooler configuration file %s could not be written.")},
-    {2003, OUTRIG_TEXT("StringTable", "The device %s is no longer in the spooler configuration file; nothing was changed.")},
+    {2003,
+     OUTRIG_TEXT("StringTable", "The device %s is no longer in the spooler configuration file; nothing was changed.")},
     {2004, OUTRIG_TEXT("StringTable", "The spooler configuration file %s cannot be changed.")},
     {2005, OUTRIG_TEXT("StringTable", "The generic driver entry cannot be deleted or changed.")},
     {2006, OUTRIG_TEXT("StringTable", "The settings of %s were not saved: %s.")},
@@ -125,21 +154,39 @@ constexpr StringEntry kStrings[] = {
     {2015, OUTRIG_TEXT("StringTable", "Checking...")},
     {2016, OUTRIG_TEXT("StringTable", "Close")},
     // What a failed network wait means and what to do about it.
-    {2110, OUTRIG_TEXT("StringTable", "Only devices whose queue is shared are listed. Share the device on that computer (the Shared box when it is added there), then connect again.")},
-    {2111, OUTRIG_TEXT("StringTable", "No computer answers to the name %s. Check the spelling, or open Entire Network and pick the computer from the list.")},
-    {2112, OUTRIG_TEXT("StringTable", "The computer did not answer within %s seconds. Check that it is switched on and connected to the network, then try again. A slow network may need a longer wait: %s, in milliseconds.")},
-    {2113, OUTRIG_TEXT("StringTable", "The computer answered, but it has no ZEQ share, or no ZEQ.ini in it. Its spooler folder is shared as ZEQ when a device is added there with the Shared box ticked.")},
-    {2114, OUTRIG_TEXT("StringTable", "The computer refused access to its ZEQ share. Put a user name and password that it accepts into %s (lines username=, password= and domain=; readable by you alone: chmod 600), then try again.")},
-    {2115, OUTRIG_TEXT("StringTable", "The computer could not be reached: the connection was refused or has no route. Check that it is switched on and shares files, then try again.")},
-    {2116, OUTRIG_TEXT("StringTable", "Its ZEQ.ini could not be read: the file is damaged or too large, or the connection broke. Try again; if it goes on, look at the file on that computer.")},
+    {2110, OUTRIG_TEXT("StringTable",
+                       "Only devices whose queue is shared are listed. Share the device on that computer (the Shared "
+                       "box when it is added there), then connect again.")},
+    {2111, OUTRIG_TEXT("StringTable",
+                       "No computer answers to the name %s. Check the spelling, or open Entire Network and pick the "
+                       "computer from the list.")},
+    {2112, OUTRIG_TEXT("StringTable",
+                       "The computer did not answer within %s seconds. Check that it is switched on and connected to "
+                       "the network, then try again. A slow network may need a longer wait: %s, in milliseconds.")},
+    {2113, OUTRIG_TEXT("StringTable",
+                       "The computer answered, but it has no ZEQ share, or no ZEQ.ini in it. Its spooler folder is "
+                       "shared as ZEQ when a device is added there with the Shared box ticked.")},
+    {2114,
+     OUTRIG_TEXT("StringTable",
+                 "The computer refused access to its ZEQ share. Put a user name and password that it accepts into %s "
+                 "(lines username=, password= and domain=; readable by you alone: chmod 600), then try again.")},
+    {2115, OUTRIG_TEXT("StringTable",
+                       "The computer could not be reached: the connection was refused or has no route. Check that it "
+                       "is switched on and shares files, then try again.")},
+    {2116, OUTRIG_TEXT("StringTable",
+                       "Its ZEQ.ini could not be read: the file is damaged or too large, or the connection broke. Try "
+                       "again; if it goes on, look at the file on that computer.")},
     {2120, OUTRIG_TEXT("StringTable", "Looking for computers on the network...")},
     {2121, OUTRIG_TEXT("StringTable", "Connecting to %s...")},
-    {2122, OUTRIG_TEXT("StringTable", "No computers were found on the network. Type the computer's name above and press Connect.")},
+    {2122, OUTRIG_TEXT("StringTable",
+                       "No computers were found on the network. Type the computer's name above and press Connect.")},
     {2123, OUTRIG_TEXT("StringTable", "Stopped. The computers found so far are listed.")},
     {2124, OUTRIG_TEXT("StringTable", "Computers found: %s.")},
     {2125, OUTRIG_TEXT("StringTable", "Stopped. Nothing was added.")},
     {2126, OUTRIG_TEXT("StringTable", "%s is not listed: %s")},
-    {2130, OUTRIG_TEXT("StringTable", "No printers are set up on this computer. Add one in the desktop's printer settings (or with lpadmin), then press Refresh.")},
+    {2130, OUTRIG_TEXT("StringTable",
+                       "No printers are set up on this computer. Add one in the desktop's printer settings (or with "
+                       "lpadmin), then press Refresh.")},
     {2131, OUTRIG_TEXT("StringTable", "Please choose the port the device is connected to.")},
     {2132, OUTRIG_TEXT("StringTable", "Please choose the folder of the marker files to nest.")},
     {2133, OUTRIG_TEXT("StringTable", "Please choose the folder for the nested files.")},
@@ -171,9 +218,7 @@ std::string ShownText(int id) {
 
 void SetTextTranslator(TextTranslator translator) { Translator() = translator; }
 
-std::string FormatText(int id, const std::string& a) {
-  return FormatPattern(ShownText(id), {a});
-}
+std::string FormatText(int id, const std::string& a) { return FormatPattern(ShownText(id), {a}); }
 
 std::string FormatText(int id, const std::string& a, const std::string& b) {
   return FormatPattern(ShownText(id), {a, b});

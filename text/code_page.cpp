@@ -19,12 +19,11 @@ struct LanguageCodePage {
   int codePage;
 };
 constexpr LanguageCodePage kLanguages[] = {
-    {"cs", 1250}, {"sk", 1250}, {"pl", 1250}, {"hu", 1250}, {"sl", 1250}, {"hr", 1250}, {"bs", 1250},
-    {"ro", 1250}, {"sq", 1250}, {"ru", 1251}, {"uk", 1251}, {"be", 1251}, {"bg", 1251}, {"mk", 1251},
-    {"sr", 1251}, {"kk", 1251}, {"ky", 1251}, {"tt", 1251}, {"mn", 1251}, {"ba", 1251}, {"tg", 1251},
-    {"el", 1253}, {"tr", 1254}, {"az", 1254}, {"uz", 1254}, {"he", 1255}, {"iw", 1255}, {"yi", 1255},
-    {"ar", 1256}, {"fa", 1256}, {"ur", 1256}, {"et", 1257}, {"lv", 1257}, {"lt", 1257}, {"vi", 1258},
-    {"th", 874},  {"zh", 0},    {"ja", 0},    {"ko", 0},
+    {"cs", 1250}, {"sk", 1250}, {"pl", 1250}, {"hu", 1250}, {"sl", 1250}, {"hr", 1250}, {"bs", 1250}, {"ro", 1250},
+    {"sq", 1250}, {"ru", 1251}, {"uk", 1251}, {"be", 1251}, {"bg", 1251}, {"mk", 1251}, {"sr", 1251}, {"kk", 1251},
+    {"ky", 1251}, {"tt", 1251}, {"mn", 1251}, {"ba", 1251}, {"tg", 1251}, {"el", 1253}, {"tr", 1254}, {"az", 1254},
+    {"uz", 1254}, {"he", 1255}, {"iw", 1255}, {"yi", 1255}, {"ar", 1256}, {"fa", 1256}, {"ur", 1256}, {"et", 1257},
+    {"lv", 1257}, {"lt", 1257}, {"vi", 1258}, {"th", 874},  {"zh", 0},    {"ja", 0},    {"ko", 0},
 };
 
 // Unicode's simple case pairs in the blocks that single-byte Windows code
@@ -39,16 +38,26 @@ char32_t UpperOf(char32_t c) {
   const bool pairEvenLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
   if (pairEvenLower) return (c & 1) ? c : c - 1;
   switch (c) {
-    case 0x192: return 0x191;
-    case 0x1A1: return 0x1A0;
-    case 0x1B0: return 0x1AF;
-    case 0x3AC: return 0x386;
-    case 0x3CC: return 0x38C;
-    case 0x3CD: return 0x38E;
-    case 0x3CE: return 0x38F;
-    case 0x3C2: return 0x3A3;  // final sigma
-    case 0x491: return 0x490;
-    default: break;
+    case 0x192:
+      return 0x191;
+    case 0x1A1:
+      return 0x1A0;
+    case 0x1B0:
+      return 0x1AF;
+    case 0x3AC:
+      return 0x386;
+    case 0x3CC:
+      return 0x38C;
+    case 0x3CD:
+      return 0x38E;
+    case 0x3CE:
+      return 0x38F;
+    case 0x3C2:
+      return 0x3A3;  // final sigma
+    case 0x491:
+      return 0x490;
+    default:
+      break;
   }
   if (c >= 0x3AD && c <= 0x3AF) return c - 0x25;
   if ((c >= 0x3B1 && c <= 0x3C1) || (c >= 0x3C3 && c <= 0x3CB)) return c - 0x20;
@@ -66,15 +75,24 @@ char32_t LowerOf(char32_t c) {
   const bool pairEvenLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
   if (pairEvenLower) return (c & 1) ? c + 1 : c;
   switch (c) {
-    case 0x191: return 0x192;
-    case 0x1A0: return 0x1A1;
-    case 0x1AF: return 0x1B0;
-    case 0x386: return 0x3AC;
-    case 0x38C: return 0x3CC;
-    case 0x38E: return 0x3CD;
-    case 0x38F: return 0x3CE;
-    case 0x490: return 0x491;
-    default: break;
+    case 0x191:
+      return 0x192;
+    case 0x1A0:
+      return 0x1A1;
+    case 0x1AF:
+      return 0x1B0;
+    case 0x386:
+      return 0x3AC;
+    case 0x38C:
+      return 0x3CC;
+    case 0x38E:
+      return 0x3CD;
+    case 0x38F:
+      return 0x3CE;
+    case 0x490:
+      return 0x491;
+    default:
+      break;
   }
   if (c >= 0x388 && c <= 0x38A) return c + 0x25;
   if ((c >= 0x391 && c <= 0x3A1) || (c >= 0x3A3 && c <= 0x3AB)) return c + 0x20;
@@ -123,10 +141,10 @@ std::unique_ptr<detail::CodePageTables> Build(int number) {
     if (t->codePoint[static_cast<std::size_t>(b)] != static_cast<char32_t>(b)) return nullptr;
   }
   for (int b = 0x80; b < 0x100; ++b) {
-    t->high[static_cast<std::size_t>(b - 0x80)] = {t->codePoint[static_cast<std::size_t>(b)], static_cast<unsigned char>(b)};
+    t->high[static_cast<std::size_t>(b - 0x80)] = {t->codePoint[static_cast<std::size_t>(b)],
+                                                   static_cast<unsigned char>(b)};
   }
-  std::stable_sort(t->high.begin(), t->high.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(t->high.begin(), t->high.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   auto byteOf = [&t](char32_t cp, unsigned char fallback) -> unsigned char {
     if (cp < 0x80) return static_cast<unsigned char>(cp);
     auto it = std::lower_bound(t->high.begin(), t->high.end(), std::make_pair(cp, static_cast<unsigned char>(0)),

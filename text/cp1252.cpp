@@ -25,7 +25,8 @@ char32_t CodePointOf(unsigned char byte) { return detail::Current().codePoint[by
 std::optional<unsigned char> ByteOf(char32_t cp) {
   if (cp < 0x80) return static_cast<unsigned char>(cp);
   const auto& high = detail::Current().high;
-  auto it = std::lower_bound(high.begin(), high.end(), cp, [](const auto& entry, char32_t c) { return entry.first < c; });
+  auto it =
+      std::lower_bound(high.begin(), high.end(), cp, [](const auto& entry, char32_t c) { return entry.first < c; });
   if (it == high.end() || it->first != cp) return std::nullopt;
   return it->second;
 }

@@ -103,7 +103,8 @@ class Reader {
     if (bytes.size() > kMaxDocumentBytes) {
       return Fail(SHOWN_TEXT("Core", "the document is larger than %1"), {text::SizeText(kMaxDocumentBytes)});
     }
-    if (!DepthWithin(bytes)) return Fail(SHOWN_TEXT("Core", "the document nests deeper than %1 levels"), {std::to_string(kMaxDepth)});
+    if (!DepthWithin(bytes))
+      return Fail(SHOWN_TEXT("Core", "the document nests deeper than %1 levels"), {std::to_string(kMaxDepth)});
     json root;
     // A key given twice in one object would leave one of the two values
     // unread, whichever the parser keeps: such a document is refused. The
@@ -128,7 +129,8 @@ class Reader {
     if (twice) return Fail(SHOWN_TEXT("Core", "the key \"%1\" is given twice in one object"), {*twice});
     if (!root.is_object()) return Fail(SHOWN_TEXT("Core", "the document is not a JSON object"), {});
     if (!root.contains("format") || !root["format"].is_string() || root["format"] != kFormatName) {
-      return Fail(SHOWN_TEXT("Core", "format: not an outrig device document (\"format\": \"%1\" is missing)"), {kFormatName});
+      return Fail(SHOWN_TEXT("Core", "format: not an outrig device document (\"format\": \"%1\" is missing)"),
+                  {kFormatName});
     }
     if (!root.contains("version") || !root["version"].is_number_integer()) {
       return Fail(SHOWN_TEXT("Core", "version: a whole number is needed"), {});
@@ -180,7 +182,8 @@ class Reader {
       return Fail(SHOWN_TEXT("Core", "%1: missing"), {where + "." + field});
     }
     const json& j = parent[field];
-    if (!j.is_string()) return Fail(SHOWN_TEXT("Core", "%1: a text is needed, not %2"), {where + "." + field, TypeName(j)});
+    if (!j.is_string())
+      return Fail(SHOWN_TEXT("Core", "%1: a text is needed, not %2"), {where + "." + field, TypeName(j)});
     return FileText(j.get_ref<const std::string&>(), where + "." + field, out);
   }
 
@@ -206,27 +209,34 @@ class Reader {
   bool Value(const std::string& value, const std::string& where) {
     if (value.size() > kMaxValue || !ini::IsStorableValue(value)) {
       return value.size() > kMaxValue
-                 ? Fail(SHOWN_TEXT("Core", "%1: the value cannot be stored in the spooler file (longer than %2 characters)"),
+                 ? Fail(SHOWN_TEXT("Core",
+                                   "%1: the value cannot be stored in the spooler file (longer than %2 characters)"),
                         {where, std::to_string(kMaxValue)})
-                 : Fail(SHOWN_TEXT("Core", "%1: the value cannot be stored in the spooler file (a line break or a control character)"),
+                 : Fail(SHOWN_TEXT(
+                            "Core",
+                            "%1: the value cannot be stored in the spooler file (a line break or a control character)"),
                         {where});
     }
     return true;
   }
 
   bool Computers(const json& root, Document& doc) {
-    if (!root.contains("computers") || !root["computers"].is_array()) return Fail(SHOWN_TEXT("Core", "%1: a list is needed"), {"computers"});
+    if (!root.contains("computers") || !root["computers"].is_array())
+      return Fail(SHOWN_TEXT("Core", "%1: a list is needed"), {"computers"});
     const json& list = root["computers"];
-    if (list.size() > kMaxComputers) return Fail(SHOWN_TEXT("Core", "%1: more than %2"), {"computers", std::to_string(kMaxComputers)});
+    if (list.size() > kMaxComputers)
+      return Fail(SHOWN_TEXT("Core", "%1: more than %2"), {"computers", std::to_string(kMaxComputers)});
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string where = "computers[" + std::to_string(i) + "]";
       const json& c = list[i];
       if (!c.is_object()) return Fail(SHOWN_TEXT("Core", "%1: an object is needed, not %2"), {where, TypeName(c)});
       std::string name;
       if (!Text(c, "name", where, name) || !Name(name, where + ".name")) return false;
-      if (!c.contains("local") || !c["local"].is_boolean()) return Fail(SHOWN_TEXT("Core", "%1: true or false is needed"), {where + ".local"});
+      if (!c.contains("local") || !c["local"].is_boolean())
+        return Fail(SHOWN_TEXT("Core", "%1: true or false is needed"), {where + ".local"});
       for (const auto& [other, local] : doc.computers) {
-        if (EqualsNoCase(other, name)) return Fail(SHOWN_TEXT("Core", "%1: \"%2\" is listed twice"), {where + ".name", Utf8(name)});
+        if (EqualsNoCase(other, name))
+          return Fail(SHOWN_TEXT("Core", "%1: \"%2\" is listed twice"), {where + ".name", Utf8(name)});
       }
       doc.computers.emplace_back(name, c["local"].get<bool>());
     }
@@ -240,7 +250,8 @@ class Reader {
   bool Section(const json& device, const char* field, const std::string& where, bool& has, KeyValues& out) {
     if (!device.contains(field)) return true;
     const json& list = device[field];
-    if (!list.is_array()) return Fail(SHOWN_TEXT("Core", "%1: a list of [key, value] pairs is needed"), {where + "." + field});
+    if (!list.is_array())
+      return Fail(SHOWN_TEXT("Core", "%1: a list of [key, value] pairs is needed"), {where + "." + field});
     if (list.size() > kMaxKeys) {
       return Fail(SHOWN_TEXT("Core", "%1: more than %2 keys"), {where + "." + field, std::to_string(kMaxKeys)});
     }
@@ -281,7 +292,8 @@ class Reader {
   bool SectionValues(const Device& d, const KeyValues& keys, const std::string& where, bool rip) {
     const std::string* type = Find(keys, "Type");
     if (rip) {
-      if (type == nullptr || !EqualsNoCase(*type, zeq::kRip)) return Fail(SHOWN_TEXT("Core", "%1: a RIP section needs Type=Rip"), {where});
+      if (type == nullptr || !EqualsNoCase(*type, zeq::kRip))
+        return Fail(SHOWN_TEXT("Core", "%1: a RIP section needs Type=Rip"), {where});
     } else if (type == nullptr || !CanonicalKind(*type)) {
       return Fail(SHOWN_TEXT("Core", "%1: Type must be Plot, Print or Engrave"), {where});
     }
@@ -317,9 +329,11 @@ class Reader {
   }
 
   bool Devices(const json& root, Document& doc) {
-    if (!root.contains("devices") || !root["devices"].is_array()) return Fail(SHOWN_TEXT("Core", "%1: a list is needed"), {"devices"});
+    if (!root.contains("devices") || !root["devices"].is_array())
+      return Fail(SHOWN_TEXT("Core", "%1: a list is needed"), {"devices"});
     const json& list = root["devices"];
-    if (list.size() > kMaxDevices) return Fail(SHOWN_TEXT("Core", "%1: more than %2"), {"devices", std::to_string(kMaxDevices)});
+    if (list.size() > kMaxDevices)
+      return Fail(SHOWN_TEXT("Core", "%1: more than %2"), {"devices", std::to_string(kMaxDevices)});
     // The queues (and RIP queues) given so far, by computer, case ignored:
     // a device whose queue or RIP queue is among them is given twice.
     std::unordered_set<std::string> given;
@@ -337,20 +351,26 @@ class Reader {
       const auto computer = std::find_if(doc.computers.begin(), doc.computers.end(),
                                          [&](const auto& c) { return c.first == d.computer; });
       if (computer == doc.computers.end()) {
-        return Fail(SHOWN_TEXT("Core", "%1: \"%2\" is not in the document's computers"), {where + ".computer", Utf8(d.computer)});
+        return Fail(SHOWN_TEXT("Core", "%1: \"%2\" is not in the document's computers"),
+                    {where + ".computer", Utf8(d.computer)});
       }
       d.local = computer->second;
       if (!Section(j, "section", where, d.hasSection, d.section)) return false;
-      if (d.local && !d.hasSection) return Fail(SHOWN_TEXT("Core", "%1: a device of this computer needs its section"), {where + ".section"});
+      if (d.local && !d.hasSection)
+        return Fail(SHOWN_TEXT("Core", "%1: a device of this computer needs its section"), {where + ".section"});
       if (d.hasSection && !SectionValues(d, d.section, where + ".section", false)) return false;
       if (!d.hasSection && !CanonicalKind(d.listed)) {
-        return Fail(SHOWN_TEXT("Core", "%1: without a section the kind must be Plot, Print or Engrave"), {where + ".listed"});
+        return Fail(SHOWN_TEXT("Core", "%1: without a section the kind must be Plot, Print or Engrave"),
+                    {where + ".listed"});
       }
       if (j.contains("rip")) {
         const json& rip = j["rip"];
-        if (!rip.is_object()) return Fail(SHOWN_TEXT("Core", "%1: an object is needed, not %2"), {where + ".rip", TypeName(rip)});
-        if (!Text(rip, "queue", where + ".rip", d.ripQueue) || !Name(d.ripQueue, where + ".rip.queue", true)) return false;
-        if (EqualsNoCase(d.ripQueue, d.queue)) return Fail(SHOWN_TEXT("Core", "%1: the device's own queue"), {where + ".rip.queue"});
+        if (!rip.is_object())
+          return Fail(SHOWN_TEXT("Core", "%1: an object is needed, not %2"), {where + ".rip", TypeName(rip)});
+        if (!Text(rip, "queue", where + ".rip", d.ripQueue) || !Name(d.ripQueue, where + ".rip.queue", true))
+          return false;
+        if (EqualsNoCase(d.ripQueue, d.queue))
+          return Fail(SHOWN_TEXT("Core", "%1: the device's own queue"), {where + ".rip.queue"});
         if (!Text(rip, "listed", where + ".rip", d.ripListed) || !Value(d.ripListed, where + ".rip.listed")) {
           return false;
         }
@@ -371,11 +391,13 @@ class Reader {
   bool Defaults(const json& root, Document& doc) {
     if (!root.contains("defaults")) return true;
     const json& defs = root["defaults"];
-    if (!defs.is_object()) return Fail(SHOWN_TEXT("Core", "%1: an object is needed, not %2"), {"defaults", TypeName(defs)});
+    if (!defs.is_object())
+      return Fail(SHOWN_TEXT("Core", "%1: an object is needed, not %2"), {"defaults", TypeName(defs)});
     for (const auto& [kindWord, def] : defs.items()) {
       const std::string where = "defaults." + kindWord;
       const auto kind = CanonicalKind(kindWord);
-      if (!kind || *kind != kindWord) return Fail(SHOWN_TEXT("Core", "%1: the kinds are Plot, Print and Engrave"), {where});
+      if (!kind || *kind != kindWord)
+        return Fail(SHOWN_TEXT("Core", "%1: the kinds are Plot, Print and Engrave"), {where});
       if (!def.is_object()) return Fail(SHOWN_TEXT("Core", "%1: an object is needed, not %2"), {where, TypeName(def)});
       std::string computer, queue;
       if (!Text(def, "computer", where, computer) || !Text(def, "queue", where, queue)) return false;
@@ -450,8 +472,8 @@ bool ListsQueue(const std::string& computer, const std::string& queue) {
 bool DeviceInFile(const Device& d) {
   if (ListsQueue(d.computer, d.queue)) return true;
   if (!ReadProfileKeys(zeq::DeviceSection(d.computer, d.queue)).empty()) return true;
-  return !d.ripQueue.empty() && (ListsQueue(d.computer, d.ripQueue) ||
-                                 !ReadProfileKeys(zeq::DeviceSection(d.computer, d.ripQueue)).empty());
+  return !d.ripQueue.empty() &&
+         (ListsQueue(d.computer, d.ripQueue) || !ReadProfileKeys(zeq::DeviceSection(d.computer, d.ripQueue)).empty());
 }
 
 void RemoveFromFile(const Device& d) {
@@ -523,12 +545,9 @@ ExportResult ExportDevices(const std::string& spoolerFile, const std::string& ki
     if (q == nullptr || !EqualsNoCase(q->type.empty() ? q->listed : q->type, k)) continue;
     defaults[k] = {{"computer", Utf8(computer)}, {"queue", Utf8(queue)}};
   }
-  json doc = {{"format", kFormatName},
-              {"version", kFormatVersion},
-              {"kind", kind.empty() ? json(nullptr) : json(kind)},
-              {"computers", computers},
-              {"devices", devices},
-              {"defaults", defaults}};
+  json doc = {
+      {"format", kFormatName},  {"version", kFormatVersion}, {"kind", kind.empty() ? json(nullptr) : json(kind)},
+      {"computers", computers}, {"devices", devices},        {"defaults", defaults}};
   const std::string* last = view.Find(zeq::kGeneral, "LastComputerQueue");
   if (last && !last->empty()) doc["lastComputerQueue"] = Utf8(*last);
   result.document = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
@@ -582,7 +601,8 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
     if (options.existing == Existing::Refuse) {
       result.status = ImportStatus::Conflict;
       Refuse(result,
-             SHOWN_TEXT("Core", "device %1 is already in %2 (--skip-existing leaves such devices, --replace replaces them); "
+             SHOWN_TEXT("Core",
+                        "device %1 is already in %2 (--skip-existing leaves such devices, --replace replaces them); "
                         "nothing was written"),
              {Utf8(d.Display()), options.spoolerFile});
       return result;
@@ -597,12 +617,16 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
     const bool used = std::any_of(toWrite.begin(), toWrite.end(), [&](const Device* d) { return d->computer == name; });
     if (!used) continue;
     result.status = ImportStatus::Conflict;
-    Refuse(result,
-           local ? SHOWN_TEXT("Core", "computer %1 is another computer in %2 but this computer in the document (--replace takes the "
-                              "document's); nothing was written")
-                 : SHOWN_TEXT("Core", "computer %1 is this computer in %2 but another computer in the document (--replace takes the "
-                              "document's); nothing was written"),
-           {Utf8(name), options.spoolerFile});
+    Refuse(
+        result,
+        local
+            ? SHOWN_TEXT("Core",
+                         "computer %1 is another computer in %2 but this computer in the document (--replace takes the "
+                         "document's); nothing was written")
+            : SHOWN_TEXT("Core",
+                         "computer %1 is this computer in %2 but another computer in the document (--replace takes the "
+                         "document's); nothing was written"),
+        {Utf8(name), options.spoolerFile});
     return result;
   }
 
@@ -616,7 +640,8 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
     const bool used = std::any_of(toWrite.begin(), toWrite.end(), [&](const Device* d) { return d->computer == name; });
     if (!used) continue;
     const std::string value = ReadProfileText(zeq::kComputers, name, "\x01");
-    if (value == "\x01" || options.existing == Existing::Replace) WriteProfileText(zeq::kComputers, name, local ? zeq::kLocal : "");
+    if (value == "\x01" || options.existing == Existing::Replace)
+      WriteProfileText(zeq::kComputers, name, local ? zeq::kLocal : "");
   }
   for (const Device* d : toWrite) {
     RemoveFromFile(*d);
@@ -645,7 +670,8 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
     const std::string current = ReadProfileText(zeq::kGeneral, "LastComputerQueue");
     bool names = false;
     for (const Device* d : toWrite) names = names || d->Display() == *doc.lastComputerQueue;
-    if (names && (current.empty() || replace)) WriteProfileText(zeq::kGeneral, "LastComputerQueue", *doc.lastComputerQueue);
+    if (names && (current.empty() || replace))
+      WriteProfileText(zeq::kGeneral, "LastComputerQueue", *doc.lastComputerQueue);
   }
   if (!update->Commit()) {
     result.status = ImportStatus::WriteFailed;

@@ -26,8 +26,8 @@ inline constexpr std::size_t kMaxDocumentBytes = 8u << 20;
 
 struct ExportResult {
   bool ok = false;
-  std::string document;  // UTF-8 JSON, ending in a newline
-  std::string problem;   // why not, when !ok
+  std::string document;   // UTF-8 JSON, ending in a newline
+  std::string problem;    // why not, when !ok
   text::Phrase phrase{};  // `problem` as its pattern and values, for a translation
   int devices = 0;
 };
@@ -54,11 +54,11 @@ struct ImportOptions {
   bool dryRun = false;
 };
 
-enum class [[nodiscard]] ImportStatus {
-  Imported,     // written (or, dry run, would be)
-  BadDocument,  // the document is refused; `problem` names the first fault
-  Conflict,     // a device or computer is already in the file
-  WriteFailed,  // the spooler file could not be written; it is unchanged
+enum class [[nodiscard]] ImportStatus{
+    Imported,     // written (or, dry run, would be)
+    BadDocument,  // the document is refused; `problem` names the first fault
+    Conflict,     // a device or computer is already in the file
+    WriteFailed,  // the spooler file could not be written; it is unchanged
 };
 
 struct ImportResult {

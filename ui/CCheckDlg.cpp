@@ -1,6 +1,5 @@
 #include "ui/CCheckDlg.h"
 
-
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,7 +28,6 @@ constexpr int kCloseButton = 2016;
 constexpr int kSeverityColumn = 0;
 constexpr int kFoundColumn = 1;
 constexpr int kFixColumn = 2;
-
 
 }  // namespace
 
@@ -128,7 +126,8 @@ void CCheckDlg::Show(check::Report report, const std::string& outcome) {
     auto* item = new QTreeWidgetItem(list_);
     item->setText(kSeverityColumn, InLanguage(check::SeverityWord(f.severity)));
     // Advice the Fix button cannot carry out (a group to join) is part of what was found.
-    const QString advice = f.advice.pattern.empty() ? QString() : QStringLiteral("\n") + InLanguage(f.advice, f.advice.Filled());
+    const QString advice =
+        f.advice.pattern.empty() ? QString() : QStringLiteral("\n") + InLanguage(f.advice, f.advice.Filled());
     item->setText(kFoundColumn, InLanguage(f.phrase, f.message) + advice);
     item->setToolTip(kFoundColumn,
                      InLanguage(f.phrase, f.message) + QStringLiteral("\n(") + QString::fromLatin1(f.id.c_str()) +

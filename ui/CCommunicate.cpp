@@ -1,6 +1,5 @@
 #include "ui/CCommunicate.h"
 
-
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -119,8 +118,7 @@ class FittingScrollArea final : public QScrollArea {
 
 }  // namespace
 
-CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
-    : SheetPage(kPageCommunicate, parent), mode_(mode) {
+CCommunicate::CCommunicate(SheetMode mode, QWidget* parent) : SheetPage(kPageCommunicate, parent), mode_(mode) {
   setTitle(QCoreApplication::translate("CCommunicate", "Communication Setting"));
   // The page's controls scroll where the screen is too low for all of them
   // (a small screen, or a large scale), so that the sheet's buttons stay on it.
@@ -139,9 +137,9 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
   refresh_ = new QPushButton(QCoreApplication::translate("CCommunicate", "R&efresh"), this);
   refresh_->setObjectName(QStringLiteral("refreshPorts"));
   const std::pair<const char*, QComboBox*> rows[] = {{QT_TRANSLATE_NOOP("CCommunicate", "&Port:"), port_},
-                                                      {QT_TRANSLATE_NOOP("CCommunicate", "Ba&ud Rate:"), baud_},
-                                                      {QT_TRANSLATE_NOOP("CCommunicate", "P&arity:"), parity_},
-                                                      {QT_TRANSLATE_NOOP("CCommunicate", "Pr&inter Name:"), printer_}};
+                                                     {QT_TRANSLATE_NOOP("CCommunicate", "Ba&ud Rate:"), baud_},
+                                                     {QT_TRANSLATE_NOOP("CCommunicate", "P&arity:"), parity_},
+                                                     {QT_TRANSLATE_NOOP("CCommunicate", "Pr&inter Name:"), printer_}};
   int row = 0;
   for (const auto& [caption, box] : rows) {
     auto* label = new QLabel(QCoreApplication::translate("CCommunicate", caption), this);
@@ -156,7 +154,8 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
   if (mode_ == SheetMode::Properties) {
     auto* test = new QPushButton(QCoreApplication::translate("CCommunicate", "&Test..."), this);
     test->setObjectName(QStringLiteral("testDevice"));
-    test->setToolTip(QCoreApplication::translate("CCommunicate", "Send the device a small test job and tell what stops it"));
+    test->setToolTip(
+        QCoreApplication::translate("CCommunicate", "Send the device a small test job and tell what stops it"));
     top->addWidget(test, 1, 2);
     connect(test, &QPushButton::clicked, this, [this] { TestDevice(); });
     test_ = test;
@@ -244,8 +243,8 @@ CCommunicate::CCommunicate(SheetMode mode, QWidget* parent)
       QT_TRANSLATE_NOOP("CCommunicate", "LAN Printer")};
   protocolGroup_ = new QButtonGroup(this);
   for (int i = 0; i < wizard::kProtocolCount; ++i) {
-    protocol_[i] = Make<QRadioButton>(kProtocolIds[i], QCoreApplication::translate("CCommunicate", kProtocolTexts[i]),
-                                      protocols);
+    protocol_[i] =
+        Make<QRadioButton>(kProtocolIds[i], QCoreApplication::translate("CCommunicate", kProtocolTexts[i]), protocols);
     protocolGroup_->addButton(protocol_[i], i);
     // Two columns, filled along the rows: Tab goes right, then down.
     protocolLayout->addWidget(protocol_[i], i / 2, i % 2);
@@ -371,8 +370,9 @@ void CCommunicate::ShowWhatPortsAre() {
     port_->setItemData(i, whatIs(items[static_cast<std::size_t>(i)]), Qt::ToolTipRole);
   }
   const int chosen = port_->currentIndex();
-  portWhat_->setText(chosen >= 0 && chosen < static_cast<int>(items.size()) ? whatIs(items[static_cast<std::size_t>(chosen)])
-                                                                           : QString());
+  portWhat_->setText(chosen >= 0 && chosen < static_cast<int>(items.size())
+                         ? whatIs(items[static_cast<std::size_t>(chosen)])
+                         : QString());
 }
 
 void CCommunicate::OnSetActive() {
@@ -409,8 +409,8 @@ bool CCommunicate::RefuseNetworkTarget() {
   const std::string text =
       FormatPattern(ShownText(text_id::kTargetRefused),
                     {ShownText(refused.field), refused.value, ToAnsi(accepted).value_or(refused.accepted)});
-  PagePrompter()->Ask({text, ShownText(text_id::kError), platform::Buttons::Ok, platform::Icon::Warning,
-                       platform::Answer::Ok});
+  PagePrompter()->Ask(
+      {text, ShownText(text_id::kError), platform::Buttons::Ok, platform::Icon::Warning, platform::Answer::Ok});
   QLineEdit* field = refused.field == text_id::kTcpIpAddressName ? tcpipAddress_ : tcpipPort_;
   field->setFocus();
   field->selectAll();
@@ -480,8 +480,8 @@ void CCommunicate::Render() {
     const QSignalBlocker block(box);
     box->setChecked(on);
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{baud_, parity_, data7_, data8_, stop1_, stop2_, ctsRts_, xonXoff_,
-                                                    dtr_, rts_}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{baud_, parity_, data7_, data8_, stop1_, stop2_, ctsRts_, xonXoff_, dtr_, rts_}) {
     w->setEnabled(c.serialEnabled && c.pageEnabled);
   }
   for (QRadioButton* r : protocol_) r->setEnabled(c.protocolEnabled && c.pageEnabled);

@@ -87,7 +87,8 @@ void CDeviceTestDlg::reject() {
 void CDeviceTestDlg::Run(bool plot) {
   if (task_->Busy()) return;
   done_ = false;
-  status_->setText(Tr(QT_TRANSLATE_NOOP("CDeviceTestDlg", "Testing %1 on %2...")).arg(FromAnsi(device_.Queue), FromAnsi(settings_.Line)));
+  status_->setText(Tr(QT_TRANSLATE_NOOP("CDeviceTestDlg", "Testing %1 on %2..."))
+                       .arg(FromAnsi(device_.Queue), FromAnsi(settings_.Line)));
   busy_->setVisible(true);
   stop_->setEnabled(true);
   again_->setEnabled(false);

@@ -24,8 +24,8 @@ QString Id(int id) { return QStringLiteral("IDC_%1").arg(id); }
 CNesting::CNesting(SheetMode mode, QWidget* parent) : SheetPage(kPageNesting, parent), mode_(mode) {
   setTitle(QCoreApplication::translate("CNesting", "Nesting Job Properties"));
   auto* layout = new QVBoxLayout(this);
-  auto folderBox = [this, layout](const char* caption, int editId, int buttonId, QLineEdit*& edit,
-                                  const char* title, std::string wizard::NestingPageState::*value) {
+  auto folderBox = [this, layout](const char* caption, int editId, int buttonId, QLineEdit*& edit, const char* title,
+                                  std::string wizard::NestingPageState::*value) {
     auto* box = new QGroupBox(QCoreApplication::translate("CNesting", caption), this);
     auto* row = new QHBoxLayout(box);
     edit = new QLineEdit(box);
@@ -102,7 +102,8 @@ void CNesting::Browse(const char* title, std::string wizard::NestingPageState::*
   if (!state_) return;
   Capture();
   std::string& stored = (*state_).*value;
-  const QString picked = ChooseFolder(this, QCoreApplication::translate("CNesting", title), FromAnsi(state_->BrowseStart(stored)));
+  const QString picked =
+      ChooseFolder(this, QCoreApplication::translate("CNesting", title), FromAnsi(state_->BrowseStart(stored)));
   state_->BrowseDone(stored, ToAnsi(picked).value_or(std::string()));
   Render();
 }
@@ -111,8 +112,8 @@ bool CNesting::Refused(wizard::NestingPageState::Refusal refusal, QLineEdit* uns
   // A folder Windows-1252 cannot name would be stored as another one.
   if (unstorable) {
     if (sheet() && sheet()->Prompter()) {
-      sheet()->Prompter()->Ask({ShownText(text_id::kIllegalCharacter), ShownText(text_id::kError), platform::Buttons::Ok,
-                                platform::Icon::Error, platform::Answer::Ok});
+      sheet()->Prompter()->Ask({ShownText(text_id::kIllegalCharacter), ShownText(text_id::kError),
+                                platform::Buttons::Ok, platform::Icon::Error, platform::Answer::Ok});
     }
     unstorable->setFocus();
     return true;
@@ -124,7 +125,7 @@ bool CNesting::Refused(wizard::NestingPageState::Refusal refusal, QLineEdit* uns
   }
   QLineEdit* field = refusal.field == wizard::NestingPageState::Field::Input    ? input_
                      : refusal.field == wizard::NestingPageState::Field::Output ? output_
-                                                                                 : time_;
+                                                                                : time_;
   field->setFocus();
   field->selectAll();
   return true;

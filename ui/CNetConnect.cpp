@@ -62,7 +62,8 @@ std::string Text(const QTreeWidgetItem* item) { return ToAnsi(item->text(0)).val
 CNetConnect::CNetConnect(QWidget* parent) : SheetPage(kPageNetConnect, parent) {
   setTitle(QCoreApplication::translate("CNetConnect", "Net Work Plotter"));
   auto* layout = new QVBoxLayout(this);
-  prompt_ = new QLabel(QCoreApplication::translate("CNetConnect", "Select the network plotter you wish to connect to:"), this);
+  prompt_ = new QLabel(QCoreApplication::translate("CNetConnect", "Select the network plotter you wish to connect to:"),
+                       this);
   prompt_->setObjectName(Id(1150));
   layout->addWidget(prompt_);
   auto* row = new QGridLayout();

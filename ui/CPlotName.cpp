@@ -47,7 +47,8 @@ CPlotName::CPlotName(QWidget* parent) : SheetPage(kPageName, parent) {
   };
   namePrompt_ = label(1145, "Please assign a name to this plotter:");
   nameLabel_ = label(1146, "&Plotter Name:");
-  queueText_ = label(1147, "Define the location of this plotter's queue. Plotting jobs will be placed in this location.");
+  queueText_ =
+      label(1147, "Define the location of this plotter's queue. Plotting jobs will be placed in this location.");
   folderLabel_ = label(1148, "Plotter's Queue &Folder:");
   name_ = new QLineEdit(this);
   name_->setObjectName(Id(1015));
@@ -232,13 +233,16 @@ void CPlotName::Apply(const wizard::NamePageState::Outcome& outcome) {
       name_->setFocus();
       if (outcome.selectFrom >= 0) name_->setSelection(outcome.selectFrom, 1);
       break;
-    case wizard::NamePageState::Focus::QueueFolder: folder_->setFocus(); break;
+    case wizard::NamePageState::Focus::QueueFolder:
+      folder_->setFocus();
+      break;
     // The share name follows the name; while its edit is hidden the name
     // is what the user mends.
     case wizard::NamePageState::Focus::ShareName:
       (shareName_->isVisible() ? shareName_ : name_)->setFocus();
       break;
-    case wizard::NamePageState::Focus::None: break;
+    case wizard::NamePageState::Focus::None:
+      break;
   }
 }
 

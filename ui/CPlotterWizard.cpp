@@ -35,11 +35,16 @@ namespace {
 SheetPage* MakePage(int pageId, SheetMode mode, const PageFactories& replaced) {
   if (auto it = replaced.find(pageId); it != replaced.end() && it->second) return it->second(mode);
   switch (pageId) {
-    case kPageLocation: return new CAddPlot();
-    case kPageCommunicate: return new CCommunicate(mode);
-    case kPageNesting: return new CNesting(mode);
-    case kPageName: return new CPlotName();
-    default: return new CNetConnect();
+    case kPageLocation:
+      return new CAddPlot();
+    case kPageCommunicate:
+      return new CCommunicate(mode);
+    case kPageNesting:
+      return new CNesting(mode);
+    case kPageName:
+      return new CPlotName();
+    default:
+      return new CNetConnect();
   }
 }
 
@@ -56,16 +61,15 @@ CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, QWidget* parent, const 
   connect(this, &QWizard::currentIdChanged, this, &CPlotterWizard::PageChanged);
 }
 
-CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, PropertiesMode, QWidget* parent,
-                               const PageFactories& replaced)
+CPlotterWizard::CPlotterWizard(DeviceRegistry* registry, PropertiesMode, QWidget* parent, const PageFactories& replaced)
     : QWizard(parent), session_(registry, nullptr, wizard::WizardSession::PropertiesMode{}) {
   setObjectName(QStringLiteral("CPlotterWizard"));
   setWizardStyle(QWizard::ClassicStyle);
   setOption(QWizard::HaveHelpButton, false);
   // The nesting page shows only for a nesting job, after the communication page.
   for (int id : {kPageCommunicate, kPageNesting}) AddSheetPage(id, MakePage(id, Mode(), replaced));
-  setButtonLayout({QWizard::Stretch, QWizard::BackButton, QWizard::NextButton, QWizard::FinishButton,
-                   QWizard::CancelButton});
+  setButtonLayout(
+      {QWizard::Stretch, QWizard::BackButton, QWizard::NextButton, QWizard::FinishButton, QWizard::CancelButton});
   setOption(QWizard::NoBackButtonOnStartPage, true);
   setStartId(kPageCommunicate);
   connect(this, &QWizard::currentIdChanged, this, &CPlotterWizard::PageChanged);
@@ -285,8 +289,8 @@ void CPlotterWizard::FreeMnemonics() {
   // Next, Alt+B Back); a control of the page whose letter a button (or an
   // earlier control) has takes another of its own letters.
   std::string taken;
-  for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton, QWizard::FinishButton,
-                                      QWizard::CancelButton}) {
+  for (QWizard::WizardButton which :
+       {QWizard::BackButton, QWizard::NextButton, QWizard::FinishButton, QWizard::CancelButton}) {
     QAbstractButton* b = button(which);
     // Before the sheet is first shown every button counts as hidden; only
     // one the wizard hid on purpose does not take its letter.

@@ -208,9 +208,9 @@ void CTarnwickDlg::InitDialog() {
     // fit the message box's Windows-1252.
     const char* pattern = QT_TRANSLATE_NOOP("CTarnwickDialog", "The spooler configuration file %1 cannot be read: %2.");
     const char* reason = platform::FileErrorText(registry_.FileProblem);
-    const QString text = QCoreApplication::translate("CTarnwickDialog", pattern)
-                             .arg(FromAnsi(registry_.SpoolerFile),
-                                  QCoreApplication::translate(text::kShownTextContext, reason));
+    const QString text =
+        QCoreApplication::translate("CTarnwickDialog", pattern)
+            .arg(FromAnsi(registry_.SpoolerFile), QCoreApplication::translate(text::kShownTextContext, reason));
     problem.text = ToAnsi(text).value_or(text::Fill(pattern, {registry_.SpoolerFile, reason}));
     problem.caption = ShownText(text_id::kError);
     problem.buttons = platform::Buttons::Ok;
@@ -322,7 +322,8 @@ void CTarnwickDlg::RememberFile() { fileStamp_ = platform::Files().Stat(registry
 void CTarnwickDlg::FollowFile() {
   // Only while the window itself waits for the user: a sheet or a message
   // box of its own is open otherwise, and the list is read when it closes.
-  if (!isActiveWindow() && QApplication::activeModalWidget() != this && QApplication::activeModalWidget() != nullptr) return;
+  if (!isActiveWindow() && QApplication::activeModalWidget() != this && QApplication::activeModalWidget() != nullptr)
+    return;
   const platform::FileStamp now = platform::Files().Stat(registry_.SpoolerFile);
   const platform::FileStamp& was = fileStamp_;
   if (now.exists == was.exists && now.inode == was.inode && now.device == was.device && now.size == was.size &&
@@ -460,15 +461,16 @@ void CTarnwickDlg::MarkDefaultRow() {
   bold.setBold(true);
   for (int row = 0; row < list->topLevelItemCount(); ++row) {
     QTreeWidgetItem* item = list->topLevelItem(row);
-    const bool isDefault = def && item->data(0, kQueueRole).toString() == queue &&
-                           item->data(0, kComputerRole).toString() == computer;
+    const bool isDefault =
+        def && item->data(0, kQueueRole).toString() == queue && item->data(0, kComputerRole).toString() == computer;
     if (item->data(0, kDefaultRole).toBool() == isDefault) continue;
     item->setData(0, kDefaultRole, isDefault);
     for (int column = 0; column < 2; ++column) item->setFont(column, isDefault ? bold : plain);
     // Told in words too, for those who do not see the bold text.
     item->setData(0, Qt::AccessibleTextRole,
-                  isDefault ? QCoreApplication::translate("CTarnwickDialog", "%1, the default device").arg(item->text(0))
-                            : QVariant());
+                  isDefault
+                      ? QCoreApplication::translate("CTarnwickDialog", "%1, the default device").arg(item->text(0))
+                      : QVariant());
   }
 }
 
@@ -561,9 +563,10 @@ void CTarnwickDlg::FillList() {
     auto* item = new DeviceRow;
     const QString computer = FromAnsi(device.computer);
     const auto known = offline_.find(computer);
-    const QString why = known == offline_.end() || known->second.isEmpty()
-                            ? QCoreApplication::translate("CTarnwickDialog", "%1 is being asked for its devices").arg(computer)
-                            : QCoreApplication::translate("CTarnwickDialog", "%1 did not answer: %2").arg(computer, known->second);
+    const QString why =
+        known == offline_.end() || known->second.isEmpty()
+            ? QCoreApplication::translate("CTarnwickDialog", "%1 is being asked for its devices").arg(computer)
+            : QCoreApplication::translate("CTarnwickDialog", "%1 did not answer: %2").arg(computer, known->second);
     item->setText(0, Cell(device.queue));
     item->setText(1, Cell(device.computer));
     item->setData(0, kQueueRole, FromAnsi(device.queue));
@@ -679,8 +682,9 @@ void CTarnwickDlg::OnAdd() {
     const manager::Result made =
         manager::ApplyDefaultRule(registry_, manager::DefaultOccasion::WizardClosed, SelectRowDevice(registry_, row),
                                   list->indexOfTopLevelItem(row) == 0, changed);
-    ShowDefaultRule(made, changed,
-                    QCoreApplication::translate("CTarnwickDialog", "the first row was selected when the wizard closed."));
+    ShowDefaultRule(
+        made, changed,
+        QCoreApplication::translate("CTarnwickDialog", "the first row was selected when the wizard closed."));
   }
   RememberFile();
 }

@@ -9,12 +9,17 @@ namespace {
 
 QMessageBox::Icon BoxIcon(platform::Icon icon) {
   switch (icon) {
-    case platform::Icon::Question: return QMessageBox::Question;
-    case platform::Icon::Warning: return QMessageBox::Warning;
+    case platform::Icon::Question:
+      return QMessageBox::Question;
+    case platform::Icon::Warning:
+      return QMessageBox::Warning;
     case platform::Icon::Error:
-    case platform::Icon::Stop: return QMessageBox::Critical;
-    case platform::Icon::Information: return QMessageBox::Information;
-    case platform::Icon::None: break;
+    case platform::Icon::Stop:
+      return QMessageBox::Critical;
+    case platform::Icon::Information:
+      return QMessageBox::Information;
+    case platform::Icon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -35,8 +40,8 @@ void RegainKeyboard(QWidget* window) {
 }
 
 platform::Answer QtPrompter::Ask(const platform::Question& question) {
-  QMessageBox box(BoxIcon(question.icon), FromAnsi(question.caption), FromAnsi(question.text),
-                  QMessageBox::NoButton, owner_.data());
+  QMessageBox box(BoxIcon(question.icon), FromAnsi(question.caption), FromAnsi(question.text), QMessageBox::NoButton,
+                  owner_.data());
   box.setObjectName(QStringLiteral("outrigMessageBox"));
   if (question.buttons == platform::Buttons::YesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

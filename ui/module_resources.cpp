@@ -18,8 +18,16 @@ class OwnResources final : public ResourceSet {
   bool HasLayout(int layoutId) const override {
     // The module's layouts: the about box, the device manager and the pages.
     switch (layoutId) {
-      case 100: case 102: case 129: case 131: case 133: case 134: case 165: return true;
-      default: return false;
+      case 100:
+      case 102:
+      case 129:
+      case 131:
+      case 133:
+      case 134:
+      case 165:
+        return true;
+      default:
+        return false;
     }
   }
   QPixmap Image(int id) const override {

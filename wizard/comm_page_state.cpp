@@ -142,8 +142,8 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
   if (mode_ == PageMode::Add) values.protocol = kStandard;
 
   if (!ports.ok && prompter != nullptr) {
-    prompter->Ask({ports.error, "GetLastError", platform::Buttons::Ok, platform::Icon::Information,
-                   platform::Answer::Ok});
+    prompter->Ask(
+        {ports.error, "GetLastError", platform::Buttons::Ok, platform::Icon::Information, platform::Answer::Ok});
   }
   FillPorts(ports);
   controls.port.SelectPrefixOrClear("COM2:");
@@ -299,7 +299,8 @@ CommPageState::TargetRefusal CommPageState::RefusedNetworkTarget() {
   for (const Field& f : fields) {
     if (storedHere && f.value == f.stored) continue;
     CommSettings probe;
-    if (std::string accepted = ApplySetting(probe, f.key, f.value, {}); !accepted.empty()) return {f.id, f.value, accepted};
+    if (std::string accepted = ApplySetting(probe, f.key, f.value, {}); !accepted.empty())
+      return {f.id, f.value, accepted};
   }
   return {};
 }

@@ -58,7 +58,7 @@ struct CommControls {
   bool serialEnabled = true;    // baud, parity, data and stop bits, four handshakes
   bool protocolEnabled = true;  // the five protocol radios
   bool pageEnabled = true;
-  bool nestingEnabled = true;   // the Nesting Job switch
+  bool nestingEnabled = true;  // the Nesting Job switch
 };
 
 class CommPageState {

@@ -11,10 +11,10 @@ namespace outrig::wizard {
 class ShareAccess;
 
 struct MadeForDevice {
-  std::vector<std::string> folders;          // made, outermost first
-  std::vector<std::string> shares;           // share names added through `service`
-  std::vector<std::string> unownedShares;    // share names added through a service of their own
-  std::string sharedSection;                 // "\\MACHINE\SHARE": gets Shared=TRUE with the device
+  std::vector<std::string> folders;        // made, outermost first
+  std::vector<std::string> shares;         // share names added through `service`
+  std::vector<std::string> unownedShares;  // share names added through a service of their own
+  std::string sharedSection;               // "\\MACHINE\SHARE": gets Shared=TRUE with the device
   ShareAccess* service = nullptr;
 
   bool Empty() const { return folders.empty() && shares.empty() && unownedShares.empty(); }

@@ -45,8 +45,7 @@ std::string WithFreeMnemonic(const std::string& text, std::string& taken) {
   }
   const std::string plain = WithoutMarker(text);
   auto free = [&](std::size_t i) {
-    return Usable(plain[i]) && taken.find(Lower(plain[i])) == std::string::npos &&
-           !(i > 0 && plain[i - 1] == '&');
+    return Usable(plain[i]) && taken.find(Lower(plain[i])) == std::string::npos && !(i > 0 && plain[i - 1] == '&');
   };
   auto wordStart = [&](std::size_t i) { return i == 0 || !Usable(plain[i - 1]); };
   for (int pass = 0; pass < 2; ++pass) {

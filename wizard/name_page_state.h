@@ -34,8 +34,8 @@ class NamePageState {
   struct Outcome {
     bool accepted = false;
     Focus focus = Focus::None;
-    int buttons = -1;        // a wizard-button request for the sheet; -1 none
-    int selectFrom = -1;     // the character of the name to select
+    int buttons = -1;     // a wizard-button request for the sheet; -1 none
+    int selectFrom = -1;  // the character of the name to select
   };
 
   // `sheet` may be null; `shares` is the page's share service; `prompter`

@@ -54,7 +54,6 @@ std::string BrowseStartFolder(const std::string& path, const std::string& fallba
   return fallback;
 }
 
-
 NestingPageState::NestingPageState(SheetServices* sheet) : sheet_(sheet) {}
 
 void NestingPageState::Initialise() {
@@ -97,8 +96,7 @@ void NestingPageState::Load(const CommSettings& stored) {
   input = stored.OUTPUT;
   output = stored.NESTINGOUTPUT;
   time = stored.TIME;
-  const std::pair<ListControl*, const std::string*> lists[] = {{&algorithm, &stored.ALGO},
-                                                               {&markerType, &stored.EXE}};
+  const std::pair<ListControl*, const std::string*> lists[] = {{&algorithm, &stored.ALGO}, {&markerType, &stored.EXE}};
   for (const auto& [list, value] : lists) {
     if (value->empty()) continue;
     if (!list->Offers(*value)) list->AddKept(*value, FormatText(text_id::kNotPresentNow, *value));

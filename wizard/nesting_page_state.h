@@ -26,7 +26,6 @@ std::string BrowseStartFolder(const std::string& path, const std::string& fallba
 // user-configuration folder, whichever exists first, else the home folder.
 std::string BrowseFallbackFolder();
 
-
 class NestingPageState {
  public:
   explicit NestingPageState(SheetServices* sheet);

@@ -43,10 +43,14 @@ bool BreaksTheLine(std::string_view s) {
 
 std::string_view EndingText(std::uint8_t ending) {
   switch (ending) {
-    case 1: return "\r\n";
-    case 2: return "\n";
-    case 3: return "\r";
-    default: return {};
+    case 1:
+      return "\r\n";
+    case 2:
+      return "\n";
+    case 3:
+      return "\r";
+    default:
+      return {};
   }
 }
 
@@ -161,8 +165,8 @@ bool IsStorableSectionName(std::string_view name) {
 }
 
 bool IsStorableKeyName(std::string_view name) {
-  return !name.empty() && !BreaksTheLine(name) && name.find('=') == std::string_view::npos &&
-         !HasOuterBlanks(name) && name.front() != ';' && name.front() != '[';
+  return !name.empty() && !BreaksTheLine(name) && name.find('=') == std::string_view::npos && !HasOuterBlanks(name) &&
+         name.front() != ';' && name.front() != '[';
 }
 
 bool IsStorableValue(std::string_view value) { return !BreaksTheLine(value); }

@@ -93,8 +93,7 @@ class Document {
   // its value as FindValue gives it; of duplicate names the first is the one
   // a lookup finds. Views of the document until its next edit; false when the
   // section is missing.
-  bool KeyValues(std::string_view section,
-                 std::vector<std::pair<std::string_view, std::string_view>>& keys) const;
+  bool KeyValues(std::string_view section, std::vector<std::pair<std::string_view, std::string_view>>& keys) const;
 
   // Edits; the caller has checked the names with IsStorable*.
   // False when the key already had this value: nothing changed.
@@ -206,7 +205,7 @@ class Document {
   // keys one after another find it without hashing. Edits forget it.
   mutable std::string lastAsked_;
   mutable std::deque<std::string> found_;  // the values Find handed out
-  mutable std::uint32_t lastFound_ = 0;  // section number + 1; 0 none
+  mutable std::uint32_t lastFound_ = 0;    // section number + 1; 0 none
 };
 
 }  // namespace outrig::ini

@@ -70,8 +70,8 @@ Cached* g_selectedEntry = nullptr;
 struct Batch {
   int depth = 0;
   bool sound = true;
-  bool dirty = false;    // a write the file must get
-  bool wrote = false;    // a write was asked for, whether or not it changed anything
+  bool dirty = false;  // a write the file must get
+  bool wrote = false;  // a write was asked for, whether or not it changed anything
   Document doc;
   std::unique_ptr<platform::FileLock> lock;
   FileError why = FileError::None;  // why the batch is not sound, where the file layer said
@@ -145,9 +145,8 @@ bool SameVersion(const FileStamp& a, const FileStamp& b) {
 }
 
 bool OldEnoughToTrust(const FileStamp& stamp) {
-  auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                 std::chrono::system_clock::now().time_since_epoch())
-                 .count();
+  auto now =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   return now - stamp.modifiedNs >= kTrustAgeNs;
 }
 
@@ -242,7 +241,8 @@ const Document* ReadDocument(std::string_view file) {
 std::string_view DefaultAsRead(const char* defaultValue) {
   std::string_view fallback = defaultValue ? defaultValue : "";
   while (fallback.size() > 1 && fallback.back() == ' ') fallback.remove_suffix(1);
-  if (fallback.size() >= 2 && (fallback.front() == '"' || fallback.front() == '\'') && fallback.back() == fallback.front()) {
+  if (fallback.size() >= 2 && (fallback.front() == '"' || fallback.front() == '\'') &&
+      fallback.back() == fallback.front()) {
     fallback = fallback.substr(1, fallback.size() - 2);
   }
   return fallback;
@@ -270,13 +270,13 @@ std::size_t Get(const char* section, const char* key, const char* defaultValue, 
 
 }  // namespace
 
-std::size_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
-                      std::size_t size, const std::string& file) {
+std::size_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer, std::size_t size,
+                      const std::string& file) {
   return Get(section, key, defaultValue, buffer, size, file);
 }
 
-std::size_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
-                      std::size_t size, const char* file) {
+std::size_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer, std::size_t size,
+                      const char* file) {
   return Get(section, key, defaultValue, buffer, size, file ? std::string_view(file) : std::string_view());
 }
 

@@ -25,12 +25,12 @@ namespace outrig::ini {
 //   section without keys, is an empty list, never the default.
 // A path of 512 characters or more is no file (the profile globals cannot
 // hold it): reads give the default, writes fail.
-std::size_t GetString(const char* section, const char* key, const char* defaultValue,
-                      char* buffer, std::size_t size, const std::string& file);
+std::size_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer, std::size_t size,
+                      const std::string& file);
 // The same for a path held in a character array (null reads as no file),
 // without making a string of it on every read.
-std::size_t GetString(const char* section, const char* key, const char* defaultValue,
-                      char* buffer, std::size_t size, const char* file);
+std::size_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer, std::size_t size,
+                      const char* file);
 
 // Every key of `section` with its value, in the file's order, each as
 // GetString with a buffer of `size` reads it (a longer value cut to size - 1

@@ -51,7 +51,7 @@ struct SpoolerWatch {
 };
 
 enum class WatchEnd {
-  Ended,        // notice() asked to end
+  Ended,  // notice() asked to end
   TimeUp,
   Interrupted,  // Ctrl-C (SIGINT)
   Failed,       // the name could not be owned, or there is no bus

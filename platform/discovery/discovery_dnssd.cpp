@@ -15,9 +15,10 @@
 
 namespace outrig::platform {
 
-const char kNoMulticastDnsService[] =
-    SHOWN_TEXT("Core", "the multicast DNS service (avahi-daemon) is not running: computers that announce themselves over DNS-SD "
-               "are not listed");
+const char kNoMulticastDnsService[] = SHOWN_TEXT(
+    "Core",
+    "the multicast DNS service (avahi-daemon) is not running: computers that announce themselves over DNS-SD "
+    "are not listed");
 
 namespace {
 
@@ -97,9 +98,8 @@ class Browse {
     while (!queue_.empty() && resolving_ < kMaxDnsSdResolversAtOnce) {
       const Service s = std::move(queue_.front());
       queue_.pop_front();
-      if (avahi_service_resolver_new(client_, s.interface, s.protocol, s.name.c_str(), s.type.c_str(),
-                                     s.domain.c_str(), AVAHI_PROTO_UNSPEC, static_cast<AvahiLookupFlags>(0),
-                                     OnResolve, this)) {
+      if (avahi_service_resolver_new(client_, s.interface, s.protocol, s.name.c_str(), s.type.c_str(), s.domain.c_str(),
+                                     AVAHI_PROTO_UNSPEC, static_cast<AvahiLookupFlags>(0), OnResolve, this)) {
         ++resolving_;
       }
     }

@@ -46,8 +46,14 @@ LocalLinks LocalLinks::Current() {
       if (known.index == index) iface = &known;
     }
     if (!iface) {
-      out.push_back({i->ifa_name, index, (i->ifa_flags & IFF_MULTICAST) != 0, (i->ifa_flags & IFF_LOOPBACK) != 0,
-                     {}, {}, {}, {}});
+      out.push_back({i->ifa_name,
+                     index,
+                     (i->ifa_flags & IFF_MULTICAST) != 0,
+                     (i->ifa_flags & IFF_LOOPBACK) != 0,
+                     {},
+                     {},
+                     {},
+                     {}});
       iface = &out.back();
     }
     if (family == AF_INET) {

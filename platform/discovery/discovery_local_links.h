@@ -18,8 +18,8 @@ struct LocalInterface {
   unsigned index = 0;
   bool multicast = false;
   bool loopback = false;
-  std::vector<in_addr> v4;        // addresses
-  std::vector<in_addr> v4masks;   // their masks, same order
+  std::vector<in_addr> v4;       // addresses
+  std::vector<in_addr> v4masks;  // their masks, same order
   std::vector<in6_addr> v6;
   std::vector<int> v6prefixes;
 };

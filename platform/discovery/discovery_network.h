@@ -33,9 +33,12 @@ enum class DiscoverySource : unsigned { SmbBrowse = 1, WsDiscovery = 2, DnsSd = 
 // without linking the search itself (plugins.h).
 inline const char* DiscoverySourceName(DiscoverySource source) {
   switch (source) {
-    case DiscoverySource::SmbBrowse: return "smb";
-    case DiscoverySource::WsDiscovery: return "ws-discovery";
-    case DiscoverySource::DnsSd: return "dns-sd";
+    case DiscoverySource::SmbBrowse:
+      return "smb";
+    case DiscoverySource::WsDiscovery:
+      return "ws-discovery";
+    case DiscoverySource::DnsSd:
+      return "dns-sd";
   }
   return "unknown";
 }

@@ -422,8 +422,6 @@ class Probing {
 
 }  // namespace
 
-void WsdFinder::Search(const SearchControl& control, DiscoverySink& sink) {
-  Probing(control, sink, targets_).Run();
-}
+void WsdFinder::Search(const SearchControl& control, DiscoverySink& sink) { Probing(control, sink, targets_).Run(); }
 
 }  // namespace outrig::platform

@@ -43,7 +43,6 @@ class WsdFinder final : public ComputerFinder {
 // from `from`: plain HTTP to an address literal on one of `links` (a
 // link-local IPv6 host gets the zone of the link it was heard on); nullopt
 // for any other address.
-std::optional<std::string> WsdFetchUrl(const std::string& xaddr, const sockaddr_storage& from,
-                                       const LocalLinks& links);
+std::optional<std::string> WsdFetchUrl(const std::string& xaddr, const sockaddr_storage& from, const LocalLinks& links);
 
 }  // namespace outrig::platform

@@ -31,12 +31,23 @@ std::string Escaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -46,10 +57,10 @@ std::string Envelope(const std::string& to, const char* action, const std::strin
                      const std::string& body) {
   std::string m =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-      "<soap:Envelope xmlns:soap=\"" + std::string(kSoap) + "\" xmlns:wsa=\"" + kAddressing +
-      "\" xmlns:wsd=\"" + kDiscovery + "\" xmlns:wsdp=\"" + kDevices + "\" xmlns:pub=\"" + kPublication +
-      "\"><soap:Header><wsa:To>" + Escaped(to) + "</wsa:To><wsa:Action>" + action +
-      "</wsa:Action><wsa:MessageID>" + Escaped(messageId) + "</wsa:MessageID>";
+      "<soap:Envelope xmlns:soap=\"" +
+      std::string(kSoap) + "\" xmlns:wsa=\"" + kAddressing + "\" xmlns:wsd=\"" + kDiscovery + "\" xmlns:wsdp=\"" +
+      kDevices + "\" xmlns:pub=\"" + kPublication + "\"><soap:Header><wsa:To>" + Escaped(to) + "</wsa:To><wsa:Action>" +
+      action + "</wsa:Action><wsa:MessageID>" + Escaped(messageId) + "</wsa:MessageID>";
   if (replyTo) m += std::string("<wsa:ReplyTo><wsa:Address>") + kAnonymous + "</wsa:Address></wsa:ReplyTo>";
   m += "</soap:Header><soap:Body>" + body + "</soap:Body></soap:Envelope>";
   return m;
@@ -109,9 +120,8 @@ std::string NewMessageId() {
   b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
   b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
   char text[64];
-  std::snprintf(text, sizeof text,
-                "urn:uuid:%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1], b[2],
-                b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+  std::snprintf(text, sizeof text, "urn:uuid:%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
   return text;
 }
 

@@ -179,12 +179,18 @@ XmlError ParseXml(std::string_view bytes, XmlElement& root) {
 
 const char* XmlErrorText(XmlError error) {
   switch (error) {
-    case XmlError::None: return "no error";
-    case XmlError::TooLarge: return "the document is too large";
-    case XmlError::Malformed: return "the document is not well-formed XML";
-    case XmlError::DocumentType: return "the document declares a document type or entities";
-    case XmlError::TooDeep: return "the document nests too deeply";
-    case XmlError::TooManyElements: return "the document has too many elements";
+    case XmlError::None:
+      return "no error";
+    case XmlError::TooLarge:
+      return "the document is too large";
+    case XmlError::Malformed:
+      return "the document is not well-formed XML";
+    case XmlError::DocumentType:
+      return "the document declares a document type or entities";
+    case XmlError::TooDeep:
+      return "the document nests too deeply";
+    case XmlError::TooManyElements:
+      return "the document has too many elements";
   }
   return "unknown error";
 }

@@ -102,9 +102,7 @@ class RoutedFiles final : public FileSystem {
   FileError CreateNewFile(const std::string& p, const std::string& bytes, unsigned mode) override {
     return ForPath(p).CreateNewFile(OnDisk(p), bytes, mode);
   }
-  std::unique_ptr<FileLock> LockForUpdate(const std::string& p) override {
-    return ForPath(p).LockForUpdate(OnDisk(p));
-  }
+  std::unique_ptr<FileLock> LockForUpdate(const std::string& p) override { return ForPath(p).LockForUpdate(OnDisk(p)); }
   std::unique_ptr<FileLock> TakeUpdateLock(const std::string& p, FileError& why) override {
     return ForPath(p).TakeUpdateLock(OnDisk(p), why);
   }
@@ -168,33 +166,48 @@ std::vector<FetchedFile> FileSystem::ReadFilesTogether(const std::vector<std::st
 
 const char* FileErrorText(FileError error) {
   switch (error) {
-    case FileError::None: return "no error";
-    case FileError::NotFound: return SHOWN_TEXT("Core", "no such file or folder");
-    case FileError::IsFolder: return SHOWN_TEXT("Core", "it is a folder, not a file");
-    case FileError::AccessDenied: return SHOWN_TEXT("Core", "permission denied");
-    case FileError::NameTooLong: return SHOWN_TEXT("Core", "the name is too long");
-    case FileError::Unreachable: return SHOWN_TEXT("Core", "the computer cannot be reached");
-    case FileError::TimedOut: return SHOWN_TEXT("Core", "the computer did not answer in time");
-    case FileError::Io: return SHOWN_TEXT("Core", "input/output error");
-    case FileError::NotRegular: return SHOWN_TEXT("Core", "it is not a regular file (a pipe, a device or a socket)");
+    case FileError::None:
+      return "no error";
+    case FileError::NotFound:
+      return SHOWN_TEXT("Core", "no such file or folder");
+    case FileError::IsFolder:
+      return SHOWN_TEXT("Core", "it is a folder, not a file");
+    case FileError::AccessDenied:
+      return SHOWN_TEXT("Core", "permission denied");
+    case FileError::NameTooLong:
+      return SHOWN_TEXT("Core", "the name is too long");
+    case FileError::Unreachable:
+      return SHOWN_TEXT("Core", "the computer cannot be reached");
+    case FileError::TimedOut:
+      return SHOWN_TEXT("Core", "the computer did not answer in time");
+    case FileError::Io:
+      return SHOWN_TEXT("Core", "input/output error");
+    case FileError::NotRegular:
+      return SHOWN_TEXT("Core", "it is not a regular file (a pipe, a device or a socket)");
     case FileError::UnsafeLink:
-      return SHOWN_TEXT("Core", 
+      return SHOWN_TEXT(
+          "Core",
           "a symbolic link on the way belongs to another user and sits in a folder that others may write to; "
           "it was not followed");
     case FileError::Locked:
       return SHOWN_TEXT("Core", "another program held the file locked for the whole wait; try again when it is done");
-    case FileError::NoSuchComputer: return SHOWN_TEXT("Core", "no computer answers to that name");
-    case FileError::Cancelled: return SHOWN_TEXT("Core", "stopped");
+    case FileError::NoSuchComputer:
+      return SHOWN_TEXT("Core", "no computer answers to that name");
+    case FileError::Cancelled:
+      return SHOWN_TEXT("Core", "stopped");
     case FileError::TooLarge:
       return SHOWN_TEXT("Core", "the file is too large (a local file may have 64 MiB, another computer's 4 MiB)");
     case FileError::Unavailable:
       return SHOWN_TEXT("Core", "other computers' files cannot be read: the network support is not installed");
     case FileError::DiskFull:
       return SHOWN_TEXT("Core", "the disk is full (or your disk quota is used up); make room and try again");
-    case FileError::LinkLoop: return SHOWN_TEXT("Core", "the symbolic links on the way form a loop");
-    case FileError::AlreadyThere: return SHOWN_TEXT("Core", "something of that name is there already");
+    case FileError::LinkLoop:
+      return SHOWN_TEXT("Core", "the symbolic links on the way form a loop");
+    case FileError::AlreadyThere:
+      return SHOWN_TEXT("Core", "something of that name is there already");
     case FileError::ForeignLock:
-      return SHOWN_TEXT("Core", "its lock file belongs to another user, who is changing the file now or left the lock behind");
+      return SHOWN_TEXT("Core",
+                        "its lock file belongs to another user, who is changing the file now or left the lock behind");
   }
   return SHOWN_TEXT("Core", "unknown error");
 }
@@ -228,9 +241,10 @@ bool IsInsideFolder(const std::string& path, const std::string& root) {
 }
 
 bool IsHomeOrSystemFolder(const std::string& path) {
-  static const char* const kSystem[] = {"/bin", "/boot", "/dev", "/etc", "/home", "/lib", "/lib32", "/lib64", "/libx32",
-                                        "/media", "/mnt", "/opt", "/proc", "/root", "/run", "/sbin", "/srv", "/sys",
-                                        "/tmp", "/usr", "/usr/local", "/usr/share", "/var", "/var/tmp", "/var/lib"};
+  static const char* const kSystem[] = {"/bin",       "/boot",   "/dev",     "/etc",    "/home", "/lib",  "/lib32",
+                                        "/lib64",     "/libx32", "/media",   "/mnt",    "/opt",  "/proc", "/root",
+                                        "/run",       "/sbin",   "/srv",     "/sys",    "/tmp",  "/usr",  "/usr/local",
+                                        "/usr/share", "/var",    "/var/tmp", "/var/lib"};
   const std::string p = PlainAbsolute(path);
   if (p.empty() || p == "/") return true;
   for (const char* s : kSystem) {
@@ -249,7 +263,8 @@ bool IsHomeOrSystemFolder(const std::string& path) {
   struct passwd entry;
   struct passwd* next = nullptr;
   std::vector<char> buffer(16384);
-  while (!found && ::getpwent_r(&entry, buffer.data(), buffer.size(), &next) == 0 && next) found = homeOrAbove(next->pw_dir);
+  while (!found && ::getpwent_r(&entry, buffer.data(), buffer.size(), &next) == 0 && next)
+    found = homeOrAbove(next->pw_dir);
   ::endpwent();
   return found;
 }

@@ -40,9 +40,9 @@ enum class FileError {
   Unreachable,
   TimedOut,
   Io,
-  NotRegular,  // a pipe, a device or a socket where a file should be
-  UnsafeLink,  // a symbolic link that the link rule below forbids to follow
-  Locked,      // another writer held the update lock for the whole wait
+  NotRegular,      // a pipe, a device or a socket where a file should be
+  UnsafeLink,      // a symbolic link that the link rule below forbids to follow
+  Locked,          // another writer held the update lock for the whole wait
   NoSuchComputer,  // a network path whose computer name answers nowhere
   Cancelled,       // the thread's NetworkCancelScope was cancelled during the call
   TooLarge,        // larger than kMaxReadableFile (local) or the remote limit
@@ -70,9 +70,10 @@ struct LockFileOwner {
 };
 LockFileOwner ForeignLockOf(const std::string& path);
 // The words for ForeignLock, %1 the lock file, %2 its owner.
-inline constexpr const char* kForeignLockText = SHOWN_TEXT("Core",
-    "its lock file %1 belongs to the user '%2', who is changing the file now or left the lock behind; "
-    "when no one is changing it, '%2' or the owner of the folder can delete %1");
+inline constexpr const char* kForeignLockText =
+    SHOWN_TEXT("Core",
+               "its lock file %1 belongs to the user '%2', who is changing the file now or left the lock behind; "
+               "when no one is changing it, '%2' or the owner of the folder can delete %1");
 // FileErrorText(error), or for ForeignLock the words naming the lock file of
 // `path` and its owner.
 std::string FileErrorReason(const std::string& path, FileError error);

@@ -196,7 +196,8 @@ pid_t OwnerOfTemporary(std::string_view name, std::string_view base) {
   name.remove_prefix(prefix.size());
   pid_t pid = 0;
   std::size_t i = 0;
-  for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 100'000'000; ++i) pid = pid * 10 + (name[i] - '0');
+  for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 100'000'000; ++i)
+    pid = pid * 10 + (name[i] - '0');
   return i > 0 && i < name.size() && name[i] == '.' ? pid : 0;
 }
 
@@ -586,7 +587,8 @@ std::unique_ptr<FileLock> LocalFileSystem::TakeUpdateLock(const std::string& pat
       // A folder its user may not write holds no lock file of theirs: the
       // file itself is locked, which any writer of it may do.
       struct stat none;
-      if (why != FileError::AccessDenied || ::access(folder.c_str(), W_OK) == 0 || ::lstat(lockPath.c_str(), &none) == 0)
+      if (why != FileError::AccessDenied || ::access(folder.c_str(), W_OK) == 0 ||
+          ::lstat(lockPath.c_str(), &none) == 0)
         return nullptr;
       fd.Reset(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
       if (!fd.ok()) return nullptr;

@@ -141,9 +141,7 @@ bool LocalFileSystem::MakeFolder(const std::string& path) {
   return true;
 }
 
-bool LocalFileSystem::RemoveEmptyFolder(const std::string& path) {
-  return !path.empty() && ::rmdir(path.c_str()) == 0;
-}
+bool LocalFileSystem::RemoveEmptyFolder(const std::string& path) { return !path.empty() && ::rmdir(path.c_str()) == 0; }
 
 std::string LocalFileSystem::CurrentFolder() {
   char buffer[PATH_MAX];
@@ -151,9 +149,7 @@ std::string LocalFileSystem::CurrentFolder() {
   return buffer;
 }
 
-bool LocalFileSystem::SetCurrentFolder(const std::string& path) {
-  return !path.empty() && ::chdir(path.c_str()) == 0;
-}
+bool LocalFileSystem::SetCurrentFolder(const std::string& path) { return !path.empty() && ::chdir(path.c_str()) == 0; }
 
 std::string LocalFileSystem::TemporaryFolder() {
   const char* dir = std::getenv("TMPDIR");

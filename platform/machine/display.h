@@ -8,9 +8,9 @@
 namespace outrig::platform {
 
 enum class DisplayAnswer {
-  Answers,   // an X server accepts connections there
-  Silent,    // a local display no X server listens on
-  Unknown,   // not a local display (another host, a launchd path): not asked
+  Answers,  // an X server accepts connections there
+  Silent,   // a local display no X server listens on
+  Unknown,  // not a local display (another host, a launchd path): not asked
 };
 
 // `display` as DISPLAY holds it (":0", ":1.0", "unix:2"); the server's

@@ -12,7 +12,7 @@ enum class Icon { None, Question, Warning, Error, Information, Stop };
 enum class Answer { Ok, Yes, No };
 
 struct Question {
-  std::string text;     // Windows-1252 bytes, as the string table holds them
+  std::string text;  // Windows-1252 bytes, as the string table holds them
   std::string caption;
   Buttons buttons = Buttons::Ok;
   Icon icon = Icon::None;

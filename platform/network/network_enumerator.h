@@ -37,13 +37,13 @@ class CancelToken {
 };
 
 enum class EnumStatus {
-  Ok,            // a batch (possibly the last) was returned
-  NoMoreItems,   // the container has no further entries
-  Cancelled,     // the token was cancelled before the network answered
-  TimedOut,      // the network did not answer within the time-out
+  Ok,           // a batch (possibly the last) was returned
+  NoMoreItems,  // the container has no further entries
+  Cancelled,    // the token was cancelled before the network answered
+  TimedOut,     // the network did not answer within the time-out
   AccessDenied,
-  NotFound,      // no such workgroup, server or share
-  Failed,        // any other failure
+  NotFound,  // no such workgroup, server or share
+  Failed,    // any other failure
 };
 
 // One open container. Destroying it releases everything it holds.
@@ -52,8 +52,7 @@ class NetworkEnumeration {
   virtual ~NetworkEnumeration() = default;
   // Replaces `batch` with the next entries (at most `maxEntries`, at least
   // one when the result is Ok).
-  virtual EnumStatus Next(std::vector<NetworkResource>& batch, std::size_t maxEntries,
-                          const CancelToken& cancel) = 0;
+  virtual EnumStatus Next(std::vector<NetworkResource>& batch, std::size_t maxEntries, const CancelToken& cancel) = 0;
   // True when the enumeration was closed cleanly.
   virtual bool Close() = 0;
 };

@@ -85,27 +85,32 @@ CredentialsResult LoadCredentialsFile(const std::string& path) {
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return missing;
     if (errno == ELOOP) {
-      return Refuse(SHOWN_TEXT("Core", "Not using the credentials file %1: it is a symbolic link. Put the credentials "
-                                       "in the file itself and chmod 600 it."),
+      return Refuse(SHOWN_TEXT("Core",
+                               "Not using the credentials file %1: it is a symbolic link. Put the credentials "
+                               "in the file itself and chmod 600 it."),
                     path);
     }
-    return Refuse(SHOWN_TEXT("Core", "Not using the credentials file %1: it cannot be read (%2). Make it a file of "
-                                     "your own with chmod 600."),
+    return Refuse(SHOWN_TEXT("Core",
+                             "Not using the credentials file %1: it cannot be read (%2). Make it a file of "
+                             "your own with chmod 600."),
                   path, std::strerror(errno));
   }
   struct stat st {};
   CredentialsResult result;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    result = Refuse(SHOWN_TEXT("Core", "Not using the credentials file %1: it is not a regular file. Make it a plain "
-                                       "file of your own with chmod 600."),
+    result = Refuse(SHOWN_TEXT("Core",
+                               "Not using the credentials file %1: it is not a regular file. Make it a plain "
+                               "file of your own with chmod 600."),
                     path);
   } else if (st.st_uid != ::geteuid()) {
-    result = Refuse(SHOWN_TEXT("Core", "Not using the credentials file %1: it belongs to another user. Make it a file "
-                                       "of your own with chmod 600."),
+    result = Refuse(SHOWN_TEXT("Core",
+                               "Not using the credentials file %1: it belongs to another user. Make it a file "
+                               "of your own with chmod 600."),
                     path);
   } else if ((st.st_mode & 077) != 0) {
-    result = Refuse(SHOWN_TEXT("Core", "Not using the credentials file %1: other users can read or change it (mode "
-                                       "%2). Run: chmod 600 %1"),
+    result = Refuse(SHOWN_TEXT("Core",
+                               "Not using the credentials file %1: other users can read or change it (mode "
+                               "%2). Run: chmod 600 %1"),
                     path, Octal(st.st_mode));
   } else {
     std::string text;
@@ -121,8 +126,9 @@ CredentialsResult LoadCredentialsFile(const std::string& path) {
       result.status = CredentialsStatus::Loaded;
       result.credentials = *parsed;
     } else {
-      result = Refuse(SHOWN_TEXT("Core", "Not using the credentials file %1: it has no username= line. Write "
-                                       "username=, password= and domain= lines."),
+      result = Refuse(SHOWN_TEXT("Core",
+                                 "Not using the credentials file %1: it has no username= line. Write "
+                                 "username=, password= and domain= lines."),
                       path);
     }
   }

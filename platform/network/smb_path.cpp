@@ -8,8 +8,8 @@ namespace outrig::platform {
 namespace {
 
 bool IsUnreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
 }
 
 // One path component, converted to UTF-8 and percent-encoded so that no
@@ -86,8 +86,6 @@ std::string SmbUrl(const SmbLocation& where) {
   return url;
 }
 
-std::string SmbWorkgroupUrl(const std::string& workgroup) {
-  return "smb://" + EncodeComponent(workgroup);
-}
+std::string SmbWorkgroupUrl(const std::string& workgroup) { return "smb://" + EncodeComponent(workgroup); }
 
 }  // namespace outrig::platform

@@ -42,8 +42,8 @@ std::string PluginFolder() {
 void Load(PluginKind kind, Loaded& slot) {
   const std::string folder = PluginFolder();
   if (folder.empty()) {
-    slot.problem = text::Shown(SHOWN_TEXT("Core", "cannot find %1: the program's own path is unknown"),
-                               {PluginFileName(kind)});
+    slot.problem =
+        text::Shown(SHOWN_TEXT("Core", "cannot find %1: the program's own path is unknown"), {PluginFileName(kind)});
     return;
   }
   const std::string path = folder + "/" + PluginFileName(kind);
@@ -53,7 +53,8 @@ void Load(PluginKind kind, Loaded& slot) {
   std::string trusted, blocker;
   if (!TrustedToLoad(path, trusted, blocker) && !blocker.empty()) {
     slot.problem = text::Shown(
-        SHOWN_TEXT("Core", "%1 is not loaded: users other than its owner may change %2 (or it belongs to another user)"),
+        SHOWN_TEXT("Core",
+                   "%1 is not loaded: users other than its owner may change %2 (or it belongs to another user)"),
         {path, blocker});
     return;
   }
@@ -70,7 +71,8 @@ void Load(PluginKind kind, Loaded& slot) {
   }
   const auto* header = static_cast<const PluginHeader*>(::dlsym(handle, kPluginTableSymbol));
   if (!header || header->abi != kPluginAbi || header->kind != kind) {
-    slot.problem = text::Shown(SHOWN_TEXT("Core", "%1 belongs to another build of outrig (reinstall the package)"), {path});
+    slot.problem =
+        text::Shown(SHOWN_TEXT("Core", "%1 belongs to another build of outrig (reinstall the package)"), {path});
     return;
   }
   slot.table = header;
@@ -165,9 +167,12 @@ class SpoolerNotifierOnFirstUse final : public SpoolerNotifier {
 
 const char* PluginFileName(PluginKind kind) {
   switch (kind) {
-    case PluginKind::Network: return "liboutrig-net.so";
-    case PluginKind::Printing: return "liboutrig-print.so";
-    case PluginKind::Bus: return "liboutrig-bus.so";
+    case PluginKind::Network:
+      return "liboutrig-net.so";
+    case PluginKind::Printing:
+      return "liboutrig-print.so";
+    case PluginKind::Bus:
+      return "liboutrig-bus.so";
   }
   return "";
 }

@@ -45,9 +45,9 @@ struct PluginHeader {
 
 struct NetworkPlugin {
   PluginHeader header{kPluginAbi, PluginKind::Network};
-  FileSystem* (*files)();                // other computers' files
-  NetworkEnumerator* (*network)();       // SMB browse lists, WS-Discovery, DNS-SD
-  DiscoveryResults (*lastSearch)();      // what the last search of network() found
+  FileSystem* (*files)();            // other computers' files
+  NetworkEnumerator* (*network)();   // SMB browse lists, WS-Discovery, DNS-SD
+  DiscoveryResults (*lastSearch)();  // what the last search of network() found
 };
 
 struct PrintPlugin {

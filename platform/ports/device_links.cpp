@@ -74,7 +74,8 @@ LinkResult WriteAll(int fd, std::string_view bytes, Deadline deadline, const Can
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) return Error(errno == EPIPE || errno == ECONNRESET ? LinkError::Refused : LinkError::Failed, errno);
+    if (n < 0 && errno != EAGAIN)
+      return Error(errno == EPIPE || errno == ECONNRESET ? LinkError::Refused : LinkError::Failed, errno);
     const int w = WaitFor(fd, POLLOUT, deadline, cancel);
     if (w == -1) return {LinkError::Stopped, {}};
     if (w == 0) return {LinkError::Blocked, std::to_string(done)};
@@ -87,9 +88,9 @@ struct Speed {
   int baud;
   speed_t code;
 };
-constexpr Speed kSpeeds[] = {{300, B300},       {600, B600},       {1200, B1200},     {2400, B2400},
-                             {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-                             {57600, B57600},   {115200, B115200}, {230400, B230400}};
+constexpr Speed kSpeeds[] = {{300, B300},     {600, B600},       {1200, B1200},    {2400, B2400},
+                             {4800, B4800},   {9600, B9600},     {19200, B19200},  {38400, B38400},
+                             {57600, B57600}, {115200, B115200}, {230400, B230400}};
 
 class SerialChannel final : public Channel {
  public:
@@ -102,7 +103,8 @@ class SerialChannel final : public Channel {
       int queued = 0;
       if (::ioctl(fd_.get(), TIOCOUTQ, &queued) != 0 || queued == 0) return {};
       if (cancel != nullptr && cancel->IsCancelled()) return {LinkError::Stopped, {}};
-      if (Clock::now() >= deadline) return {LinkError::Blocked, std::to_string(bytes.size() - static_cast<std::size_t>(queued))};
+      if (Clock::now() >= deadline)
+        return {LinkError::Blocked, std::to_string(bytes.size() - static_cast<std::size_t>(queued))};
       std::this_thread::sleep_for(std::chrono::milliseconds(std::max(1, MsUntil(deadline) / 5)));
     }
   }
@@ -131,7 +133,8 @@ LinkResult ApplyLine(int fd, const SerialLine& line) {
   termios t{};
   if (::tcgetattr(fd, &t) != 0) return Error(errno == ENOTTY ? LinkError::NotADevice : LinkError::Failed, errno);
   ::cfmakeraw(&t);
-  const Speed* speed = std::find_if(std::begin(kSpeeds), std::end(kSpeeds), [&](const Speed& s) { return s.baud == line.baud; });
+  const Speed* speed =
+      std::find_if(std::begin(kSpeeds), std::end(kSpeeds), [&](const Speed& s) { return s.baud == line.baud; });
   if (speed == std::end(kSpeeds)) return {LinkError::SettingRefused, "baud rate"};
   ::cfsetispeed(&t, speed->code);
   ::cfsetospeed(&t, speed->code);

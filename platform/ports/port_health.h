@@ -17,10 +17,10 @@ struct NodeHolder {
 };
 
 struct PortHealth {
-  bool present = true;      // the node exists
-  bool permitted = true;    // this user may open it for reading and writing
-  std::string group;        // the node's group ("dialout"), when not permitted
-  std::string user;         // this user's login name
+  bool present = true;              // the node exists
+  bool permitted = true;            // this user may open it for reading and writing
+  std::string group;                // the node's group ("dialout"), when not permitted
+  std::string user;                 // this user's login name
   std::vector<NodeHolder> holders;  // other processes that have it open
 };
 
@@ -30,7 +30,7 @@ PortHealth InspectPortNode(const std::string& node);
 // A service that takes USB serial adapters for itself and how to keep it away
 // from one: found running in the process table.
 struct GrabbingService {
-  std::string name;     // "ModemManager", "brltty"
+  std::string name;  // "ModemManager", "brltty"
   int pid = 0;
 };
 // The services of that kind running now; only USB adapters are concerned.

@@ -58,7 +58,8 @@ text::Phrase Describe(bool serial, bool legacy, const PortAdapter& a) {
   if (!a.usb) return {serial ? SHOWN_TEXT("Core", "USB serial adapter") : SHOWN_TEXT("Core", "USB printer port"), {}};
   const std::string product = a.product.empty() ? a.vendorId + ":" + a.productId : a.product;
   if (!a.serial.empty()) {
-    return {serial ? SHOWN_TEXT("Core", "USB serial adapter %1, serial %2") : SHOWN_TEXT("Core", "USB printer port %1, serial %2"),
+    return {serial ? SHOWN_TEXT("Core", "USB serial adapter %1, serial %2")
+                   : SHOWN_TEXT("Core", "USB printer port %1, serial %2"),
             {product, a.serial}};
   }
   return {serial ? SHOWN_TEXT("Core", "USB serial adapter %1 at USB port %2")
@@ -108,9 +109,7 @@ void Name(std::vector<Found>& found, int lastSlot, const char* prefix, const std
     if (!named[i].name.empty()) continue;
     const std::string identity = adapters[i].Identity();
     int n = lastSlot + 2;
-    auto reserved = [&](int k) {
-      return !identity.empty() && map.ByName(prefix + std::to_string(k) + ":") != nullptr;
-    };
+    auto reserved = [&](int k) { return !identity.empty() && map.ByName(prefix + std::to_string(k) + ":") != nullptr; };
     while (isUsed(n) || reserved(n)) ++n;
     used.push_back(n);
     named[i] = {prefix + std::to_string(n) + ":", found[i].device, Describe(serial, false, adapters[i])};
@@ -208,7 +207,8 @@ PortList ListPorts(const std::string& root) {
     if (std::string why = map.Save(mapFile); !why.empty()) list.mapProblem = mapFile + ": " + why;
   }
   for (const auto& kept : map.Entries()) {
-    const bool present = std::any_of(list.ports.begin(), list.ports.end(), [&](const PortInfo& p) { return p.name == kept.name; });
+    const bool present =
+        std::any_of(list.ports.begin(), list.ports.end(), [&](const PortInfo& p) { return p.name == kept.name; });
     if (!present) list.unplugged.push_back(kept);
   }
   return list;

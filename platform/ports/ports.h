@@ -15,8 +15,8 @@
 namespace outrig::platform {
 
 struct PortInfo {
-  std::string name;    // "COM1:", "LPT1:", "FILE:"
-  std::string device;  // "/dev/ttyS0", "/dev/lp0"; "" for FILE:
+  std::string name;     // "COM1:", "LPT1:", "FILE:"
+  std::string device;   // "/dev/ttyS0", "/dev/lp0"; "" for FILE:
   text::Phrase what{};  // what the port is: "USB serial adapter %1, serial %2"
 };
 

@@ -12,15 +12,15 @@ namespace outrig::platform {
 
 struct PrintTest {
   enum class State {
-    Ready,      // the destination is there and accepts jobs (nothing printed)
-    Printed,    // the test page's job completed
-    Missing,    // no destination of that name
-    Stopped,    // the destination is stopped or refuses jobs
-    JobFailed,  // the job was stopped, cancelled or aborted
-    NoAnswer,   // the print system could not be asked (the system's text says why)
-    Silent,     // the print system did not answer before the deadline
-    TimedOut,   // the job had not ended by the deadline
-    Cancelled,  // the caller cancelled (the job is cancelled too)
+    Ready,        // the destination is there and accepts jobs (nothing printed)
+    Printed,      // the test page's job completed
+    Missing,      // no destination of that name
+    Stopped,      // the destination is stopped or refuses jobs
+    JobFailed,    // the job was stopped, cancelled or aborted
+    NoAnswer,     // the print system could not be asked (the system's text says why)
+    Silent,       // the print system did not answer before the deadline
+    TimedOut,     // the job had not ended by the deadline
+    Cancelled,    // the caller cancelled (the job is cancelled too)
     Unsupported,  // this program has no print support
   };
   State state = State::NoAnswer;

@@ -31,9 +31,11 @@ PrinterList ListPrintDestinations() {
     std::string server = cupsServer() ? cupsServer() : "";
     if (!server.empty() && server[0] != '/') server += ":" + std::to_string(ippPort());
     const std::string why = cupsLastErrorString() ? cupsLastErrorString() : "";
-    list.problem = server.empty()
-                       ? text::Shown(SHOWN_TEXT("Core", "the print system (CUPS) at its default address did not answer (%1)"), {why})
-                       : text::Shown(SHOWN_TEXT("Core", "the print system (CUPS) at %1 did not answer (%2)"), {server, why});
+    list.problem =
+        server.empty()
+            ? text::Shown(SHOWN_TEXT("Core", "the print system (CUPS) at its default address did not answer (%1)"),
+                          {why})
+            : text::Shown(SHOWN_TEXT("Core", "the print system (CUPS) at %1 did not answer (%2)"), {server, why});
   }
   return list;
 }
@@ -72,7 +74,8 @@ PrintTest AskPrintSystem(const std::string& destination, const std::string& page
   cupsFreeDests(1, dest);
   if (state == std::to_string(kPrinterStopped) || accepting == "false") {
     out.state = PrintTest::State::Stopped;
-    out.detail = reasons.empty() || reasons == "none" ? (accepting == "false" ? "not accepting jobs" : "stopped") : reasons;
+    out.detail =
+        reasons.empty() || reasons == "none" ? (accepting == "false" ? "not accepting jobs" : "stopped") : reasons;
     return out;
   }
   if (page.empty()) {

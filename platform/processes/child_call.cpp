@@ -221,8 +221,8 @@ std::vector<ChildResult> RunInChildren(const std::vector<std::function<std::stri
       next = std::min(next, c.deadline);
     }
     if (waiting.empty()) break;
-    const int ready =
-        ::poll(waiting.data(), waiting.size(), static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(next - now).count()));
+    const int ready = ::poll(waiting.data(), waiting.size(),
+                             static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(next - now).count()));
     if (ready < 0 && errno != EINTR) break;
     for (std::size_t k = 0; ready > 0 && k < waiting.size(); ++k) {
       if (!(waiting[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;

@@ -24,10 +24,10 @@
 namespace outrig::platform {
 
 enum class ChildEnd {
-  Finished,    // `answer` holds what the call returned
-  TimedOut,    // killed at the limit
-  Cancelled,   // killed because the token was cancelled
-  Failed,      // no child could be made, or it died without answering
+  Finished,   // `answer` holds what the call returned
+  TimedOut,   // killed at the limit
+  Cancelled,  // killed because the token was cancelled
+  Failed,     // no child could be made, or it died without answering
 };
 
 struct ChildResult {

@@ -53,11 +53,10 @@ class SpawnSetup {
     sigfillset(&all);
     return posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0 &&
            posix_spawn_file_actions_adddup2(&actions_, outFd, 1) == 0 &&
-           posix_spawn_file_actions_adddup2(&actions_, errFd, 2) == 0 &&
-           posix_spawnattr_setpgroup(&attr_, 0) == 0 && posix_spawnattr_setsigmask(&attr_, &none) == 0 &&
-           posix_spawnattr_setsigdefault(&attr_, &all) == 0 &&
-           posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                                POSIX_SPAWN_SETSIGDEF) == 0;
+           posix_spawn_file_actions_adddup2(&actions_, errFd, 2) == 0 && posix_spawnattr_setpgroup(&attr_, 0) == 0 &&
+           posix_spawnattr_setsigmask(&attr_, &none) == 0 && posix_spawnattr_setsigdefault(&attr_, &all) == 0 &&
+           posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) ==
+               0;
   }
   const posix_spawn_file_actions_t* actions() const { return &actions_; }
   const posix_spawnattr_t* attr() const { return &attr_; }
@@ -151,8 +150,10 @@ CommandResult ProcessRunner::Run(const std::vector<std::string>& argv, std::chro
     const int ready = ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 1000)));
     if (ready < 0 && errno != EINTR) break;
     if (ready <= 0) continue;
-    if (outOpen && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) outOpen = Drain(outRead.get(), result.out, result.truncated);
-    if (errOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) errOpen = Drain(errRead.get(), result.err, result.truncated);
+    if (outOpen && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
+      outOpen = Drain(outRead.get(), result.out, result.truncated);
+    if (errOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
+      errOpen = Drain(errRead.get(), result.err, result.truncated);
   }
 
   if (!result.timedOut && WaitUntil(pid, deadline, result.exitCode)) return result;

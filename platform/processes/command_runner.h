@@ -10,9 +10,9 @@
 namespace outrig::platform {
 
 struct CommandResult {
-  bool started = false;   // the program was found and run
-  bool timedOut = false;  // it overran and was killed
-  int exitCode = -1;      // its exit status; -1 when it did not exit normally
+  bool started = false;    // the program was found and run
+  bool timedOut = false;   // it overran and was killed
+  int exitCode = -1;       // its exit status; -1 when it did not exit normally
   bool truncated = false;  // it printed more than is kept (16 MiB a stream)
   std::string out;
   std::string err;

@@ -20,10 +20,14 @@ struct Listing {
 
 EnumStatus StatusFromErrno(int error) {
   switch (FileErrorFromErrno(error)) {
-    case FileError::NotFound: return EnumStatus::NotFound;
-    case FileError::AccessDenied: return EnumStatus::AccessDenied;
-    case FileError::TimedOut: return EnumStatus::TimedOut;
-    default: return EnumStatus::Failed;
+    case FileError::NotFound:
+      return EnumStatus::NotFound;
+    case FileError::AccessDenied:
+      return EnumStatus::AccessDenied;
+    case FileError::TimedOut:
+      return EnumStatus::TimedOut;
+    default:
+      return EnumStatus::Failed;
   }
 }
 
@@ -144,10 +148,14 @@ EnumStatus SmbNetworkEnumerator::Open(const NetworkResource* container, const Ca
   const ChildResult child = RunInChild(
       [&] { return Encode(FetchListing(t.url, t.server, t.dialects, timeout, credentials)); }, timeout, &cancel);
   switch (child.end) {
-    case ChildEnd::Cancelled: return EnumStatus::Cancelled;
-    case ChildEnd::TimedOut: return EnumStatus::TimedOut;
-    case ChildEnd::Failed: return EnumStatus::Failed;
-    case ChildEnd::Finished: break;
+    case ChildEnd::Cancelled:
+      return EnumStatus::Cancelled;
+    case ChildEnd::TimedOut:
+      return EnumStatus::TimedOut;
+    case ChildEnd::Failed:
+      return EnumStatus::Failed;
+    case ChildEnd::Finished:
+      break;
   }
   std::optional<Listing> listing = Decode(child.answer);
   if (!listing) return EnumStatus::Failed;

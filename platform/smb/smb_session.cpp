@@ -18,8 +18,7 @@ void CopyInto(char* target, int size, const std::string& value) {
 
 }  // namespace
 
-SmbSession::SmbSession(std::chrono::milliseconds timeout, std::optional<SmbCredentials> credentials,
-                       Dialects dialects)
+SmbSession::SmbSession(std::chrono::milliseconds timeout, std::optional<SmbCredentials> credentials, Dialects dialects)
     : credentials_(std::move(credentials)) {
   ctx_ = smbc_new_context();
   if (!ctx_) return;
@@ -48,8 +47,8 @@ SmbSession::~SmbSession() {
 // Called for every server and share the context connects to, with the
 // buffers filled with libsmbclient's defaults; without credentials of our
 // own those defaults stand.
-void SmbSession::Authenticate(SMBCCTX* ctx, const char*, const char*, char* workgroup, int workgroupSize,
-                              char* user, int userSize, char* password, int passwordSize) {
+void SmbSession::Authenticate(SMBCCTX* ctx, const char*, const char*, char* workgroup, int workgroupSize, char* user,
+                              int userSize, char* password, int passwordSize) {
   auto* self = static_cast<SmbSession*>(smbc_getOptionUserData(ctx));
   if (!self || !self->credentials_) return;
   const SmbCredentials& c = *self->credentials_;
@@ -64,15 +63,15 @@ FileError FileErrorFromErrno(int error) {
     FileError result;
   };
   static constexpr Mapping kTable[] = {
-      {ENOENT, FileError::NotFound},         {ENOTDIR, FileError::NotFound},
-      {EACCES, FileError::AccessDenied},     {EPERM, FileError::AccessDenied},
-      {EISDIR, FileError::IsFolder},         {ENAMETOOLONG, FileError::NameTooLong},
-      {ETIMEDOUT, FileError::TimedOut},      {ECONNREFUSED, FileError::Unreachable},
+      {ENOENT, FileError::NotFound},          {ENOTDIR, FileError::NotFound},
+      {EACCES, FileError::AccessDenied},      {EPERM, FileError::AccessDenied},
+      {EISDIR, FileError::IsFolder},          {ENAMETOOLONG, FileError::NameTooLong},
+      {ETIMEDOUT, FileError::TimedOut},       {ECONNREFUSED, FileError::Unreachable},
       {EHOSTUNREACH, FileError::Unreachable}, {ENETUNREACH, FileError::Unreachable},
-      {EHOSTDOWN, FileError::Unreachable},   {ECONNRESET, FileError::Unreachable},
+      {EHOSTDOWN, FileError::Unreachable},    {ECONNRESET, FileError::Unreachable},
       {EINVAL, FileError::Unreachable},  // what an unresolvable name gives with lmhosts
-      {ENODEV, FileError::NotFound},         // no such share
-      {ENOSPC, FileError::DiskFull},         {EDQUOT, FileError::DiskFull},
+      {ENODEV, FileError::NotFound},     // no such share
+      {ENOSPC, FileError::DiskFull},          {EDQUOT, FileError::DiskFull},
   };
   for (const auto& m : kTable) {
     if (m.error == error) return m.result;

@@ -10,10 +10,10 @@
 // linkage first fixes the header's later declarations.
 extern "C" {
 struct _SMBCCTX;
-void smbc_set_credentials(const char* workgroup, const char* user, const char* password,
-                          int use_kerberos, const char* signing_state);
-void smbc_set_credentials_with_fallback(struct _SMBCCTX* ctx, const char* workgroup,
-                                        const char* user, const char* password);
+void smbc_set_credentials(const char* workgroup, const char* user, const char* password, int use_kerberos,
+                          const char* signing_state);
+void smbc_set_credentials_with_fallback(struct _SMBCCTX* ctx, const char* workgroup, const char* user,
+                                        const char* password);
 }
 #include <libsmbclient.h>
 
@@ -43,8 +43,8 @@ class SmbSession {
   SMBCCTX* context() const { return ctx_; }
 
  private:
-  static void Authenticate(SMBCCTX* ctx, const char* server, const char* share, char* workgroup,
-                           int workgroupSize, char* user, int userSize, char* password, int passwordSize);
+  static void Authenticate(SMBCCTX* ctx, const char* server, const char* share, char* workgroup, int workgroupSize,
+                           char* user, int userSize, char* password, int passwordSize);
 
   SMBCCTX* ctx_ = nullptr;
   std::optional<SmbCredentials> credentials_;

@@ -103,7 +103,9 @@ TEST(ProfileCommand, RefusedAndFailedChangesSayWhyAndLeaveTheFile) {
     std::string message;  // part of stderr
   };
   const Case cases[] = {
-      {{"profile", "set", file, "S", "K", "\xD0\x96"}, 1, "the value \"\xD0\x96\" holds a character that the file's code page (CP1252)"},
+      {{"profile", "set", file, "S", "K", "\xD0\x96"},
+       1,
+       "the value \"\xD0\x96\" holds a character that the file's code page (CP1252)"},
       {{"profile", "set", file, "S", "K\xFF", "v"}, 1, "the key \"K\xFF\" holds a character"},
       {{"profile", "set", file, "a]b", "K", "v"}, 1, "cannot write " + file + ": a section name must not"},
       {{"profile", "set", file, "S", "a=b", "v"}, 1, "cannot write " + file + ": a key must not"},
@@ -175,8 +177,10 @@ TEST(PathsCommand, PrintsTheFolderRulesOfThisMachine) {
     ProgramResult r = RunOutrig({"paths"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     // The program of the build tree loads the build tree's module, ui/liboutrig.so.
-    const std::string engrave = fs::canonical(OUTRIG_PROGRAM).parent_path().parent_path().string() + "/ui/Engrave/Drivers";
-    EXPECT_EQ(r.out, base + "\n" + base + "Zeq\n" + base + "Zeq/Zeq.ini\n" + base + "Zeq/CommDrivers\n" + engrave + "\n");
+    const std::string engrave =
+        fs::canonical(OUTRIG_PROGRAM).parent_path().parent_path().string() + "/ui/Engrave/Drivers";
+    EXPECT_EQ(r.out,
+              base + "\n" + base + "Zeq\n" + base + "Zeq/Zeq.ini\n" + base + "Zeq/CommDrivers\n" + engrave + "\n");
   }
   ProfileSandbox sandbox;
   ProgramResult extra = RunOutrig({"paths", "more"});

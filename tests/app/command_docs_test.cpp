@@ -101,8 +101,8 @@ TEST(CommandDocs, TheReadmeListsEveryCommandWithTheOptionsItTakes) {
     EXPECT_EQ(Listed(DashedWords(row->second)), Listed(OptionNames(*syntax))) << syntax->name;
     options.erase(row);
     const bool prints = OptionNames(*syntax).count("json") > 0;
-    EXPECT_EQ(json.count(syntax->name) > 0, prints) << syntax->name << ": a JSON schema in the README "
-                                                  << (prints ? "is missing" : "for a command without --json");
+    EXPECT_EQ(json.count(syntax->name) > 0, prints)
+        << syntax->name << ": a JSON schema in the README " << (prints ? "is missing" : "for a command without --json");
   }
   for (const auto& [name, cell] : options) ADD_FAILURE() << "the README lists '" << name << "', which is no command";
 }
@@ -172,7 +172,8 @@ TEST(CommandDocs, UsageErrorsShowTheCommandsUsageAndExitTwo) {
   };
   const Case cases[] = {
       {{"list", "--kind=Nope"}, "outrig list: --kind: Plot, Print or Engrave, not 'Nope'\n\nusage: outrig list "},
-      {{"watch", "--count", "abc"}, "outrig watch: --count: a whole number from 1 to 1000000, not 'abc'\n\nusage: outrig watch "},
+      {{"watch", "--count", "abc"},
+       "outrig watch: --count: a whole number from 1 to 1000000, not 'abc'\n\nusage: outrig watch "},
       {{"watch", "--timeout-ms", "-1"}, "not '-1'\n\nusage: outrig watch "},
       {{"paths", "extra"}, "outrig paths: unexpected argument 'extra'\n\nusage: outrig paths "},
       {{"show"}, "outrig show: missing QUEUE\n\nusage: outrig show "},
@@ -198,7 +199,7 @@ TEST(CommandDocs, ARefusedEnvironmentValueIsNamedWithWhatIsUsedInstead) {
     std::string value;
     bool refused;
   };
-  const Case cases[] = {{"100000", true}, {"abc", true}, {"99", true}, {"-5", true}, {"1e3", true},
+  const Case cases[] = {{"100000", true}, {"abc", true},    {"99", true},    {"-5", true}, {"1e3", true},
                         {"100", false},   {"60000", false}, {"3000", false}, {"", false}};
   test::ProfileSandbox sandbox;
   for (const Case& c : cases) {

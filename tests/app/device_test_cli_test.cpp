@@ -40,9 +40,11 @@ constexpr uid_t kNobody = kOtherUser;
 // its own.
 std::string SpoolerFile(const TempFolder& folder, const std::string& section) {
   const std::string file = folder / "Zeq.ini";
-  WriteWholeFile(file, "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nCutter=Plot\r\n[\\\\TESTPC\\Cutter]\r\n"
-                       "Type=Plot\r\nDBFolder=/q/Cutter\r\nDriverName=Others\r\nMachineModel=Plotters\r\n"
-                       "Server=KORVAL.EXE\r\n" + section);
+  WriteWholeFile(file,
+                 "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nCutter=Plot\r\n[\\\\TESTPC\\Cutter]\r\n"
+                 "Type=Plot\r\nDBFolder=/q/Cutter\r\nDriverName=Others\r\nMachineModel=Plotters\r\n"
+                 "Server=KORVAL.EXE\r\n" +
+                     section);
   ::chmod(folder.path().c_str(), 0755);
   ::chmod(file.c_str(), 0644);
   return file;
@@ -143,8 +145,9 @@ TEST_F(DeviceTestCli, APortOfAnotherGroupNamesTheGroupAndTheCommand) {
   ASSERT_EQ(::chmod(pts_.c_str(), 0660), 0);
   const ProgramResult r = RunOutrigAsOtherUser({"test", "Cutter", "--config", file_});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-  EXPECT_NE(r.err.find("COM1:: /dev/ttyS0 may be opened only by the group " + name + ", and the user nobody is not in it."),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find("COM1:: /dev/ttyS0 may be opened only by the group " + name + ", and the user nobody is not in it."),
+      std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("fix: Run: sudo usermod -aG " + name + " nobody - then log out and in again"), std::string::npos)
       << r.err;
@@ -158,7 +161,8 @@ TEST_F(DeviceTestCli, APortHeldByAnotherProgramNamesIt) {
   const json doc = json::parse(r.out, nullptr, false);
   ASSERT_TRUE(doc.is_object()) << r.out << r.err;
   EXPECT_EQ(doc["outcome"], "port-held");
-  EXPECT_EQ(doc["message"], "COM1:: /dev/ttyS0 is held by another program: sleep (process " + std::to_string(holder_) + ").");
+  EXPECT_EQ(doc["message"],
+            "COM1:: /dev/ttyS0 is held by another program: sleep (process " + std::to_string(holder_) + ").");
   EXPECT_EQ(doc["fix"], "Close that program, or end it: kill " + std::to_string(holder_) + " - then test again.");
 }
 
@@ -187,7 +191,8 @@ TEST_F(DeviceTestCli, TheMessagesFollowTheLanguage) {
 // In a network namespace of its own the loopback is down: no route.
 TEST(DeviceTestCliNetwork, NoRouteInAPrivateNamespaceIsUnreachable) {
   TempFolder folder;
-  const std::string file = SpoolerFile(folder, "Line=TCP/IP\r\nCDriver=HPGL-LIN\r\nTCPIPAddress=127.0.0.1\r\nTCPIPPort=9100\r\n");
+  const std::string file =
+      SpoolerFile(folder, "Line=TCP/IP\r\nCDriver=HPGL-LIN\r\nTCPIPAddress=127.0.0.1\r\nTCPIPPort=9100\r\n");
   const ProgramResult probe = RunOutrigAs({"/usr/bin/unshare", "-n", "--"}, {"--version"});
   if (probe.exitCode != 0) GTEST_SKIP() << "no network namespace can be made here";
   const ProgramResult r = RunOutrigAs({"/usr/bin/unshare", "-n", "--"}, {"test", "Cutter", "--config", file, "--json"});
@@ -207,16 +212,18 @@ TEST(DeviceTestCliNetwork, ASilentNameServerIsBoundByTheTimeOut) {
   const std::string file =
       SpoolerFile(folder, "Line=TCP/IP\r\nCDriver=HPGL-LIN\r\nTCPIPAddress=plotter.example.test\r\nTCPIPPort=9100\r\n");
   WriteWholeFile(folder / "resolv.conf", "nameserver 127.0.0.1\noptions timeout:5 attempts:2\n");
-  const std::string script =
-      "ip link set lo up && mount --bind " + folder / "resolv.conf" +
-      " /etc/resolv.conf || exit 99\n"
-      "python3 -c 'import socket,sys,time; s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM); "
-      "s.bind((\"127.0.0.1\",53)); open(sys.argv[1],\"w\").close(); time.sleep(30)' " + folder / "bound" +
-      " & server=$!\n"
-      // The lookup starts only once the silent server holds the port: before,
-      // the port would refuse, which is another outcome.
-      "while [ ! -e " + folder / "bound" + " ]; do kill -0 $server 2>/dev/null || exit 99; sleep 0.05; done\n"
-      "\"$@\"\nrc=$?\nkill $server\nwait $server\nexit $rc\n";
+  const std::string script = "ip link set lo up && mount --bind " + folder / "resolv.conf" +
+                             " /etc/resolv.conf || exit 99\n"
+                             "python3 -c 'import socket,sys,time; s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM); "
+                             "s.bind((\"127.0.0.1\",53)); open(sys.argv[1],\"w\").close(); time.sleep(30)' " +
+                             folder / "bound" +
+                             " & server=$!\n"
+                             // The lookup starts only once the silent server holds the port: before,
+                             // the port would refuse, which is another outcome.
+                             "while [ ! -e " +
+                             folder / "bound" +
+                             " ]; do kill -0 $server 2>/dev/null || exit 99; sleep 0.05; done\n"
+                             "\"$@\"\nrc=$?\nkill $server\nwait $server\nexit $rc\n";
   const auto start = std::chrono::steady_clock::now();
   const ProgramResult r = RunOutrigAs({"/usr/bin/unshare", "-n", "-m", "--", "/bin/sh", "-c", script, "sh"},
                                       {"test", "Cutter", "--config", file, "--timeout-ms", "500", "--json"});
@@ -246,8 +253,9 @@ TEST(DeviceTestCliNetwork, CtrlCStopsTheTestWithItsStatus) {
     queued.push_back(c);
   }
   TempFolder folder;
-  const std::string file = SpoolerFile(folder, "Line=TCP/IP\r\nCDriver=HPGL-LIN\r\nTCPIPAddress=127.0.0.1\r\nTCPIPPort=" +
-                                                   std::to_string(ntohs(a.sin_port)) + "\r\n");
+  const std::string file =
+      SpoolerFile(folder, "Line=TCP/IP\r\nCDriver=HPGL-LIN\r\nTCPIPAddress=127.0.0.1\r\nTCPIPPort=" +
+                              std::to_string(ntohs(a.sin_port)) + "\r\n");
   const auto start = std::chrono::steady_clock::now();
   // SIGINT after half a second, as Ctrl-C sends it; the status is the program's own.
   const ProgramResult r = RunOutrigAs({"/usr/bin/timeout", "--preserve-status", "-s", "INT", "0.5"},
@@ -273,7 +281,8 @@ TEST(DeviceTestCliPrinter, ASilentPrintServerIsBoundByTheTimeOut) {
     ASSERT_TRUE(cupsd.Start());
     ASSERT_TRUE(cupsd.AddQueue("Atelier"));
     ASSERT_EQ(RunOutrig({"add", "--protocol", "lan-printer", "--printer", "Atelier", "--name", "Office", "--kind",
-                         "Print", "--yes"}).exitCode,
+                         "Print", "--yes"})
+                  .exitCode,
               0);
   }
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -305,8 +314,9 @@ TEST(DeviceTestCliPrinter, APrinterIsAskedItsStateAndPrintsTheTestPageOnRequest)
   PrivateCupsd cupsd(false);
   ASSERT_TRUE(cupsd.Start());
   ASSERT_TRUE(cupsd.AddQueue("Atelier"));
-  ASSERT_EQ(RunOutrig({"add", "--protocol", "lan-printer", "--printer", "Atelier", "--name", "Office", "--kind", "Print",
-                       "--yes"}).exitCode,
+  ASSERT_EQ(RunOutrig({"add", "--protocol", "lan-printer", "--printer", "Atelier", "--name", "Office", "--kind",
+                       "Print", "--yes"})
+                .exitCode,
             0);
   ProgramResult r = RunOutrig({"test", "Office", "--kind", "Print", "--json"});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;

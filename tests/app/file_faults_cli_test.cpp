@@ -71,9 +71,11 @@ TEST(FileFaults, EveryReadCommandFailsWithTheReasonForAFileItCannotRead) {
       const ProgramResult r = c.asOtherUser ? RunOutrigAsOtherUser(args) : RunOutrig(args);
       EXPECT_EQ(r.exitCode, 1) << shown << "\n" << r.out << r.err;
       if (args[0] == "check") {
-        EXPECT_NE(r.out.find("file-unreadable: the spooler configuration file '" + file + "' cannot be read: " + c.reason),
-                  std::string::npos)
-            << shown << "\n" << r.out << r.err;
+        EXPECT_NE(
+            r.out.find("file-unreadable: the spooler configuration file '" + file + "' cannot be read: " + c.reason),
+            std::string::npos)
+            << shown << "\n"
+            << r.out << r.err;
       } else {
         EXPECT_NE(r.err.find("cannot read " + file + ": " + c.reason), std::string::npos) << shown << "\n" << r.err;
         EXPECT_EQ(r.out, "") << shown;
@@ -98,8 +100,9 @@ TEST(FileFaults, AFullDiskIsToldAsAFullDisk) {
   const std::string script =
       "mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 99; head -c 1M /dev/zero >\"$1/fill\" 2>/dev/null; "
       "printf \"[S]\\r\\nK=1\\r\\n\" >\"$1/Zeq.ini\"; exec \"$2\" profile set \"$1/Zeq.ini\" S K 2";
-  const std::string command = "(unshare -rm sh -c '" + script + "' sh " + mount + " " OUTRIG_PROGRAM " || unshare -m sh -c '" +
-                              script + "' sh " + mount + " " OUTRIG_PROGRAM ") >" + log + " 2>&1";
+  const std::string command = "(unshare -rm sh -c '" + script + "' sh " + mount +
+                              " " OUTRIG_PROGRAM " || unshare -m sh -c '" + script + "' sh " + mount +
+                              " " OUTRIG_PROGRAM ") >" + log + " 2>&1";
   const int status = std::system(command.c_str());
   const std::string said = ReadWholeFile(log);
   ASSERT_TRUE(WIFEXITED(status)) << said;

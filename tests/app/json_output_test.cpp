@@ -25,7 +25,8 @@ constexpr char kFile[] =
     "[\\\\TESTPC\\Cutter]\r\nType=Plot\r\nDBFolder=/q/Cutter\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n"
     "Server=Ferrow.exe\r\nLine=COM2:\r\nCDriver=Gerber\r\nBaud=9600\r\nParity=None\r\nDataBits=8\r\nStopBits=1\r\n"
     "Dtr=FALSE\r\nRts=TRUE\r\nCtsRts=TRUE\r\nXonXoff=FALSE\r\n"
-    "[\\\\TESTPC\\Plotter2]\r\nType=Plot\r\nDBFolder=/q/P2\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=Ferrow.exe\r\n"
+    "[\\\\TESTPC\\Plotter2]\r\nType=Plot\r\nDBFolder=/q/"
+    "P2\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=Ferrow.exe\r\n"
     "Line=COM1:\r\nCDriver=HPGL-LIN\r\nBaud=9600\r\nParity=None\r\nDataBits=8\r\nStopBits=1\r\n"
     "[\\\\TESTPC\\Old]\r\nType=Plot\r\nDBFolder=/q/Old\r\nDriverName=Others\r\nMachineModel=Plotters\r\n"
     "Server=Ferrow.exe\r\nLine=COM1:\r\nCDriver=HPGL-LIN\r\n";
@@ -75,31 +76,60 @@ TEST(JsonOutput, EveryCommandThatTakesJsonPrintsOneDocumentOfItsShape) {
   const std::string target = sandbox / "target/Zeq.ini";
   std::filesystem::create_directories(sandbox / "target");
 
-  const std::vector<std::string> device = {"queue", "computer", "type", "driver", "model", "queueFolder",
+  const std::vector<std::string> device = {"queue",         "computer",  "type",     "driver",  "model", "queueFolder",
                                            "networkFolder", "modelPath", "ripQueue", "default", "remote"};
   const Case cases[] = {
-      {"list", {"list", "--config", file, "--json"}, 0, "object", {"kind", "file", "default", "devices", "unreachable"}},
+      {"list",
+       {"list", "--config", file, "--json"},
+       0,
+       "object",
+       {"kind", "file", "default", "devices", "unreachable"}},
       {"show", {"show", "Cutter", "--config", file, "--json"}, 0, "object", {"device", "settings"}},
-      {"settings", {"settings", "Plotter2", "Baud=19200", "--config", file, "--yes", "--json"}, 0, "object",
+      {"settings",
+       {"settings", "Plotter2", "Baud=19200", "--config", file, "--yes", "--json"},
+       0,
+       "object",
        {"device", "changed", "settings"}},
       {"default", {"default", "Plotter2", "--config", file, "--json"}, 0, "object", {"default", "lastComputerQueue"}},
       {"remove", {"remove", "Old", "--config", file, "--yes", "--json"}, 0, "object", {"removed", "wasDefault"}},
-      {"forget-unreachable", {"forget-unreachable", "--config", file, "--yes", "--json"}, 0, "object",
+      {"forget-unreachable",
+       {"forget-unreachable", "--config", file, "--yes", "--json"},
+       0,
+       "object",
        {"unreachable", "removed"}},
-      {"add", {"add", "--protocol", "standard", "--port", "FILE:", "--name", "NewPlot", "--yes", "--json"}, 0,
-       "object", {"queue", "computer", "type", "driver", "model", "line", "cdriver", "folder", "shared", "shareFolder"}},
+      {"add",
+       {"add", "--protocol", "standard", "--port", "FILE:", "--name", "NewPlot", "--yes", "--json"},
+       0,
+       "object",
+       {"queue", "computer", "type", "driver", "model", "line", "cdriver", "folder", "shared", "shareFolder"}},
       {"ports", {"ports", "--json"}, 0, "array", {"name", "device", "description"}},
       // COM2: is not in the sandbox's port tree: the test's document says so, with status 1.
-      {"test", {"test", "Cutter", "--config", file, "--json"}, 1, "object",
+      {"test",
+       {"test", "Cutter", "--config", file, "--json"},
+       1,
+       "object",
        {"device", "port", "outcome", "ok", "message", "fix", "also", "sent", "bytes", "elapsedMs"}},
       // Without a print server: no JSON (the JSON list: tests/app/printers_output_test.cpp).
       {"printers", {"printers", "--json"}, 1, "none", {}},
-      {"paths", {"paths", "--json"}, 0, "object", {"userConfigFolder", "spoolerFolder", "spoolerFile", "driverFolder", "engraveDriverFolder"}},
-      {"profile get", {"profile", "get", sandbox / "settings.ini", "General", "Name", "--json"}, 0, "object",
+      {"paths",
+       {"paths", "--json"},
+       0,
+       "object",
+       {"userConfigFolder", "spoolerFolder", "spoolerFile", "driverFolder", "engraveDriverFolder"}},
+      {"profile get",
+       {"profile", "get", sandbox / "settings.ini", "General", "Name", "--json"},
+       0,
+       "object",
        {"file", "section", "key", "value"}},
-      {"profile keys", {"profile", "keys", sandbox / "settings.ini", "General", "--json"}, 0, "object",
+      {"profile keys",
+       {"profile", "keys", sandbox / "settings.ini", "General", "--json"},
+       0,
+       "object",
        {"file", "section", "keys"}},
-      {"profile sections", {"profile", "sections", sandbox / "settings.ini", "--json"}, 0, "object",
+      {"profile sections",
+       {"profile", "sections", sandbox / "settings.ini", "--json"},
+       0,
+       "object",
        {"file", "sections"}},
       {"check", {"check", "--config", file, "--local", "--json"}, -1, "object", {"file", "clean", "findings"}},
       {"import", {"import", exported, "--config", target, "--json"}, 0, "object", {"dryRun", "imported", "skipped"}},

@@ -28,11 +28,16 @@ struct Language {
 };
 
 const Language kWritable[] = {
-    {"cs_CZ.UTF-8", "Veřejné", "účtárna", "Řezačka", "Ve\xF8" "ejn\xE9", "\xDA\xC8T\xC1RNA", "\xD8" "eza\xE8ka"},
+    {"cs_CZ.UTF-8", "Veřejné", "účtárna", "Řezačka",
+     "Ve\xF8"
+     "ejn\xE9",
+     "\xDA\xC8T\xC1RNA",
+     "\xD8"
+     "eza\xE8ka"},
     {"ru_RU.UTF-8", "Общедоступные", "бюро", "Плоттер", "\xCE\xE1\xF9\xE5\xE4\xEE\xF1\xF2\xF3\xEF\xED\xFB\xE5",
      "\xC1\xDE\xD0\xCE", "\xCF\xEB\xEE\xF2\xF2\xE5\xF0"},
-    {"el_GR.UTF-8", "Δημόσια", "γραφείο", "Σχεδιαστής", "\xC4\xE7\xEC\xFC\xF3\xE9\xE1",
-     "\xC3\xD1\xC1\xD6\xC5\xBA\xCF", "\xD3\xF7\xE5\xE4\xE9\xE1\xF3\xF4\xDE\xF2"},
+    {"el_GR.UTF-8", "Δημόσια", "γραφείο", "Σχεδιαστής", "\xC4\xE7\xEC\xFC\xF3\xE9\xE1", "\xC3\xD1\xC1\xD6\xC5\xBA\xCF",
+     "\xD3\xF7\xE5\xE4\xE9\xE1\xF3\xF4\xDE\xF2"},
 };
 
 class LanguageHomeTest : public ::testing::Test {
@@ -48,7 +53,8 @@ class LanguageHomeTest : public ::testing::Test {
     std::filesystem::create_directories(publicFolder_);
     WriteWholeFile(sandbox_->Home() + "/.config/user-dirs.dirs",
                    std::string("XDG_PUBLICSHARE_DIR=\"$HOME/") + publicFolder + "\"\n");
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "OUTRIG_CODEPAGE"}) env_.push_back(std::make_unique<ScopedEnv>(name, std::nullopt));
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "OUTRIG_CODEPAGE"})
+      env_.push_back(std::make_unique<ScopedEnv>(name, std::nullopt));
     env_.push_back(std::make_unique<ScopedEnv>("LANG", lang));
   }
   void TearDown() override {
@@ -107,11 +113,13 @@ TEST_F(LanguageHomeTest, AddAndListWriteTheFileInTheLanguagesWindowsCodePage) {
 TEST_F(LanguageHomeTest, TheSettingChoosesTheCodePageOfAMixedOffice) {
   UseHome("de_DE.UTF-8", "Öffentlich", "büro-pc");
   ScopedEnv codePage("OUTRIG_CODEPAGE", "1250");
-  const ProgramResult add = RunOutrig({"add", "--protocol", "standard", "--port", "FILE:", "--name", "Plotter", "--yes"});
+  const ProgramResult add =
+      RunOutrig({"add", "--protocol", "standard", "--port", "FILE:", "--name", "Plotter", "--yes"});
   ASSERT_EQ(add.exitCode, 0) << add.err;
   const std::string bytes = ReadWholeFile(SpoolerFile());
   EXPECT_NE(bytes.find("[\\\\B\xDCRO-PC\\Plotter]\r\nType=Plot\r\nDBFolder=" + sandbox_->Home() +
-                       "/\xD6" "ffentlich/Vantrel/Zeq/Queue/Plotter\r\n"),
+                       "/\xD6"
+                       "ffentlich/Vantrel/Zeq/Queue/Plotter\r\n"),
             std::string::npos)
       << bytes;
 
@@ -133,8 +141,8 @@ TEST_F(LanguageHomeTest, ANameNoCodePageOfTheFilesHoldsIsRefusedBeforeAnythingIs
     const char* lang;
     const char* publicFolder;
     const char* computer;
-    const char* named;    // in the message
-    const char* wayOut;   // in the message
+    const char* named;   // in the message
+    const char* wayOut;  // in the message
   };
   const Case cases[] = {
       {"a Chinese Public folder", "zh_CN.UTF-8", "公共", "pc1", "/公共", "xdg-user-dirs-update --set PUBLICSHARE"},

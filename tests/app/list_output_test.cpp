@@ -22,7 +22,8 @@ constexpr char kFile[] =
     "[Computers]\r\nTESTPC=Local\r\n"
     "[\\\\TESTPC]\r\nCutter=Plot\r\nD\xE9\x63oupe=Plot\r\nPreis\x80=Plot\r\n"
     "[\\\\TESTPC\\Cutter]\r\nType=Plot\r\nDBFolder=/q/Cutter\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n"
-    "[\\\\TESTPC\\D\xE9\x63oupe]\r\nType=Plot\r\nDBFolder=/q/D\xE9\x63oupe\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n"
+    "[\\\\TESTPC\\D\xE9\x63oupe]\r\nType=Plot\r\nDBFolder=/q/"
+    "D\xE9\x63oupe\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n"
     "[\\\\TESTPC\\Preis\x80]\r\nType=Plot\r\nDBFolder=/q/P\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n";
 
 TEST(ListOutput, ColumnsLineUpByDisplayWidth) {
@@ -44,7 +45,7 @@ TEST(ListOutput, ColumnsLineUpByDisplayWidth) {
     const std::size_t at = rows[i].find("TESTPC");
     ASSERT_NE(at, std::string::npos) << rows[i];
     EXPECT_EQ(app::DisplayWidth(rows[i].substr(0, at)), computerColumn) << "row " << i << ": " << rows[i] << "\n"
-                                                                          << r.out;
+                                                                        << r.out;
   }
 }
 
@@ -52,7 +53,15 @@ TEST(ListOutput, DisplayWidthCountsCharactersNotBytes) {
   const struct {
     const char* text;
     std::size_t width;
-  } cases[] = {{"", 0}, {"abc", 3}, {"D\xC3\xA9" "coupe", 7}, {"\xE2\x82\xAC" "5", 2}, {"\xC3\xA4\xC3\xB6\xC3\xBC", 3}};
+  } cases[] = {{"", 0},
+               {"abc", 3},
+               {"D\xC3\xA9"
+                "coupe",
+                7},
+               {"\xE2\x82\xAC"
+                "5",
+                2},
+               {"\xC3\xA4\xC3\xB6\xC3\xBC", 3}};
   for (const auto& c : cases) EXPECT_EQ(app::DisplayWidth(c.text), c.width) << c.text;
 }
 
@@ -89,7 +98,9 @@ TEST(AddOutput, SaysFoldersCannotBeSharedOnlyToThoseWhoAskForAShare) {
     bool told;
   } cases[] = {
       {"no share asked", {"add", "--protocol", "standard", "--port", "FILE:", "--name", "Quiet", "--yes"}, 0, false},
-      {"a share asked", {"add", "--protocol", "standard", "--port", "FILE:", "--name", "Loud", "--share", "--yes"}, 1,
+      {"a share asked",
+       {"add", "--protocol", "standard", "--port", "FILE:", "--name", "Loud", "--share", "--yes"},
+       1,
        true},
   };
   for (const auto& c : cases) {

@@ -190,15 +190,15 @@ TEST(OptionParser, RefusesWhatNoCommandTakes) {
 // The rules of the form, on a small table of its own.
 TEST(OptionParser, FollowsTheUsualRulesOfTheForm) {
   CommandSpec syntax{.name = "demo",
-                   .operands = {"NAME", "[MORE...]"},
-                   .options = {Switch("json", "j"), NumberOption("count", "N", 1, 5, "c"),
-                               TextOption("config", "FILE", "f"), Switch("yes", "y", 1), Switch("no", "n", 1)}};
+                     .operands = {"NAME", "[MORE...]"},
+                     .options = {Switch("json", "j"), NumberOption("count", "N", 1, 5, "c"),
+                                 TextOption("config", "FILE", "f"), Switch("yes", "y", 1), Switch("no", "n", 1)}};
   struct Case {
     std::string label;
     std::vector<std::string> args;
-    std::string problem;               // empty: accepted
-    std::vector<std::string> words;    // the operands then
-    std::string config = "<none>";     // --config's value then
+    std::string problem;             // empty: accepted
+    std::vector<std::string> words;  // the operands then
+    std::string config = "<none>";   // --config's value then
   };
   const Case cases[] = {
       {"operands around options", {"a", "--json", "b"}, "", {"a", "b"}},
@@ -206,10 +206,15 @@ TEST(OptionParser, FollowsTheUsualRulesOfTheForm) {
       {"a single dash is an operand", {"-"}, "", {"-"}},
       {"the last of a repeated option counts", {"a", "--config", "one", "--config=two"}, "", {"a"}, "two"},
       {"a value may begin with a dash", {"a", "--config", "--json"}, "", {"a"}, "--json"},
-      {"a negative number is refused, not taken for an option", {"a", "--count", "-1"},
-       "--count: a whole number from 1 to 5, not '-1'", {}},
+      {"a negative number is refused, not taken for an option",
+       {"a", "--count", "-1"},
+       "--count: a whole number from 1 to 5, not '-1'",
+       {}},
       {"a number with a sign is refused", {"a", "--count=+2"}, "--count: a whole number from 1 to 5, not '+2'", {}},
-      {"a huge number is refused", {"a", "--count=99999999999999999999"}, "--count: a whole number from 1 to 5, not '99999999999999999999'", {}},
+      {"a huge number is refused",
+       {"a", "--count=99999999999999999999"},
+       "--count: a whole number from 1 to 5, not '99999999999999999999'",
+       {}},
       {"an option's name must match whole", {"a", "--jso"}, "unknown option '--jso'", {}},
       {"options match with case", {"a", "--JSON"}, "unknown option '--JSON'", {}},
       {"yes and no exclude each other", {"a", "--yes", "--no"}, "--yes and --no cannot both be given", {}},

@@ -38,8 +38,8 @@ std::set<std::string> MappedObjects(const std::string& trace) {
 
 // The objects of `mapped` whose name starts with one of the heavy families.
 std::vector<std::string> Heavy(const std::set<std::string>& mapped) {
-  static const char* const kFamilies[] = {"libQt6", "libsmbclient", "libcups", "libavahi", "libcurl", "libexpat",
-                                          "liboutrig-"};
+  static const char* const kFamilies[] = {"libQt6",  "libsmbclient", "libcups",   "libavahi",
+                                          "libcurl", "libexpat",     "liboutrig-"};
   std::vector<std::string> out;
   for (const std::string& name : mapped) {
     for (const char* family : kFamilies) {
@@ -222,7 +222,8 @@ TEST(PluginLoading, PluginsAreNotLoadedFromAFolderOthersMayChange) {
     EXPECT_EQ(initialised, c.loaded) << c.what;
     if (!c.loaded) {
       EXPECT_NE(r.err.find(plugin + " is not loaded: users other than its owner may change"), std::string::npos)
-          << c.what << "\n" << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+          << c.what << "\n"
+          << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
     }
   }
 }

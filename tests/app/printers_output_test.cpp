@@ -41,7 +41,10 @@ TEST(PrintersOutput, ListsWhatTheFilesCanHoldAndNamesWhatIsLeftOut) {
       {"no printer yet", {}, {"printers"}, "", "the print system knows no printer"},
       {"no printer yet, JSON", {}, {"printers", "--json"}, "[]\n", "the print system knows no printer"},
       {"one printer", {"Atelier"}, {"printers"}, "Atelier\n", ""},
-      {"a name the file's code page cannot hold", {"Drucker_\xC4\x80"}, {"printers"}, "Atelier\n",
+      {"a name the file's code page cannot hold",
+       {"Drucker_\xC4\x80"},
+       {"printers"},
+       "Atelier\n",
        "left out 1 printer whose name the file's code page (CP1252) cannot hold: Drucker_\xC4\x80\n"},
       {"the same, JSON", {}, {"printers", "--json"}, "[\"Atelier\"]\n", "left out 1 printer"},
   };
@@ -71,8 +74,9 @@ TEST(PrintersOutput, ALanPrinterIsAddedOnItsPrinter) {
   const ProgramResult r =
       RunOutrig({"add", "--protocol", "lan-printer", "--printer", "Atelier", "--name", "Office", "--yes"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("Added \\\\TESTPC\\Office (Print, LAN Printer) on the printer Atelier (port FILE:); queue folder "),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("Added \\\\TESTPC\\Office (Print, LAN Printer) on the printer Atelier (port FILE:); queue folder "),
+      std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find(" on ;"), std::string::npos) << r.out;
 }

@@ -100,8 +100,9 @@ TEST(SharedFolderCommands, PlantedLockFileIsNamedWithItsOwnerAndTheFolderIsRepor
   fs::remove(lock);
   ProgramResult r = RunOutrig({"check", "--local", "--config", file});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.out.find("warning folder-others-write: other users may write in the folder of the spooler configuration file"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("warning folder-others-write: other users may write in the folder of the spooler configuration file"),
+      std::string::npos)
       << r.out;
   r = RunOutrig({"check", "--local", "--fix", "--yes", "--config", file});
   EXPECT_NE(r.out.find("folder-others-write: fixed"), std::string::npos) << r.out << r.err;
@@ -115,7 +116,8 @@ TEST(SharedFolderCommands, PlantedLockFileIsNamedWithItsOwnerAndTheFolderIsRepor
 // user nor a network user reading the spooler's ZEQ share reads them.
 TEST(SharedFolderCommands, AnUnsharedDevicesNewQueueFolderIsClosedToOtherAccounts) {
   ProfileSandbox sandbox;
-  const ProgramResult r = RunOutrig({"add", "--protocol", "standard", "--port", "FILE:", "--name", "Private Plotter", "--yes"});
+  const ProgramResult r =
+      RunOutrig({"add", "--protocol", "standard", "--port", "FILE:", "--name", "Private Plotter", "--yes"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string queue = sandbox.PublicFolder() + "/Vantrel/Zeq/Queue/Private Plotter";
   struct stat st {};
@@ -164,7 +166,8 @@ TEST(QuietLibraries, StandardOutputHoldsOnlyTheCommandsOutput) {
     std::string out;
   };
   const Case cases[] = {
-      {{"remote", "NOPC", "--json"}, "{\"computer\": \"NOPC\", \"found\": false, \"queues\": [], \"notOffered\": []}\n"},
+      {{"remote", "NOPC", "--json"},
+       "{\"computer\": \"NOPC\", \"found\": false, \"queues\": [], \"notOffered\": []}\n"},
       {{"browse", "--json"}, "{\"servers\": [], \"computers\": [], \"stopped\": false}\n"},
   };
   for (const Case& c : cases) {

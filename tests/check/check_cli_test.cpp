@@ -137,7 +137,9 @@ TEST_F(CheckCliTest, NothingToRepairMakesNoBackup) {
 
 TEST_F(CheckCliTest, ControlCharactersOfTheFileNeverReachTheTerminal) {
   std::string text = kClean;
-  text.replace(text.find("DriverName=Gerber"), 17, "DriverName=Ger\x1b]0;owned\x07" "ber");
+  text.replace(text.find("DriverName=Gerber"), 17,
+               "DriverName=Ger\x1b]0;owned\x07"
+               "ber");
   Write(text);
   const auto r = RunOutrig({"check", "--local", "--config", File()});
   EXPECT_EQ(r.exitCode, 1);
@@ -167,11 +169,8 @@ TEST_F(CheckCliTest, OtherComputersAreAskedUnlessLocalOnly) {
 TEST_F(CheckCliTest, BadUsageIsStatusTwo) {
   Write(kClean);
   const std::vector<std::vector<std::string>> cases = {
-      {"check", "--yes", "--config", File()},
-      {"check", "--bogus"},
-      {"check", "extra"},
-      {"check", "--fix", "--yes", "--no"},
-      {"check", "--config"},
+      {"check", "--yes", "--config", File()}, {"check", "--bogus"},  {"check", "extra"},
+      {"check", "--fix", "--yes", "--no"},    {"check", "--config"},
   };
   for (const auto& args : cases) {
     const auto r = RunOutrig(args);

@@ -142,8 +142,10 @@ std::vector<std::string> ChangedSections(const std::string& before, const std::s
 }
 
 TEST_F(CheckTest, AWholeFileGivesNoFinding) {
-  WriteSpoolerFile(Fill(std::string(kGeneral) + kComputers + kDefault + "[\\\\TESTPC]\r\nCutter=Plot\r\nLaser=Print\r\n"
-                        "Laser_Rip=Rip\r\n" + kCutter + kLaser +
+  WriteSpoolerFile(Fill(std::string(kGeneral) + kComputers + kDefault +
+                        "[\\\\TESTPC]\r\nCutter=Plot\r\nLaser=Print\r\n"
+                        "Laser_Rip=Rip\r\n" +
+                        kCutter + kLaser +
                         "[\\\\TESTPC\\Laser_Rip]\r\nType=Rip\r\nServer=Pellam.EXE\r\nDBFolder=@Q@/Laser\r\n"));
   const check::Report report = check::RunChecks(Local());
   EXPECT_TRUE(report.findings.empty()) << Joined(Ids(report));
@@ -154,8 +156,9 @@ TEST_F(CheckTest, AWholeFileGivesNoFinding) {
 // whole, and its folder is named without the '/'.
 TEST_F(CheckTest, AQueueNameWithASlashIsAWholeDevice) {
   std::filesystem::create_directories(QueueRoot() + "/Bay2");
-  WriteSpoolerFile(Fill(std::string(kGeneral) + kComputers + kDefault + "[\\\\TESTPC]\r\nCutter=Plot\r\nBay/2=Plot\r\n" +
-                        kCutter + Replace(Replace(kCutter, "\\Cutter]", "\\Bay/2]"), "@Q@/Cutter", "@Q@/Bay2")));
+  WriteSpoolerFile(Fill(std::string(kGeneral) + kComputers + kDefault +
+                        "[\\\\TESTPC]\r\nCutter=Plot\r\nBay/2=Plot\r\n" + kCutter +
+                        Replace(Replace(kCutter, "\\Cutter]", "\\Bay/2]"), "@Q@/Cutter", "@Q@/Bay2")));
   const check::Report report = check::RunChecks(Local());
   EXPECT_TRUE(report.findings.empty()) << Joined(Ids(report));
 }
@@ -163,9 +166,11 @@ TEST_F(CheckTest, AQueueNameWithASlashIsAWholeDevice) {
 // Each local device whose name an earlier one has, case ignored, is told once,
 // with the first device of that name; a third spelling is told too.
 TEST_F(CheckTest, NamesDifferingOnlyInCaseAreEachToldWithTheFirst) {
-  std::string file = std::string(kGeneral) + "[Computers]\r\nTESTPC=Local\r\nOLDPC=Local\r\nNEWPC=Local\r\n" + kDefault +
+  std::string file = std::string(kGeneral) + "[Computers]\r\nTESTPC=Local\r\nOLDPC=Local\r\nNEWPC=Local\r\n" +
+                     kDefault +
                      "[\\\\TESTPC]\r\nCutter=Plot\r\nPlotter=Plot\r\n[\\\\OLDPC]\r\ncutter=Plot\r\n"
-                     "[\\\\NEWPC]\r\nCUTTER=Plot\r\n" + kCutter;
+                     "[\\\\NEWPC]\r\nCUTTER=Plot\r\n" +
+                     kCutter;
   for (const char* device : {"TESTPC\\Plotter]", "OLDPC\\cutter]", "NEWPC\\CUTTER]"}) {
     file += Replace(kCutter, "TESTPC\\Cutter]", device);
   }
@@ -174,11 +179,12 @@ TEST_F(CheckTest, NamesDifferingOnlyInCaseAreEachToldWithTheFirst) {
   for (const Finding& f : check::RunChecks(Local()).findings) {
     if (f.id == "names-differ-by-case") told.push_back(f.device + ": " + f.message);
   }
-  EXPECT_EQ(told, (std::vector<std::string>{
-                      "\\\\OLDPC\\cutter: devices \\\\TESTPC\\Cutter and \\\\OLDPC\\cutter differ only in case: Windows "
-                      "computers see one queue and one share name",
-                      "\\\\NEWPC\\CUTTER: devices \\\\TESTPC\\Cutter and \\\\NEWPC\\CUTTER differ only in case: Windows "
-                      "computers see one queue and one share name"}));
+  EXPECT_EQ(told,
+            (std::vector<std::string>{
+                "\\\\OLDPC\\cutter: devices \\\\TESTPC\\Cutter and \\\\OLDPC\\cutter differ only in case: Windows "
+                "computers see one queue and one share name",
+                "\\\\NEWPC\\CUTTER: devices \\\\TESTPC\\Cutter and \\\\NEWPC\\CUTTER differ only in case: Windows "
+                "computers see one queue and one share name"}));
 }
 
 struct Case {
@@ -186,7 +192,7 @@ struct Case {
   std::string before;  // @Q@ is the queue root
   const char* id;      // the finding the case is about
   bool fixable;
-  std::string after;   // the file after its fix (with a fix)
+  std::string after;  // the file after its fix (with a fix)
   // Damage outside the file, and what the fix must have done there.
   std::function<void(CheckTest&)> damage = nullptr;
   std::function<void(CheckTest&, const std::string& name)> verify = nullptr;
@@ -237,14 +243,14 @@ class CheckCases : public CheckTest {
 TEST_F(CheckCases, EachLocalCheckFindsItsDamageAndRepairsOnlyWhatItNames) {
   const std::string head = std::string(kGeneral) + kComputers + kDefault;
   const std::vector<Case> cases = {
-      {"computer listed without a section", std::string(kGeneral) + kComputers + "PC5=\r\n" + kDefault + kTestpc +
-           kCutter,
+      {"computer listed without a section",
+       std::string(kGeneral) + kComputers + "PC5=\r\n" + kDefault + kTestpc + kCutter, "computer-without-queues", true,
+       Base()},
+      {"computer listed with an empty section",
+       std::string(kGeneral) + kComputers + "PC5=\r\n" + kDefault + kTestpc + kCutter + "[\\\\PC5]\r\n",
        "computer-without-queues", true, Base()},
-      {"computer listed with an empty section", std::string(kGeneral) + kComputers + "PC5=\r\n" + kDefault + kTestpc +
-           kCutter + "[\\\\PC5]\r\n",
-       "computer-without-queues", true, Base()},
-      {"computer section not in Computers", Base() + "[\\\\OLDPC]\r\nPlotter=Plot\r\n" +
-           Replace(kCutter, "TESTPC\\Cutter]", "OLDPC\\Plotter]"),
+      {"computer section not in Computers",
+       Base() + "[\\\\OLDPC]\r\nPlotter=Plot\r\n" + Replace(kCutter, "TESTPC\\Cutter]", "OLDPC\\Plotter]"),
        "computer-not-listed", true,
        std::string(kGeneral) + "[Computers]\r\nTESTPC=Local\r\nOLDPC=Local\r\n" + kDefault + kTestpc + kCutter +
            "[\\\\OLDPC]\r\nPlotter=Plot\r\n" + Replace(kCutter, "TESTPC\\Cutter]", "OLDPC\\Plotter]")},
@@ -291,12 +297,13 @@ TEST_F(CheckCases, EachLocalCheckFindsItsDamageAndRepairsOnlyWhatItNames) {
       {"default spelled in another case",
        std::string(kGeneral) + kComputers + "[Default]\r\nComputer=TESTPC\r\nQueue=CUTTER\r\n" + kTestpc + kCutter,
        "default-dangling", true, Base()},
-      {"default naming nothing",
-       Base() + "[Default Printer]\r\nComputer=TESTPC\r\nQueue=Gone\r\n", "default-dangling", true, Base()},
-      {"default naming a device of another kind",
-       Base() + "[Default Engrave]\r\nComputer=TESTPC\r\nQueue=Cutter\r\n", "default-dangling", true, Base()},
-      {"last queue naming nothing", Replace(Base(), "LastComputerQueue=\\\\TESTPC\\Cutter", "LastComputerQueue=\\\\PC1\\X"),
-       "last-queue-dangling", true, Replace(Base(), "LastComputerQueue=\\\\TESTPC\\Cutter", "LastComputerQueue=")},
+      {"default naming nothing", Base() + "[Default Printer]\r\nComputer=TESTPC\r\nQueue=Gone\r\n", "default-dangling",
+       true, Base()},
+      {"default naming a device of another kind", Base() + "[Default Engrave]\r\nComputer=TESTPC\r\nQueue=Cutter\r\n",
+       "default-dangling", true, Base()},
+      {"last queue naming nothing",
+       Replace(Base(), "LastComputerQueue=\\\\TESTPC\\Cutter", "LastComputerQueue=\\\\PC1\\X"), "last-queue-dangling",
+       true, Replace(Base(), "LastComputerQueue=\\\\TESTPC\\Cutter", "LastComputerQueue=")},
       {"last queue not the default",
        std::string(kGeneral) + kComputers + "[Default]\r\nComputer=TESTPC\r\nQueue=Second\r\n" +
            "[\\\\TESTPC]\r\nCutter=Plot\r\nSecond=Plot\r\n" + kCutter +
@@ -312,15 +319,14 @@ TEST_F(CheckCases, EachLocalCheckFindsItsDamageAndRepairsOnlyWhatItNames) {
       {"queue folder that is not a local path", head + kTestpc + Replace(kCutter, "@Q@/Cutter", "Queue\\Cutter"),
        "queue-folder-unusable", false, ""},
       {"queue folder that is a file", head + kTestpc + Replace(kCutter, "@Q@/Cutter", "@Q@/plain"),
-       "queue-folder-unusable", false, "",
-       [](CheckTest& t) { test::WriteWholeFile(t.QueueRoot() + "/plain", "x"); }},
+       "queue-folder-unusable", false, "", [](CheckTest& t) { test::WriteWholeFile(t.QueueRoot() + "/plain", "x"); }},
       {"driver without its driver file", head + kTestpc + Replace(kCutter, "DriverName=Gerber", "DriverName=Zund"),
        "driver-file-missing", false, ""},
       {"server with a folder and arguments",
        head + kTestpc + Replace(kCutter, "Server=Ferrow.exe", "Server=/usr/bin/evil --flag"), "unsafe-name", false, ""},
       {"driver name reaching out of its folder",
-       head + kTestpc + Replace(kCutter, "DriverName=Gerber", "DriverName=../../../../etc/passwd"), "unsafe-name", false,
-       ""},
+       head + kTestpc + Replace(kCutter, "DriverName=Gerber", "DriverName=../../../../etc/passwd"), "unsafe-name",
+       false, ""},
       {"queue folder gone", Base(), "queue-folder-missing", true, Base(),
        [](CheckTest& t) { std::filesystem::remove_all(t.QueueRoot() + "/Cutter"); },
        [](CheckTest& t, const std::string& name) {
@@ -355,7 +361,8 @@ std::string Share(const std::string& name, const std::string& path, const std::s
 }
 
 TEST_F(CheckCases, SharedDevicesNeedTheirSharesAndTheSpoolerShareInTheSafeForm) {
-  const std::string shared = Replace(Base(), "Server=Ferrow.exe\r\n", "Server=Ferrow.exe\r\nDBFolderRemote=\\\\TESTPC\\Cutter\r\n");
+  const std::string shared =
+      Replace(Base(), "Server=Ferrow.exe\r\n", "Server=Ferrow.exe\r\nDBFolderRemote=\\\\TESTPC\\Cutter\r\n");
   const std::string queue = QueueRoot() + "/Cutter";
   const std::string spooler = SpoolerFolder();
   struct ShareCase {
@@ -368,14 +375,26 @@ TEST_F(CheckCases, SharedDevicesNeedTheirSharesAndTheSpoolerShareInTheSafeForm) 
   const std::vector<ShareCase> cases = {
       {"queue share missing", Share("ZEQ", spooler, "S-1-1-0:R,"), "share-missing", true, {"Cutter", queue}},
       {"spooler share missing", Share("Cutter", queue), "spooler-share-missing", true, {"ZEQ", spooler}},
-      {"queue share of another folder", Share("cutter", "/srv/other") + Share("ZEQ", spooler, "S-1-1-0:R,"),
-       "share-elsewhere", false, {}},
-      {"spooler share of another folder", Share("Cutter", queue) + Share("ZEQ", "/srv/zeq", "S-1-1-0:R,"),
-       "spooler-share-elsewhere", false, {}},
-      {"queue share open to guests", Share("Cutter", queue, "S-1-1-0:F,", "y") + Share("ZEQ", spooler, "S-1-1-0:R,"),
-       "share-unsafe", false, {}},
-      {"spooler share writable by others", Share("Cutter", queue) + Share("ZEQ", spooler, "S-1-1-0:F,"),
-       "share-unsafe", false, {}},
+      {"queue share of another folder",
+       Share("cutter", "/srv/other") + Share("ZEQ", spooler, "S-1-1-0:R,"),
+       "share-elsewhere",
+       false,
+       {}},
+      {"spooler share of another folder",
+       Share("Cutter", queue) + Share("ZEQ", "/srv/zeq", "S-1-1-0:R,"),
+       "spooler-share-elsewhere",
+       false,
+       {}},
+      {"queue share open to guests",
+       Share("Cutter", queue, "S-1-1-0:F,", "y") + Share("ZEQ", spooler, "S-1-1-0:R,"),
+       "share-unsafe",
+       false,
+       {}},
+      {"spooler share writable by others",
+       Share("Cutter", queue) + Share("ZEQ", spooler, "S-1-1-0:F,"),
+       "share-unsafe",
+       false,
+       {}},
   };
   check::Options options = Local();
   options.shares = true;
@@ -401,9 +420,8 @@ TEST_F(CheckCases, SharedDevicesNeedTheirSharesAndTheSpoolerShareInTheSafeForm) 
   // The queue folder here lies outside the spooler folder: sharing it waits
   // for the user's own answer (a blanket --yes does not apply); the spooler
   // folder's own share does not.
-  for (const auto& [shares, id, ownAnswer] :
-       {std::tuple{Share("ZEQ", spooler, "S-1-1-0:R,"), "share-missing", true},
-        std::tuple{Share("Cutter", queue), "spooler-share-missing", false}}) {
+  for (const auto& [shares, id, ownAnswer] : {std::tuple{Share("ZEQ", spooler, "S-1-1-0:R,"), "share-missing", true},
+                                              std::tuple{Share("Cutter", queue), "spooler-share-missing", false}}) {
     runner_.Shares(shares);
     WriteSpoolerFile(Fill(shared));
     const check::Report report = check::RunChecks(options);
@@ -419,15 +437,18 @@ TEST_F(CheckCases, SharedDevicesNeedTheirSharesAndTheSpoolerShareInTheSafeForm) 
   runner_.Shares(Share("Cutter", queue) + Share("ZEQ", spooler, "S-1-1-0:R,"));
   // Someone's broken share makes the listing fail as a whole: the shares are
   // read one by one, ours are checked, and the broken one is named in a note.
-  runner_.Answer({"net", "usershare", "info", "--long"}, 255, "", "info_fn: file Photos is not a well formed usershare file.\n");
+  runner_.Answer({"net", "usershare", "info", "--long"}, 255, "",
+                 "info_fn: file Photos is not a well formed usershare file.\n");
   runner_.Answer({"net", "usershare", "list", "--long"}, 0, "Photos\nCutter\nZEQ\n");
-  runner_.Answer({"net", "usershare", "info", "--long", "Photos"}, 255, "", "info_fn: file Photos is not a well formed usershare file.\n");
+  runner_.Answer({"net", "usershare", "info", "--long", "Photos"}, 255, "",
+                 "info_fn: file Photos is not a well formed usershare file.\n");
   runner_.Answer({"net", "usershare", "info", "--long", "Cutter"}, 0, Share("Cutter", queue));
   runner_.Answer({"net", "usershare", "info", "--long", "ZEQ"}, 0, Share("ZEQ", spooler, "S-1-1-0:R,"));
   const check::Report broken = check::RunChecks(options);
   EXPECT_EQ(Ids(broken), std::vector<std::string>{"share-broken"});
   EXPECT_TRUE(broken.Clean());
-  EXPECT_NE(broken.findings[0].message.find("the share 'Photos' of this computer cannot be read by Samba"), std::string::npos)
+  EXPECT_NE(broken.findings[0].message.find("the share 'Photos' of this computer cannot be read by Samba"),
+            std::string::npos)
       << broken.findings[0].message;
   // Shares that cannot be listed are a note, not a finding against the file.
   runner_.Answer({"net", "usershare", "info", "--long"}, 255, "", "net usershare: usershares are currently disabled\n");
@@ -438,8 +459,10 @@ TEST_F(CheckCases, SharedDevicesNeedTheirSharesAndTheSpoolerShareInTheSafeForm) 
 }
 
 TEST_F(CheckCases, ConnectedQueuesAreAskedOfTheirComputers) {
-  const std::string head = std::string(kGeneral) + "[Computers]\r\nTESTPC=Local\r\nPC9=\r\n" + kDefault + kTestpc + kCutter;
-  const std::string def = "[\\\\PC9\\Remote9]\r\nType=Plot\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\nServer=Ferrow.exe\r\n";
+  const std::string head =
+      std::string(kGeneral) + "[Computers]\r\nTESTPC=Local\r\nPC9=\r\n" + kDefault + kTestpc + kCutter;
+  const std::string def =
+      "[\\\\PC9\\Remote9]\r\nType=Plot\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\nServer=Ferrow.exe\r\n";
   const std::string offered =
       "[Computers]\r\nPC9=Local\r\n[\\\\PC9]\r\nRemote9=Plot\r\n[\\\\PC9\\Remote9]\r\nType=Plot\r\nDBFolder=/q\r\n"
       "DBFolderRemote=\\\\PC9\\Remote9\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\nServer=Ferrow.exe\r\n";
@@ -475,8 +498,8 @@ TEST_F(CheckTest, TheSpoolerOnTheBusIsAskedWhenAProbeIsGiven) {
     std::vector<std::string> ids;
     bool clean;
   };
-  for (const BusCase& c : {BusCase{1, {}, true}, BusCase{0, {"spooler-not-listening"}, false},
-                           BusCase{-1, {"bus-unavailable"}, true}}) {
+  for (const BusCase& c :
+       {BusCase{1, {}, true}, BusCase{0, {"spooler-not-listening"}, false}, BusCase{-1, {"bus-unavailable"}, true}}) {
     options.probes.spoolerListening = [&] { return c.answer; };
     const check::Report report = check::RunChecks(options);
     EXPECT_EQ(Ids(report), c.ids) << "answer " << c.answer;
@@ -502,9 +525,9 @@ TEST_F(CheckTest, ARepairOfAFileChangedMeanwhileWritesNothing) {
   const check::Report report = check::RunChecks(Local());
   ASSERT_EQ(Ids(report), std::vector<std::string>{"orphan-section"});
   // Someone else lists the queue again before the repair runs.
-  const std::string changed = Fill(std::string(kGeneral) + kComputers + kDefault +
-                                   "[\\\\TESTPC]\r\nCutter=Plot\r\nOld=Plot\r\n" + kCutter +
-                                   "[\\\\TESTPC\\Old]\r\nType=Plot\r\n");
+  const std::string changed =
+      Fill(std::string(kGeneral) + kComputers + kDefault + "[\\\\TESTPC]\r\nCutter=Plot\r\nOld=Plot\r\n" + kCutter +
+           "[\\\\TESTPC\\Old]\r\nType=Plot\r\n");
   WriteSpoolerFile(changed);
   EXPECT_EQ(check::ApplyFix(Local(), report.findings[0]), ApplyResult::NoLongerFound);
   EXPECT_EQ(SpoolerText(), changed);
@@ -610,10 +633,10 @@ TEST(BareNames, ProgramAndFileNames) {
     bool file;
   };
   const NameCase cases[] = {
-      {"KORVAL.EXE", true, true},       {"LAN Printer", true, true},   {"/usr/bin/evil", false, false},
-      {"..\\evil.exe", false, false},   {"..", false, false},          {"", true, false},
-      {"evil --flag", false, true},     {"-rf", false, false},          {"bell\a", false, false},
-      {"Gerber", true, true},           {"Vant Plot.exe", true, true}, {"it's.exe", false, true},
+      {"KORVAL.EXE", true, true},     {"LAN Printer", true, true},   {"/usr/bin/evil", false, false},
+      {"..\\evil.exe", false, false}, {"..", false, false},          {"", true, false},
+      {"evil --flag", false, true},   {"-rf", false, false},         {"bell\a", false, false},
+      {"Gerber", true, true},         {"Vant Plot.exe", true, true}, {"it's.exe", false, true},
       {"a\"b", false, true},
   };
   for (const auto& c : cases) {

@@ -33,10 +33,15 @@ class PortCheck : public ::testing::Test {
     ::chmod(ports_.root().c_str(), 0755);
     ::chmod(folder_.path().c_str(), 0755);
     std::filesystem::create_directories(folder_ / "q");
-    WriteWholeFile(File(), "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nCutter=Plot\r\n[\\\\TESTPC\\Cutter]\r\n"
-                           "Type=Plot\r\nDBFolder=" + folder_ / "q" + "\r\nDriverName=Others\r\nMachineModel=Plotters\r\n"
-                           "Server=KORVAL.EXE\r\nLine=" + line_ + "\r\nCDriver=HPGL-LIN\r\nBaud=9600\r\nParity=None\r\n"
-                           "DataBits=8\r\nStopBits=1\r\nDtr=FALSE\r\nRts=FALSE\r\nCtsRts=FALSE\r\nXonXoff=FALSE\r\n");
+    WriteWholeFile(File(),
+                   "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nCutter=Plot\r\n[\\\\TESTPC\\Cutter]\r\n"
+                   "Type=Plot\r\nDBFolder=" +
+                       folder_ / "q" +
+                       "\r\nDriverName=Others\r\nMachineModel=Plotters\r\n"
+                       "Server=KORVAL.EXE\r\nLine=" +
+                       line_ +
+                       "\r\nCDriver=HPGL-LIN\r\nBaud=9600\r\nParity=None\r\n"
+                       "DataBits=8\r\nStopBits=1\r\nDtr=FALSE\r\nRts=FALSE\r\nCtsRts=FALSE\r\nXonXoff=FALSE\r\n");
     ::chmod(File().c_str(), 0644);
   }
   std::string File() const { return folder_ / "Zeq.ini"; }
@@ -74,9 +79,10 @@ TEST_F(PortCheck, AWorkingPortGivesNoFindingAndAnUnpluggedAdapterIsNamed) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]["id"], "port-missing");
   EXPECT_EQ(found[0]["severity"], "warning");
-  EXPECT_EQ(found[0]["message"],
-            "COM1: is not on this computer now: it is the USB serial adapter FT232R USB UART, serial A5XK3RJP, which is "
-            "not plugged in.");
+  EXPECT_EQ(
+      found[0]["message"],
+      "COM1: is not on this computer now: it is the USB serial adapter FT232R USB UART, serial A5XK3RJP, which is "
+      "not plugged in.");
   EXPECT_NE(found[0]["advice"].get<std::string>().find("Plug that adapter in again"), std::string::npos);
   EXPECT_EQ(found[0]["device"], "\\\\TESTPC\\Cutter");
   EXPECT_EQ(found[0]["key"], "Line");
@@ -100,7 +106,8 @@ TEST_F(PortCheck, ANodeOfAnotherGroupIsAnErrorThatNamesTheGroup) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]["id"], "port-permission");
   EXPECT_EQ(found[0]["severity"], "error");
-  EXPECT_EQ(found[0]["message"], "COM1:: /dev/ttyS0 may be opened only by the group " + name + ", and the user nobody is not in it.");
+  EXPECT_EQ(found[0]["message"],
+            "COM1:: /dev/ttyS0 may be opened only by the group " + name + ", and the user nobody is not in it.");
   EXPECT_EQ(found[0]["advice"], "Run: sudo usermod -aG " + name +
                                     " nobody - then log out and in again (the group counts from a new login).");
 }
@@ -124,7 +131,8 @@ TEST_F(PortCheck, AProgramHoldingThePortIsNamed) {
   ::waitpid(holder, nullptr, 0);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]["id"], "port-held");
-  EXPECT_EQ(found[0]["message"], "COM1:: /dev/ttyS0 is held by another program: sleep (process " + std::to_string(holder) + ").");
+  EXPECT_EQ(found[0]["message"],
+            "COM1:: /dev/ttyS0 is held by another program: sleep (process " + std::to_string(holder) + ").");
 }
 
 // A modem service cannot be started here; its entry in a process table of

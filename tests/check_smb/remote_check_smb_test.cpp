@@ -27,7 +27,8 @@ constexpr char kPc7File[] =
     "[\\\\PC7\\Bare7]\r\nType=Plot\r\nDriverName=Others\r\nMachineModel=Plotters\r\n";
 
 std::string Definition(const std::string& pc, const std::string& queue) {
-  return "[\\\\" + pc + "\\" + queue + "]\r\nType=Plot\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n"
+  return "[\\\\" + pc + "\\" + queue +
+         "]\r\nType=Plot\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n"
          "Server=Ferrow.exe\r\nCDriver=Gerber\r\n";
 }
 
@@ -47,8 +48,8 @@ TEST_F(RemoteCheckSmbTest, ComputersThatDoNotAnswerAndQueuesNoLongerOfferedAreFo
   std::vector<std::string> dead = {test::kNoZeqSharePc, test::kSilentPc, test::kOffPc, test::kUnknownPc};
   for (const auto& pc : test::DeadComputers()) dead.push_back(pc);
   std::string computers = "[Computers]\r\nTESTPC=Local\r\nPC7=\r\n";
-  std::string sections = "[\\\\PC7]\r\nCutter7=Plot\r\nBare7=Plot\r\n" + Definition("PC7", "Cutter7") +
-                         Definition("PC7", "Bare7");
+  std::string sections =
+      "[\\\\PC7]\r\nCutter7=Plot\r\nBare7=Plot\r\n" + Definition("PC7", "Cutter7") + Definition("PC7", "Bare7");
   for (const auto& pc : dead) {
     computers += pc + "=\r\n";
     sections += "[\\\\" + pc + "]\r\nQ=Plot\r\n" + Definition(pc, "Q");

@@ -40,8 +40,7 @@ TEST(Folders, EngraveDriversLieBesideTheModuleWhateverTheUserFolder) {
     const char* expected;
   };
   for (const Case& c : {Case{"/opt/suite/bin/liboutrig.so", "/opt/suite/bin/Engrave/Drivers"},
-                        Case{"/liboutrig.so", "/Engrave/Drivers"},
-                        Case{"", "Engrave/Drivers"}}) {
+                        Case{"/liboutrig.so", "/Engrave/Drivers"}, Case{"", "Engrave/Drivers"}}) {
     SCOPED_TRACE(c.module);
     machine.modulePath = c.module;
     EXPECT_EQ(EngraveDriversFolder(), c.expected);

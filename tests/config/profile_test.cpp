@@ -227,7 +227,8 @@ TEST(ProfileRead, DefaultsAndKeyLists) {
 TEST(ProfileRead, HasProfileKeyTellsAKeyFromItsAbsence) {
   ProfileSandbox sandbox;
   const std::string file = sandbox / "keys.ini";
-  WriteWholeFile(file, "[S]\r\nPlain=v\r\nEmpty=\r\nOne=\x01\r\nTwo=\x02\r\nLong=\x01\x02 rest\r\nCaf\xC9=x\r\n;Gone=x\r\n");
+  WriteWholeFile(file,
+                 "[S]\r\nPlain=v\r\nEmpty=\r\nOne=\x01\r\nTwo=\x02\r\nLong=\x01\x02 rest\r\nCaf\xC9=x\r\n;Gone=x\r\n");
   SelectSecondProfile(file);
   struct Case {
     const char* section;
@@ -235,8 +236,8 @@ TEST(ProfileRead, HasProfileKeyTellsAKeyFromItsAbsence) {
     bool has;
   };
   const Case cases[] = {
-      {"S", "Plain", true},  {"s", "PLAIN", true},  {"S", "Empty", true},  {"S", "One", true},
-      {"S", "Two", true},    {"S", "Long", true},   {"S", "caf\xE9", true}, {"S", "Gone", false},
+      {"S", "Plain", true},    {"s", "PLAIN", true},      {"S", "Empty", true},   {"S", "One", true},
+      {"S", "Two", true},      {"S", "Long", true},       {"S", "caf\xE9", true}, {"S", "Gone", false},
       {"S", "Missing", false}, {"Other", "Plain", false},
   };
   for (const Case& c : cases) {
@@ -251,8 +252,10 @@ TEST(ProfileRead, ASectionReadWholeGivesWhatEachKeyReadGives) {
   ProfileSandbox sandbox;
   const std::string file = sandbox / "section.ini";
   const std::string longValue(1500, 'x');
-  WriteWholeFile(file, "[Device]\r\nType=Plot\r\n  Spaced  =  a value  \r\nQuoted=\" kept \"\r\ntype=Second\r\n"
-                       "Long=" + longValue + "\r\nEmpty=\r\n;Comment=x\r\nno key here\r\n[Other]\r\nType=Print\r\n");
+  WriteWholeFile(file,
+                 "[Device]\r\nType=Plot\r\n  Spaced  =  a value  \r\nQuoted=\" kept \"\r\ntype=Second\r\n"
+                 "Long=" +
+                     longValue + "\r\nEmpty=\r\n;Comment=x\r\nno key here\r\n[Other]\r\nType=Print\r\n");
   SelectSecondProfile(file);
   const ProfileKeys keys = ReadProfileSection("DEVICE");
   ASSERT_EQ(keys.size(), 6u);

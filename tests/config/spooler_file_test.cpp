@@ -143,9 +143,9 @@ TEST(CheckSpoolerFileWritable, ReadOnlyFileAsksAndKeepsTheOtherPermissions) {
     bool result;
     mode_t after;
   };
-  for (const Case& c : {Case{Answer::No, 0444, false, 0444}, Case{Answer::Yes, 0444, true, 0644},
-                        Case{Answer::Yes, 0404, true, 0604}, Case{Answer::Yes, 02550, true, 02750},
-                        Case{Answer::No, 0555, false, 0555}}) {
+  for (const Case& c :
+       {Case{Answer::No, 0444, false, 0444}, Case{Answer::Yes, 0444, true, 0644}, Case{Answer::Yes, 0404, true, 0604},
+        Case{Answer::Yes, 02550, true, 02750}, Case{Answer::No, 0555, false, 0555}}) {
     SCOPED_TRACE(std::string(c.answer == Answer::Yes ? "Yes" : "No") + " on mode " + std::to_string(c.before));
     ProfileSandbox sandbox;
     const std::string file = sandbox / "Zeq.ini";

@@ -191,14 +191,12 @@ TEST_F(DevicesCliTest, DefaultMovesTheDefaultAndRecordsTheLastQueue) {
 TEST_F(DevicesCliTest, RemoveAsksTheDeviceManagersQuestions) {
   Result r = RunOn({"remove", "Cutter", "--no"});
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find("ZEQ tovrin : You are deleting default computer, are you sure?"), std::string::npos)
-      << r.err;
+  EXPECT_NE(r.err.find("ZEQ tovrin : You are deleting default computer, are you sure?"), std::string::npos) << r.err;
   EXPECT_EQ(Text(), kFile);
 
   r = RunOn({"remove", "Plotter2", "--yes"});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.err.find("Confirm Queue Delete: Are you sure you want to delete queue 'Plotter2'?"),
-            std::string::npos)
+  EXPECT_NE(r.err.find("Confirm Queue Delete: Are you sure you want to delete queue 'Plotter2'?"), std::string::npos)
       << r.err;
   EXPECT_EQ(Value("\\\\TESTPC", "Plotter2"), "(missing)");
   EXPECT_EQ(Value("\\\\TESTPC\\Plotter2", "Type"), "(missing)");
@@ -241,7 +239,8 @@ TEST_F(DevicesCliTest, EveryCommandRefusesAReadOnlyFileInTheSameWords) {
   const Case cases[] = {
       {"remove", {"remove", "Plotter2", "--no"}, &full},
       {"settings", {"settings", "Cutter", "Baud=19200", "--no"}, &full},
-      {"add", {"add", "--protocol", "standard", "--port", "COM1:", "--name", "New", "--queue-folder", folder, "--no"},
+      {"add",
+       {"add", "--protocol", "standard", "--port", "COM1:", "--name", "New", "--queue-folder", folder, "--no"},
        &full},
       {"import", {"import", sandbox_ / "devices.json"}, &empty},
   };
@@ -288,10 +287,18 @@ TEST_F(DevicesCliTest, SettingsChangeTheFieldsAsThePropertiesPageDoes) {
   struct Case {
     const char* word;
   };
-  const Case refused[] = {{"Baud=fast"},          {"Parity=Mark"},    {"DataBits=9"},
-                          {"Dtr=maybe"},          {"Speed=1"},        {"Baud"},
-                          {"Baud=1"},             {"Baud=12345"},     {"Line=../../etc"},
-                          {"CDriver=../../etc/passwd"}, {"TCPIPAddress=999.1.1.1"}, {"TCPIPPort=70000"}};
+  const Case refused[] = {{"Baud=fast"},
+                          {"Parity=Mark"},
+                          {"DataBits=9"},
+                          {"Dtr=maybe"},
+                          {"Speed=1"},
+                          {"Baud"},
+                          {"Baud=1"},
+                          {"Baud=12345"},
+                          {"Line=../../etc"},
+                          {"CDriver=../../etc/passwd"},
+                          {"TCPIPAddress=999.1.1.1"},
+                          {"TCPIPPort=70000"}};
   for (const auto& c : refused) {
     r = RunOn({"settings", "Cutter", c.word});
     EXPECT_EQ(r.code, 2) << c.word;
@@ -320,14 +327,16 @@ TEST_F(DevicesCliTest, SettingsWithoutChangeLeaveEveryKindOfDeviceByteForByte) {
 // one value writes that value alone.
 TEST_F(DevicesCliTest, SettingsKeepEveryStoredValueTheyDoNotChange) {
   auto file = [](const std::string& line, const std::string& rest) {
-    return "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nD=D on " + line + "\r\n[\\\\TESTPC\\D]\r\nType=Plot\r\n"
-           "DBFolder=/q/D\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=KORVAL.EXE\r\nLine=" + line +
-           "\r\n" + rest;
+    return "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nD=D on " + line +
+           "\r\n[\\\\TESTPC\\D]\r\nType=Plot\r\n"
+           "DBFolder=/q/D\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=KORVAL.EXE\r\nLine=" +
+           line + "\r\n" + rest;
   };
   const std::string cases[] = {
       file("COM7:", "CDriver=HPGL-LIN\r\nBaud=4800\r\nParity=None\r\n"),
       file("COM1", "CDriver=hpgl-lin\r\nBaud=9600\r\nParity=none\r\nDataBits=0\r\nStopBits=3\r\nDtr=true\r\n"),
-      file("OLDPC", "CDriver=HPGL-LIN\r\nOUTPUT=/in/\r\nNESTINGOUTPUT=/out/\r\nEXE=*.mrk\r\nALGO=Tessel2\r\nTIME=5\r\n"),
+      file("OLDPC",
+           "CDriver=HPGL-LIN\r\nOUTPUT=/in/\r\nNESTINGOUTPUT=/out/\r\nEXE=*.mrk\r\nALGO=Tessel2\r\nTIME=5\r\n"),
   };
   for (const std::string& stored : cases) {
     WriteWholeFile(File(), stored);
@@ -366,9 +375,12 @@ TEST_F(DevicesCliTest, SettingsOfANestingJobKeepItsNestingValues) {
     const Result r = RunOn({"settings", "D", "Baud=9600"});
     EXPECT_EQ(r.code, 0) << c.what << ": " << r.err;
     EXPECT_EQ(Value("\\\\TESTPC\\D", "Baud"), "9600") << c.what;
-    const std::pair<const char*, const char*> kept[] = {{"Line", "TESTPC"},         {"Server", "outrig"},
-                                                        {"OUTPUT", "/jobs/in/"},    {"NESTINGOUTPUT", "/jobs/out/"},
-                                                        {"EXE", "*.mrk"},           {"ALGO", "TesselPro"},
+    const std::pair<const char*, const char*> kept[] = {{"Line", "TESTPC"},
+                                                        {"Server", "outrig"},
+                                                        {"OUTPUT", "/jobs/in/"},
+                                                        {"NESTINGOUTPUT", "/jobs/out/"},
+                                                        {"EXE", "*.mrk"},
+                                                        {"ALGO", "TesselPro"},
                                                         {"TIME", "5"}};
     for (const auto& [key, value] : kept) EXPECT_EQ(Value("\\\\TESTPC\\D", key), value) << c.what << " " << key;
     // The job's own values are settings like the others.
@@ -415,7 +427,9 @@ TEST_F(DevicesCliTest, ForgetUnreachableBacksUpAndRemovesOnYes) {
 // Control codes in the file's texts never reach the terminal in human
 // output; JSON carries them escaped.
 TEST_F(DevicesCliTest, ControlCodesNeverReachTheTerminal) {
-  const std::string hostile = "Gerb\x1b]0;owned\x07" "er\x9d\x1b[2J\x08";
+  const std::string hostile =
+      "Gerb\x1b]0;owned\x07"
+      "er\x9d\x1b[2J\x08";
   std::string text = kFile;
   text.replace(text.find("MachineModel=Gerber"), 19, "MachineModel=" + hostile);
   WriteWholeFile(File(), text);
@@ -425,7 +439,10 @@ TEST_F(DevicesCliTest, ControlCodesNeverReachTheTerminal) {
     EXPECT_EQ(r.code, 0) << r.err;
     for (char control : {'\x1b', '\x07', '\x08'}) EXPECT_EQ(r.out.find(control), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("\xC2\x9D"), std::string::npos) << "no C1 control either";
-    EXPECT_NE(r.out.find("Gerb\xEF\xBF\xBD]0;owned\xEF\xBF\xBD" "er\xEF\xBF\xBD"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Gerb\xEF\xBF\xBD]0;owned\xEF\xBF\xBD"
+                         "er\xEF\xBF\xBD"),
+              std::string::npos)
+        << r.out;
   }
   Result json = RunOn({"show", "Cutter", "--json"});
   EXPECT_NE(json.out.find("\"model\":\"Gerb\\u001b]0;owned\\u0007er\\u009d\\u001b[2J\\u0008\""), std::string::npos)
@@ -453,9 +470,13 @@ TEST_F(DevicesCliTest, UnreadableSpoolerFileIsAnErrorForEveryCommand) {
        },
        true, "permission denied"},
   };
-  const std::vector<std::vector<std::string>> commands = {
-      {"list"}, {"list", "--json"}, {"show", "Cutter"}, {"default", "Cutter"}, {"remove", "Cutter", "--yes"},
-      {"settings", "Cutter", "Baud=9600"}, {"forget-unreachable", "--yes"}};
+  const std::vector<std::vector<std::string>> commands = {{"list"},
+                                                          {"list", "--json"},
+                                                          {"show", "Cutter"},
+                                                          {"default", "Cutter"},
+                                                          {"remove", "Cutter", "--yes"},
+                                                          {"settings", "Cutter", "Baud=9600"},
+                                                          {"forget-unreachable", "--yes"}};
   for (const Case& c : cases) {
     if (c.asOther && geteuid() != 0) continue;  // only root can be another user
     std::filesystem::remove_all(File());
@@ -484,12 +505,20 @@ TEST_F(DevicesCliTest, AddTakesTheKindAndTheFileGiven) {
   };
   const Case cases[] = {
       {"a Plot device by default", {"--protocol", "standard", "--port", "FILE:", "--name", "P1"}, 0, "Plot", ""},
-      {"an Engrave device", {"--kind", "Engrave", "--protocol", "gerber", "--port", "FILE:", "--name", "E1"}, 0,
-       "Engrave", ""},
+      {"an Engrave device",
+       {"--kind", "Engrave", "--protocol", "gerber", "--port", "FILE:", "--name", "E1"},
+       0,
+       "Engrave",
+       ""},
       {"a LAN printer is no Plot device",
-       {"--kind", "Plot", "--protocol", "lan-printer", "--name", "L1"}, 2, "", "makes a Print device"},
+       {"--kind", "Plot", "--protocol", "lan-printer", "--name", "L1"},
+       2,
+       "",
+       "makes a Print device"},
       {"a Print device is a LAN printer",
-       {"--kind", "Print", "--protocol", "standard", "--port", "FILE:", "--name", "L2"}, 2, "",
+       {"--kind", "Print", "--protocol", "standard", "--port", "FILE:", "--name", "L2"},
+       2,
+       "",
        "--kind Print needs --protocol lan-printer"},
   };
   for (const Case& c : cases) {
@@ -517,7 +546,8 @@ TEST_F(DevicesCliTest, DeviceCommandsNeverMakeTheUsersOwnFile) {
   const Case cases[] = {
       {{"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "N1", "--queue-folder", "@q"}, 0, true},
       {{"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "Cutter", "--queue-folder", "@q"},
-       1, false},
+       1,
+       false},
       {{"default", "Plotter2"}, 0, true},
       {{"default", "Nothing"}, 1, false},
       {{"settings", "Cutter", "Baud=19200"}, 0, true},
@@ -599,8 +629,8 @@ TEST_F(DevicesCliTest, ARefusedAddLeavesNoQueueFolder) {
   file.insert(file.find("Laser=Print\r\n") + 13, "Listed=Plot\r\n");
   WriteWholeFile(File(), file);
   const std::string queues = sandbox_ / "queues";
-  const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "Listed",
-                          "--queue-folder", queues});
+  const Result r = RunOn(
+      {"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "Listed", "--queue-folder", queues});
   EXPECT_EQ(r.code, 1) << r.err;
   EXPECT_NE(r.err.find("Device Listed already exists."), std::string::npos) << r.err;
   EXPECT_EQ(Text(), file);
@@ -611,8 +641,8 @@ TEST_F(DevicesCliTest, ARefusedAddLeavesNoQueueFolder) {
 TEST_F(DevicesCliTest, AnAddOfALeftoverSectionsNameReplacesIt) {
   WriteWholeFile(File(), std::string(kFile) + "[\\\\TESTPC\\Orphan]\r\nType=Plot\r\nStale=1\r\n");
   const std::string queues = sandbox_ / "queues";
-  const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "Orphan",
-                          "--queue-folder", queues});
+  const Result r = RunOn(
+      {"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "Orphan", "--queue-folder", queues});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(Value("\\\\TESTPC", "Orphan"), "Orphan on FILE:");
   EXPECT_EQ(Value("\\\\TESTPC\\Orphan", "Line"), "FILE:");
@@ -661,8 +691,8 @@ TEST_F(DevicesCliTest, DevicesMadeByTheCommandsCheckClean) {
     EXPECT_EQ(r.code, 0) << protocol << ": " << r.err;
   }
   for (const char* name : {"A/B", "AB"}) {
-    const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", name,
-                            "--queue-folder", queues});
+    const Result r =
+        RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", name, "--queue-folder", queues});
     EXPECT_EQ(r.code, 0) << name << ": " << r.err;
   }
   EXPECT_EQ(Value("\\\\TESTPC\\A/B", "DBFolder"), queues + "/AB");
@@ -670,7 +700,8 @@ TEST_F(DevicesCliTest, DevicesMadeByTheCommandsCheckClean) {
   Result r = RunOn({"check"});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("note driver-file-missing: driver 'Gerber' of \\\\TESTPC\\P_gerber has no driver file"),
-            std::string::npos) << r.out;
+            std::string::npos)
+      << r.out;
 
   // A clash made elsewhere is reported.
   SelectSecondProfile(File());
@@ -678,7 +709,9 @@ TEST_F(DevicesCliTest, DevicesMadeByTheCommandsCheckClean) {
   r = RunOn({"check"});
   EXPECT_NE(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("queue-folder-shared: devices \\\\TESTPC\\A/B and \\\\TESTPC\\AB share the queue folder '" +
-                       queues + "/AB'"), std::string::npos) << r.out;
+                       queues + "/AB'"),
+            std::string::npos)
+      << r.out;
 }
 
 // One set of value rules: each value a rule refuses is refused by `add` (the
@@ -702,15 +735,19 @@ TEST_F(DevicesCliTest, EachValueRuleHoldsAtEveryEntry) {
       {"NESTINGOUTPUT", "/", with(nesting, {"--input", "/i"})},
       {"Baud", "0", {"--protocol", "standard", "--port", "COM1:", "--baud", "0"}},
       {"Baud", "999999999", {"--protocol", "standard", "--port", "COM1:", "--baud", "999999999"}},
-      {"TCPIPPort", "0", {"--protocol", "standard", "--port", "TCP/IP", "--tcpip-address", "10.0.0.1", "--tcpip-port", "0"}},
-      {"TCPIPAddress", "plot room", {"--protocol", "standard", "--port", "TCP/IP", "--tcpip-address", "plot room",
-                                     "--tcpip-port", "9100"}},
+      {"TCPIPPort",
+       "0",
+       {"--protocol", "standard", "--port", "TCP/IP", "--tcpip-address", "10.0.0.1", "--tcpip-port", "0"}},
+      {"TCPIPAddress",
+       "plot room",
+       {"--protocol", "standard", "--port", "TCP/IP", "--tcpip-address", "plot room", "--tcpip-port", "9100"}},
       {"Line", "/dev/sda", {"--protocol", "standard", "--port", "/dev/sda"}},
       {"Parity", "Mark", {"--protocol", "standard", "--port", "COM1:", "--parity", "Mark"}},
   };
   const std::string base =
       "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nD=D on COM1:\r\n[\\\\TESTPC\\D]\r\nType=Plot\r\nDBFolder=" +
-      (sandbox_ / "q/D") + "\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=KORVAL.EXE\r\nLine=COM1:\r\n"
+      (sandbox_ / "q/D") +
+      "\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=KORVAL.EXE\r\nLine=COM1:\r\n"
       "CDriver=HPGL-LIN\r\nBaud=9600\r\nParity=None\r\n";
   std::filesystem::create_directories(sandbox_ / "q/D");
   const std::string doc = sandbox_ / "devices.json", target = sandbox_ / "other/Zeq.ini";
@@ -769,7 +806,8 @@ TEST_F(DevicesCliTest, EachValueRuleHoldsAtEveryEntry) {
   WriteWholeFile(File(), two);
   r = RunOn({"check"});
   EXPECT_NE(r.out.find("second-local-computer: computers 'TESTPC' and 'OLDPC' are both marked Local"),
-            std::string::npos) << r.out;
+            std::string::npos)
+      << r.out;
 }
 
 // A queue folder that cannot be made is named in the message, not emptied.
@@ -803,7 +841,7 @@ TEST(EngraveDriverFolder, TheProgramNamesTheFolderOfTheModuleItLoads) {
     std::string name;
     std::string program;
     std::optional<std::string> moduleVariable;  // OUTRIG_MODULE
-    std::string module;                          // the module that program loads
+    std::string module;                         // the module that program loads
     std::string folder;
   };
   const std::string buildRoot = built.parent_path().parent_path();

@@ -79,7 +79,8 @@ struct Walked {
 class Recording final : public NetworkEnumerator {
  public:
   explicit Recording(NetworkEnumerator& inner) : inner_(inner) {}
-  EnumStatus Open(const NetworkResource* c, const CancelToken& cancel, std::unique_ptr<NetworkEnumeration>& out) override {
+  EnumStatus Open(const NetworkResource* c, const CancelToken& cancel,
+                  std::unique_ptr<NetworkEnumeration>& out) override {
     if (c) opened.push_back((c->displayType == DisplayType::Generic ? "(none)" : c->remoteName));
     return inner_.Open(c, cancel, out);
   }
@@ -112,14 +113,14 @@ std::vector<std::unique_ptr<ComputerFinder>> Finders(std::vector<std::unique_ptr
 
 TEST(DiscoveryNetwork, EachComputerOnceWithAllItsSources) {
   std::vector<std::unique_ptr<ScriptedFinder>> f;
+  f.push_back(std::make_unique<ScriptedFinder>(DiscoverySource::SmbBrowse,
+                                               std::vector{Found("PC7", "ZEQTEST"), Found("LINPC8", "ZEQTEST")}));
   f.push_back(std::make_unique<ScriptedFinder>(
-      DiscoverySource::SmbBrowse, std::vector{Found("PC7", "ZEQTEST"), Found("LINPC8", "ZEQTEST")}));
-  f.push_back(std::make_unique<ScriptedFinder>(DiscoverySource::WsDiscovery,
-                                               std::vector{Found("WINPC7", "zeqtest", "10.0.0.7"),
-                                                           Found("pc7", "ZEQTEST", "10.0.0.2")}));
+      DiscoverySource::WsDiscovery,
+      std::vector{Found("WINPC7", "zeqtest", "10.0.0.7"), Found("pc7", "ZEQTEST", "10.0.0.2")}));
   f.push_back(std::make_unique<ScriptedFinder>(
-      DiscoverySource::DnsSd, std::vector{Found("linpc8", "", "10.0.0.8"), Found("MAC1", "", "10.0.0.9"),
-                                          Found("LinPC8", "", "10.0.0.8")}));
+      DiscoverySource::DnsSd,
+      std::vector{Found("linpc8", "", "10.0.0.8"), Found("MAC1", "", "10.0.0.9"), Found("LinPC8", "", "10.0.0.8")}));
   DiscoveryNetwork network(Finders(std::move(f)));
   test::ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", "20000");
   CancelToken stop;
@@ -280,8 +281,8 @@ TEST(DiscoveryNetwork, StopAndTimeOutEndASearchThatNeverFinishes) {
   for (const auto& c : cases) {
     std::vector<std::unique_ptr<ScriptedFinder>> f;
     f.push_back(std::make_unique<ScriptedFinder>(DiscoverySource::DnsSd, std::vector{Found("PC1", "")}, true));
-    f.push_back(std::make_unique<ScriptedFinder>(DiscoverySource::SmbBrowse, std::vector<ScriptedFinder::Step>{},
-                                                 true));
+    f.push_back(
+        std::make_unique<ScriptedFinder>(DiscoverySource::SmbBrowse, std::vector<ScriptedFinder::Step>{}, true));
     DiscoveryNetwork network(Finders(std::move(f)));
     test::ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", c.timeout);
     CancelToken stop;

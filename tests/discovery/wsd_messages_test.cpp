@@ -25,8 +25,8 @@ std::string ProbeMatches(const std::string& relatesTo, const std::string& matche
 }
 
 std::string Match(const std::string& endpoint, const std::string& types, const std::string& xaddrs) {
-  std::string m = "<wsd:ProbeMatch><wsa:EndpointReference><wsa:Address>" + endpoint +
-                  "</wsa:Address></wsa:EndpointReference>";
+  std::string m =
+      "<wsd:ProbeMatch><wsa:EndpointReference><wsa:Address>" + endpoint + "</wsa:Address></wsa:EndpointReference>";
   if (!types.empty()) m += "<wsd:Types>" + types + "</wsd:Types>";
   if (!xaddrs.empty()) m += "<wsd:XAddrs>" + xaddrs + "</wsd:XAddrs>";
   return m + "<wsd:MetadataVersion>1</wsd:MetadataVersion></wsd:ProbeMatch>";
@@ -36,8 +36,9 @@ std::string Metadata(const std::string& relatesTo, const std::string& computer) 
   return Envelope("http://schemas.xmlsoap.org/ws/2004/09/transfer/GetResponse", relatesTo,
                   "<wsx:Metadata><wsx:MetadataSection Dialect=\"http://schemas.xmlsoap.org/ws/2006/02/devprof/"
                   "Relationship\"><wsdp:Relationship><wsdp:Host><pub:Computer>" +
-                      computer + "</pub:Computer></wsdp:Host></wsdp:Relationship></wsx:MetadataSection>"
-                                 "</wsx:Metadata>");
+                      computer +
+                      "</pub:Computer></wsdp:Host></wsdp:Relationship></wsx:MetadataSection>"
+                      "</wsx:Metadata>");
 }
 
 std::string Nested(int depth) {
@@ -97,28 +98,51 @@ TEST(WsdAnswers, ProbeMatchesAreReadAsTheyStand) {
     std::vector<std::string> endpoints;  // when parsed
     std::vector<bool> computers;
   } cases[] = {
-      {"one computer", ProbeMatches("urn:uuid:p1", Match("urn:uuid:c1", computer, "http://10.0.0.2:5357/c1")), true,
-       {"urn:uuid:c1"}, {true}},
-      {"a printer", ProbeMatches("urn:uuid:p1", Match("urn:uuid:c2", "wsdp:Device", "")), true, {"urn:uuid:c2"},
+      {"one computer",
+       ProbeMatches("urn:uuid:p1", Match("urn:uuid:c1", computer, "http://10.0.0.2:5357/c1")),
+       true,
+       {"urn:uuid:c1"},
+       {true}},
+      {"a printer",
+       ProbeMatches("urn:uuid:p1", Match("urn:uuid:c2", "wsdp:Device", "")),
+       true,
+       {"urn:uuid:c2"},
        {false}},
       {"types with another prefix",
-       ProbeMatches("urn:uuid:p1", "<wsd:ProbeMatch xmlns:w=\"http://schemas.microsoft.com/windows/pub/2005/07\">"
-                                   "<wsa:EndpointReference><wsa:Address>urn:uuid:c3</wsa:Address>"
-                                   "</wsa:EndpointReference><wsd:Types>w:Computer</wsd:Types></wsd:ProbeMatch>"),
-       true, {"urn:uuid:c3"}, {true}},
+       ProbeMatches("urn:uuid:p1",
+                    "<wsd:ProbeMatch xmlns:w=\"http://schemas.microsoft.com/windows/pub/2005/07\">"
+                    "<wsa:EndpointReference><wsa:Address>urn:uuid:c3</wsa:Address>"
+                    "</wsa:EndpointReference><wsd:Types>w:Computer</wsd:Types></wsd:ProbeMatch>"),
+       true,
+       {"urn:uuid:c3"},
+       {true}},
       {"Computer of a foreign namespace",
-       ProbeMatches("urn:uuid:p1", Match("urn:uuid:c4", "wsdp:Computer", "")), true, {"urn:uuid:c4"}, {false}},
+       ProbeMatches("urn:uuid:p1", Match("urn:uuid:c4", "wsdp:Computer", "")),
+       true,
+       {"urn:uuid:c4"},
+       {false}},
       {"match without an endpoint",
-       ProbeMatches("urn:uuid:p1", "<wsd:ProbeMatch><wsd:Types>pub:Computer</wsd:Types></wsd:ProbeMatch>"), true,
-       {}, {}},
-      {"two matches", ProbeMatches("urn:uuid:p1", Match("urn:uuid:a", computer, "") + Match("urn:uuid:b", computer, "")),
-       true, {"urn:uuid:a", "urn:uuid:b"}, {true, true}},
+       ProbeMatches("urn:uuid:p1", "<wsd:ProbeMatch><wsd:Types>pub:Computer</wsd:Types></wsd:ProbeMatch>"),
+       true,
+       {},
+       {}},
+      {"two matches",
+       ProbeMatches("urn:uuid:p1", Match("urn:uuid:a", computer, "") + Match("urn:uuid:b", computer, "")),
+       true,
+       {"urn:uuid:a", "urn:uuid:b"},
+       {true, true}},
       {"no relates-to", ProbeMatches("", Match("urn:uuid:c1", computer, "")), false, {}, {}},
       {"a probe, not an answer",
-       Envelope("http://schemas.xmlsoap.org/ws/2005/04/discovery/Probe", "urn:uuid:p1", "<wsd:Probe/>"), false, {}, {}},
+       Envelope("http://schemas.xmlsoap.org/ws/2005/04/discovery/Probe", "urn:uuid:p1", "<wsd:Probe/>"),
+       false,
+       {},
+       {}},
       {"not soap", "<Envelope><Header/><Body/></Envelope>", false, {}, {}},
-      {"entity laden", "<!DOCTYPE x [<!ENTITY e \"e\">]>" + ProbeMatches("urn:uuid:p1", Match("&e;", computer, "")),
-       false, {}, {}},
+      {"entity laden",
+       "<!DOCTYPE x [<!ENTITY e \"e\">]>" + ProbeMatches("urn:uuid:p1", Match("&e;", computer, "")),
+       false,
+       {},
+       {}},
       {"truncated", ProbeMatches("urn:uuid:p1", Match("urn:uuid:c1", computer, "")).substr(0, 200), false, {}, {}},
   };
   for (const auto& c : cases) {
@@ -154,8 +178,7 @@ TEST(WsdAnswers, MetadataGivesNameAndGroup) {
       {"name alone", Metadata("urn:uuid:g", "PC3"), true, "PC3", "", wsd::GroupKind::None},
       {"unknown kind", Metadata("urn:uuid:g", "PC4/Realm:X"), true, "PC4", "", wsd::GroupKind::None},
       {"no name", Metadata("urn:uuid:g", "/Workgroup:ZEQTEST"), false, "", "", wsd::GroupKind::None},
-      {"another message's answer", Metadata("urn:uuid:other", "PC5/Workgroup:W"), false, "", "",
-       wsd::GroupKind::None},
+      {"another message's answer", Metadata("urn:uuid:other", "PC5/Workgroup:W"), false, "", "", wsd::GroupKind::None},
       {"no computer element",
        Envelope("http://schemas.xmlsoap.org/ws/2004/09/transfer/GetResponse", "urn:uuid:g", "<wsx:Metadata/>"), false,
        "", "", wsd::GroupKind::None},
@@ -176,8 +199,8 @@ TEST(WsdMessages, OurMessagesReadBackAndCarryTheirIds) {
   const std::string id = wsd::NewMessageId();
   EXPECT_EQ(id.rfind("urn:uuid:", 0), 0u) << id;
   EXPECT_NE(id, wsd::NewMessageId());
-  for (const std::string& m : {wsd::ProbeMessage(id), wsd::ResolveMessage(id, "urn:uuid:<x&y>"),
-                               wsd::GetMessage(id, "urn:uuid:e")}) {
+  for (const std::string& m :
+       {wsd::ProbeMessage(id), wsd::ResolveMessage(id, "urn:uuid:<x&y>"), wsd::GetMessage(id, "urn:uuid:e")}) {
     XmlElement root;
     ASSERT_EQ(ParseXml(m, root), XmlError::None) << m;
     EXPECT_NE(m.find("<wsa:MessageID>" + id + "</wsa:MessageID>"), std::string::npos) << m;

@@ -34,8 +34,7 @@ class PeersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* peers = std::getenv("OUTRIG_DISCOVERY_PEERS");
-    if (!peers || std::string(peers) != "1")
-      GTEST_SKIP() << "needs the peers of scripts/run-discovery-tests.sh";
+    if (!peers || std::string(peers) != "1") GTEST_SKIP() << "needs the peers of scripts/run-discovery-tests.sh";
   }
   ScopedEnv timeout_{"OUTRIG_NETWORK_TIMEOUT_MS", std::string(kTimeoutMs)};
 };
@@ -109,30 +108,41 @@ TEST_F(PeersTest, TheNetworkPageListsTheThreeComputersOnce) {
   wizard.SetPrompter(&prompter);
   std::vector<std::string> listed;
   ModalDriver driver(30000);
-  driver.On<ui::CPlotterWizard>("location", [](ui::CPlotterWizard* w) {
-    Control<QRadioButton>(w, 1014)->click();
-    w->next();
-  }, {}, [](ui::CPlotterWizard* w) {
-    return w->currentId() == ui::kPageLocation && w->button(QWizard::NextButton)->isEnabled();
-  });
-  driver.On<ui::CPlotterWizard>("walk", [&](ui::CPlotterWizard* w) {
-    auto* tree = Control<QTreeWidget>(w, 1125);
-    QTreeWidgetItem* network = tree->topLevelItem(0);
-    ASSERT_NE(network, nullptr);
-    tree->clearSelection();
-    network->setSelected(true);
-    tree->setCurrentItem(network);
-    emit tree->itemDoubleClicked(network, 0);
-  }, {}, [](ui::CPlotterWizard* w) { return w->currentId() == ui::kPageNetConnect; });
+  driver.On<ui::CPlotterWizard>(
+      "location",
+      [](ui::CPlotterWizard* w) {
+        Control<QRadioButton>(w, 1014)->click();
+        w->next();
+      },
+      {},
+      [](ui::CPlotterWizard* w) {
+        return w->currentId() == ui::kPageLocation && w->button(QWizard::NextButton)->isEnabled();
+      });
+  driver.On<ui::CPlotterWizard>(
+      "walk",
+      [&](ui::CPlotterWizard* w) {
+        auto* tree = Control<QTreeWidget>(w, 1125);
+        QTreeWidgetItem* network = tree->topLevelItem(0);
+        ASSERT_NE(network, nullptr);
+        tree->clearSelection();
+        network->setSelected(true);
+        tree->setCurrentItem(network);
+        emit tree->itemDoubleClicked(network, 0);
+      },
+      {}, [](ui::CPlotterWizard* w) { return w->currentId() == ui::kPageNetConnect; });
   // The walk runs beside the window; its end enables Cancel again.
-  driver.On<ui::CPlotterWizard>("walked", [&](ui::CPlotterWizard* w) {
-    QTreeWidgetItem* network = Control<QTreeWidget>(w, 1125)->topLevelItem(0);
-    for (int i = 0; i < network->childCount(); ++i) listed.push_back(network->child(i)->text(0).toStdString());
-    w->reject();
-  }, {}, [](ui::CPlotterWizard* w) {
-    auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
-    return page && !page->Walking() && w->button(QWizard::CancelButton)->isEnabled();
-  });
+  driver.On<ui::CPlotterWizard>(
+      "walked",
+      [&](ui::CPlotterWizard* w) {
+        QTreeWidgetItem* network = Control<QTreeWidget>(w, 1125)->topLevelItem(0);
+        for (int i = 0; i < network->childCount(); ++i) listed.push_back(network->child(i)->text(0).toStdString());
+        w->reject();
+      },
+      {},
+      [](ui::CPlotterWizard* w) {
+        auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
+        return page && !page->Walking() && w->button(QWizard::CancelButton)->isEnabled();
+      });
   driver.Start();
   wizard.exec();
   platform::SetNetwork(nullptr);

@@ -83,11 +83,11 @@ TEST(CommSettingsTest, PortKindIsAnExactMatch) {
     PortKind kind;
   };
   const Case cases[] = {
-      {"TCP/IP", PortKind::TcpIp},       {"Ethernet to Parallel", PortKind::EthernetToParallel},
-      {"SCSI", PortKind::Scsi},          {"FILE:", PortKind::File},
-      {"tcp/ip", PortKind::Other},       {"file:", PortKind::Other},
-      {"Scsi", PortKind::Other},         {"COM2:", PortKind::Other},
-      {"TESTPC", PortKind::Other},       {"", PortKind::Other},
+      {"TCP/IP", PortKind::TcpIp}, {"Ethernet to Parallel", PortKind::EthernetToParallel},
+      {"SCSI", PortKind::Scsi},    {"FILE:", PortKind::File},
+      {"tcp/ip", PortKind::Other}, {"file:", PortKind::Other},
+      {"Scsi", PortKind::Other},   {"COM2:", PortKind::Other},
+      {"TESTPC", PortKind::Other}, {"", PortKind::Other},
   };
   for (const auto& c : cases) EXPECT_EQ(PortKindOf(c.line), c.kind) << c.line;
 }

@@ -56,8 +56,8 @@ TEST_F(IniBatchTest, WritesReachTheFileTogetherInOneReplace) {
   }
   EXPECT_EQ(files_.replaces, 1);
   EXPECT_EQ(files_.locks, 1);
-  EXPECT_EQ(ReadWholeFile(path_), std::string(kOriginal).substr(0, std::string(kOriginal).size() - 7) +
-                                      "A=1\r\n[New]\r\nB=\" padded \"\r\n");
+  EXPECT_EQ(ReadWholeFile(path_),
+            std::string(kOriginal).substr(0, std::string(kOriginal).size() - 7) + "A=1\r\n[New]\r\nB=\" padded \"\r\n");
   EXPECT_EQ(ReadValue(path_, "New", "B"), " padded ");
 }
 

@@ -250,7 +250,8 @@ std::string Utf16(const std::u16string& text) {
 
 TEST(IniFile, Utf16FilesAreReadAndWrittenInUtf16) {
   TempFolder folder;
-  const std::u16string head = u"; Kommentar \u0100\r\n[Ger\u00E4t]\r\nName=Caf\u00E9 \u20AC\r\nWide=\u0100\u4E2D\U0001F600x\r\n";
+  const std::u16string head =
+      u"; Kommentar \u0100\r\n[Ger\u00E4t]\r\nName=Caf\u00E9 \u20AC\r\nWide=\u0100\u4E2D\U0001F600x\r\n";
   std::string path = WriteFixture(folder, "wide.ini", Utf16(head + u"Last=1"));
   EXPECT_EQ(ReadValue(path, "GER\xE4T", "name"), "Caf\xE9 \x80");
   EXPECT_EQ(ReadValue(path, "Ger\xE4t", "Wide"), "???x") << "characters outside the code page read as '?'";
@@ -273,7 +274,10 @@ TEST(IniFile, Utf16OddShapes) {
   } cases[] = {
       {"BOM only", std::string(ini::kUtf16Bom), "<d>"},
       {"odd last byte", Utf16(u"[S]\nk=v\n") + "A", "v"},
-      {"lone surrogate", Utf16(u"[S]\rk=a\xD800" u"b\r"), "a?b"},
+      {"lone surrogate",
+       Utf16(u"[S]\rk=a\xD800"
+             u"b\r"),
+       "a?b"},
       {"no line break", Utf16(u"[S]\r\nk=v"), "v"},
   };
   for (const Case& c : cases) {

@@ -44,7 +44,8 @@ TEST(IniProcesses, KilledWriterLeavesOldOrNewFile) {
   // killed in the middle of a write and most have finished some before.
   auto timed = std::chrono::steady_clock::now();
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(ini::WriteString("S", "Counter", "0", path));
-  auto writeUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - timed).count() / 3;
+  auto writeUs =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - timed).count() / 3;
   std::mt19937 random(12345);
   std::uniform_int_distribution<long> delayUs(0, std::max<long>(2000, 4 * writeUs));
   long last = 0;

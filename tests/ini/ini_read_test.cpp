@@ -43,7 +43,12 @@ TEST(IniRead, ParsingRules) {
       // Windows upper-cases names in Unicode: accented letters fold too.
       {"Windows-1252 letters fold", "[S]\r\n\xC9t\xE9=v\r\n", "S", "\xE9T\xC9", "v"},
       {"high bytes match themselves", "[S]\r\n\xC9t\xE9=v\r\n", "S", "\xC9t\xE9", "v"},
-      {"s caron folds to S caron", "[\x8A" "a]\r\nk=v\r\n", "\x9A" "A", "k", "v"},
+      {"s caron folds to S caron",
+       "[\x8A"
+       "a]\r\nk=v\r\n",
+       "\x9A"
+       "A",
+       "k", "v"},
       {"y diaeresis folds to its capital", "[S]\r\n\xFF=v\r\n", "S", "\x9F", "v"},
       {"sharp s has no capital here", "[S]\r\n\xDF=v\r\n", "S", "SS", kDefault},
       {"multiplication sign is no letter", "[S]\r\n\xD7=v\r\n", "S", "\xF7", kDefault},

@@ -109,8 +109,16 @@ TEST_F(SharedFolder, WhatOthersMayOnlyReadGivesThemNoHoldOnOurWrites) {
     std::function<bool()> hold;
   };
   const Case cases[] = {
-      {"flock of the folder", [&] { int fd = openRead(dir, O_DIRECTORY); return fd >= 0 && flock(fd, LOCK_EX) == 0; }},
-      {"flock of the file opened read-only", [&] { int fd = openRead(path, 0); return fd >= 0 && flock(fd, LOCK_EX) == 0; }},
+      {"flock of the folder",
+       [&] {
+         int fd = openRead(dir, O_DIRECTORY);
+         return fd >= 0 && flock(fd, LOCK_EX) == 0;
+       }},
+      {"flock of the file opened read-only",
+       [&] {
+         int fd = openRead(path, 0);
+         return fd >= 0 && flock(fd, LOCK_EX) == 0;
+       }},
       {"read lock (open file description) on the file",
        [&] {
          int fd = openRead(path, 0);

@@ -54,8 +54,8 @@ TEST(IniWindows, ReadsAsTheWindowsCallsDo) {
 
 TEST(IniWindows, OddLinesReadAsTheProfileFunctionsAnswer) {
   struct Case {
-    const char* what;  // the behaviour, as Windows' profile functions answer
-    std::string file;  // empty: no file
+    const char* what;     // the behaviour, as Windows' profile functions answer
+    std::string file;     // empty: no file
     const char* section;  // nullptr: the list of sections
     const char* key;      // nullptr: the list of keys
     const char* defaultValue;
@@ -97,9 +97,22 @@ TEST(IniWindows, OddLinesReadAsTheProfileFunctionsAnswer) {
       {"a value is trimmed before the cut", "[S]\r\nj = x \0 y\r\n"s, "S", "j", "<d>", "x "},
       {"quotes go only after the cut", "[S]\r\nk=\"a\0b\"\r\n"s, "S", "k", "<d>", "\"a"},
       // Other control bytes.
-      {"control bytes inside a value stay", "[S]\r\nk=a\x01" "b\x1b" "c\x7f" "d\r\n", "S", "k", "<d>",
-       "a\x01" "b\x1b" "c\x7f" "d"},
-      {"control bytes around a value are not trimmed", "[S]\r\nk=\x01" "ab\x01\r\n", "S", "k", "<d>", "\x01" "ab\x01"},
+      {"control bytes inside a value stay",
+       "[S]\r\nk=a\x01"
+       "b\x1b"
+       "c\x7f"
+       "d\r\n",
+       "S", "k", "<d>",
+       "a\x01"
+       "b\x1b"
+       "c\x7f"
+       "d"},
+      {"control bytes around a value are not trimmed",
+       "[S]\r\nk=\x01"
+       "ab\x01\r\n",
+       "S", "k", "<d>",
+       "\x01"
+       "ab\x01"},
       {"key names may hold control bytes", "[S]\r\nk\x01=1\r\n\x1bj=2\r\n", "S", nullptr, "<d>", "k\x01\0\x1bj\0"s},
       {"a section name may hold control bytes", "[S\x01]\r\nk=1\r\n[\x7fT]\r\nj=2\r\n", "\x7fT", "j", "<d>", "2"},
       {"a key name may hold a tab", "[S]\r\nk\tx=1\r\n", "S", "k\tx", "<d>", "1"},

@@ -39,8 +39,7 @@ TEST(IniWrite, CreatesFileSectionAndKey) {
   EXPECT_EQ(ReadWholeFile(path), "[Plotter]\r\nZeqIniFile=/x/Zeq.ini\r\n");
   ASSERT_TRUE(ini::WriteString("Plotter", "Other", "", path));
   ASSERT_TRUE(ini::WriteString("General", "LastComputerQueue", "", path));
-  EXPECT_EQ(ReadWholeFile(path),
-            "[Plotter]\r\nZeqIniFile=/x/Zeq.ini\r\nOther=\r\n[General]\r\nLastComputerQueue=\r\n");
+  EXPECT_EQ(ReadWholeFile(path), "[Plotter]\r\nZeqIniFile=/x/Zeq.ini\r\nOther=\r\n[General]\r\nLastComputerQueue=\r\n");
   EXPECT_EQ(ReadValue(path, "plotter", "zeqinifile"), "/x/Zeq.ini");
   EXPECT_EQ(ReadValue(path, "General", "LastComputerQueue", "dflt"), "") << "an empty value stays a key";
 }
@@ -78,14 +77,14 @@ TEST(IniWrite, EditsKeepEveryOtherLine) {
        head + "[Device]\r\nBaud=9600\r\n; about parity\r\nParity=N\r\n\r\n\r\n[Tail]\r\nx=1\r\ny=2\r\n"},
       {"new section at the end", "New", "k", "v",
        head + "[Device]\r\nBaud=9600\r\n; about parity\r\nParity=N\r\n\r\n\r\n[Tail]\r\nx=1\r\n[New]\r\nk=v\r\n"},
-      {"delete a key", "Device", "baud", nullptr,
-       head + "[Device]\r\n; about parity\r\nParity=N\r\n\r\n\r\n" + tail},
+      {"delete a key", "Device", "baud", nullptr, head + "[Device]\r\n; about parity\r\nParity=N\r\n\r\n\r\n" + tail},
       {"delete a section", "device", nullptr, nullptr, head + tail},
       {"delete the last section", "Tail", nullptr, nullptr,
        head + "[Device]\r\nBaud=9600\r\n; about parity\r\nParity=N\r\n\r\n\r\n"},
       {"delete ignores the value", "Foreign", nullptr, "ignored",
        "; written by another program\nloose=before any section\r\n\r\n"
-       "[Device]\r\nBaud=9600\r\n; about parity\r\nParity=N\r\n\r\n\r\n" + tail},
+       "[Device]\r\nBaud=9600\r\n; about parity\r\nParity=N\r\n\r\n\r\n" +
+           tail},
       {"delete a missing key changes nothing", "Device", "None", nullptr, kForeign},
       {"delete a missing section changes nothing", "None", nullptr, nullptr, kForeign},
       {"the same value rewrites the same bytes", "Device", "Baud", "9600", kForeign},
@@ -106,7 +105,8 @@ TEST(IniWrite, ManyRewritesKeepForeignLines) {
     ASSERT_TRUE(ini::WriteString("Device", ("K" + std::to_string(i)).c_str(), std::to_string(i).c_str(), path));
     ASSERT_TRUE(ini::WriteString("Device", "Baud", std::to_string(i).c_str(), path));
   }
-  for (int i = 0; i < 20; i += 2) ASSERT_TRUE(ini::WriteString("Device", ("K" + std::to_string(i)).c_str(), nullptr, path));
+  for (int i = 0; i < 20; i += 2)
+    ASSERT_TRUE(ini::WriteString("Device", ("K" + std::to_string(i)).c_str(), nullptr, path));
   std::string bytes = ReadWholeFile(path);
   const std::size_t untouched = kForeign.find("Baud=");
   EXPECT_EQ(bytes.substr(0, untouched), kForeign.substr(0, untouched));
@@ -114,8 +114,8 @@ TEST(IniWrite, ManyRewritesKeepForeignLines) {
   EXPECT_NE(bytes.find("Baud=19\r\n; about parity\r\nParity=N\r\nK1=1\r\nK3=3\r\n"), std::string::npos);
   EXPECT_NE(bytes.find("K19=19\r\n\r\n\r\n[Tail]\r\nx=1"), std::string::npos);
   EXPECT_EQ(ReadValue(path, "Foreign", "odd"), "spacing kept");
-  EXPECT_EQ(ReadList(path, "Device"),
-            (std::vector<std::string>{"Baud", "Parity", "K1", "K3", "K5", "K7", "K9", "K11", "K13", "K15", "K17", "K19"}));
+  EXPECT_EQ(ReadList(path, "Device"), (std::vector<std::string>{"Baud", "Parity", "K1", "K3", "K5", "K7", "K9", "K11",
+                                                                "K13", "K15", "K17", "K19"}));
 }
 
 TEST(IniWrite, DuplicatesAddressTheFirst) {
@@ -169,9 +169,21 @@ TEST(IniWrite, RefusesWhatCannotBeStoredFaithfully) {
 
 // Values that reading would trim or unquote are written quoted.
 TEST(IniWrite, ValuesReadBackExactly) {
-  const std::vector<std::string> values = {
-      "", " ", "  lead", "trail\t", "\"quoted\"", "\"", "\"\"", "\"half", "in \"the\" middle",
-      "a=b", ";not a comment", "[not a section]", "\x80\x81\xE9\xFF", " \"both\" ", "'single'"};
+  const std::vector<std::string> values = {"",
+                                           " ",
+                                           "  lead",
+                                           "trail\t",
+                                           "\"quoted\"",
+                                           "\"",
+                                           "\"\"",
+                                           "\"half",
+                                           "in \"the\" middle",
+                                           "a=b",
+                                           ";not a comment",
+                                           "[not a section]",
+                                           "\x80\x81\xE9\xFF",
+                                           " \"both\" ",
+                                           "'single'"};
   TempFolder folder;
   std::string path = folder / "values.ini";
   for (std::size_t i = 0; i < values.size(); ++i) {

@@ -60,7 +60,10 @@ TEST_F(AddConnectTest, RefusedAddWritesNothingAndTakesBackWhatWasMade) {
   };
   const std::string file = SpoolerFile();
   const Case cases[] = {
-      {"a name the file cannot hold", "Bad=Name", {}, Outcome::NameRefused,
+      {"a name the file cannot hold",
+       "Bad=Name",
+       {},
+       Outcome::NameRefused,
        "Device Bad=Name cannot be added: its name holds characters that the spooler configuration file cannot "
        "keep."},
       {"a device of that name is listed", "cUTTER", {}, Outcome::AlreadyExists, "Device cUTTER already exists."},
@@ -71,8 +74,7 @@ TEST_F(AddConnectTest, RefusedAddWritesNothingAndTakesBackWhatWasMade) {
        Outcome::AlreadyExists, "Device New already exists."},
       {"the file cannot be written", "New",
        [](DeviceRegistry&, test::CountingFiles& files) { files.refuseReplace = platform::FileError::AccessDenied; },
-       Outcome::WriteFailed,
-       "The spooler configuration file " + file + " could not be written: permission denied."},
+       Outcome::WriteFailed, "The spooler configuration file " + file + " could not be written: permission denied."},
       {"the registry has no kind", "New", [](DeviceRegistry& r, test::CountingFiles&) { r.Kind.clear(); },
        Outcome::NotReady, "Failed to connect to remote server."},
   };
@@ -206,8 +208,9 @@ TEST_F(AddConnectTest, FailedConnectWritesNothing) {
     EXPECT_EQ(result.outcome, c.outcome) << c.name;
     if (c.refuseReplace) {
       // The file layer's reason reaches the message.
-      EXPECT_EQ(manager::MessageOf(result), "The spooler configuration file " + SpoolerFile() + " could not be written: " +
-                                                platform::FileErrorText(platform::FileError::Io) + ".")
+      EXPECT_EQ(manager::MessageOf(result),
+                "The spooler configuration file " + SpoolerFile() +
+                    " could not be written: " + platform::FileErrorText(platform::FileError::Io) + ".")
           << c.name;
     }
     EXPECT_EQ(SpoolerText(), c.file) << c.name;

@@ -70,14 +70,18 @@ TEST_F(BatchAddTest, ARefusalWritesNoneOfTheBatch) {
       {"a device of the list, in another case", {"New", "cUTTER"}, {}, Outcome::AlreadyExists, "cUTTER"},
       {"the same name twice in the batch", {"New", "Other", "NEW"}, {}, Outcome::AlreadyExists, "NEW"},
       {"a name the file cannot hold", {"New", "Bad=Name"}, {}, Outcome::NameRefused, "Bad=Name"},
-      {"another process listed it meanwhile", {"New", "Late"},
+      {"another process listed it meanwhile",
+       {"New", "Late"},
        [this](test::CountingFiles&) {
          WriteSpoolerFile("[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nCutter=Plot\r\nlate=Plot\r\n");
        },
-       Outcome::AlreadyExists, "Late"},
-      {"the file cannot be written", {"New", "Other"},
+       Outcome::AlreadyExists,
+       "Late"},
+      {"the file cannot be written",
+       {"New", "Other"},
        [](test::CountingFiles& files) { files.refuseReplace = platform::FileError::AccessDenied; },
-       Outcome::WriteFailed, SpoolerFile()},
+       Outcome::WriteFailed,
+       SpoolerFile()},
   };
   for (const Case& c : cases) {
     WriteSpoolerFile(kBase);

@@ -209,7 +209,8 @@ TEST_F(ChangeTest, ANewDriverStartsFromTheServerTheFileNames) {
   for (const Case& c : cases) {
     WriteSpoolerFile(std::string("[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nL=L on COM1:\r\n"
                                  "[\\\\TESTPC\\L]\r\nType=Plot\r\nDBFolder=/q/L\r\nDriverName=LAN Printer\r\n"
-                                 "MachineModel=LAN Printer\r\nServer=") + c.server + "\r\nLine=COM1:\r\nCDriver=Laser 1\r\n");
+                                 "MachineModel=LAN Printer\r\nServer=") +
+                     c.server + "\r\nLine=COM1:\r\nCDriver=Laser 1\r\n");
     DeviceRegistry registry(SpoolerFolder(), "Plot");
     ASSERT_EQ(Load(registry), 1) << c.server;
     DeviceEntry device = registry.Entries[0];  // a copy, as the command line holds it

@@ -170,7 +170,9 @@ TEST_F(PortsTest, SerialSettingsReachTheLineAndTheResetArrives) {
     EXPECT_EQ(links.lastLine.baud, c.baud) << "line " << i;
     EXPECT_EQ(links.lastLine.dataBits, c.dataBits) << "line " << i;
     EXPECT_EQ(links.lastLine.stopBits, c.stopBits) << "line " << i;
-    EXPECT_EQ(links.lastLine.parity, std::string(c.parity) == "None" ? 'N' : std::string(c.parity) == "Odd" ? 'O' : 'E')
+    EXPECT_EQ(links.lastLine.parity, std::string(c.parity) == "None"  ? 'N'
+                                     : std::string(c.parity) == "Odd" ? 'O'
+                                                                      : 'E')
         << "line " << i;
     EXPECT_EQ(links.lastLine.ctsRts, c.ctsRts) << "line " << i;
     EXPECT_EQ(links.lastLine.xonXoff, c.xonXoff) << "case " << i;
@@ -289,9 +291,10 @@ TEST_F(PortsTest, AHolderIsNamedAndAnUnpluggedAdapterIsMissing) {
   ports_.Unplug("ttyUSB0");
   manager::TestResult r = manager::TestDevice(Plotter(), Serial("COM1:"), {});
   EXPECT_EQ(r.outcome, TestOutcome::AdapterUnplugged) << manager::EnglishText(r.note);
-  EXPECT_EQ(r.note.message.Filled(),
-            "COM1: is not on this computer now: it is the USB serial adapter FT232R USB UART, serial A5XK3RJP, which is "
-            "not plugged in.");
+  EXPECT_EQ(
+      r.note.message.Filled(),
+      "COM1: is not on this computer now: it is the USB serial adapter FT232R USB UART, serial A5XK3RJP, which is "
+      "not plugged in.");
   EXPECT_EQ(std::string(manager::OutcomeId(r.outcome)), "port-missing");
 
   // A port no adapter ever had.
@@ -316,8 +319,9 @@ TEST_F(PortsTest, CtsOffWithTheHardwareHandshakeIsNotReadyAndNothingIsSent) {
   s.CtsRts = true;
   manager::TestResult r = manager::TestDevice(Plotter(), s, {});
   EXPECT_EQ(r.outcome, TestOutcome::NotReady);
-  EXPECT_EQ(manager::EnglishText(r.note),
-            "COM1:: the device is not ready (CTS is off). - Check its power, the cable or the handshake setting (CTS/RTS).");
+  EXPECT_EQ(
+      manager::EnglishText(r.note),
+      "COM1:: the device is not ready (CTS is off). - Check its power, the cable or the handshake setting (CTS/RTS).");
   EXPECT_EQ(links.sent, "");
   // Without the handshake CTS means nothing to the line.
   s.CtsRts = false;
@@ -418,14 +422,16 @@ TEST(DeviceTestFiles, AFileTargetIsProbedNeverWritten) {
   WriteWholeFile(s.TargetDescription, "the user's job");
   const manager::TestResult ready = manager::TestDevice(Plotter(), s, {});
   EXPECT_EQ(ready.outcome, TestOutcome::FileWritable);
-  EXPECT_EQ(ready.note.message.Filled(), "FILE:: the file target " + s.TargetDescription + " can be written. Nothing was written to it.");
+  EXPECT_EQ(ready.note.message.Filled(),
+            "FILE:: the file target " + s.TargetDescription + " can be written. Nothing was written to it.");
   EXPECT_EQ(ReadWholeFile(s.TargetDescription), "the user's job");
   EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename(), "job.plt");
 
   s.TargetDescription = dir / "missing/job.plt";
   manager::TestResult r = manager::TestDevice(Plotter(), s, {});
   EXPECT_EQ(r.outcome, TestOutcome::FileRefused);
-  EXPECT_NE(manager::EnglishText(r.note).find("No such file or directory"), std::string::npos) << manager::EnglishText(r.note);
+  EXPECT_NE(manager::EnglishText(r.note).find("No such file or directory"), std::string::npos)
+      << manager::EnglishText(r.note);
 
   s.TargetDescription = "";
   EXPECT_EQ(manager::TestDevice(Plotter(), s, {}).outcome, TestOutcome::NothingToTest);
@@ -470,7 +476,8 @@ TEST(DeviceTestFiles, AnotherComputersDeviceIsNotTestedFromHere) {
   remote.Computer = "PC7";
   const manager::TestResult r = manager::TestDevice(remote, Serial("COM1:"), {});
   EXPECT_EQ(r.outcome, TestOutcome::RemoteDevice);
-  EXPECT_EQ(manager::EnglishText(r.note), "Cutter is a device of the computer PC7; it cannot be tested from here. - Test it on PC7.");
+  EXPECT_EQ(manager::EnglishText(r.note),
+            "Cutter is a device of the computer PC7; it cannot be tested from here. - Test it on PC7.");
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(NameRuleTest, ThePageTheCommandLineAndTheAddTakeTheSameNames) {
         std::filesystem::remove_all(QueueRoot() + "/" + wizard::StripIllegalCharacters(c.name));
       } else {
         EXPECT_NE(r.err.find("(character " + std::to_string(c.at + 1) + ")"), std::string::npos) << c.what << "\n"
-                                                                                                  << r.err;
+                                                                                                 << r.err;
         EXPECT_EQ(SpoolerText(), kBase) << c.what;
       }
     }

@@ -46,10 +46,10 @@ enum class Presence { Whole, Absent, Partial };
 Presence LocalDeviceIn(const ini::Document& doc, const std::string& queue) {
   const std::string section = "\\\\TESTPC\\" + queue;
   const bool parts[] = {
-      doc.Find("\\\\TESTPC", queue) != nullptr,     doc.Find(section, "Type") != nullptr,
-      doc.Find(section, "DBFolder") != nullptr,     doc.Find(section, "DriverName") != nullptr,
-      doc.Find(section, "Server") != nullptr,       doc.Find(section, "Line") != nullptr,
-      doc.Find(section, "Baud") != nullptr,         doc.Find(section, "Parity") != nullptr,
+      doc.Find("\\\\TESTPC", queue) != nullptr, doc.Find(section, "Type") != nullptr,
+      doc.Find(section, "DBFolder") != nullptr, doc.Find(section, "DriverName") != nullptr,
+      doc.Find(section, "Server") != nullptr,   doc.Find(section, "Line") != nullptr,
+      doc.Find(section, "Baud") != nullptr,     doc.Find(section, "Parity") != nullptr,
   };
   int present = 0;
   for (bool p : parts) present += p ? 1 : 0;
@@ -247,7 +247,8 @@ std::pair<manager::Outcome, manager::Outcome> Race(const std::string& folder,
   for (int i = 0; i < 2; ++i) {
     int status = 0;
     waitpid(children[i], &status, 0);
-    outcomes[i] = WIFEXITED(status) ? static_cast<manager::Outcome>(WEXITSTATUS(status)) : manager::Outcome::WriteFailed;
+    outcomes[i] =
+        WIFEXITED(status) ? static_cast<manager::Outcome>(WEXITSTATUS(status)) : manager::Outcome::WriteFailed;
   }
   return {outcomes[0], outcomes[1]};
 }
@@ -276,7 +277,8 @@ TEST_F(ProcessTest, TwoAddsOfOneNameOneWins) {
     const bool aWon = a == Outcome::Done && b == Outcome::AlreadyExists;
     const bool bWon = b == Outcome::Done && a == Outcome::AlreadyExists;
     ASSERT_TRUE(aWon || bWon) << "round " << round << ": outcomes " << int(a) << ", " << int(b);
-    ASSERT_EQ(ValueOf("\\\\TESTPC\\Same", "Baud"), aWon ? "9600" : "19200") << "round " << round << ": the loser's settings";
+    ASSERT_EQ(ValueOf("\\\\TESTPC\\Same", "Baud"), aWon ? "9600" : "19200")
+        << "round " << round << ": the loser's settings";
   }
 }
 

@@ -34,8 +34,8 @@ TEST(ProcessRunner, ArgumentsAreNeverInterpretedByAShell) {
   test::TempFolder dir;
   const std::string marker = dir / "marker";
   ProcessRunner runner;
-  const std::vector<std::string> tricky = {"$(touch " + marker + ")", "a;touch " + marker, "`id`", "*", "two words",
-                                           ""};
+  const std::vector<std::string> tricky = {
+      "$(touch " + marker + ")", "a;touch " + marker, "`id`", "*", "two words", ""};
   std::vector<std::string> argv = {"printf", "[%s]\\n"};
   argv.insert(argv.end(), tricky.begin(), tricky.end());
   const CommandResult r = runner.Run(argv, 10s);
@@ -66,8 +66,7 @@ TEST(ProcessRunner, OverrunningProgramAndWhatItLeftBehindAreKilled) {
   const std::string pidFile = dir / "pid";
   ProcessRunner runner;
   // The program itself exits at once, but a child keeps the output open.
-  const CommandResult r =
-      runner.Run({"sh", "-c", "sleep 30 & echo $! > " + pidFile + "; echo started"}, 300ms);
+  const CommandResult r = runner.Run({"sh", "-c", "sleep 30 & echo $! > " + pidFile + "; echo started"}, 300ms);
   EXPECT_TRUE(r.started);
   EXPECT_TRUE(r.timedOut);
   EXPECT_FALSE(r.Succeeded());

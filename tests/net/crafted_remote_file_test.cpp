@@ -67,7 +67,8 @@ TEST_F(CraftedRemoteFileTest, OnlyAShareOfTheComputerItselfIsOffered) {
     } else {
       EXPECT_TRUE(items.empty());
       ASSERT_EQ(owner.asked().size(), 1u);
-      EXPECT_EQ(owner.asked()[0].text.rfind("No shared queue found in computer \\\\PC7\n\n", 0), 0u) << owner.asked()[0].text;
+      EXPECT_EQ(owner.asked()[0].text.rfind("No shared queue found in computer \\\\PC7\n\n", 0), 0u)
+          << owner.asked()[0].text;
     }
   }
 }
@@ -108,8 +109,9 @@ TEST_F(CraftedRemoteFileTest, AComputerReachedByAddressOffersWhatItsFileSharesUn
 
 // PC7's shared Plot device Cutter whose `key` holds `value`.
 std::string DeviceWith(const std::string& key, const std::string& value) {
-  std::string fields = "Type=Plot\r\nDBFolderRemote=\\\\PC7\\Cutter\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n"
-                       "Server=Ferrow.exe\r\nCDriver=Gerber\r\n";
+  std::string fields =
+      "Type=Plot\r\nDBFolderRemote=\\\\PC7\\Cutter\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n"
+      "Server=Ferrow.exe\r\nCDriver=Gerber\r\n";
   const std::size_t at = fields.find(key + "=");
   const std::size_t end = fields.find("\r\n", at);
   fields.replace(at, end - at, key + "=" + value);

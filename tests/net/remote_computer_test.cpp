@@ -176,8 +176,8 @@ TEST_F(RemoteComputerTest, AFailedConnectionSaysWhyAndWhatToDo) {
 
 TEST_F(RemoteComputerTest, LongQueueNamesAreCutForTheTree) {
   const std::string longName(300, 'Q');
-  remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini", "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\n" + longName +
-                                           "=Plot\r\n[\\\\PC7\\" + longName +
+  remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini", "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\n" + longName + "=Plot\r\n[\\\\PC7\\" +
+                                           longName +
                                            "]\r\nType=Plot\r\nDBFolder=C:\\Q\r\nDBFolderRemote=\\\\PC7\\Q\r\n"
                                            "DriverName=Standard\r\nMachineModel=M\r\n");
   std::vector<QueueItem> items;

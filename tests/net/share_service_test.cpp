@@ -167,12 +167,18 @@ TEST_F(ShareServiceTest, AddRunsUsershareAddWithSafeAccessAndNoGuests) {
     Argv expected;
   };
   const std::vector<Case> cases = {
-      {"Plotter", "/srv/q/Plotter", {"net", "usershare", "add", "Plotter", "/srv/q/Plotter", "", "S-1-1-0:F", "guest_ok=n"}},
+      {"Plotter",
+       "/srv/q/Plotter",
+       {"net", "usershare", "add", "Plotter", "/srv/q/Plotter", "", "S-1-1-0:F", "guest_ok=n"}},
       {"ZEQ", "/home/u/Zeq", {"net", "usershare", "add", "ZEQ", "/home/u/Zeq", "", "S-1-1-0:R", "guest_ok=n"}},
       {"zeq", "/home/u/Zeq", {"net", "usershare", "add", "zeq", "/home/u/Zeq", "", "S-1-1-0:R", "guest_ok=n"}},
       // Windows-1252 "Caf\xE9" reaches Samba as UTF-8.
-      {"Caf\xE9", "/srv/q/cafe", {"net", "usershare", "add", "Caf\xC3\xA9", "/srv/q/cafe", "", "S-1-1-0:F", "guest_ok=n"}},
-      {"Big Plot $", "/srv/q/big", {"net", "usershare", "add", "Big Plot $", "/srv/q/big", "", "S-1-1-0:F", "guest_ok=n"}},
+      {"Caf\xE9",
+       "/srv/q/cafe",
+       {"net", "usershare", "add", "Caf\xC3\xA9", "/srv/q/cafe", "", "S-1-1-0:F", "guest_ok=n"}},
+      {"Big Plot $",
+       "/srv/q/big",
+       {"net", "usershare", "add", "Big Plot $", "/srv/q/big", "", "S-1-1-0:F", "guest_ok=n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,14 +241,15 @@ TEST_F(ShareServiceTest, AddFailuresShowTheirMessages) {
 
 TEST_F(ShareServiceTest, NamesThatCouldWidenAShareAreRefusedBeforeAnyCommand) {
   const std::vector<std::string> names = {
-      "Q,S-1-1-0:F",      // a second access list entry
-      "Q guest_ok=y",     // harmless as one argument, but '=' is refused anyway
-      "--long",           // an option of net
-      "-l",               // net's log-folder option
-      "Q*",               // a wildcard of "usershare info"
-      "Q?", "A/B", "A\\B", "A%B", "A<B", "A>B", "A|B", "A+B", "A;B", "A:B", "A\"B", "[Q]",
-      "line\nbreak", "tab\there",
-      std::string(81, 'N'), "IPC$", "ipc$", "ADMIN$", "print$", "C$",
+      "Q,S-1-1-0:F",   // a second access list entry
+      "Q guest_ok=y",  // harmless as one argument, but '=' is refused anyway
+      "--long",        // an option of net
+      "-l",            // net's log-folder option
+      "Q*",            // a wildcard of "usershare info"
+      "Q?",           "A/B",  "A\\B",        "A%B",       "A<B",
+      "A>B",          "A|B",  "A+B",         "A;B",       "A:B",
+      "A\"B",         "[Q]",  "line\nbreak", "tab\there", std::string(81, 'N'),
+      "IPC$",         "ipc$", "ADMIN$",      "print$",    "C$",
   };
   for (const auto& name : names) {
     SCOPED_TRACE(name);
@@ -350,9 +357,12 @@ TEST_F(ShareServiceTest, CheckShareComparesFoldersExactly) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {"/srv/q/plot1", 1}, {"/srv/q/plot1/", 1}, {"/srv/archive", 1},
+      {"/srv/q/plot1", 1},
+      {"/srv/q/plot1/", 1},
+      {"/srv/archive", 1},
       {"/srv/q/Plot1", 0},  // local paths are case-sensitive
-      {"/srv/q", 0},       {"/var/tmp", 0},      // the printers section is no disk share
+      {"/srv/q", 0},
+      {"/var/tmp", 0},  // the printers section is no disk share
       {"", -1},
   };
   CAPINetWIN_NT service(nullptr, &runner_);
@@ -512,7 +522,10 @@ namespace {
 
 TEST(DeviceShare, ShareNameIsTheLastPartOfTheNetworkFolder) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"\\\\PC7\\Cutter", "Cutter"}, {"\\\\PC7\\Q\\Deep", "Deep"}, {"Cutter", "Cutter"}, {"\\Cutter", "\\Cutter"},
+      {"\\\\PC7\\Cutter", "Cutter"},
+      {"\\\\PC7\\Q\\Deep", "Deep"},
+      {"Cutter", "Cutter"},
+      {"\\Cutter", "\\Cutter"},
       {"\\\\PC7\\", ""},
   };
   for (const auto& [folder, share] : cases) EXPECT_EQ(ShareNameOfRemoteFolder(folder), share) << folder;
@@ -536,12 +549,17 @@ TEST(DeviceShare, OnlyTheOwnShareOfASharedDeviceOfThisComputerIsRemoved) {
     bool remote;
     std::string dbFolderRemote;
     std::string dbFolder;
-    std::string shares;         // "net usershare info" of all shares; "broken": one is broken
+    std::string shares;  // "net usershare info" of all shares; "broken": one is broken
     std::vector<std::string> deleted;
   };
   const std::vector<Case> cases = {
       {"local shared", false, "\\\\TESTPC\\Cutter", queue, "[Cutter]\npath=" + queue + "\n", {"Cutter"}},
-      {"a share of that name on another folder", false, "\\\\TESTPC\\Photos", queue, "[Photos]\npath=/home/u/Photos\n", {}},
+      {"a share of that name on another folder",
+       false,
+       "\\\\TESTPC\\Photos",
+       queue,
+       "[Photos]\npath=/home/u/Photos\n",
+       {}},
       {"the spooler's share", false, "\\\\TESTPC\\ZEQ", queue, "[ZEQ]\npath=" + folders.path() + "\n", {}},
       {"no share of that name", false, "\\\\TESTPC\\Cutter", queue, "", {}},
       {"its broken share, the folder gone", false, "\\\\TESTPC\\Cutter", gone, "broken", {"Cutter"}},
@@ -584,7 +602,8 @@ TEST(ShareService, ABrokenShareOfAnotherUserIsReportedAndStopsNothing) {
   ResetSharingUnavailableNotice();
   test::FakeRunner runner;
   runner.Shares("");
-  runner.Answer({"net", "usershare", "info", "--long"}, 255, "", "info_fn: file Photos is not a well formed usershare file.\n");
+  runner.Answer({"net", "usershare", "info", "--long"}, 255, "",
+                "info_fn: file Photos is not a well formed usershare file.\n");
   runner.Answer({"net", "usershare", "list", "--long"}, 0, "Photos\nPlot1\n");
   runner.Answer({"net", "usershare", "info", "--long", "Photos"}, 255, "",
                 "info_fn: file Photos is not a well formed usershare file.\n");
@@ -620,8 +639,10 @@ TEST(ShareService, HomeFoldersTheirParentsAndSystemFoldersAreNeverShared) {
     std::string folder;
     bool shared;
   };
-  const Case cases[] = {{home.path(), false}, {home.path() + "/", false}, {parent, false}, {"/", false},
-                        {"/usr", false},      {"/etc", false},         {"/tmp", false},  {inside, true}};
+  const Case cases[] = {{home.path(), false}, {home.path() + "/", false},
+                        {parent, false},      {"/", false},
+                        {"/usr", false},      {"/etc", false},
+                        {"/tmp", false},      {inside, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
     test::FakeRunner runner;

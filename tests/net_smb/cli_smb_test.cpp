@@ -60,8 +60,9 @@ class NetworkCommandsTest : public test::SmbTest {
 TEST_F(NetworkCommandsTest, RemoteListsTheSharedQueuesOfTheKind) {
   auto r = Outrig({"remote", "pc7", "--json"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "{\"computer\": \"PC7\", \"found\": true, \"queues\": [{\"queue\": \"Cutter\", \"image\": 1}], "
-                   "\"notOffered\": []}\n");
+  EXPECT_EQ(r.out,
+            "{\"computer\": \"PC7\", \"found\": true, \"queues\": [{\"queue\": \"Cutter\", \"image\": 1}], "
+            "\"notOffered\": []}\n");
 
   r = Outrig({"remote", "PC7", "--kind", "print"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -177,7 +178,8 @@ TEST_F(NetworkCommandsTest, RemoveTakesTheShareOfALocalDeviceAlongAndLeavesOther
   test::WriteWholeFile(config_,
                        "[Computers]\r\nTESTPC=Local\r\nPC7=\r\n"
                        "[\\\\TESTPC]\r\nRmCutter=Plot\r\n"
-                       "[\\\\TESTPC\\RmCutter]\r\nType=Plot\r\nDBFolder=" + queue +
+                       "[\\\\TESTPC\\RmCutter]\r\nType=Plot\r\nDBFolder=" +
+                           queue +
                            "\r\nDBFolderRemote=\\\\TESTPC\\RmCutter\r\nDriverName=Standard\r\nMachineModel=M\r\n"
                            "[\\\\PC7]\r\nCutter=Plot\r\n"
                            "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDriverName=Standard\r\nMachineModel=M\r\n");

@@ -105,15 +105,12 @@ class DeadPeerTest : public test::SmbTest {
     if (IsSkipped()) return;
     BecomeComputer("TESTPC");
   }
-  void TearDown() override {
-    test::SmbTest::TearDown();
-  }
+  void TearDown() override { test::SmbTest::TearDown(); }
 
   static platform::CommandResult Outrig(std::vector<std::string> args) {
     args.insert(args.begin(), OUTRIG_PROGRAM);
     return platform::ProcessRunner().Run(args, 60s);
   }
-
 };
 
 // Time-out 1000 ms (the sandbox's setting) and 300 ms: the wait follows the
@@ -125,8 +122,10 @@ TEST_F(DeadPeerTest, TheQueueListOfADeadComputerCostsOneTimeOut) {
     long long atLeastMs, belowMs;  // at least: the dead computer was really waited for
   };
   const Case cases[] = {
-      {test::kSilentPc, "1000", 900, 2000}, {test::kOffPc, "1000", 900, 2000},
-      {test::kSilentPc, "300", 250, 1000},  {test::kOffPc, "300", 250, 1000},
+      {test::kSilentPc, "1000", 900, 2000},
+      {test::kOffPc, "1000", 900, 2000},
+      {test::kSilentPc, "300", 250, 1000},
+      {test::kOffPc, "300", 250, 1000},
   };
   for (const auto& c : cases) {
     const std::string label = std::string(c.computer) + " at " + c.timeout + " ms";
@@ -141,7 +140,9 @@ TEST_F(DeadPeerTest, TheQueueListOfADeadComputerCostsOneTimeOut) {
     EXPECT_LT(ms, c.belowMs) << label;
     EXPECT_TRUE(items.empty()) << label;
     ASSERT_EQ(owner.asked().size(), 1u) << label;
-    EXPECT_EQ(owner.asked()[0].text.rfind("Failed to access a shared folder ZEQ on computer \\\\" + std::string(c.computer) + "\n\n", 0), 0u)
+    EXPECT_EQ(owner.asked()[0].text.rfind(
+                  "Failed to access a shared folder ZEQ on computer \\\\" + std::string(c.computer) + "\n\n", 0),
+              0u)
         << label << ": " << owner.asked()[0].text;
     EXPECT_EQ(owner.asked()[0].caption, "Sharing Queue") << label;
   }

@@ -74,7 +74,8 @@ TEST_F(HostileCliTest, OddComputerNamesGetAClearAnswerWithinTheBound) {
   const std::vector<Case> cases = {
       {"spaces", "PC 7", 1, "Failed to access a shared folder ZEQ on computer \\\\PC 7"},
       {"quotes", "PC'7\"", 1, "Failed to access a shared folder ZEQ on computer \\\\PC'7\""},
-      {"shell characters", "PC7;rm -rf $HOME`id`|&*?", 1, "Failed to access a shared folder ZEQ on computer \\\\PC7;RM"},
+      {"shell characters", "PC7;rm -rf $HOME`id`|&*?", 1,
+       "Failed to access a shared folder ZEQ on computer \\\\PC7;RM"},
       {"a URL inside", "PC7@evil:445", 1, "Failed to access a shared folder ZEQ on computer \\\\PC7@EVIL:445"},
       {"160 characters", std::string(160, 'P'), 1, "Failed to access a shared folder ZEQ on computer \\\\PPPP"},
       {"Windows-1252 letters", "caf\xC3\xA9", 1, "Failed to access a shared folder ZEQ on computer \\\\CAF\xC3\x89"},
@@ -96,8 +97,8 @@ TEST_F(HostileCliTest, OddComputerNamesGetAClearAnswerWithinTheBound) {
 }
 
 TEST_F(HostileCliTest, OddQueueNamesConnectNothing) {
-  const std::vector<std::string> queues = {"Cutter; rm -rf /", "../Cutter", "..\\Cutter", "-Cutter", "$(Cutter)",
-                                           "Cutter\nFake=Plot", std::string(300, 'C'), "cutter "};
+  const std::vector<std::string> queues = {"Cutter; rm -rf /", "../Cutter",         "..\\Cutter",          "-Cutter",
+                                           "$(Cutter)",        "Cutter\nFake=Plot", std::string(300, 'C'), "cutter "};
   for (const auto& q : queues) {
     SCOPED_TRACE(q);
     const auto r = Outrig({"connect", "PC7", q, "--config", config_});

@@ -177,8 +177,7 @@ TEST_F(HostileNamesTest, RefusedNamesAndFoldersChangeNothing) {
       {"newline", "a\nb", good, kInvalidName},
       {"81 characters", std::string(81, 'N'), good, kInvalidName},
       {"160 characters", std::string(160, 'N'), good, kInvalidName},
-      {"taken by another share in another case", "BYSTANDER", good,
-       "The sharename is already in use on this server."},
+      {"taken by another share in another case", "BYSTANDER", good, "The sharename is already in use on this server."},
       {"relative folder", "RelQ", "good", kInvalidParameter},
       {"folder that is an option", "DashQ", "-rf", kInvalidParameter},
       {"folder with a newline", "NlQ", base_ + "/a\nb", kInvalidParameter},
@@ -204,8 +203,8 @@ TEST_F(HostileNamesTest, RefusedNamesAndFoldersChangeNothing) {
 }
 
 TEST_F(HostileNamesTest, DeletingByAHostileNameRemovesNothing) {
-  const std::vector<std::string> names = {"-x", "--long", "*", "Bystand?r", "..", ".", "../Bystander",
-                                          "Bystander;x", std::string(160, 'N')};
+  const std::vector<std::string> names = {"-x", "--long",       "*",           "Bystand?r",          "..",
+                                          ".",  "../Bystander", "Bystander;x", std::string(160, 'N')};
   const Snapshot before = Take(usershares_);
   for (const auto& name : names) {
     SCOPED_TRACE(name);

@@ -43,7 +43,8 @@ constexpr char kNothingShared[] = "No shared queue found in computer \\\\PC7";
 // `kCutter` followed by padding sections up to about `bytes`.
 std::string Padded(std::size_t bytes) {
   std::string text = kCutter;
-  for (int i = 0; text.size() < bytes; ++i) text += "[Pad" + std::to_string(i) + "]\r\nKey=" + std::string(40, 'x') + "\r\n";
+  for (int i = 0; text.size() < bytes; ++i)
+    text += "[Pad" + std::to_string(i) + "]\r\nKey=" + std::string(40, 'x') + "\r\n";
   return text;
 }
 
@@ -77,7 +78,6 @@ class HostileRemoteFileTest : public test::SmbTest {
     for (const auto& i : items) texts.push_back(i.text);
     return texts;
   }
-
 };
 
 // Up to the limit the file is read and its device listed; beyond it the file
@@ -123,7 +123,9 @@ TEST_F(HostileRemoteFileTest, BinaryAndCraftedFilesListOnlyWhatPc7Shares) {
       {"random bytes", RandomBytes(256u << 10), {}, {kNothingShared}},
       // A line holding a zero byte counts as no line; here it is the one
       // that names PC7 in [Computers], so PC7 has no devices.
-      {"zero bytes with a device inside", std::string(1000, '\0') + kCutter + std::string(1000, '\0'), {},
+      {"zero bytes with a device inside",
+       std::string(1000, '\0') + kCutter + std::string(1000, '\0'),
+       {},
        {kNothingShared}},
       {"another computer's devices dressed as PC7's",
        "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nFar=Plot\r\nMine=Plot\r\n"
@@ -181,8 +183,10 @@ TEST_F(HostileRemoteFileTest, ConnectChangesNothingButTheTargetFile) {
   };
   const auto up = run("Up");
   EXPECT_EQ(up.exitCode, 1) << up.err;
-  EXPECT_NE(up.err.find("\\\\PC7\\Up is not offered: its DBFolderRemote '\\\\PC7\\..\\..\\etc' is not a share of computer \\\\PC7"),
-            std::string::npos)
+  EXPECT_NE(
+      up.err.find(
+          "\\\\PC7\\Up is not offered: its DBFolderRemote '\\\\PC7\\..\\..\\etc' is not a share of computer \\\\PC7"),
+      std::string::npos)
       << up.err;
   EXPECT_EQ(test::ReadWholeFile(config), "[Computers]\r\nTESTPC=Local\r\n");
 

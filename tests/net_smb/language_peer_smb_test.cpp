@@ -38,10 +38,15 @@ struct Language {
 };
 
 const Language kLanguages[] = {
-    {"cs_CZ.UTF-8", 1250, "Veřejné", "Řezačka", "Žlutý 40/48", "Ve\xF8" "ejn\xE9", "\xD8" "eza\xE8ka",
+    {"cs_CZ.UTF-8", 1250, "Veřejné", "Řezačka", "Žlutý 40/48",
+     "Ve\xF8"
+     "ejn\xE9",
+     "\xD8"
+     "eza\xE8ka",
      "\x8Elut\xFD 40/48"},
     {"ru_RU.UTF-8", 1251, "Общедоступные", "Плоттер", "Резак 40/48",
-     "\xCE\xE1\xF9\xE5\xE4\xEE\xF1\xF2\xF3\xEF\xED\xFB\xE5", "\xCF\xEB\xEE\xF2\xF2\xE5\xF0", "\xD0\xE5\xE7\xE0\xEA 40/48"},
+     "\xCE\xE1\xF9\xE5\xE4\xEE\xF1\xF2\xF3\xEF\xED\xFB\xE5", "\xCF\xEB\xEE\xF2\xF2\xE5\xF0",
+     "\xD0\xE5\xE7\xE0\xEA 40/48"},
     {"el_GR.UTF-8", 1253, "Δημόσια", "Σχεδιαστής", "Κόφτης 40/48", "\xC4\xE7\xEC\xFC\xF3\xE9\xE1",
      "\xD3\xF7\xE5\xE4\xE9\xE1\xF3\xF4\xDE\xF2", "\xCA\xFC\xF6\xF4\xE7\xF2 40/48"},
 };
@@ -135,8 +140,10 @@ TEST_F(LanguagePeerTest, AddShareListAndConnectInTheLanguagesCodePage) {
     const auto connect = Outrig({"connect", "PC7", l.queue, "--config", config});
     ASSERT_EQ(connect.exitCode, 0) << connect.err;
     const std::string connected = test::ReadWholeFile(config);
-    EXPECT_NE(connected.find(std::string("[\\\\PC7\\") + l.queueBytes + "]\r\nType=Plot\r\nDriverName=Gerber\r\n"
-                             "MachineModel=" + l.modelBytes + "\r\nServer=Ferrow.exe\r\n"),
+    EXPECT_NE(connected.find(std::string("[\\\\PC7\\") + l.queueBytes +
+                             "]\r\nType=Plot\r\nDriverName=Gerber\r\n"
+                             "MachineModel=" +
+                             l.modelBytes + "\r\nServer=Ferrow.exe\r\n"),
               std::string::npos)
         << connected;
     const auto list = Outrig({"list", "--config", config, "--json"});

@@ -57,7 +57,8 @@ class Client {
     bytes.clear();
     char buffer[4096];
     ssize_t n;
-    while ((n = smbc_getFunctionRead(ctx)(ctx, f, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+    while ((n = smbc_getFunctionRead(ctx)(ctx, f, buffer, sizeof buffer)) > 0)
+      bytes.append(buffer, static_cast<std::size_t>(n));
     const int error = n < 0 ? errno : 0;
     smbc_getFunctionClose(ctx)(ctx, f);
     return error;
@@ -72,8 +73,8 @@ class Client {
     SMBCCTX* ctx = session_.context();
     if (!ctx) return -1;
     const std::string value = "ACL:S-1-1-0:ALLOWED/0/FULL";
-    const int r = smbc_getFunctionSetxattr(ctx)(ctx, url.c_str(), "system.nt_sec_desc.*", value.c_str(),
-                                               value.size() + 1, 0);
+    const int r =
+        smbc_getFunctionSetxattr(ctx)(ctx, url.c_str(), "system.nt_sec_desc.*", value.c_str(), value.size() + 1, 0);
     return r == 0 ? 0 : errno;
   }
 
@@ -409,7 +410,9 @@ TEST_F(ShareSmbTest, SharedQueuesOfAnotherComputerAreListed) {
     EXPECT_FALSE(ConnectToComputer("Plot", NetworkComputerName(other), &told, items));
     EXPECT_TRUE(items.empty());
     ASSERT_EQ(told.asked().size(), 1u);
-    EXPECT_EQ(told.asked()[0].text.rfind("Failed to access a shared folder ZEQ on computer \\\\" + std::string(other) + "\n\n", 0), 0u)
+    EXPECT_EQ(told.asked()[0].text.rfind(
+                  "Failed to access a shared folder ZEQ on computer \\\\" + std::string(other) + "\n\n", 0),
+              0u)
         << told.asked()[0].text;
   }
   sandbox().RemoveZeqFile("Zeq.ini");

@@ -29,8 +29,9 @@ class AddFlowTest : public PagesTest {
     CPlotterWizard wizard(&registry);
     wizard.SetPrompter(&prompter_);
     ModalDriver driver;
-    driver.On<CPlotterWizard>("location page", [](CPlotterWizard* w) { w->next(); }, {},
-                              [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+    driver.On<CPlotterWizard>(
+        "location page", [](CPlotterWizard* w) { w->next(); }, {},
+        [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
     steps(driver);
     driver.Start();
     wizard.exec();
@@ -41,17 +42,20 @@ class AddFlowTest : public PagesTest {
   // The name page: name, optional folder and share, then Finish (once: the
   // Finish on a missing spooler file creates it and adds the device).
   static void NamePage(ModalDriver& driver, const QString& name, bool share = false, int finishes = 1) {
-    driver.On<CPlotterWizard>("name page", [name, share](CPlotterWizard* w) {
-      auto* edit = Control<QLineEdit>(w, 1015);
-      edit->setText(name);
-      emit edit->textEdited(name);
-      if (share) Control<QCheckBox>(w, 1126)->setChecked(true);
-      w->button(QWizard::FinishButton)->click();
-    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
+    driver.On<CPlotterWizard>(
+        "name page",
+        [name, share](CPlotterWizard* w) {
+          auto* edit = Control<QLineEdit>(w, 1015);
+          edit->setText(name);
+          emit edit->textEdited(name);
+          if (share) Control<QCheckBox>(w, 1126)->setChecked(true);
+          w->button(QWizard::FinishButton)->click();
+        },
+        {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
     for (int i = 1; i < finishes; ++i) {
-      driver.On<CPlotterWizard>("name page, Finish again",
-                                [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); }, {},
-                                [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
+      driver.On<CPlotterWizard>(
+          "name page, Finish again", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); }, {},
+          [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
     }
   }
   // Starts again from an empty configuration.
@@ -68,16 +72,19 @@ class AddFlowTest : public PagesTest {
 TEST_F(AddFlowTest, SerialDeviceThroughTheWizardAndTheCommandLine) {
   prompter_.Then(Answer::Yes);  // create the missing queue root
   RunWizard([](ModalDriver& driver) {
-    driver.On<CPlotterWizard>("communication page", [](CPlotterWizard* w) {
-      Control<QRadioButton>(w, 1010)->click();  // Gerber
-      Pick(Control<QComboBox>(w, 1101), "COM1:");
-      Pick(Control<QComboBox>(w, 1107), "19200");
-      Pick(Control<QComboBox>(w, 1109), "Even");
-      Control<QRadioButton>(w, 1020)->click();  // 7 data bits
-      Control<QRadioButton>(w, 1016)->click();  // 2 stop bits
-      Control<QCheckBox>(w, 1105)->click();     // DTR on
-      w->next();
-    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+    driver.On<CPlotterWizard>(
+        "communication page",
+        [](CPlotterWizard* w) {
+          Control<QRadioButton>(w, 1010)->click();  // Gerber
+          Pick(Control<QComboBox>(w, 1101), "COM1:");
+          Pick(Control<QComboBox>(w, 1107), "19200");
+          Pick(Control<QComboBox>(w, 1109), "Even");
+          Control<QRadioButton>(w, 1020)->click();  // 7 data bits
+          Control<QRadioButton>(w, 1016)->click();  // 2 stop bits
+          Control<QCheckBox>(w, 1105)->click();     // DTR on
+          w->next();
+        },
+        {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
     NamePage(driver, "Cutter 2");
   });
   const std::string queue = QueueRootFolder() + "/Cutter 2";
@@ -86,7 +93,9 @@ TEST_F(AddFlowTest, SerialDeviceThroughTheWizardAndTheCommandLine) {
   const std::string device =
       "[\\\\TESTPC\\Cutter 2]\r\n"
       "Type=Plot\r\n"
-      "DBFolder=" + queue + "\r\n"
+      "DBFolder=" +
+      queue +
+      "\r\n"
       "DriverName=Gerber\r\n"
       "MachineModel=Gerber\r\n"
       "Server=Ferrow.exe\r\n"
@@ -134,28 +143,32 @@ TEST_F(AddFlowTest, TcpIpDeviceThroughTheWizardAndTheCommandLine) {
   prompter_.Then(Answer::Yes);  // create the missing queue root
   for (const char* line : {"TCP/IP", "Ethernet to Parallel"}) {
     RunWizard([&](ModalDriver& driver) {
-      driver.On<CPlotterWizard>("communication page", [&](CPlotterWizard* w) {
-        auto* address = w->findChild<QLineEdit*>("tcpipAddress");
-        auto* port = w->findChild<QLineEdit*>("tcpipPort");
-        ASSERT_TRUE(address && port);
-        EXPECT_FALSE(address->isEnabled()) << "a serial port has no address";
-        Pick(Control<QComboBox>(w, 1101), line);
-        EXPECT_TRUE(address->isEnabled() && port->isEnabled()) << line;
-        EXPECT_FALSE(Control<QComboBox>(w, 1107)->isEnabled()) << "no baud rate on the network";
-        for (const Typed& t : tries) {
-          const std::size_t before = prompter_.asked().size();
-          address->setText(QString::fromLatin1(t.address));
-          port->setText(QString::fromLatin1(t.port));
-          w->next();
-          if (t.refused) {
-            EXPECT_EQ(w->currentId(), ui::kPageCommunicate) << t.refused;
-            ASSERT_EQ(prompter_.asked().size(), before + 1) << t.refused;
-            EXPECT_NE(prompter_.asked().back().text.find(t.refused), std::string::npos) << prompter_.asked().back().text;
-          } else {
-            EXPECT_EQ(prompter_.asked().size(), before);
-          }
-        }
-      }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+      driver.On<CPlotterWizard>(
+          "communication page",
+          [&](CPlotterWizard* w) {
+            auto* address = w->findChild<QLineEdit*>("tcpipAddress");
+            auto* port = w->findChild<QLineEdit*>("tcpipPort");
+            ASSERT_TRUE(address && port);
+            EXPECT_FALSE(address->isEnabled()) << "a serial port has no address";
+            Pick(Control<QComboBox>(w, 1101), line);
+            EXPECT_TRUE(address->isEnabled() && port->isEnabled()) << line;
+            EXPECT_FALSE(Control<QComboBox>(w, 1107)->isEnabled()) << "no baud rate on the network";
+            for (const Typed& t : tries) {
+              const std::size_t before = prompter_.asked().size();
+              address->setText(QString::fromLatin1(t.address));
+              port->setText(QString::fromLatin1(t.port));
+              w->next();
+              if (t.refused) {
+                EXPECT_EQ(w->currentId(), ui::kPageCommunicate) << t.refused;
+                ASSERT_EQ(prompter_.asked().size(), before + 1) << t.refused;
+                EXPECT_NE(prompter_.asked().back().text.find(t.refused), std::string::npos)
+                    << prompter_.asked().back().text;
+              } else {
+                EXPECT_EQ(prompter_.asked().size(), before);
+              }
+            }
+          },
+          {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
       NamePage(driver, "Net Plotter");
     });
     const std::string text = SpoolerText();
@@ -168,14 +181,15 @@ TEST_F(AddFlowTest, TcpIpDeviceThroughTheWizardAndTheCommandLine) {
                                    "--tcpip-port", "9100", "--name", "Net Plotter", "--yes"});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("--tcpip-address: an IPv4 or IPv6 address or a host name, not '10.0.0.300'"),
-              std::string::npos) << bad.err;
+              std::string::npos)
+        << bad.err;
     const ProgramResult none = Add({"--protocol", "standard", "--port", line, "--name", "Net Plotter", "--yes"});
     EXPECT_EQ(none.exitCode, 2);
     EXPECT_NE(none.err.find("--tcpip-address: an IPv4 or IPv6 address or a host name, not ''"), std::string::npos)
         << none.err;
     EXPECT_FALSE(fs::exists(SpoolerFile())) << "refused before anything is written";
-    const ProgramResult r = Add({"--protocol", "standard", "--port", line, "--tcpip-address", "10.0.0.5", "--tcpip-port", "9100", "--name",
-                                 "Net Plotter", "--yes"});
+    const ProgramResult r = Add({"--protocol", "standard", "--port", line, "--tcpip-address", "10.0.0.5",
+                                 "--tcpip-port", "9100", "--name", "Net Plotter", "--yes"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(SpoolerText(), text) << line;
     Forget();
@@ -197,14 +211,17 @@ TEST_F(AddFlowTest, AGermanSessionWritesTheSameFileAsAnEnglishOne) {
     SCOPED_TRACE(language);
     prompter_.Then(Answer::Yes);  // create the missing queue root
     RunWizard([](ModalDriver& driver) {
-      driver.On<CPlotterWizard>("communication page", [](CPlotterWizard* w) {
-        Control<QRadioButton>(w, 1010)->click();  // Gerber
-        Pick(Control<QComboBox>(w, 1101), "COM1:");
-        Pick(Control<QComboBox>(w, 1107), "19200");
-        Pick(Control<QComboBox>(w, 1109), "Even");
-        Control<QCheckBox>(w, 1105)->click();
-        w->next();
-      }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+      driver.On<CPlotterWizard>(
+          "communication page",
+          [](CPlotterWizard* w) {
+            Control<QRadioButton>(w, 1010)->click();  // Gerber
+            Pick(Control<QComboBox>(w, 1101), "COM1:");
+            Pick(Control<QComboBox>(w, 1107), "19200");
+            Pick(Control<QComboBox>(w, 1109), "Even");
+            Control<QCheckBox>(w, 1105)->click();
+            w->next();
+          },
+          {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
       NamePage(driver, "Cutter 2", /*share=*/false);
     });
     const std::string question = prompter_.asked().empty() ? std::string() : prompter_.asked().front().text;
@@ -231,28 +248,35 @@ TEST_F(AddFlowTest, LanPrinterThroughTheWizardAndTheCommandLine) {
   ASSERT_TRUE(cupsd.AddQueue("Atelier"));
   ASSERT_TRUE(cupsd.AddQueue("Office"));
   prompter_.Then(Answer::Yes);
-  RunWizard([](ModalDriver& driver) {
-    driver.On<CPlotterWizard>("communication page", [](CPlotterWizard* w) {
-      Control<QRadioButton>(w, 1019)->click();
-      EXPECT_TRUE(Control<QComboBox>(w, 1102)->isEnabled());
-      EXPECT_FALSE(Control<QComboBox>(w, 1101)->isEnabled());
-      EXPECT_FALSE(Control<QComboBox>(w, 1107)->isEnabled());
-      Pick(Control<QComboBox>(w, 1102), "Office");
-      w->next();
-    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
-    driver.On<CPlotterWizard>("name page shows the model", [](CPlotterWizard* w) {
-      EXPECT_EQ(Control<QLineEdit>(w, 1015)->text(), "LAN Printer");
-      auto* edit = Control<QLineEdit>(w, 1015);
-      edit->setText("Laser");
-      emit edit->textEdited("Laser");
-      w->button(QWizard::FinishButton)->click();
-    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
-  }, "Print");
+  RunWizard(
+      [](ModalDriver& driver) {
+        driver.On<CPlotterWizard>(
+            "communication page",
+            [](CPlotterWizard* w) {
+              Control<QRadioButton>(w, 1019)->click();
+              EXPECT_TRUE(Control<QComboBox>(w, 1102)->isEnabled());
+              EXPECT_FALSE(Control<QComboBox>(w, 1101)->isEnabled());
+              EXPECT_FALSE(Control<QComboBox>(w, 1107)->isEnabled());
+              Pick(Control<QComboBox>(w, 1102), "Office");
+              w->next();
+            },
+            {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+        driver.On<CPlotterWizard>(
+            "name page shows the model",
+            [](CPlotterWizard* w) {
+              EXPECT_EQ(Control<QLineEdit>(w, 1015)->text(), "LAN Printer");
+              auto* edit = Control<QLineEdit>(w, 1015);
+              edit->setText("Laser");
+              emit edit->textEdited("Laser");
+              w->button(QWizard::FinishButton)->click();
+            },
+            {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
+      },
+      "Print");
   // A LAN printer is a Print device, in the printers' list, with its RIP queue.
   const std::string text = SpoolerText();
   EXPECT_NE(text.find("[\\\\TESTPC\\Laser]\r\nType=Print\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("DriverName=LAN Printer\r\nMachineModel=LAN Printer\r\nServer=Brisk.exe\r\n"),
-            std::string::npos)
+  EXPECT_NE(text.find("DriverName=LAN Printer\r\nMachineModel=LAN Printer\r\nServer=Brisk.exe\r\n"), std::string::npos)
       << text;
   EXPECT_NE(text.find("Line=COM2:\r\nCDriver=Office\r\n"), std::string::npos) << text;
 
@@ -266,7 +290,8 @@ TEST_F(AddFlowTest, LanPrinterThroughTheWizardAndTheCommandLine) {
   ProgramResult listed = RunOutrig({"printers", "--json"});
   EXPECT_EQ(listed.out, "[\"Atelier\", \"B\xc3\xbcro\", \"Office\"]\n") << listed.err;
   Forget();
-  const ProgramResult office = Add({"--protocol", "lan-printer", "--printer", "B\xc3\xbcro", "--name", "Laser", "--yes"});
+  const ProgramResult office =
+      Add({"--protocol", "lan-printer", "--printer", "B\xc3\xbcro", "--name", "Laser", "--yes"});
   EXPECT_EQ(office.exitCode, 0) << office.err;
   EXPECT_NE(SpoolerText().find("CDriver=B\xfcro\r\n"), std::string::npos) << SpoolerText();
 
@@ -285,30 +310,36 @@ TEST_F(AddFlowTest, NestingJobThroughTheWizardAndTheCommandLine) {
   chosenFolder = out;
   prompter_.Then(Answer::Yes);
   RunWizard([&](ModalDriver& driver) {
-    driver.On<CPlotterWizard>("communication page", [](CPlotterWizard* w) {
-      Control<QCheckBox>(w, 167)->click();
-      EXPECT_FALSE(Control<QRadioButton>(w, 1010)->isEnabled());
-      EXPECT_FALSE(Control<QComboBox>(w, 1101)->isEnabled());
-      w->next();
-    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
-    driver.On<CPlotterWizard>("nesting page", [in](CPlotterWizard* w) {
-      EXPECT_EQ(Control<QLineEdit>(w, 173)->text(), "5");
-      EXPECT_EQ(Control<QComboBox>(w, 177)->currentText(), "*.mrk");
-      Control<QLineEdit>(w, 169)->setText(QString::fromStdString(in));
-      Control<QAbstractButton>(w, 179)->click();  // the chooser answers the output folder
-      Pick(Control<QComboBox>(w, 175), "TesselPro");
-      // The browse pushed the stored values: what was typed into 169 is gone.
-      EXPECT_EQ(Control<QLineEdit>(w, 169)->text(), "");
-      Control<QLineEdit>(w, 169)->setText(QString::fromStdString(in));
-      w->next();
-    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNesting) && CanPress(w, QWizard::NextButton); });
+    driver.On<CPlotterWizard>(
+        "communication page",
+        [](CPlotterWizard* w) {
+          Control<QCheckBox>(w, 167)->click();
+          EXPECT_FALSE(Control<QRadioButton>(w, 1010)->isEnabled());
+          EXPECT_FALSE(Control<QComboBox>(w, 1101)->isEnabled());
+          w->next();
+        },
+        {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+    driver.On<CPlotterWizard>(
+        "nesting page",
+        [in](CPlotterWizard* w) {
+          EXPECT_EQ(Control<QLineEdit>(w, 173)->text(), "5");
+          EXPECT_EQ(Control<QComboBox>(w, 177)->currentText(), "*.mrk");
+          Control<QLineEdit>(w, 169)->setText(QString::fromStdString(in));
+          Control<QAbstractButton>(w, 179)->click();  // the chooser answers the output folder
+          Pick(Control<QComboBox>(w, 175), "TesselPro");
+          // The browse pushed the stored values: what was typed into 169 is gone.
+          EXPECT_EQ(Control<QLineEdit>(w, 169)->text(), "");
+          Control<QLineEdit>(w, 169)->setText(QString::fromStdString(in));
+          w->next();
+        },
+        {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNesting) && CanPress(w, QWizard::NextButton); });
     NamePage(driver, "Nest");
   });
   platform::SetRunningProgramPath("");
   ASSERT_EQ(chooserTitles, std::vector<std::string>{"Select Output Folder"});
   const std::string text = SpoolerText();
-  EXPECT_NE(text.find("Server=outrig\r\nLine=TESTPC\r\nCDriver=HPGL-LIN\r\nOUTPUT=" + in + "/\r\nNESTINGOUTPUT=" +
-                      out + "/\r\nEXE=*.mrk\r\nALGO=TesselPro\r\nTIME=5\r\n"),
+  EXPECT_NE(text.find("Server=outrig\r\nLine=TESTPC\r\nCDriver=HPGL-LIN\r\nOUTPUT=" + in + "/\r\nNESTINGOUTPUT=" + out +
+                      "/\r\nEXE=*.mrk\r\nALGO=TesselPro\r\nTIME=5\r\n"),
             std::string::npos)
       << text;
 
@@ -322,8 +353,9 @@ TEST_F(AddFlowTest, NestingJobThroughTheWizardAndTheCommandLine) {
 TEST_F(AddFlowTest, SharedDeviceSharesItsQueueAndTheSpoolerFolder) {
   prompter_.Then(Answer::Yes);
   RunWizard([](ModalDriver& driver) {
-    driver.On<CPlotterWizard>("communication page", [](CPlotterWizard* w) { w->next(); }, {},
-                              [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+    driver.On<CPlotterWizard>(
+        "communication page", [](CPlotterWizard* w) { w->next(); }, {},
+        [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
     NamePage(driver, "Big:Plot", true);
   });
   const auto adds = runner_.CallsOf("add");
@@ -343,8 +375,9 @@ TEST_F(AddFlowTest, SharedDeviceSharesItsQueueAndTheSpoolerFolder) {
 TEST_F(AddFlowTest, AnExistingNameIsRefusedAndTheSheetStaysOpen) {
   prompter_.Then(Answer::Yes);
   RunWizard([](ModalDriver& driver) {
-    driver.On<CPlotterWizard>("communication page", [](CPlotterWizard* w) { w->next(); }, {},
-                              [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+    driver.On<CPlotterWizard>(
+        "communication page", [](CPlotterWizard* w) { w->next(); }, {},
+        [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
     NamePage(driver, "Plotter");
   });
   const std::string before = SpoolerText();
@@ -354,20 +387,24 @@ TEST_F(AddFlowTest, AnExistingNameIsRefusedAndTheSheetStaysOpen) {
   CPlotterWizard wizard(&registry);
   wizard.SetPrompter(&prompter_);
   ModalDriver driver;
-  driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { w->next(); }, {},
-                            [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
-  driver.On<CPlotterWizard>("communication", [](CPlotterWizard* w) { w->next(); }, {},
-                            [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
-  driver.On<CPlotterWizard>("name", [](CPlotterWizard* w) {
-    auto* edit = Control<QLineEdit>(w, 1015);
-    edit->setText("PLOTTER");
-    emit edit->textEdited("PLOTTER");
-    w->button(QWizard::FinishButton)->click();
-  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
-  driver.On<CPlotterWizard>("refused: Finish disabled, then Cancel", [](CPlotterWizard* w) { w->reject(); }, {},
-                            [](CPlotterWizard* w) {
-                              return OnPage(w, ui::kPageName) && !w->button(QWizard::FinishButton)->isEnabled();
-                            });
+  driver.On<CPlotterWizard>(
+      "location", [](CPlotterWizard* w) { w->next(); }, {},
+      [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>(
+      "communication", [](CPlotterWizard* w) { w->next(); }, {},
+      [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>(
+      "name",
+      [](CPlotterWizard* w) {
+        auto* edit = Control<QLineEdit>(w, 1015);
+        edit->setText("PLOTTER");
+        emit edit->textEdited("PLOTTER");
+        w->button(QWizard::FinishButton)->click();
+      },
+      {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
+  driver.On<CPlotterWizard>(
+      "refused: Finish disabled, then Cancel", [](CPlotterWizard* w) { w->reject(); }, {},
+      [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && !w->button(QWizard::FinishButton)->isEnabled(); });
   driver.Start();
   wizard.exec();
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -385,23 +422,42 @@ TEST_F(AddFlowTest, TheCommandLineRefusesWhatThePagesWouldNotTake) {
     const char* says;
   };
   const std::vector<Case> cases = {
-      {"unknown protocol", {"--protocol", "hpgl", "--port", "COM1:", "--name", "A"}, 2, "--protocol: standard, gerber, lectra, vantjet or lan-printer, not 'hpgl'"},
-      {"port not on this computer", {"--protocol", "standard", "--port", "COM7:", "--name", "A"}, 2,
+      {"unknown protocol",
+       {"--protocol", "hpgl", "--port", "COM1:", "--name", "A"},
+       2,
+       "--protocol: standard, gerber, lectra, vantjet or lan-printer, not 'hpgl'"},
+      {"port not on this computer",
+       {"--protocol", "standard", "--port", "COM7:", "--name", "A"},
+       2,
        "ports: COM1:, COM2:, Ethernet to Parallel, FILE:, LPT1:, SCSI, TCP/IP"},
-      {"baud not offered", {"--protocol", "standard", "--port", "COM1:", "--baud", "4800", "--name", "A"}, 2,
+      {"baud not offered",
+       {"--protocol", "standard", "--port", "COM1:", "--baud", "4800", "--name", "A"},
+       2,
        "--baud: one of 9600, 14400"},
-      {"serial settings on a parallel port", {"--protocol", "standard", "--port", "LPT1:", "--dtr", "--name", "A"}, 2,
+      {"serial settings on a parallel port",
+       {"--protocol", "standard", "--port", "LPT1:", "--dtr", "--name", "A"},
+       2,
        "serial settings do not apply"},
-      {"nesting options without nesting", {"--protocol", "standard", "--port", "COM1:", "--time", "9", "--name", "A"},
-       2, "need --nesting"},
+      {"nesting options without nesting",
+       {"--protocol", "standard", "--port", "COM1:", "--time", "9", "--name", "A"},
+       2,
+       "need --nesting"},
       {"no name", {"--protocol", "standard", "--port", "COM1:"}, 2, "--name is required"},
-      {"bracket in the name", {"--protocol", "standard", "--port", "COM1:", "--name", "A[1]", "--yes"}, 1,
+      {"bracket in the name",
+       {"--protocol", "standard", "--port", "COM1:", "--name", "A[1]", "--yes"},
+       1,
        "Illegal character."},
-      {"equals sign in the name", {"--protocol", "standard", "--port", "COM1:", "--name", "A=B", "--yes"}, 1,
+      {"equals sign in the name",
+       {"--protocol", "standard", "--port", "COM1:", "--name", "A=B", "--yes"},
+       1,
        "Illegal character."},
-      {"character Windows-1252 lacks", {"--protocol", "standard", "--port", "COM1:", "--name", "Plot\xc4\x80"}, 1,
+      {"character Windows-1252 lacks",
+       {"--protocol", "standard", "--port", "COM1:", "--name", "Plot\xc4\x80"},
+       1,
        "--name"},
-      {"queue folder refused", {"--protocol", "standard", "--port", "COM1:", "--name", "A", "--no"}, 1,
+      {"queue folder refused",
+       {"--protocol", "standard", "--port", "COM1:", "--name", "A", "--no"},
+       1,
        "Do you want to create it?"},
   };
   for (const Case& c : cases) {

@@ -25,21 +25,25 @@ TEST_F(CommPageTest, RefreshShowsAPortPluggedInMeanwhile) {
   CPlotterWizard wizard(&registry);
   wizard.SetPrompter(&prompter_);
   ModalDriver driver;
-  driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { w->next(); }, {},
-                            [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
-  driver.On<CPlotterWizard>("communication", [this](CPlotterWizard* w) {
-    auto* port = Control<QComboBox>(w, 1101);
-    EXPECT_EQ(port->currentText(), "COM2:");
-    EXPECT_EQ(port->findText("COM3:"), -1);
-    namespace fs = std::filesystem;
-    fs::create_directories(sandbox_ / "sys/devices/ttyUSB0");
-    fs::create_directories(sandbox_ / "sys/class/tty/ttyUSB0");
-    fs::create_directory_symlink(sandbox_ / "sys/devices/ttyUSB0", sandbox_ / "sys/class/tty/ttyUSB0/device");
-    w->findChild<QPushButton*>("refreshPorts")->click();
-    EXPECT_GE(port->findText("COM3:"), 0);
-    EXPECT_EQ(port->currentText(), "COM2:") << "the chosen port stays chosen";
-    w->reject();
-  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>(
+      "location", [](CPlotterWizard* w) { w->next(); }, {},
+      [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>(
+      "communication",
+      [this](CPlotterWizard* w) {
+        auto* port = Control<QComboBox>(w, 1101);
+        EXPECT_EQ(port->currentText(), "COM2:");
+        EXPECT_EQ(port->findText("COM3:"), -1);
+        namespace fs = std::filesystem;
+        fs::create_directories(sandbox_ / "sys/devices/ttyUSB0");
+        fs::create_directories(sandbox_ / "sys/class/tty/ttyUSB0");
+        fs::create_directory_symlink(sandbox_ / "sys/devices/ttyUSB0", sandbox_ / "sys/class/tty/ttyUSB0/device");
+        w->findChild<QPushButton*>("refreshPorts")->click();
+        EXPECT_GE(port->findText("COM3:"), 0);
+        EXPECT_EQ(port->currentText(), "COM2:") << "the chosen port stays chosen";
+        w->reject();
+      },
+      {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
   driver.Start();
   wizard.exec();
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -54,36 +58,42 @@ TEST_F(CommPageTest, TheListFollowsAdaptersAndSaysWhatEachPortIs) {
   CPlotterWizard wizard(&registry);
   wizard.SetPrompter(&prompter_);
   ModalDriver driver;
-  driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { w->next(); }, {},
-                            [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
-  driver.On<CPlotterWizard>("communication", [this](CPlotterWizard* w) {
-    auto* port = Control<QComboBox>(w, 1101);
-    auto* what = w->findChild<QLabel*>("portWhat");
-    ASSERT_NE(what, nullptr);
-    EXPECT_EQ(port->currentText(), "COM2:");
-    EXPECT_EQ(what->text(), "serial port");
-    // Plugged in: the adapter's folders, then its device node.
-    const std::string usb = sandbox_ / "sys/devices/pci0000:00/usb1/1-2";
-    fs::create_directories(usb + "/1-2:1.0/ttyUSB0");
-    WriteWholeFile(usb + "/idVendor", "0403\n");
-    WriteWholeFile(usb + "/idProduct", "6001\n");
-    WriteWholeFile(usb + "/serial", "A5XK3RJP\n");
-    WriteWholeFile(usb + "/product", "FT232R USB UART\n");
-    fs::create_directories(sandbox_ / "sys/class/tty/ttyUSB0");
-    fs::create_directory_symlink(usb + "/1-2:1.0/ttyUSB0", sandbox_ / "sys/class/tty/ttyUSB0/device");
-    WriteWholeFile(sandbox_ / "dev/ttyUSB0", "");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return port->findText("COM3:") >= 0; }, 5000)) << "the plugged adapter is not listed";
-    EXPECT_EQ(port->currentText(), "COM2:") << "the chosen port stays chosen";
-    EXPECT_EQ(port->itemData(port->findText("COM3:"), Qt::ToolTipRole).toString(),
-              "USB serial adapter FT232R USB UART, serial A5XK3RJP");
-    // Unplugged: it goes again, and the choice stays.
-    fs::remove(sandbox_ / "dev/ttyUSB0");
-    fs::remove_all(sandbox_ / "sys/class/tty/ttyUSB0");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return port->findText("COM3:") < 0; }, 5000)) << "the unplugged adapter stays listed";
-    EXPECT_EQ(port->currentText(), "COM2:");
-    EXPECT_EQ(what->text(), "serial port");
-    w->reject();
-  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>(
+      "location", [](CPlotterWizard* w) { w->next(); }, {},
+      [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>(
+      "communication",
+      [this](CPlotterWizard* w) {
+        auto* port = Control<QComboBox>(w, 1101);
+        auto* what = w->findChild<QLabel*>("portWhat");
+        ASSERT_NE(what, nullptr);
+        EXPECT_EQ(port->currentText(), "COM2:");
+        EXPECT_EQ(what->text(), "serial port");
+        // Plugged in: the adapter's folders, then its device node.
+        const std::string usb = sandbox_ / "sys/devices/pci0000:00/usb1/1-2";
+        fs::create_directories(usb + "/1-2:1.0/ttyUSB0");
+        WriteWholeFile(usb + "/idVendor", "0403\n");
+        WriteWholeFile(usb + "/idProduct", "6001\n");
+        WriteWholeFile(usb + "/serial", "A5XK3RJP\n");
+        WriteWholeFile(usb + "/product", "FT232R USB UART\n");
+        fs::create_directories(sandbox_ / "sys/class/tty/ttyUSB0");
+        fs::create_directory_symlink(usb + "/1-2:1.0/ttyUSB0", sandbox_ / "sys/class/tty/ttyUSB0/device");
+        WriteWholeFile(sandbox_ / "dev/ttyUSB0", "");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return port->findText("COM3:") >= 0; }, 5000))
+            << "the plugged adapter is not listed";
+        EXPECT_EQ(port->currentText(), "COM2:") << "the chosen port stays chosen";
+        EXPECT_EQ(port->itemData(port->findText("COM3:"), Qt::ToolTipRole).toString(),
+                  "USB serial adapter FT232R USB UART, serial A5XK3RJP");
+        // Unplugged: it goes again, and the choice stays.
+        fs::remove(sandbox_ / "dev/ttyUSB0");
+        fs::remove_all(sandbox_ / "sys/class/tty/ttyUSB0");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return port->findText("COM3:") < 0; }, 5000))
+            << "the unplugged adapter stays listed";
+        EXPECT_EQ(port->currentText(), "COM2:");
+        EXPECT_EQ(what->text(), "serial port");
+        w->reject();
+      },
+      {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
   driver.Start();
   wizard.exec();
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -94,24 +104,32 @@ TEST_F(CommPageTest, BackShowsWhatNextStored) {
   CPlotterWizard wizard(&registry);
   wizard.SetPrompter(&prompter_);
   ModalDriver driver;
-  driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { w->next(); }, {},
-                            [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
-  driver.On<CPlotterWizard>("communication: Lectra, then handshakes changed by hand", [](CPlotterWizard* w) {
-    Control<QRadioButton>(w, 1013)->click();
-    Control<QCheckBox>(w, 1121)->click();  // CTS/RTS back on
-    Pick(Control<QComboBox>(w, 1107), "57600");
-    w->next();
-  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
-  driver.On<CPlotterWizard>("name page: back", [](CPlotterWizard* w) { w->back(); }, {},
-                            [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && w->button(QWizard::BackButton)->isEnabled(); });
-  driver.On<CPlotterWizard>("communication again", [](CPlotterWizard* w) {
-    // Next applied the Lectra handshakes to the device's values.
-    EXPECT_FALSE(Control<QCheckBox>(w, 1121)->isChecked());
-    EXPECT_TRUE(Control<QCheckBox>(w, 1123)->isChecked());
-    EXPECT_TRUE(Control<QRadioButton>(w, 1013)->isChecked());
-    EXPECT_EQ(Control<QComboBox>(w, 1107)->currentText(), "57600");
-    w->reject();
-  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate); });
+  driver.On<CPlotterWizard>(
+      "location", [](CPlotterWizard* w) { w->next(); }, {},
+      [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>(
+      "communication: Lectra, then handshakes changed by hand",
+      [](CPlotterWizard* w) {
+        Control<QRadioButton>(w, 1013)->click();
+        Control<QCheckBox>(w, 1121)->click();  // CTS/RTS back on
+        Pick(Control<QComboBox>(w, 1107), "57600");
+        w->next();
+      },
+      {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>(
+      "name page: back", [](CPlotterWizard* w) { w->back(); }, {},
+      [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && w->button(QWizard::BackButton)->isEnabled(); });
+  driver.On<CPlotterWizard>(
+      "communication again",
+      [](CPlotterWizard* w) {
+        // Next applied the Lectra handshakes to the device's values.
+        EXPECT_FALSE(Control<QCheckBox>(w, 1121)->isChecked());
+        EXPECT_TRUE(Control<QCheckBox>(w, 1123)->isChecked());
+        EXPECT_TRUE(Control<QRadioButton>(w, 1013)->isChecked());
+        EXPECT_EQ(Control<QComboBox>(w, 1107)->currentText(), "57600");
+        w->reject();
+      },
+      {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate); });
   driver.Start();
   wizard.exec();
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -119,9 +137,10 @@ TEST_F(CommPageTest, BackShowsWhatNextStored) {
 
 TEST_F(CommPageTest, ARemoteDeviceLocksThePageAndWarnsOnEveryClick) {
   std::filesystem::create_directories(SpoolerFolder());
-  WriteWholeFile(SpoolerFile(),
-                 "[Computers]\r\nTESTPC=Local\r\nPC7=\r\n[\\\\PC7]\r\nCutter=Plot\r\n"
-                 "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDBFolder=C:\\Q\\Cutter\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n");
+  WriteWholeFile(
+      SpoolerFile(),
+      "[Computers]\r\nTESTPC=Local\r\nPC7=\r\n[\\\\PC7]\r\nCutter=Plot\r\n"
+      "[\\\\PC7\\Cutter]\r\nType=Plot\r\nDBFolder=C:\\Q\\Cutter\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n");
   MemoryRemoteFiles remote;
   remote.Put("\\\\PC7\\ZEQ\\Zeq.ini",
              "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nCutter=Plot\r\n"
@@ -139,13 +158,16 @@ TEST_F(CommPageTest, ARemoteDeviceLocksThePageAndWarnsOnEveryClick) {
     CPlotterWizard wizard(&registry, CPlotterWizard::PropertiesMode{});
     wizard.SetPrompter(&prompter_);
     ModalDriver driver;
-    driver.On<CPlotterWizard>("locked page", [](CPlotterWizard* w) {
-      EXPECT_FALSE(Control<QComboBox>(w, 1101)->isEnabled());
-      EXPECT_FALSE(Control<QRadioButton>(w, 1010)->isEnabled());
-      EXPECT_FALSE(Control<QCheckBox>(w, 167)->isEnabled());
-      QTest::mouseClick(w->currentPage(), Qt::LeftButton, {}, QPoint(2, 2));
-      w->reject();
-    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate); });
+    driver.On<CPlotterWizard>(
+        "locked page",
+        [](CPlotterWizard* w) {
+          EXPECT_FALSE(Control<QComboBox>(w, 1101)->isEnabled());
+          EXPECT_FALSE(Control<QRadioButton>(w, 1010)->isEnabled());
+          EXPECT_FALSE(Control<QCheckBox>(w, 167)->isEnabled());
+          QTest::mouseClick(w->currentPage(), Qt::LeftButton, {}, QPoint(2, 2));
+          w->reject();
+        },
+        {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate); });
     driver.Start();
     wizard.exec();
     EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();

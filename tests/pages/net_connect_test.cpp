@@ -65,10 +65,10 @@ class FakeNetwork final : public platform::NetworkEnumerator {
       out = std::make_unique<Listing>(
           std::vector<platform::NetworkResource>{{DisplayType::Domain, true, "ZEQTEST", ""}}, *this);
     } else {
-      out = std::make_unique<Listing>(
-          std::vector<platform::NetworkResource>{{DisplayType::Server, false, "\\\\PC7", ""},
-                                                 {DisplayType::Server, false, "\\\\PC8", ""}},
-          *this);
+      out =
+          std::make_unique<Listing>(std::vector<platform::NetworkResource>{{DisplayType::Server, false, "\\\\PC7", ""},
+                                                                           {DisplayType::Server, false, "\\\\PC8", ""}},
+                                    *this);
     }
     return platform::EnumStatus::Ok;
   }
@@ -128,38 +128,49 @@ bool NetPage(CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect); }
 // Enter in the name field connects to the name typed, as Connect does, and
 // neither finishes nor leaves the page.
 TEST_F(NetConnectTest, EnterInTheNameFieldConnects) {
-  (void)Run([](ModalDriver& driver) {
-    driver.On<CPlotterWizard>("type pc7, Enter", [](CPlotterWizard* w) {
-      auto* name = Control<QLineEdit>(w, 1208);
-      name->setFocus();
-      name->setText("pc7");
-      QTest::keyClick(name, Qt::Key_Return);
-      ASSERT_TRUE(WaitForNetworkPage(w));
-      QTreeWidgetItem* pc7 = Find(w, "PC7");
-      ASSERT_NE(pc7, nullptr) << "Enter connected";
-      EXPECT_EQ(pc7->childCount(), 1);
-      EXPECT_EQ(w->currentId(), ui::kPageNetConnect);
-      w->reject();
-    }, {}, NetPage);
-  }, nullptr);
+  (void)Run(
+      [](ModalDriver& driver) {
+        driver.On<CPlotterWizard>(
+            "type pc7, Enter",
+            [](CPlotterWizard* w) {
+              auto* name = Control<QLineEdit>(w, 1208);
+              name->setFocus();
+              name->setText("pc7");
+              QTest::keyClick(name, Qt::Key_Return);
+              ASSERT_TRUE(WaitForNetworkPage(w));
+              QTreeWidgetItem* pc7 = Find(w, "PC7");
+              ASSERT_NE(pc7, nullptr) << "Enter connected";
+              EXPECT_EQ(pc7->childCount(), 1);
+              EXPECT_EQ(w->currentId(), ui::kPageNetConnect);
+              w->reject();
+            },
+            {}, NetPage);
+      },
+      nullptr);
 }
 
 TEST_F(NetConnectTest, TypedComputerQueueIsAddedAsARemoteDevice) {
   bool finished = false;
-  Run([](ModalDriver& driver) {
-    driver.On<CPlotterWizard>("connect to pc7", [](CPlotterWizard* w) {
-      EXPECT_FALSE(w->button(QWizard::FinishButton)->isEnabled());
-      ASSERT_TRUE(ConnectTo(w, "pc7"));
-      QTreeWidgetItem* pc7 = Find(w, "PC7");
-      ASSERT_NE(pc7, nullptr) << "typed in lower case, listed in upper case";
-      ASSERT_EQ(pc7->childCount(), 1) << "Private has no network folder";
-      EXPECT_EQ(pc7->child(0)->text(0), "Cutter");
-      EXPECT_TRUE(pc7->isSelected());
-      Select(w, pc7->child(0));
-    }, {}, NetPage);
-    driver.On<CPlotterWizard>("finish on Cutter", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); },
-                              {}, [](CPlotterWizard* w) { return NetPage(w) && CanPress(w, QWizard::FinishButton); });
-  }, &finished);
+  Run(
+      [](ModalDriver& driver) {
+        driver.On<CPlotterWizard>(
+            "connect to pc7",
+            [](CPlotterWizard* w) {
+              EXPECT_FALSE(w->button(QWizard::FinishButton)->isEnabled());
+              ASSERT_TRUE(ConnectTo(w, "pc7"));
+              QTreeWidgetItem* pc7 = Find(w, "PC7");
+              ASSERT_NE(pc7, nullptr) << "typed in lower case, listed in upper case";
+              ASSERT_EQ(pc7->childCount(), 1) << "Private has no network folder";
+              EXPECT_EQ(pc7->child(0)->text(0), "Cutter");
+              EXPECT_TRUE(pc7->isSelected());
+              Select(w, pc7->child(0));
+            },
+            {}, NetPage);
+        driver.On<CPlotterWizard>(
+            "finish on Cutter", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); }, {},
+            [](CPlotterWizard* w) { return NetPage(w) && CanPress(w, QWizard::FinishButton); });
+      },
+      &finished);
   EXPECT_TRUE(finished);
   const std::string text = SpoolerText();
   EXPECT_NE(text.find("[Computers]\r\nTESTPC=Local\r\nPC7=\r\n"), std::string::npos) << text;
@@ -183,18 +194,22 @@ TEST_F(NetConnectTest, ADeviceThatIsNotOfferedIsNamedWithItsReason) {
               "[\\\\PC9\\Bad]\r\nType=Plot\r\nDBFolder=C:\\Q\\B\r\nDBFolderRemote=\\\\PC9\\Bad\r\n"
               "DriverName=..\\evil\r\nMachineModel=M\r\n");
   Run([](ModalDriver& driver) {
-    driver.On<CPlotterWizard>("connect to pc9", [](CPlotterWizard* w) {
-      ASSERT_TRUE(ConnectTo(w, "pc9"));
-      QTreeWidgetItem* pc9 = Find(w, "PC9");
-      ASSERT_NE(pc9, nullptr);
-      ASSERT_EQ(pc9->childCount(), 1);
-      EXPECT_EQ(pc9->child(0)->text(0), "Cutter");
-      auto* status = w->findChild<QLabel*>("status");
-      ASSERT_NE(status, nullptr);
-      EXPECT_EQ(status->text(),
-                "Bad is not listed: its DriverName '..\\evil' is not a bare file name, and a file here is named by it");
-      w->reject();
-    }, {}, NetPage);
+    driver.On<CPlotterWizard>(
+        "connect to pc9",
+        [](CPlotterWizard* w) {
+          ASSERT_TRUE(ConnectTo(w, "pc9"));
+          QTreeWidgetItem* pc9 = Find(w, "PC9");
+          ASSERT_NE(pc9, nullptr);
+          ASSERT_EQ(pc9->childCount(), 1);
+          EXPECT_EQ(pc9->child(0)->text(0), "Cutter");
+          auto* status = w->findChild<QLabel*>("status");
+          ASSERT_NE(status, nullptr);
+          EXPECT_EQ(
+              status->text(),
+              "Bad is not listed: its DriverName '..\\evil' is not a bare file name, and a file here is named by it");
+          w->reject();
+        },
+        {}, NetPage);
   });
 }
 
@@ -213,70 +228,82 @@ TEST_F(NetConnectTest, DescriptionAndPortFollowTheChosenQueue) {
               "[\\\\PC9\\Odd]\r\nType=Plot\r\nDBFolder=C:\\Q\\O\r\nDBFolderRemote=\\\\PC9\\Odd\r\n"
               "DriverName=Others\r\nMachineModel=Plotters\r\nLine=FILE:\r\nTargetDescription=Plots on the server\r\n");
   Run([](ModalDriver& driver) {
-    driver.On<CPlotterWizard>("choose each queue, then none", [](CPlotterWizard* w) {
-      auto* description = w->findChild<QLabel*>("description");
-      auto* port = w->findChild<QLabel*>("port");
-      ASSERT_NE(description, nullptr);
-      ASSERT_NE(port, nullptr);
-      EXPECT_EQ(description->text(), "");
-      EXPECT_EQ(port->text(), "");
-      ASSERT_TRUE(ConnectTo(w, "pc9"));
-      ASSERT_NE(Find(w, "PC9"), nullptr);
-      ASSERT_EQ(Find(w, "PC9")->childCount(), 4);
-      struct Case {
-        const char* queue;
-        QString description, port;
-      };
-      const Case cases[] = {
-          {"Cutter", "GTX 40/48 Cutter (driver Gerber)", "COM2:"},
-          {"Laser", "hpgl", "TCP/IP 192.168.7.20:9100"},
-          {"V6", QString("DJ") + QChar(QChar::ReplacementCharacter) + "[2J 500 (driver HPGL)",
-           "Ethernet to Parallel [fd00::7]:515"},
-          {"Odd", "Plotters (driver Others)", "FILE: Plots on the server"},
-      };
-      for (const Case& c : cases) {
-        SCOPED_TRACE(c.queue);
-        Select(w, Find(w, c.queue));
-        EXPECT_EQ(description->text(), c.description);
-        EXPECT_EQ(port->text(), c.port);
-      }
-      // The computer itself is no queue, and neither is no choice.
-      Select(w, Find(w, "PC9"));
-      EXPECT_EQ(description->text(), "");
-      EXPECT_EQ(port->text(), "");
-      Select(w, Find(w, "Laser"));
-      ASSERT_EQ(port->text(), "TCP/IP 192.168.7.20:9100");
-      Tree(w)->clearSelection();
-      EXPECT_EQ(description->text(), "");
-      EXPECT_EQ(port->text(), "");
-      w->reject();
-    }, {}, NetPage);
+    driver.On<CPlotterWizard>(
+        "choose each queue, then none",
+        [](CPlotterWizard* w) {
+          auto* description = w->findChild<QLabel*>("description");
+          auto* port = w->findChild<QLabel*>("port");
+          ASSERT_NE(description, nullptr);
+          ASSERT_NE(port, nullptr);
+          EXPECT_EQ(description->text(), "");
+          EXPECT_EQ(port->text(), "");
+          ASSERT_TRUE(ConnectTo(w, "pc9"));
+          ASSERT_NE(Find(w, "PC9"), nullptr);
+          ASSERT_EQ(Find(w, "PC9")->childCount(), 4);
+          struct Case {
+            const char* queue;
+            QString description, port;
+          };
+          const Case cases[] = {
+              {"Cutter", "GTX 40/48 Cutter (driver Gerber)", "COM2:"},
+              {"Laser", "hpgl", "TCP/IP 192.168.7.20:9100"},
+              {"V6", QString("DJ") + QChar(QChar::ReplacementCharacter) + "[2J 500 (driver HPGL)",
+               "Ethernet to Parallel [fd00::7]:515"},
+              {"Odd", "Plotters (driver Others)", "FILE: Plots on the server"},
+          };
+          for (const Case& c : cases) {
+            SCOPED_TRACE(c.queue);
+            Select(w, Find(w, c.queue));
+            EXPECT_EQ(description->text(), c.description);
+            EXPECT_EQ(port->text(), c.port);
+          }
+          // The computer itself is no queue, and neither is no choice.
+          Select(w, Find(w, "PC9"));
+          EXPECT_EQ(description->text(), "");
+          EXPECT_EQ(port->text(), "");
+          Select(w, Find(w, "Laser"));
+          ASSERT_EQ(port->text(), "TCP/IP 192.168.7.20:9100");
+          Tree(w)->clearSelection();
+          EXPECT_EQ(description->text(), "");
+          EXPECT_EQ(port->text(), "");
+          w->reject();
+        },
+        {}, NetPage);
   });
 }
 
 TEST_F(NetConnectTest, FinishOnlyForAQueueOfAnotherComputer) {
   prompter_.Then(Answer::Ok);  // "No shared queue found" for an unknown computer
   Run([](ModalDriver& driver) {
-    driver.On<CPlotterWizard>("this computer's queue", [](CPlotterWizard* w) {
-      ASSERT_TRUE(ConnectTo(w, "TESTPC"));
-      Select(w, Find(w, "Own"));
-    }, {}, NetPage);
-    driver.On<CPlotterWizard>("Finish stays off; unknown computer", [](CPlotterWizard* w) {
-      EXPECT_FALSE(w->button(QWizard::FinishButton)->isEnabled());
-      // A computer whose ZEQ share cannot be read leaves no item behind.
-      ASSERT_TRUE(ConnectTo(w, "pc42"));
-      EXPECT_EQ(Find(w, "PC42"), nullptr);
-      ASSERT_TRUE(ConnectTo(w, "PC7"));
-      Select(w, Find(w, "Cutter"));
-    }, {}, [](CPlotterWizard* w) {
-      // Only once the first step chose Own: its connection's wait runs events.
-      QTreeWidgetItem* own = Find(w, "Own");
-      return NetPage(w) && w->button(QWizard::BackButton)->isEnabled() && own && own->isSelected();
-    });
-    driver.On<CPlotterWizard>("another computer's queue", [](CPlotterWizard* w) { Select(w, Find(w, "PC7")); }, {},
-                              [](CPlotterWizard* w) { return NetPage(w) && CanPress(w, QWizard::FinishButton); });
-    driver.On<CPlotterWizard>("not a queue: Finish off again", [](CPlotterWizard* w) { w->reject(); }, {},
-                              [](CPlotterWizard* w) { return NetPage(w) && !w->button(QWizard::FinishButton)->isEnabled(); });
+    driver.On<CPlotterWizard>(
+        "this computer's queue",
+        [](CPlotterWizard* w) {
+          ASSERT_TRUE(ConnectTo(w, "TESTPC"));
+          Select(w, Find(w, "Own"));
+        },
+        {}, NetPage);
+    driver.On<CPlotterWizard>(
+        "Finish stays off; unknown computer",
+        [](CPlotterWizard* w) {
+          EXPECT_FALSE(w->button(QWizard::FinishButton)->isEnabled());
+          // A computer whose ZEQ share cannot be read leaves no item behind.
+          ASSERT_TRUE(ConnectTo(w, "pc42"));
+          EXPECT_EQ(Find(w, "PC42"), nullptr);
+          ASSERT_TRUE(ConnectTo(w, "PC7"));
+          Select(w, Find(w, "Cutter"));
+        },
+        {},
+        [](CPlotterWizard* w) {
+          // Only once the first step chose Own: its connection's wait runs events.
+          QTreeWidgetItem* own = Find(w, "Own");
+          return NetPage(w) && w->button(QWizard::BackButton)->isEnabled() && own && own->isSelected();
+        });
+    driver.On<CPlotterWizard>(
+        "another computer's queue", [](CPlotterWizard* w) { Select(w, Find(w, "PC7")); }, {},
+        [](CPlotterWizard* w) { return NetPage(w) && CanPress(w, QWizard::FinishButton); });
+    driver.On<CPlotterWizard>(
+        "not a queue: Finish off again", [](CPlotterWizard* w) { w->reject(); }, {},
+        [](CPlotterWizard* w) { return NetPage(w) && !w->button(QWizard::FinishButton)->isEnabled(); });
   });
   ASSERT_EQ(prompter_.asked().size(), 1u);
   // The message names the computer, then says what happened and what to do.
@@ -287,28 +314,31 @@ TEST_F(NetConnectTest, FinishOnlyForAQueueOfAnotherComputer) {
 
 TEST_F(NetConnectTest, EnterOnEntireNetworkWalksItOnceThenReadsAServer) {
   Run([](ModalDriver& driver) {
-    driver.On<CPlotterWizard>("walk", [](CPlotterWizard* w) {
-      QTreeWidgetItem* network = Find(w, "Entire Network");
-      ASSERT_NE(network, nullptr);
-      Select(w, network);
-      Enter(w);
-      ASSERT_EQ(network->childCount(), 2);
-      EXPECT_EQ(network->child(0)->text(0), "PC7");
-      EXPECT_EQ(network->child(1)->text(0), "PC8");
-      // A second activation only names it in the computer edit.
-      Enter(w);
-      EXPECT_EQ(network->childCount(), 2);
-      EXPECT_EQ(Control<QLineEdit>(w, 1208)->text(), "Entire Network");
-      Select(w, network->child(0));
-      Enter(w);
-      ASSERT_EQ(network->child(0)->childCount(), 1);
-      EXPECT_EQ(network->child(0)->child(0)->text(0), "Cutter");
-      Select(w, network->child(0)->child(0));
-      Enter(w);
-      EXPECT_EQ(Control<QLineEdit>(w, 1208)->text(), "Cutter") << "a queue only names itself";
-      EXPECT_EQ(network->child(0)->child(0)->childCount(), 0);
-      w->reject();
-    }, {}, NetPage);
+    driver.On<CPlotterWizard>(
+        "walk",
+        [](CPlotterWizard* w) {
+          QTreeWidgetItem* network = Find(w, "Entire Network");
+          ASSERT_NE(network, nullptr);
+          Select(w, network);
+          Enter(w);
+          ASSERT_EQ(network->childCount(), 2);
+          EXPECT_EQ(network->child(0)->text(0), "PC7");
+          EXPECT_EQ(network->child(1)->text(0), "PC8");
+          // A second activation only names it in the computer edit.
+          Enter(w);
+          EXPECT_EQ(network->childCount(), 2);
+          EXPECT_EQ(Control<QLineEdit>(w, 1208)->text(), "Entire Network");
+          Select(w, network->child(0));
+          Enter(w);
+          ASSERT_EQ(network->child(0)->childCount(), 1);
+          EXPECT_EQ(network->child(0)->child(0)->text(0), "Cutter");
+          Select(w, network->child(0)->child(0));
+          Enter(w);
+          EXPECT_EQ(Control<QLineEdit>(w, 1208)->text(), "Cutter") << "a queue only names itself";
+          EXPECT_EQ(network->child(0)->child(0)->childCount(), 0);
+          w->reject();
+        },
+        {}, NetPage);
   });
 }
 
@@ -332,24 +362,28 @@ TEST_F(NetConnectTest, AWalkSaysWhatItFoundAndStopIsOnlyOnWhileItRuns) {
   };
   const Case cases[] = {
       {"two servers", &network_, 2, "Computers found: 2."},
-      {"no network", &none, 0, "No computers were found on the network. Type the computer's name above and press Connect."},
+      {"no network", &none, 0,
+       "No computers were found on the network. Type the computer's name above and press Connect."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::SetNetwork(c.network);
     Run([&c](ModalDriver& driver) {
-      driver.On<CPlotterWizard>("walk", [&c](CPlotterWizard* w) {
-        EXPECT_FALSE(Control<QPushButton>(w, 1210)->isEnabled()) << "nothing to stop yet";
-        QTreeWidgetItem* network = Find(w, "Entire Network");
-        Select(w, network);
-        Enter(w);
-        EXPECT_EQ(network->childCount(), c.servers);
-        EXPECT_EQ(network->isExpanded(), c.servers > 0);
-        auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
-        EXPECT_EQ(page->StatusText(), c.status);
-        EXPECT_FALSE(Control<QPushButton>(w, 1210)->isEnabled()) << "nothing left to stop";
-        w->reject();
-      }, {}, NetPage);
+      driver.On<CPlotterWizard>(
+          "walk",
+          [&c](CPlotterWizard* w) {
+            EXPECT_FALSE(Control<QPushButton>(w, 1210)->isEnabled()) << "nothing to stop yet";
+            QTreeWidgetItem* network = Find(w, "Entire Network");
+            Select(w, network);
+            Enter(w);
+            EXPECT_EQ(network->childCount(), c.servers);
+            EXPECT_EQ(network->isExpanded(), c.servers > 0);
+            auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
+            EXPECT_EQ(page->StatusText(), c.status);
+            EXPECT_FALSE(Control<QPushButton>(w, 1210)->isEnabled()) << "nothing left to stop";
+            w->reject();
+          },
+          {}, NetPage);
     });
   }
   platform::SetNetwork(&network_);
@@ -358,26 +392,36 @@ TEST_F(NetConnectTest, AWalkSaysWhatItFoundAndStopIsOnlyOnWhileItRuns) {
 TEST_F(NetConnectTest, StopEndsAWalkThatWaitsOnTheNetwork) {
   network_.hold = true;
   Run([this](ModalDriver& driver) {
-    driver.On<CPlotterWizard>("start the walk", [](CPlotterWizard* w) {
-      Select(w, Find(w, "Entire Network"));
-      Enter(w);
-    }, {}, NetPage);
+    driver.On<CPlotterWizard>(
+        "start the walk",
+        [](CPlotterWizard* w) {
+          Select(w, Find(w, "Entire Network"));
+          Enter(w);
+        },
+        {}, NetPage);
     // Reached while the walk waits: the window still handles events.
-    driver.On<CPlotterWizard>("stop it", [](CPlotterWizard* w) {
-      auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
-      EXPECT_TRUE(page->Walking());
-      EXPECT_FALSE(w->button(QWizard::CancelButton)->isEnabled());
-      EXPECT_FALSE(Control<QPushButton>(w, 1209)->isEnabled());
-      Control<QPushButton>(w, 1210)->click();
-    }, {}, [this](CPlotterWizard*) { return network_.waiting.load(); });
-    driver.On<CPlotterWizard>("after the walk", [](CPlotterWizard* w) {
-      EXPECT_TRUE(Control<QPushButton>(w, 1209)->isEnabled());
-      EXPECT_EQ(Find(w, "Entire Network")->childCount(), 0);
-      w->reject();
-    }, {}, [](CPlotterWizard* w) {
-      auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
-      return page && !page->Walking() && w->button(QWizard::CancelButton)->isEnabled();
-    });
+    driver.On<CPlotterWizard>(
+        "stop it",
+        [](CPlotterWizard* w) {
+          auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
+          EXPECT_TRUE(page->Walking());
+          EXPECT_FALSE(w->button(QWizard::CancelButton)->isEnabled());
+          EXPECT_FALSE(Control<QPushButton>(w, 1209)->isEnabled());
+          Control<QPushButton>(w, 1210)->click();
+        },
+        {}, [this](CPlotterWizard*) { return network_.waiting.load(); });
+    driver.On<CPlotterWizard>(
+        "after the walk",
+        [](CPlotterWizard* w) {
+          EXPECT_TRUE(Control<QPushButton>(w, 1209)->isEnabled());
+          EXPECT_EQ(Find(w, "Entire Network")->childCount(), 0);
+          w->reject();
+        },
+        {},
+        [](CPlotterWizard* w) {
+          auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
+          return page && !page->Walking() && w->button(QWizard::CancelButton)->isEnabled();
+        });
   });
 }
 

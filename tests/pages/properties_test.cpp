@@ -112,26 +112,31 @@ class PropertiesTest : public PagesTest {
     wizard.SetPrompter(&prompter_);
     Shown opened;
     ModalDriver driver;
-    driver.On<CPlotterWizard>("properties page", [&](CPlotterWizard* w) {
-      opened = Read(w);
-      act(w);
-      if (!ok) {
-        w->reject();
-        return;
-      }
-      // A nesting job's OK is on the nesting page, after Next.
-      if (CanPress(w, QWizard::NextButton)) {
-        w->button(QWizard::NextButton)->click();
-        QElapsedTimer clock;
-        clock.start();
-        while (!(OnPage(w, ui::kPageNesting) && CanPress(w, QWizard::FinishButton)) && clock.elapsed() < 3000)
-          QTest::qWait(5);
-      }
-      EXPECT_EQ(w->button(QWizard::FinishButton)->text(), "OK");
-      w->button(QWizard::FinishButton)->click();
-    }, {}, [](CPlotterWizard* w) {
-      return OnPage(w, ui::kPageCommunicate) && (CanPress(w, QWizard::FinishButton) || CanPress(w, QWizard::NextButton));
-    });
+    driver.On<CPlotterWizard>(
+        "properties page",
+        [&](CPlotterWizard* w) {
+          opened = Read(w);
+          act(w);
+          if (!ok) {
+            w->reject();
+            return;
+          }
+          // A nesting job's OK is on the nesting page, after Next.
+          if (CanPress(w, QWizard::NextButton)) {
+            w->button(QWizard::NextButton)->click();
+            QElapsedTimer clock;
+            clock.start();
+            while (!(OnPage(w, ui::kPageNesting) && CanPress(w, QWizard::FinishButton)) && clock.elapsed() < 3000)
+              QTest::qWait(5);
+          }
+          EXPECT_EQ(w->button(QWizard::FinishButton)->text(), "OK");
+          w->button(QWizard::FinishButton)->click();
+        },
+        {},
+        [](CPlotterWizard* w) {
+          return OnPage(w, ui::kPageCommunicate) &&
+                 (CanPress(w, QWizard::FinishButton) || CanPress(w, QWizard::NextButton));
+        });
     driver.Start();
     wizard.exec();
     EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -150,7 +155,8 @@ TEST_F(PropertiesTest, ChangingTheProtocolRewritesTheDeviceAndTellsTheSpooler) {
   EXPECT_EQ(opened.protocol, 0);
   EXPECT_EQ(opened.port, "COM1:");
   const std::string text = SpoolerText();
-  EXPECT_NE(text.find("DriverName=Others\r\nMachineModel=Plotters\r\nServer=Ferrow.exe\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("DriverName=Others\r\nMachineModel=Plotters\r\nServer=Ferrow.exe\r\n"), std::string::npos)
+      << text;
   EXPECT_NE(text.find("Line=COM1:\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("CDriver=Gerber\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("XonXoff=FALSE\r\n"), std::string::npos) << text;
@@ -215,17 +221,31 @@ TEST_F(PropertiesTest, EveryFieldComesBackUnchanged) {
   cases.push_back({"no rts", [](Shown& s) { s.rts = false; }});
   cases.push_back({"no cts/rts", [](Shown& s) { s.ctsRts = false; }});
   cases.push_back({"no xon/xoff", [](Shown& s) { s.xonXoff = false; }});
-  cases.push_back({"gerber", [](Shown& s) { s.protocol = 1; s.xonXoff = false; }});
-  cases.push_back({"lectra", [](Shown& s) { s.protocol = 2; s.ctsRts = s.rts = false; }});
-  cases.push_back({"vantjet", [](Shown& s) { s.protocol = 3; s.port = "LPT1:"; }});
-  if (printers) cases.push_back({"lan printer", [](Shown& s) { s.protocol = 4; s.printer = "Office"; }});
+  cases.push_back({"gerber", [](Shown& s) {
+                     s.protocol = 1;
+                     s.xonXoff = false;
+                   }});
+  cases.push_back({"lectra", [](Shown& s) {
+                     s.protocol = 2;
+                     s.ctsRts = s.rts = false;
+                   }});
+  cases.push_back({"vantjet", [](Shown& s) {
+                     s.protocol = 3;
+                     s.port = "LPT1:";
+                   }});
+  if (printers)
+    cases.push_back({"lan printer", [](Shown& s) {
+                       s.protocol = 4;
+                       s.printer = "Office";
+                     }});
   for (const char* port : {"COM2:", "LPT1:", "FILE:", "TCP/IP", "Ethernet to Parallel", "SCSI"})
     cases.push_back({port, [port](Shown& s) {
-      s.port = port;
-      // A network or SCSI target keeps no serial settings; only XON/XOFF is
-      // left in the section, so the page reopens on the defaults.
-      if (s.port == "TCP/IP" || s.port == "Ethernet to Parallel" || s.port == "SCSI") s.dtr = s.rts = s.ctsRts = false;
-    }});
+                       s.port = port;
+                       // A network or SCSI target keeps no serial settings; only XON/XOFF is
+                       // left in the section, so the page reopens on the defaults.
+                       if (s.port == "TCP/IP" || s.port == "Ethernet to Parallel" || s.port == "SCSI")
+                         s.dtr = s.rts = s.ctsRts = false;
+                     }});
 
   for (const Case& c : cases) {
     WriteWholeFile(SpoolerFile(), kOneDevice);
@@ -266,36 +286,50 @@ std::string OddFile(const std::string& line, const std::string& server, const st
 // no change shows them as they are and leaves the file byte for byte, asks
 // nothing, and a change of one value writes that value alone.
 TEST_F(PropertiesTest, StoredOdditiesStayAsTheyAreThroughTheSheet) {
-  const std::string serial = "Baud=9600\r\nParity=None\r\nDataBits=8\r\nStopBits=1\r\nDtr=FALSE\r\nRts=TRUE\r\n"
-                             "CtsRts=TRUE\r\nXonXoff=TRUE\r\n";
-  const std::string nesting = "OUTPUT=/jobs/in/\r\nNESTINGOUTPUT=/jobs/out/\r\nEXE=*.mrk\r\nALGO=TesselPro\r\nTIME=7\r\n";
+  const std::string serial =
+      "Baud=9600\r\nParity=None\r\nDataBits=8\r\nStopBits=1\r\nDtr=FALSE\r\nRts=TRUE\r\n"
+      "CtsRts=TRUE\r\nXonXoff=TRUE\r\n";
+  const std::string nesting =
+      "OUTPUT=/jobs/in/\r\nNESTINGOUTPUT=/jobs/out/\r\nEXE=*.mrk\r\nALGO=TesselPro\r\nTIME=7\r\n";
   struct Case {
     const char* what;
     std::string file;
-    Shown shown;       // the fields of the page that tell the case (port, baud, parity, printer)
+    Shown shown;  // the fields of the page that tell the case (port, baud, parity, printer)
     bool nesting;
   };
   const Case cases[] = {
-      {"port not present now", OddFile("COM7:", "KORVAL.EXE", "CDriver=HPGL-LIN\r\n" + serial),
-       {"COM7: (not present now)", "9600", "None", ""}, false},
-      {"baud rate outside the list", OddFile("COM1:", "KORVAL.EXE", "CDriver=HPGL-LIN\r\n" +
-                                                                       std::string("Baud=4800\r\nParity=Odd\r\n")),
-       {"COM1:", "4800 (not present now)", "Odd", ""}, false},
-      {"odd spellings", OddFile("COM1", "KORVAL.EXE", "CDriver=hpgl-lin\r\nBaud=9600\r\nParity=none\r\nDataBits=0\r\n"
-                                                      "StopBits=3\r\nDtr=true\r\n"),
-       {"COM1:", "9600", "None", ""}, false},
-      {"parity no list offers", OddFile("COM2:", "KORVAL.EXE", "CDriver=HPGL-LIN\r\nBaud=9600\r\nParity=Mark\r\n"),
-       {"COM2:", "9600", "Mark (not present now)", ""}, false},
-      {"nesting job of an older computer name", OddFile("OLDPC", "outrig", "CDriver=HPGL-LIN\r\n" + nesting + serial),
-       {"OLDPC (the nesting job's computer)", "9600", "None", ""}, true},
-      {"LAN printer whose printer is gone", OddFile("COM1:", "Brisk.exe", "CDriver=Gone Laser\r\n"),
-       {"COM1:", "", "", "Gone Laser (not present now)"}, false},
+      {"port not present now",
+       OddFile("COM7:", "KORVAL.EXE", "CDriver=HPGL-LIN\r\n" + serial),
+       {"COM7: (not present now)", "9600", "None", ""},
+       false},
+      {"baud rate outside the list",
+       OddFile("COM1:", "KORVAL.EXE", "CDriver=HPGL-LIN\r\n" + std::string("Baud=4800\r\nParity=Odd\r\n")),
+       {"COM1:", "4800 (not present now)", "Odd", ""},
+       false},
+      {"odd spellings",
+       OddFile("COM1", "KORVAL.EXE",
+               "CDriver=hpgl-lin\r\nBaud=9600\r\nParity=none\r\nDataBits=0\r\n"
+               "StopBits=3\r\nDtr=true\r\n"),
+       {"COM1:", "9600", "None", ""},
+       false},
+      {"parity no list offers",
+       OddFile("COM2:", "KORVAL.EXE", "CDriver=HPGL-LIN\r\nBaud=9600\r\nParity=Mark\r\n"),
+       {"COM2:", "9600", "Mark (not present now)", ""},
+       false},
+      {"nesting job of an older computer name",
+       OddFile("OLDPC", "outrig", "CDriver=HPGL-LIN\r\n" + nesting + serial),
+       {"OLDPC (the nesting job's computer)", "9600", "None", ""},
+       true},
+      {"LAN printer whose printer is gone",
+       OddFile("COM1:", "Brisk.exe", "CDriver=Gone Laser\r\n"),
+       {"COM1:", "", "", "Gone Laser (not present now)"},
+       false},
   };
   for (const Case& c : cases) {
     WriteWholeFile(SpoolerFile(), c.file);
     bool nestingShown = false;
-    const Shown opened = Properties([&](CPlotterWizard* w) { nestingShown = Control<QCheckBox>(w, 167)->isChecked(); },
-                                    true, "D");
+    const Shown opened =
+        Properties([&](CPlotterWizard* w) { nestingShown = Control<QCheckBox>(w, 167)->isChecked(); }, true, "D");
     EXPECT_EQ(nestingShown, c.nesting) << c.what;
     EXPECT_EQ(opened.port, c.shown.port) << c.what;
     if (!c.shown.baud.empty()) {
@@ -311,8 +345,9 @@ TEST_F(PropertiesTest, StoredOdditiesStayAsTheyAreThroughTheSheet) {
 
   // One value changed: that value alone is written, the unplugged port and
   // the odd spellings beside it stay.
-  const std::string odd = OddFile("COM7:", "KORVAL.EXE", "CDriver=HPGL-LIN\r\nBaud=9600\r\nParity=None\r\n"
-                                                         "DataBits=0\r\nDtr=true\r\n");
+  const std::string odd = OddFile("COM7:", "KORVAL.EXE",
+                                  "CDriver=HPGL-LIN\r\nBaud=9600\r\nParity=None\r\n"
+                                  "DataBits=0\r\nDtr=true\r\n");
   WriteWholeFile(SpoolerFile(), odd);
   Properties([](CPlotterWizard* w) { Pick(Control<QComboBox>(w, 1107), "19200"); }, true, "D");
   std::string wanted = odd;
@@ -324,8 +359,9 @@ TEST_F(PropertiesTest, StoredOdditiesStayAsTheyAreThroughTheSheet) {
 // properties: a changed value is checked and written alone; the job's Line
 // (the computer that made it) and every other value stay.
 TEST_F(PropertiesTest, ANestingJobsOwnValuesAreEditedInItsProperties) {
-  const std::string file = OddFile("OLDPC", "outrig", "CDriver=HPGL-LIN\r\nOUTPUT=/jobs/in/\r\nNESTINGOUTPUT=/jobs/out/\r\n"
-                                                      "EXE=*.dsp\r\nALGO=Tessel3\r\nTIME=7\r\n");
+  const std::string file = OddFile("OLDPC", "outrig",
+                                   "CDriver=HPGL-LIN\r\nOUTPUT=/jobs/in/\r\nNESTINGOUTPUT=/jobs/out/\r\n"
+                                   "EXE=*.dsp\r\nALGO=Tessel3\r\nTIME=7\r\n");
   WriteWholeFile(SpoolerFile(), file);
   auto edit = [](CPlotterWizard* w, const QString& input, const QString& time) {
     w->button(QWizard::NextButton)->click();
@@ -341,16 +377,18 @@ TEST_F(PropertiesTest, ANestingJobsOwnValuesAreEditedInItsProperties) {
   };
   // A refused time: the sheet stays, nothing is written; then a good one.
   prompter_.Then(Answer::Ok);
-  Properties([&](CPlotterWizard* w) {
-    edit(w, "/jobs/other", "abc");
-    while (!CanPress(w, QWizard::FinishButton)) QTest::qWait(5);
-    w->button(QWizard::FinishButton)->click();
-    EXPECT_TRUE(w->isVisible());
-    ASSERT_EQ(prompter_.asked().size(), 1u);
-    EXPECT_EQ(prompter_.asked()[0].text, "The nesting time must be a whole number from 1 to 9999.");
-    EXPECT_EQ(SpoolerText(), file);
-    w->findChild<QLineEdit*>("IDC_173")->setText("12");
-  }, true, "D");
+  Properties(
+      [&](CPlotterWizard* w) {
+        edit(w, "/jobs/other", "abc");
+        while (!CanPress(w, QWizard::FinishButton)) QTest::qWait(5);
+        w->button(QWizard::FinishButton)->click();
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_EQ(prompter_.asked().size(), 1u);
+        EXPECT_EQ(prompter_.asked()[0].text, "The nesting time must be a whole number from 1 to 9999.");
+        EXPECT_EQ(SpoolerText(), file);
+        w->findChild<QLineEdit*>("IDC_173")->setText("12");
+      },
+      true, "D");
   std::string wanted = file;
   wanted.replace(wanted.find("OUTPUT=/jobs/in/"), 16, "OUTPUT=/jobs/other/");
   wanted.replace(wanted.find("TIME=7"), 6, "TIME=12");
@@ -423,13 +461,16 @@ TEST_F(PropertiesTest, TheSheetAndOutrigSettingsLeaveTheSameFile) {
   const Case cases[] = {
       // The page's protocol step also turns XON/XOFF off; the command changes
       // only the keys it is given.
-      {"another protocol", [](CPlotterWizard* w) { Control<QRadioButton>(w, 1010)->click(); },
+      {"another protocol",
+       [](CPlotterWizard* w) { Control<QRadioButton>(w, 1010)->click(); },
        {"CDriver=Gerber", "XonXoff=off"}},
       {"another baud rate", [](CPlotterWizard* w) { Pick(Control<QComboBox>(w, 1107), "19200"); }, {"Baud=19200"}},
-      {"handshakes off", [](CPlotterWizard* w) {
+      {"handshakes off",
+       [](CPlotterWizard* w) {
          SetCheck(w, 1121, false);
          SetCheck(w, 1123, false);
-       }, {"CtsRts=off", "XonXoff=off"}},
+       },
+       {"CtsRts=off", "XonXoff=off"}},
       {"the values it has", [](CPlotterWizard*) {}, {"Baud=9600"}},
   };
   for (const Case& c : cases) {

@@ -53,10 +53,13 @@ class TestButtonsTest : public PagesTest {
   }
   // The test's window: once its test ended, `check`, then closed.
   void OnTest(ModalDriver& driver, std::function<void(CDeviceTestDlg*)> check) {
-    driver.On<CDeviceTestDlg>("the test's window", [check](CDeviceTestDlg* d) {
-      check(d);
-      d->accept();
-    }, QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return d->Done(); });
+    driver.On<CDeviceTestDlg>(
+        "the test's window",
+        [check](CDeviceTestDlg* d) {
+          check(d);
+          d->accept();
+        },
+        QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return d->Done(); });
   }
   int master_ = -1;
 };
@@ -72,17 +75,21 @@ TEST_F(TestButtonsTest, PropertiesTestsTheValuesThePageShowsWithoutSavingThem) {
   CPlotterWizard wizard(&registry, CPlotterWizard::PropertiesMode{});
   wizard.SetPrompter(&prompter_);
   ModalDriver driver;
-  driver.On<CPlotterWizard>("properties: 19200 baud, then Test", [](CPlotterWizard* w) {
-    Pick(Control<QComboBox>(w, 1107), "19200");
-    w->findChild<QPushButton*>("testDevice")->click();
-  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate); });
+  driver.On<CPlotterWizard>(
+      "properties: 19200 baud, then Test",
+      [](CPlotterWizard* w) {
+        Pick(Control<QComboBox>(w, 1107), "19200");
+        w->findChild<QPushButton*>("testDevice")->click();
+      },
+      {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate); });
   OnTest(driver, [this](CDeviceTestDlg* d) {
     EXPECT_EQ(d->Result().outcome, manager::TestOutcome::Sent) << manager::EnglishText(d->Result().note);
     EXPECT_EQ(Arrived(), "IN;");
     EXPECT_EQ(SpeedSeen(), B19200) << "the baud rate the page shows, not the stored one";
   });
-  driver.On<CPlotterWizard>("properties again: Cancel", [](CPlotterWizard* w) { w->reject(); }, {},
-                            [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate); });
+  driver.On<CPlotterWizard>(
+      "properties again: Cancel", [](CPlotterWizard* w) { w->reject(); }, {},
+      [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate); });
   driver.Start();
   wizard.exec();
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -95,23 +102,28 @@ TEST_F(TestButtonsTest, TheAddWizardsLastPageTestsTheDeviceBeingAdded) {
   CPlotterWizard wizard(&registry);
   wizard.SetPrompter(&prompter_);
   ModalDriver driver;
-  driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { w->next(); }, {},
-                            [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
-  driver.On<CPlotterWizard>("communication: COM1: at 38400", [](CPlotterWizard* w) {
-    Pick(Control<QComboBox>(w, 1101), "COM1:");
-    Pick(Control<QComboBox>(w, 1107), "38400");
-    w->next();
-  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
-  driver.On<CPlotterWizard>("name page: Test", [](CPlotterWizard* w) {
-    w->findChild<QPushButton*>("testDevice")->click();
-  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName); });
+  driver.On<CPlotterWizard>(
+      "location", [](CPlotterWizard* w) { w->next(); }, {},
+      [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>(
+      "communication: COM1: at 38400",
+      [](CPlotterWizard* w) {
+        Pick(Control<QComboBox>(w, 1101), "COM1:");
+        Pick(Control<QComboBox>(w, 1107), "38400");
+        w->next();
+      },
+      {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>(
+      "name page: Test", [](CPlotterWizard* w) { w->findChild<QPushButton*>("testDevice")->click(); }, {},
+      [](CPlotterWizard* w) { return OnPage(w, ui::kPageName); });
   OnTest(driver, [this](CDeviceTestDlg* d) {
     EXPECT_EQ(d->Result().outcome, manager::TestOutcome::Sent) << manager::EnglishText(d->Result().note);
     EXPECT_EQ(Arrived(), "IN;");
     EXPECT_EQ(SpeedSeen(), B38400);
   });
-  driver.On<CPlotterWizard>("name page again: Cancel", [](CPlotterWizard* w) { w->reject(); }, {},
-                            [](CPlotterWizard* w) { return OnPage(w, ui::kPageName); });
+  driver.On<CPlotterWizard>(
+      "name page again: Cancel", [](CPlotterWizard* w) { w->reject(); }, {},
+      [](CPlotterWizard* w) { return OnPage(w, ui::kPageName); });
   driver.Start();
   wizard.exec();
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();

@@ -35,35 +35,47 @@ TEST_F(PagesKeyboardTest, EnterWalksTheAddWizardToItsEnd) {
   CPlotterWizard wizard(&registry);
   wizard.SetPrompter(&prompter_);
   ModalDriver driver;
-  driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) {
-    QApplication::setActiveWindow(w);
-    QTest::keyClick(w, Qt::Key_Tab);
-    Enter(w);
-  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
-  driver.On<CPlotterWizard>("communication: Alt+P reaches the port, Enter goes on", [](CPlotterWizard* w) {
-    QTest::keyClick(w->windowHandle(), Qt::Key_P, Qt::AltModifier);
-    EXPECT_EQ(QApplication::focusWidget(), Control<QComboBox>(w, 1101)) << "Alt+P: the port list";
-    Control<QCheckBox>(w, 167)->click();
-    Enter(w);
-  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
-  driver.On<CPlotterWizard>("nesting", [in, out](CPlotterWizard* w) {
-    Control<QLineEdit>(w, 169)->setText(QString::fromStdString(in));
-    auto* output = Control<QLineEdit>(w, 171);
-    ASSERT_NE(output, nullptr);
-    output->setText(QString::fromStdString(out));
-    output->setFocus();
-    Enter(w);
-  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNesting) && CanPress(w, QWizard::NextButton); });
-  driver.On<CPlotterWizard>("name: Enter is Finish", [](CPlotterWizard* w) {
-    QTest::keyClick(w->windowHandle(), Qt::Key_P, Qt::AltModifier);
-    auto* name = Control<QLineEdit>(w, 1015);
-    ASSERT_EQ(QApplication::focusWidget(), name) << "Alt+P: the name";
-    name->selectAll();
-    QTest::keyClicks(name, "Nest");
-    Enter(w);
-    // While the spooler file is missing the first press only makes it.
-    if (w->isVisible()) Enter(w);
-  }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
+  driver.On<CPlotterWizard>(
+      "location",
+      [](CPlotterWizard* w) {
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(w, Qt::Key_Tab);
+        Enter(w);
+      },
+      {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>(
+      "communication: Alt+P reaches the port, Enter goes on",
+      [](CPlotterWizard* w) {
+        QTest::keyClick(w->windowHandle(), Qt::Key_P, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), Control<QComboBox>(w, 1101)) << "Alt+P: the port list";
+        Control<QCheckBox>(w, 167)->click();
+        Enter(w);
+      },
+      {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>(
+      "nesting",
+      [in, out](CPlotterWizard* w) {
+        Control<QLineEdit>(w, 169)->setText(QString::fromStdString(in));
+        auto* output = Control<QLineEdit>(w, 171);
+        ASSERT_NE(output, nullptr);
+        output->setText(QString::fromStdString(out));
+        output->setFocus();
+        Enter(w);
+      },
+      {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNesting) && CanPress(w, QWizard::NextButton); });
+  driver.On<CPlotterWizard>(
+      "name: Enter is Finish",
+      [](CPlotterWizard* w) {
+        QTest::keyClick(w->windowHandle(), Qt::Key_P, Qt::AltModifier);
+        auto* name = Control<QLineEdit>(w, 1015);
+        ASSERT_EQ(QApplication::focusWidget(), name) << "Alt+P: the name";
+        name->selectAll();
+        QTest::keyClicks(name, "Nest");
+        Enter(w);
+        // While the spooler file is missing the first press only makes it.
+        if (w->isVisible()) Enter(w);
+      },
+      {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
   driver.Start();
   wizard.exec();
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();

@@ -143,31 +143,38 @@ class NameBadInputTest : public PagesTest {
     wizard.SetPrompter(&prompter_);
     Seen seen;
     ModalDriver driver;
-    driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) {
-      QApplication::setActiveWindow(w);
-      w->next();
-    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
-    driver.On<CPlotterWizard>("communication", [](CPlotterWizard* w) { w->next(); }, {},
-                              [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
-    driver.On<CPlotterWizard>("name page", [&](CPlotterWizard* w) {
-      auto* edit = Control<QLineEdit>(w, 1015);
-      edit->setText(name);
-      emit edit->textEdited(name);
-      if (!folder.empty()) Control<QLineEdit>(w, 1019)->setText(QString::fromStdString(folder));
-      auto* shared = Control<QCheckBox>(w, 1126);
-      if (share) {
-        EXPECT_TRUE(shared->isEnabled()) << "sharing is offered";
-        shared->setChecked(true);
-      }
-      w->button(QWizard::FinishButton)->click();
-      if (w->isVisible() && prompter_.asked().empty()) w->button(QWizard::FinishButton)->click();
-      seen.stayed = w->isVisible() && OnPage(w, ui::kPageName);
-      if (seen.stayed) {
-        seen.folderText = Control<QLineEdit>(w, 1019)->text();
-        seen.nameHasFocus = QApplication::focusWidget() == edit;
-        w->reject();
-      }
-    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
+    driver.On<CPlotterWizard>(
+        "location",
+        [](CPlotterWizard* w) {
+          QApplication::setActiveWindow(w);
+          w->next();
+        },
+        {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+    driver.On<CPlotterWizard>(
+        "communication", [](CPlotterWizard* w) { w->next(); }, {},
+        [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+    driver.On<CPlotterWizard>(
+        "name page",
+        [&](CPlotterWizard* w) {
+          auto* edit = Control<QLineEdit>(w, 1015);
+          edit->setText(name);
+          emit edit->textEdited(name);
+          if (!folder.empty()) Control<QLineEdit>(w, 1019)->setText(QString::fromStdString(folder));
+          auto* shared = Control<QCheckBox>(w, 1126);
+          if (share) {
+            EXPECT_TRUE(shared->isEnabled()) << "sharing is offered";
+            shared->setChecked(true);
+          }
+          w->button(QWizard::FinishButton)->click();
+          if (w->isVisible() && prompter_.asked().empty()) w->button(QWizard::FinishButton)->click();
+          seen.stayed = w->isVisible() && OnPage(w, ui::kPageName);
+          if (seen.stayed) {
+            seen.folderText = Control<QLineEdit>(w, 1019)->text();
+            seen.nameHasFocus = QApplication::focusWidget() == edit;
+            w->reject();
+          }
+        },
+        {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
     driver.Start();
     seen.finished = wizard.exec() == QDialog::Accepted && wizard.Finished();
     EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -183,7 +190,8 @@ class NameBadInputTest : public PagesTest {
 
 TEST_F(NameBadInputTest, BadNamesAreRefusedBeforeAnyFolderIsMade) {
   const std::string tooLongForAFolder =
-      "The name is too long for a queue folder: a folder name holds at most 255 characters.\nPlease type a shorter name.";
+      "The name is too long for a queue folder: a folder name holds at most 255 characters.\nPlease type a shorter "
+      "name.";
   const std::string tooLongToShare =
       "The name is too long to be shared: a share name holds at most 80 characters.\nPlease type a shorter name.";
   struct Case {
@@ -266,8 +274,8 @@ TEST_F(NameBadInputTest, FoldersThatCannotBeMadeLeaveNothingBehind) {
 
   struct Case {
     const char* label;
-    std::string queueFolder;       // the folder text; missing, so the page asks first
-    std::string mustNotExist;      // the outermost folder the page would make
+    std::string queueFolder;           // the folder text; missing, so the page asks first
+    std::string mustNotExist;          // the outermost folder the page would make
     std::function<Refusal()> prepare;  // null: nothing to prepare
   };
   const Case cases[] = {
@@ -276,8 +284,7 @@ TEST_F(NameBadInputTest, FoldersThatCannotBeMadeLeaveNothingBehind) {
        [&] { return ReadOnlyFolder(sandbox_ / "readonly"); }},
       // Room for one more folder: the queue folder is made, the device's is
       // refused, and the queue folder is taken back.
-      {"a full disk", sandbox_ / "full/Q", sandbox_ / "full/Q",
-       [&] { return FullDisk(sandbox_ / "full", 1); }},
+      {"a full disk", sandbox_ / "full/Q", sandbox_ / "full/Q", [&] { return FullDisk(sandbox_ / "full", 1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -72,38 +72,52 @@ TEST_F(NetQualityTest, TheWindowWorksWhileTheNetworkNeverAnswersAndStopEndsTheWa
   DeviceRegistry registry("Plot");
   Load(registry);
   int ticks = 0;
-  Run([&](ModalDriver& driver) {
-    driver.On<CPlotterWizard>("start the walk", [](CPlotterWizard* w) {
-      auto* network = Tree(w)->topLevelItem(0);
-      Tree(w)->clearSelection();
-      network->setSelected(true);
-      QTest::keyClick(Tree(w), Qt::Key_Return);
-    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect); });
-    // Reached only because the walk lets the event loop run.
-    driver.On<CPlotterWizard>("events go on while it waits", [&](CPlotterWizard* w) {
-      EXPECT_TRUE(Page(w)->Walking());
-      // Timers fire, typing reaches the edit, the window paints.
-      QTimer::singleShot(0, w, [&ticks] { ++ticks; });
-      QTest::keyClicks(Control<QLineEdit>(w, 1208), "PC7");
-      EXPECT_FALSE(w->grab().isNull());
-      // Neither Cancel, Escape nor a second walk ends or disturbs it.
-      EXPECT_FALSE(w->button(QWizard::CancelButton)->isEnabled());
-      QTest::keyClick(w, Qt::Key_Escape);
-      EXPECT_TRUE(w->isVisible());
-      QTest::keyClick(Tree(w), Qt::Key_Return);
-      EXPECT_FALSE(Control<QPushButton>(w, 1209)->isEnabled());
-    }, {}, [this](CPlotterWizard*) { return network_.waiting.load(); });
-    driver.On<CPlotterWizard>("press Stop", [&](CPlotterWizard* w) {
-      EXPECT_EQ(ticks, 1);
-      EXPECT_EQ(Control<QLineEdit>(w, 1208)->text(), "PC7");
-      QTest::mouseClick(Control<QPushButton>(w, 1210), Qt::LeftButton);
-    }, {}, [this](CPlotterWizard* w) { return network_.waiting.load() && Page(w)->Walking(); });
-    driver.On<CPlotterWizard>("after the walk", [](CPlotterWizard* w) {
-      EXPECT_EQ(Tree(w)->topLevelItem(0)->childCount(), 0);
-      EXPECT_TRUE(Control<QPushButton>(w, 1209)->isEnabled());
-      w->reject();
-    }, {}, [](CPlotterWizard* w) { return !Page(w)->Walking() && w->button(QWizard::CancelButton)->isEnabled(); });
-  }, registry);
+  Run(
+      [&](ModalDriver& driver) {
+        driver.On<CPlotterWizard>(
+            "start the walk",
+            [](CPlotterWizard* w) {
+              auto* network = Tree(w)->topLevelItem(0);
+              Tree(w)->clearSelection();
+              network->setSelected(true);
+              QTest::keyClick(Tree(w), Qt::Key_Return);
+            },
+            {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect); });
+        // Reached only because the walk lets the event loop run.
+        driver.On<CPlotterWizard>(
+            "events go on while it waits",
+            [&](CPlotterWizard* w) {
+              EXPECT_TRUE(Page(w)->Walking());
+              // Timers fire, typing reaches the edit, the window paints.
+              QTimer::singleShot(0, w, [&ticks] { ++ticks; });
+              QTest::keyClicks(Control<QLineEdit>(w, 1208), "PC7");
+              EXPECT_FALSE(w->grab().isNull());
+              // Neither Cancel, Escape nor a second walk ends or disturbs it.
+              EXPECT_FALSE(w->button(QWizard::CancelButton)->isEnabled());
+              QTest::keyClick(w, Qt::Key_Escape);
+              EXPECT_TRUE(w->isVisible());
+              QTest::keyClick(Tree(w), Qt::Key_Return);
+              EXPECT_FALSE(Control<QPushButton>(w, 1209)->isEnabled());
+            },
+            {}, [this](CPlotterWizard*) { return network_.waiting.load(); });
+        driver.On<CPlotterWizard>(
+            "press Stop",
+            [&](CPlotterWizard* w) {
+              EXPECT_EQ(ticks, 1);
+              EXPECT_EQ(Control<QLineEdit>(w, 1208)->text(), "PC7");
+              QTest::mouseClick(Control<QPushButton>(w, 1210), Qt::LeftButton);
+            },
+            {}, [this](CPlotterWizard* w) { return network_.waiting.load() && Page(w)->Walking(); });
+        driver.On<CPlotterWizard>(
+            "after the walk",
+            [](CPlotterWizard* w) {
+              EXPECT_EQ(Tree(w)->topLevelItem(0)->childCount(), 0);
+              EXPECT_TRUE(Control<QPushButton>(w, 1209)->isEnabled());
+              w->reject();
+            },
+            {}, [](CPlotterWizard* w) { return !Page(w)->Walking() && w->button(QWizard::CancelButton)->isEnabled(); });
+      },
+      registry);
   EXPECT_FALSE(network_.waiting.load());
   EXPECT_TRUE(prompter_.asked().empty()) << "a stopped walk says nothing";
 }
@@ -144,46 +158,60 @@ TEST_F(NetQualityTest, ConnectingRunsBesideTheWindowAndStopOrCancelEndsIt) {
     DeviceRegistry registry("Plot");
     Load(registry);
     qint64 stopMs = -1;
-    const bool finished = Run([&](ModalDriver& driver) {
-      driver.On<CPlotterWizard>("connect", [](CPlotterWizard* w) {
-        Control<QLineEdit>(w, 1208)->setText("pc6");
-        Control<QPushButton>(w, 1209)->click();
-      }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect); });
-      driver.On<CPlotterWizard>("the window works while it waits", [&](CPlotterWizard* w) {
-        ui::CNetConnect* page = Page(w);
-        EXPECT_TRUE(page->Busy());
-        EXPECT_EQ(page->StatusText(), "Connecting to \\\\PC6...");
-        EXPECT_TRUE(w->findChild<QWidget*>("busy")->isVisible()) << "busy is shown";
-        EXPECT_TRUE(Control<QPushButton>(w, 1210)->isEnabled());
-        EXPECT_FALSE(Control<QPushButton>(w, 1209)->isEnabled());
-        EXPECT_FALSE(w->button(QWizard::BackButton)->isEnabled());
-        EXPECT_TRUE(w->button(QWizard::CancelButton)->isEnabled());
-        QTest::keyClicks(Control<QLineEdit>(w, 1208), "x");
-        EXPECT_EQ(Control<QLineEdit>(w, 1208)->text(), "pc6x") << "typed keys arrive";
-        EXPECT_FALSE(w->grab().isNull());
-        QElapsedTimer clock;
-        clock.start();
-        if (c.cancel) {
-          w->button(QWizard::CancelButton)->click();
-          EXPECT_FALSE(silent.waiting.load()) << "Cancel waited for the call to end";
-          EXPECT_FALSE(w->isVisible());
-        } else {
-          QTest::mouseClick(Control<QPushButton>(w, 1210), Qt::LeftButton);
-          EXPECT_TRUE(WaitForNetworkPage(w));
-        }
-        stopMs = clock.elapsed();
-      }, {}, [&silent](CPlotterWizard*) { return silent.waiting.load(); });
-      if (c.cancel) return;
-      driver.On<CPlotterWizard>("after Stop", [](CPlotterWizard* w) {
-        EXPECT_TRUE(Tree(w)->findItems("PC6", Qt::MatchExactly).isEmpty()) << "nothing half done";
-        EXPECT_EQ(Page(w)->StatusText(), "Stopped. Nothing was added.");
-        EXPECT_TRUE(Control<QPushButton>(w, 1209)->isEnabled());
-        EXPECT_FALSE(Control<QPushButton>(w, 1210)->isEnabled());
-        EXPECT_FALSE(w->findChild<QWidget*>("busy")->isVisible());
-        EXPECT_TRUE(w->button(QWizard::BackButton)->isEnabled());
-        w->reject();
-      }, {}, [&stopMs](CPlotterWizard* w) { return stopMs >= 0 && OnPage(w, ui::kPageNetConnect) && !Page(w)->Busy(); });
-    }, registry);
+    const bool finished = Run(
+        [&](ModalDriver& driver) {
+          driver.On<CPlotterWizard>(
+              "connect",
+              [](CPlotterWizard* w) {
+                Control<QLineEdit>(w, 1208)->setText("pc6");
+                Control<QPushButton>(w, 1209)->click();
+              },
+              {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect); });
+          driver.On<CPlotterWizard>(
+              "the window works while it waits",
+              [&](CPlotterWizard* w) {
+                ui::CNetConnect* page = Page(w);
+                EXPECT_TRUE(page->Busy());
+                EXPECT_EQ(page->StatusText(), "Connecting to \\\\PC6...");
+                EXPECT_TRUE(w->findChild<QWidget*>("busy")->isVisible()) << "busy is shown";
+                EXPECT_TRUE(Control<QPushButton>(w, 1210)->isEnabled());
+                EXPECT_FALSE(Control<QPushButton>(w, 1209)->isEnabled());
+                EXPECT_FALSE(w->button(QWizard::BackButton)->isEnabled());
+                EXPECT_TRUE(w->button(QWizard::CancelButton)->isEnabled());
+                QTest::keyClicks(Control<QLineEdit>(w, 1208), "x");
+                EXPECT_EQ(Control<QLineEdit>(w, 1208)->text(), "pc6x") << "typed keys arrive";
+                EXPECT_FALSE(w->grab().isNull());
+                QElapsedTimer clock;
+                clock.start();
+                if (c.cancel) {
+                  w->button(QWizard::CancelButton)->click();
+                  EXPECT_FALSE(silent.waiting.load()) << "Cancel waited for the call to end";
+                  EXPECT_FALSE(w->isVisible());
+                } else {
+                  QTest::mouseClick(Control<QPushButton>(w, 1210), Qt::LeftButton);
+                  EXPECT_TRUE(WaitForNetworkPage(w));
+                }
+                stopMs = clock.elapsed();
+              },
+              {}, [&silent](CPlotterWizard*) { return silent.waiting.load(); });
+          if (c.cancel) return;
+          driver.On<CPlotterWizard>(
+              "after Stop",
+              [](CPlotterWizard* w) {
+                EXPECT_TRUE(Tree(w)->findItems("PC6", Qt::MatchExactly).isEmpty()) << "nothing half done";
+                EXPECT_EQ(Page(w)->StatusText(), "Stopped. Nothing was added.");
+                EXPECT_TRUE(Control<QPushButton>(w, 1209)->isEnabled());
+                EXPECT_FALSE(Control<QPushButton>(w, 1210)->isEnabled());
+                EXPECT_FALSE(w->findChild<QWidget*>("busy")->isVisible());
+                EXPECT_TRUE(w->button(QWizard::BackButton)->isEnabled());
+                w->reject();
+              },
+              {},
+              [&stopMs](CPlotterWizard* w) {
+                return stopMs >= 0 && OnPage(w, ui::kPageNetConnect) && !Page(w)->Busy();
+              });
+        },
+        registry);
     EXPECT_FALSE(finished);
     EXPECT_FALSE(silent.waiting.load());
     EXPECT_TRUE(prompter_.asked().empty()) << "a stopped connection says nothing";
@@ -200,8 +228,9 @@ TEST_F(NetQualityTest, AComputerWithHundredsOfQueuesIsListedWhole) {
   for (int i = 0; i < kQueues; ++i) {
     const std::string q = "Queue " + std::to_string(i);
     text += q + "=Plot\r\n";
-    sections += "[\\\\PC7\\" + q + "]\r\nType=Plot\r\nDBFolder=C:\\Q\\" + std::to_string(i) + "\r\nDBFolderRemote=\\\\PC7\\Q" +
-                std::to_string(i) + "\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=KORVAL.EXE\r\nLine=COM" +
+    sections += "[\\\\PC7\\" + q + "]\r\nType=Plot\r\nDBFolder=C:\\Q\\" + std::to_string(i) +
+                "\r\nDBFolderRemote=\\\\PC7\\Q" + std::to_string(i) +
+                "\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=KORVAL.EXE\r\nLine=COM" +
                 std::to_string(i % 4 + 1) + ":\r\nCDriver=HPGL-LIN\r\n";
   }
   remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini", text + sections);
@@ -209,37 +238,45 @@ TEST_F(NetQualityTest, AComputerWithHundredsOfQueuesIsListedWhole) {
   DeviceRegistry registry("Plot");
   Load(registry);
   qint64 connectMs = -1;
-  const bool finished = Run([&](ModalDriver& driver) {
-    driver.On<CPlotterWizard>("connect", [&](CPlotterWizard* w) {
-      QElapsedTimer clock;
-      clock.start();
-      ASSERT_TRUE(ConnectTo(w, "PC7"));
-      connectMs = clock.elapsed();
-      const auto found = Tree(w)->findItems("PC7", Qt::MatchExactly);
-      ASSERT_EQ(found.size(), 1);
-      QTreeWidgetItem* pc7 = found[0];
-      ASSERT_EQ(pc7->childCount(), kQueues);
-      for (int i = 0; i < kQueues; ++i) {
-        ASSERT_EQ(pc7->child(i)->text(0).toStdString(), "Queue " + std::to_string(i)) << "row " << i;
-      }
-      // The last row can be reached and chosen from the keyboard.
-      Tree(w)->setFocus();
-      Tree(w)->setCurrentItem(pc7->child(0));
-      QTest::keyClick(Tree(w), Qt::Key_End);
-      EXPECT_EQ(Tree(w)->currentItem(), pc7->child(kQueues - 1));
-      Tree(w)->clearSelection();
-      pc7->child(kQueues - 1)->setSelected(true);
-      Tree(w)->scrollToItem(pc7->child(kQueues - 1));
-      EXPECT_TRUE(Tree(w)->visualItemRect(pc7->child(kQueues - 1)).isValid()) << "scrolled into view";
-    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect); });
-    driver.On<CPlotterWizard>("finish on the last queue", [](CPlotterWizard* w) {
-      // While the spooler file is missing the first press only makes it.
-      w->button(QWizard::FinishButton)->click();
-      if (w->isVisible()) w->button(QWizard::FinishButton)->click();
-      EXPECT_FALSE(w->isVisible());
-      if (w->isVisible()) w->reject();
-    }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect) && CanPress(w, QWizard::FinishButton); });
-  }, registry);
+  const bool finished = Run(
+      [&](ModalDriver& driver) {
+        driver.On<CPlotterWizard>(
+            "connect",
+            [&](CPlotterWizard* w) {
+              QElapsedTimer clock;
+              clock.start();
+              ASSERT_TRUE(ConnectTo(w, "PC7"));
+              connectMs = clock.elapsed();
+              const auto found = Tree(w)->findItems("PC7", Qt::MatchExactly);
+              ASSERT_EQ(found.size(), 1);
+              QTreeWidgetItem* pc7 = found[0];
+              ASSERT_EQ(pc7->childCount(), kQueues);
+              for (int i = 0; i < kQueues; ++i) {
+                ASSERT_EQ(pc7->child(i)->text(0).toStdString(), "Queue " + std::to_string(i)) << "row " << i;
+              }
+              // The last row can be reached and chosen from the keyboard.
+              Tree(w)->setFocus();
+              Tree(w)->setCurrentItem(pc7->child(0));
+              QTest::keyClick(Tree(w), Qt::Key_End);
+              EXPECT_EQ(Tree(w)->currentItem(), pc7->child(kQueues - 1));
+              Tree(w)->clearSelection();
+              pc7->child(kQueues - 1)->setSelected(true);
+              Tree(w)->scrollToItem(pc7->child(kQueues - 1));
+              EXPECT_TRUE(Tree(w)->visualItemRect(pc7->child(kQueues - 1)).isValid()) << "scrolled into view";
+            },
+            {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect); });
+        driver.On<CPlotterWizard>(
+            "finish on the last queue",
+            [](CPlotterWizard* w) {
+              // While the spooler file is missing the first press only makes it.
+              w->button(QWizard::FinishButton)->click();
+              if (w->isVisible()) w->button(QWizard::FinishButton)->click();
+              EXPECT_FALSE(w->isVisible());
+              if (w->isVisible()) w->reject();
+            },
+            {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect) && CanPress(w, QWizard::FinishButton); });
+      },
+      registry);
   EXPECT_TRUE(finished);
   std::cout << "connect with " << kQueues << " queues: " << connectMs << " ms\n";
   const std::string file = SpoolerText();

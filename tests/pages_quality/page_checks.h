@@ -52,7 +52,8 @@ inline std::vector<std::string> PageProblems(QWidget* page) {
     if (const auto* l = qobject_cast<QLabel*>(w); l && !text.isEmpty()) {
       const bool cut = l->wordWrap() ? l->heightForWidth(l->width()) > l->height() : l->sizeHint().width() > l->width();
       if (cut) problems.push_back(name + " is cut off: " + text.toStdString());
-      if (Mnemonic(text).isNull() && l->buddy() != nullptr) problems.push_back(name + " names a control without a mnemonic");
+      if (Mnemonic(text).isNull() && l->buddy() != nullptr)
+        problems.push_back(name + " names a control without a mnemonic");
       if (!Mnemonic(text).isNull()) {
         QWidget* buddy = l->buddy();
         if (buddy == nullptr) {
@@ -73,8 +74,7 @@ inline std::vector<std::string> PageProblems(QWidget* page) {
     // Siblings: the layout must keep them apart.
     for (QWidget* other : widgets) {
       if (other <= w || other->parentWidget() != w->parentWidget() || !other->isVisibleTo(page)) continue;
-      if (w->geometry().intersects(other->geometry()))
-        problems.push_back(name + " overlaps " + Describe(other));
+      if (w->geometry().intersects(other->geometry())) problems.push_back(name + " overlaps " + Describe(other));
     }
   }
   // Tab follows the reading order: never back up to a control above.

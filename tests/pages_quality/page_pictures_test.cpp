@@ -30,19 +30,28 @@ const char* const kKinds[] = {"Plot", "Print", "Engrave"};
 
 std::string RemoteFile(const std::string& kind) {
   return "[Computers]\r\nPC7=Local\r\n"
-         "[\\\\PC7]\r\nCutter=" + kind + "\r\nBig Plotter=" + kind + "\r\n"
-         "[\\\\PC7\\Cutter]\r\nType=" + kind + "\r\nDBFolder=C:\\Q\\Cutter\r\nDBFolderRemote=\\\\PC7\\Cutter\r\n"
+         "[\\\\PC7]\r\nCutter=" +
+         kind + "\r\nBig Plotter=" + kind +
+         "\r\n"
+         "[\\\\PC7\\Cutter]\r\nType=" +
+         kind +
+         "\r\nDBFolder=C:\\Q\\Cutter\r\nDBFolderRemote=\\\\PC7\\Cutter\r\n"
          "DriverName=Gerber\r\nMachineModel=Gerber\r\nServer=Ferrow.exe\r\nLine=COM1:\r\nCDriver=Gerber\r\n"
-         "[\\\\PC7\\Big Plotter]\r\nType=" + kind + "\r\nDBFolder=C:\\Q\\Big\r\nDBFolderRemote=\\\\PC7\\Big Plotter\r\n"
+         "[\\\\PC7\\Big Plotter]\r\nType=" +
+         kind +
+         "\r\nDBFolder=C:\\Q\\Big\r\nDBFolderRemote=\\\\PC7\\Big Plotter\r\n"
          "DriverName=Others\r\nMachineModel=Plotters\r\nServer=KORVAL.EXE\r\nLine=COM2:\r\nCDriver=HPGL-LIN\r\n";
 }
 
 std::string LocalFile(const std::string& kind) {
   return "[Computers]\r\nTESTPC=Local\r\n"
          "[\\\\TESTPC]\r\nCutter=Cutter on COM1:\r\n"
-         "[\\\\TESTPC\\Cutter]\r\nType=" + kind + "\r\nDBFolder=/q/Cutter\r\nDriverName=Others\r\n"
+         "[\\\\TESTPC\\Cutter]\r\nType=" +
+         kind +
+         "\r\nDBFolder=/q/Cutter\r\nDriverName=Others\r\n"
          "MachineModel=Plotters\r\nServer=KORVAL.EXE\r\nLine=COM1:\r\nCDriver=HPGL-LIN\r\n"
-         "Baud=9600\r\nParity=None\r\nDataBits=8\r\nStopBits=1\r\nDtr=FALSE\r\nRts=TRUE\r\nCtsRts=TRUE\r\nXonXoff=TRUE\r\n";
+         "Baud=9600\r\nParity=None\r\nDataBits=8\r\nStopBits=1\r\nDtr=FALSE\r\nRts=TRUE\r\nCtsRts=TRUE\r\nXonXoff="
+         "TRUE\r\n";
 }
 
 class PagePicturesTest : public PagesTest {
@@ -88,25 +97,35 @@ TEST_F(PagePicturesTest, AddModePagesOfEachKind) {
   for (const std::string kind : kKinds) {
     SCOPED_TRACE(kind);
     Run(kind, [&](ModalDriver& driver) {
-      driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { w->next(); }, {},
-                                [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
-      driver.On<CPlotterWizard>("communication", [&](CPlotterWizard* w) {
-        Picture(w, "communication-add-" + kind);
-        Control<QCheckBox>(w, 167)->click();
-        Picture(w, "communication-add-nesting-" + kind);
-        w->next();
-      }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
-      driver.On<CPlotterWizard>("nesting", [&](CPlotterWizard* w) {
-        Picture(w, "nesting-" + kind);
-        // Both folders are needed to go on.
-        Control<QLineEdit>(w, 169)->setText("/srv/markers");
-        Control<QLineEdit>(w, 171)->setText("/srv/nested");
-        w->next();
-      }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNesting) && CanPress(w, QWizard::NextButton); });
-      driver.On<CPlotterWizard>("name", [&](CPlotterWizard* w) {
-        Picture(w, "name-" + kind);
-        w->reject();
-      }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
+      driver.On<CPlotterWizard>(
+          "location", [](CPlotterWizard* w) { w->next(); }, {},
+          [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+      driver.On<CPlotterWizard>(
+          "communication",
+          [&](CPlotterWizard* w) {
+            Picture(w, "communication-add-" + kind);
+            Control<QCheckBox>(w, 167)->click();
+            Picture(w, "communication-add-nesting-" + kind);
+            w->next();
+          },
+          {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+      driver.On<CPlotterWizard>(
+          "nesting",
+          [&](CPlotterWizard* w) {
+            Picture(w, "nesting-" + kind);
+            // Both folders are needed to go on.
+            Control<QLineEdit>(w, 169)->setText("/srv/markers");
+            Control<QLineEdit>(w, 171)->setText("/srv/nested");
+            w->next();
+          },
+          {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNesting) && CanPress(w, QWizard::NextButton); });
+      driver.On<CPlotterWizard>(
+          "name",
+          [&](CPlotterWizard* w) {
+            Picture(w, "name-" + kind);
+            w->reject();
+          },
+          {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
     });
   }
   EXPECT_EQ(pictures, 12);
@@ -117,12 +136,19 @@ TEST_F(PagePicturesTest, PropertiesModeOfEachKind) {
     SCOPED_TRACE(kind);
     std::filesystem::create_directories(SpoolerFolder());
     WriteWholeFile(SpoolerFile(), LocalFile(kind));
-    Run(kind, [&](ModalDriver& driver) {
-      driver.On<CPlotterWizard>("properties", [&](CPlotterWizard* w) {
-        Picture(w, "communication-properties-" + kind);
-        w->reject();
-      }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::FinishButton); });
-    }, true);
+    Run(
+        kind,
+        [&](ModalDriver& driver) {
+          driver.On<CPlotterWizard>(
+              "properties",
+              [&](CPlotterWizard* w) {
+                Picture(w, "communication-properties-" + kind);
+                w->reject();
+              },
+              {},
+              [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::FinishButton); });
+        },
+        true);
   }
   EXPECT_EQ(pictures, 3);
 }
@@ -132,24 +158,33 @@ TEST_F(PagePicturesTest, NetworkPageWithAComputerAndItsQueues) {
     SCOPED_TRACE(kind);
     remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini", RemoteFile(kind));
     Run(kind, [&](ModalDriver& driver) {
-      driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) {
-        Control<QRadioButton>(w, 1014)->click();
-        w->next();
-      }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
-      driver.On<CPlotterWizard>("network", [&](CPlotterWizard* w) {
-        Picture(w, "network-empty-" + kind);
-        ASSERT_TRUE(ConnectTo(w, "pc7"));
-        auto* tree = Control<QTreeWidget>(w, 1125);
-        const auto found = tree->findItems("PC7", Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        ASSERT_EQ(found[0]->childCount(), 2);
-        tree->clearSelection();
-        found[0]->child(1)->setSelected(true);
-      }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect); });
-      driver.On<CPlotterWizard>("a queue of another computer", [&](CPlotterWizard* w) {
-        Picture(w, "network-" + kind);
-        w->reject();
-      }, {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect) && CanPress(w, QWizard::FinishButton); });
+      driver.On<CPlotterWizard>(
+          "location",
+          [](CPlotterWizard* w) {
+            Control<QRadioButton>(w, 1014)->click();
+            w->next();
+          },
+          {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+      driver.On<CPlotterWizard>(
+          "network",
+          [&](CPlotterWizard* w) {
+            Picture(w, "network-empty-" + kind);
+            ASSERT_TRUE(ConnectTo(w, "pc7"));
+            auto* tree = Control<QTreeWidget>(w, 1125);
+            const auto found = tree->findItems("PC7", Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            ASSERT_EQ(found[0]->childCount(), 2);
+            tree->clearSelection();
+            found[0]->child(1)->setSelected(true);
+          },
+          {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect); });
+      driver.On<CPlotterWizard>(
+          "a queue of another computer",
+          [&](CPlotterWizard* w) {
+            Picture(w, "network-" + kind);
+            w->reject();
+          },
+          {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect) && CanPress(w, QWizard::FinishButton); });
     });
   }
   EXPECT_EQ(pictures, 6);

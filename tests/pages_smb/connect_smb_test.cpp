@@ -75,29 +75,38 @@ TEST_F(ConnectSmbTest, ADeviceOfPc7ThroughTheWizardAndThroughOutrigConnect) {
     auto canFinish = [](CPlotterWizard* w) {
       return w->currentId() == ui::kPageNetConnect && w->button(QWizard::FinishButton)->isEnabled();
     };
-    driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) {
-      Control<QRadioButton>(w, 1014)->click();
-      w->next();
-    }, {}, [](CPlotterWizard* w) { return w->currentId() == ui::kPageLocation && w->button(QWizard::NextButton)->isEnabled(); });
-    driver.On<CPlotterWizard>("connect", [](CPlotterWizard* w) {
-      Control<QLineEdit>(w, 1208)->setText("pc7");
-      Control<QPushButton>(w, 1209)->click();
-      // The computer is asked beside the window: wait for its answer.
-      auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
-      ASSERT_NE(page, nullptr);
-      QElapsedTimer clock;
-      clock.start();
-      while (page->Busy() && clock.elapsed() < 10000) QTest::qWait(2);
-      ASSERT_FALSE(page->Busy());
-      auto found = Control<QTreeWidget>(w, 1125)->findItems("Cutter", Qt::MatchExactly | Qt::MatchRecursive);
-      ASSERT_EQ(found.size(), 1);
-      EXPECT_EQ(found.front()->parent()->text(0), "PC7");
-      EXPECT_EQ(found.front()->parent()->childCount(), 1);
-      Control<QTreeWidget>(w, 1125)->clearSelection();
-      found.front()->setSelected(true);
-    }, {}, netPage);
-    driver.On<CPlotterWizard>("finish", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); }, {},
-                              canFinish);
+    driver.On<CPlotterWizard>(
+        "location",
+        [](CPlotterWizard* w) {
+          Control<QRadioButton>(w, 1014)->click();
+          w->next();
+        },
+        {},
+        [](CPlotterWizard* w) {
+          return w->currentId() == ui::kPageLocation && w->button(QWizard::NextButton)->isEnabled();
+        });
+    driver.On<CPlotterWizard>(
+        "connect",
+        [](CPlotterWizard* w) {
+          Control<QLineEdit>(w, 1208)->setText("pc7");
+          Control<QPushButton>(w, 1209)->click();
+          // The computer is asked beside the window: wait for its answer.
+          auto* page = qobject_cast<ui::CNetConnect*>(w->currentPage());
+          ASSERT_NE(page, nullptr);
+          QElapsedTimer clock;
+          clock.start();
+          while (page->Busy() && clock.elapsed() < 10000) QTest::qWait(2);
+          ASSERT_FALSE(page->Busy());
+          auto found = Control<QTreeWidget>(w, 1125)->findItems("Cutter", Qt::MatchExactly | Qt::MatchRecursive);
+          ASSERT_EQ(found.size(), 1);
+          EXPECT_EQ(found.front()->parent()->text(0), "PC7");
+          EXPECT_EQ(found.front()->parent()->childCount(), 1);
+          Control<QTreeWidget>(w, 1125)->clearSelection();
+          found.front()->setSelected(true);
+        },
+        {}, netPage);
+    driver.On<CPlotterWizard>(
+        "finish", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); }, {}, canFinish);
     driver.Start();
     wizard.exec();
     ASSERT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -151,7 +160,8 @@ TEST_F(ConnectSmbTest, AFailedConnectionKnowsItsCause) {
     SCOPED_TRACE(c.computer + (c.wrongPassword ? " with a wrong password" : ""));
     if (c.wrongPassword) {
       WriteWholeFile(credentials, "username=zeqtest\npassword=not-the-password\n");
-      std::filesystem::permissions(credentials, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+      std::filesystem::permissions(credentials,
+                                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     std::vector<QueueItem> items;
     QElapsedTimer clock;

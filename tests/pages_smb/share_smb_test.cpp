@@ -83,19 +83,23 @@ TEST_F(ShareThroughPagesSmbTest, TheSharedQueueIsReachedFromTheNetwork) {
   auto on = [](int id, QWizard::WizardButton b) {
     return [id, b](CPlotterWizard* w) { return w->currentId() == id && w->button(b)->isEnabled(); };
   };
-  driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { w->next(); }, {}, on(ui::kPageLocation, QWizard::NextButton));
-  driver.On<CPlotterWizard>("communication", [](CPlotterWizard* w) { w->next(); }, {},
-                            on(ui::kPageCommunicate, QWizard::NextButton));
-  driver.On<CPlotterWizard>("name", [base](CPlotterWizard* w) {
-    auto* name = Control<QLineEdit>(w, 1015);
-    name->setText("Net:Plot");
-    emit name->textEdited("Net:Plot");
-    Control<QLineEdit>(w, 1019)->setText(QString::fromStdString(base));
-    auto* shared = Control<QCheckBox>(w, 1126);
-    EXPECT_TRUE(shared->isEnabled()) << "user shares are available in the sandbox";
-    shared->setChecked(true);
-    w->button(QWizard::FinishButton)->click();
-  }, {}, on(ui::kPageName, QWizard::FinishButton));
+  driver.On<CPlotterWizard>(
+      "location", [](CPlotterWizard* w) { w->next(); }, {}, on(ui::kPageLocation, QWizard::NextButton));
+  driver.On<CPlotterWizard>(
+      "communication", [](CPlotterWizard* w) { w->next(); }, {}, on(ui::kPageCommunicate, QWizard::NextButton));
+  driver.On<CPlotterWizard>(
+      "name",
+      [base](CPlotterWizard* w) {
+        auto* name = Control<QLineEdit>(w, 1015);
+        name->setText("Net:Plot");
+        emit name->textEdited("Net:Plot");
+        Control<QLineEdit>(w, 1019)->setText(QString::fromStdString(base));
+        auto* shared = Control<QCheckBox>(w, 1126);
+        EXPECT_TRUE(shared->isEnabled()) << "user shares are available in the sandbox";
+        shared->setChecked(true);
+        w->button(QWizard::FinishButton)->click();
+      },
+      {}, on(ui::kPageName, QWizard::FinishButton));
   driver.Start();
   wizard.exec();
   ASSERT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -148,7 +152,8 @@ TEST_F(ShareThroughPagesSmbTest, ARefusedShareFailsTheCommand) {
 TEST_F(ShareThroughPagesSmbTest, ARefusedSharedAddLeavesNoShareFolderOrMark) {
   const std::string other = base_ + "/other";
   std::filesystem::create_directories(other);
-  const auto taken = platform::ProcessRunner().Run(usershare::AddCommand("Taken", other, usershare::AccessListFor("Taken")), 10s);
+  const auto taken =
+      platform::ProcessRunner().Run(usershare::AddCommand("Taken", other, usershare::AccessListFor("Taken")), 10s);
   ASSERT_EQ(taken.exitCode, 0) << taken.out << taken.err;
   struct Case {
     const char* name;

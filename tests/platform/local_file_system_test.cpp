@@ -64,9 +64,8 @@ TEST_F(LocalFiles, ReadOnlyIsTheOwnerWriteBitAndClearingAddsOnlyIt) {
     bool readOnly;
     mode_t after;
   };
-  for (const Case& c : {Case{0444, true, 0644}, Case{0400, true, 0600}, Case{0555, true, 0755},
-                        Case{0466, true, 0666}, Case{04544, true, 04744}, Case{0644, false, 0644},
-                        Case{0200, false, 0200}}) {
+  for (const Case& c : {Case{0444, true, 0644}, Case{0400, true, 0600}, Case{0555, true, 0755}, Case{0466, true, 0666},
+                        Case{04544, true, 04744}, Case{0644, false, 0644}, Case{0200, false, 0200}}) {
     SCOPED_TRACE("mode " + std::to_string(c.before));
     ASSERT_EQ(chmod((tmp / "file").c_str(), c.before), 0);
     EXPECT_EQ(files.IsReadOnly(tmp / "file"), c.readOnly);

@@ -157,10 +157,15 @@ TEST(MachineComputerName, WindowsFormInTheFilesCodePage) {
     const char* out;
   };
   const Case cases[] = {
-      {1252, "büro-pc", "B\xDCRO-PC"},          {1252, "b\xC3\xBCro-pc.example.org", "B\xDCRO-PC"},
-      {1250, "účtárna-počítač", "\xDA\xC8T\xC1RNA-PO\xC8\xCD" "TA\xC8"},
-      {1251, "бюро-пк", "\xC1\xDE\xD0\xCE-\xCF\xCA"}, {1253, "γραφείο", "\xC3\xD1\xC1\xD6\xC5\xBA\xCF"},
-      {1252, "бюро-пк", ""},                   {1251, "büro-pc", ""},
+      {1252, "büro-pc", "B\xDCRO-PC"},
+      {1252, "b\xC3\xBCro-pc.example.org", "B\xDCRO-PC"},
+      {1250, "účtárna-počítač",
+       "\xDA\xC8T\xC1RNA-PO\xC8\xCD"
+       "TA\xC8"},
+      {1251, "бюро-пк", "\xC1\xDE\xD0\xCE-\xCF\xCA"},
+      {1253, "γραφείο", "\xC3\xD1\xC1\xD6\xC5\xBA\xCF"},
+      {1252, "бюро-пк", ""},
+      {1251, "büro-pc", ""},
       {1252, "\xFF\xFE", ""},
   };
   for (const Case& c : cases) {

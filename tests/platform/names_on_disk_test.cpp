@@ -32,7 +32,9 @@ TEST(NamesOnDisk, Windows1252PathsAreUtf8OnDisk) {
   };
   const Case cases[] = {
       {"e acute", "Caf\xE9", "Caf\xC3\xA9"},
-      {"euro sign", "\x80uro", "\xE2\x82\xAC" "uro"},
+      {"euro sign", "\x80uro",
+       "\xE2\x82\xAC"
+       "uro"},
       {"s caron and y diaeresis", "\x8A\xFF", "\xC5\xA0\xC3\xBF"},
       {"plain ASCII stays", "Plain", "Plain"},
   };
@@ -55,10 +57,14 @@ TEST(NamesOnDisk, Windows1252PathsAreUtf8OnDisk) {
 
 TEST(NamesOnDisk, FoldersOfTheMachineComeInAsWindows1252) {
   TempFolder tmp;
-  const std::string data = tmp / "Donn\xC3\xA9" "es";
+  const std::string data = tmp /
+                           "Donn\xC3\xA9"
+                           "es";
   std::filesystem::create_directories(data);
   ScopedEnv env("XDG_DATA_HOME", data);
-  EXPECT_EQ(ThisMachine().Folder(KnownFolder::LocalAppData), tmp.path() + "/Donn\xE9" "es");
+  EXPECT_EQ(ThisMachine().Folder(KnownFolder::LocalAppData), tmp.path() +
+                                                                 "/Donn\xE9"
+                                                                 "es");
 
   ScopedEnv cjk("XDG_DATA_HOME", tmp / "\xE4\xB8\xAD");
   EXPECT_FALSE(ThisMachine().Folder(KnownFolder::LocalAppData).has_value())
@@ -66,7 +72,9 @@ TEST(NamesOnDisk, FoldersOfTheMachineComeInAsWindows1252) {
 
   const std::string here = std::filesystem::current_path().string();
   ASSERT_EQ(::chdir(data.c_str()), 0);
-  EXPECT_EQ(Files().CurrentFolder(), tmp.path() + "/Donn\xE9" "es");
+  EXPECT_EQ(Files().CurrentFolder(), tmp.path() +
+                                         "/Donn\xE9"
+                                         "es");
   ASSERT_EQ(::chdir(here.c_str()), 0);
 }
 

@@ -62,7 +62,8 @@ TEST_F(StablePortNames, AnAdapterKeepsItsNameWhateverTheOrderItComesBackIn) {
   const platform::PortList list = platform::ListPorts(ports_.root());
   ASSERT_EQ(list.unplugged.size(), 1u);
   EXPECT_EQ(list.unplugged[0].name, "COM1:");
-  EXPECT_EQ(platform::DescribeUnplugged(list.unplugged[0]).Filled(), "USB serial adapter FT232R USB UART, serial A5XK3RJP");
+  EXPECT_EQ(platform::DescribeUnplugged(list.unplugged[0]).Filled(),
+            "USB serial adapter FT232R USB UART, serial A5XK3RJP");
 
   // The map is the user's own file, one line per adapter.
   EXPECT_EQ(ReadWholeFile(config_ / "outrig/ports").substr(ReadWholeFile(config_ / "outrig/ports").find('\n') + 1),
@@ -111,8 +112,9 @@ TEST_F(StablePortNames, AMapThatCannotBeWrittenIsSaid) {
 
 TEST(PortMap, LinesThatDoNotReadAreLeftOut) {
   TempFolder dir;
-  WriteWholeFile(dir / "ports", "# comment\nCOM3:\tusb:1:2:serial:X\tThing\nbroken line\nCOM3:\tusb:9:9:serial:Y\tTwice\n"
-                                "COM4:\tusb:1:2:serial:X\tSame adapter again\n\nLPT2:\tusb:3:4:bus:1-1\t\n");
+  WriteWholeFile(dir / "ports",
+                 "# comment\nCOM3:\tusb:1:2:serial:X\tThing\nbroken line\nCOM3:\tusb:9:9:serial:Y\tTwice\n"
+                 "COM4:\tusb:1:2:serial:X\tSame adapter again\n\nLPT2:\tusb:3:4:bus:1-1\t\n");
   const platform::PortMap map = platform::PortMap::Load(dir / "ports");
   ASSERT_EQ(map.Entries().size(), 2u);
   EXPECT_EQ(map.ByName("COM3:")->product, "Thing");

@@ -49,9 +49,7 @@ DeviceEntry NewLocal(const std::string& queue, const std::string& type = "Plot")
 class AtomicOpsTest : public test::RegistryTest {
  protected:
   // The file's bytes are unchanged by `op`.
-  void ExpectUntouched(const std::string& before, const std::string& what) {
-    EXPECT_EQ(SpoolerText(), before) << what;
-  }
+  void ExpectUntouched(const std::string& before, const std::string& what) { EXPECT_EQ(SpoolerText(), before) << what; }
 };
 
 // What a reader of the file finds of one print device: every key of its
@@ -303,7 +301,11 @@ TEST_F(AtomicOpsTest, ForeignContentSurvivesEveryOperation) {
     std::function<bool(DeviceRegistry&)> op;
   };
   const Case cases[] = {
-      {"AddDevice", [](DeviceRegistry& r) { DeviceEntry e = NewLocal("C"); return AddDevice(r, e) > 0; }},
+      {"AddDevice",
+       [](DeviceRegistry& r) {
+         DeviceEntry e = NewLocal("C");
+         return AddDevice(r, e) > 0;
+       }},
       {"AddDevice remote",
        [](DeviceRegistry& r) {
          DeviceEntry e("PC7", "Cutter", false, true, "Plot");

@@ -63,8 +63,7 @@ TEST_F(CommIoTest, ReadAppliesEachKeyByItsRule) {
     void (*expect)(const CommSettings& before, CommSettings& expected);
   };
   const Case cases[] = {
-      {"missing section: always-keys cleared, the others kept",
-       "",
+      {"missing section: always-keys cleared, the others kept", "",
        [](const CommSettings&, CommSettings& e) {
          e.Line.clear();
          e.CDriver.clear();
@@ -78,8 +77,7 @@ TEST_F(CommIoTest, ReadAppliesEachKeyByItsRule) {
          e.CDriver = "HPGL-LIN";
          e.Parity.clear();
        }},
-      {"switches are TRUE exactly",
-       "Dtr=true\r\nRts=1\r\nCtsRts=TRUE\r\nXonXoff=yes\r\nSCSIAutoScan=True\r\n",
+      {"switches are TRUE exactly", "Dtr=true\r\nRts=1\r\nCtsRts=TRUE\r\nXonXoff=yes\r\nSCSIAutoScan=True\r\n",
        [](const CommSettings&, CommSettings& e) {
          e.Line.clear();
          e.CDriver.clear();
@@ -91,7 +89,8 @@ TEST_F(CommIoTest, ReadAppliesEachKeyByItsRule) {
          e.SCSIAutoScan = false;
        }},
       {"numbers read as far as they parse",
-       "Baud= 9600baud\r\nDataBits=8.5\r\nStopBits=x\r\nTCPIPPort=-12\r\nSCSIAdapterNum=+3\r\nSCSIPrinterID=99999999999\r\n",
+       "Baud= "
+       "9600baud\r\nDataBits=8.5\r\nStopBits=x\r\nTCPIPPort=-12\r\nSCSIAdapterNum=+3\r\nSCSIPrinterID=99999999999\r\n",
        [](const CommSettings&, CommSettings& e) {
          e.Line.clear();
          e.CDriver.clear();

@@ -9,8 +9,8 @@ namespace outrig {
 namespace {
 
 DeviceEntry Loaded(const std::string& queue, const std::string& computer = "PC7") {
-  return DeviceEntry(queue, "/q/" + queue, "\\\\PC7\\" + queue, "Gerber", "Gerber", "", false, computer, false,
-                     "", "Plot");
+  return DeviceEntry(queue, "/q/" + queue, "\\\\PC7\\" + queue, "Gerber", "Gerber", "", false, computer, false, "",
+                     "Plot");
 }
 
 TEST(DeviceEntryTest, CopyTakesStoredFieldsAndDropsServerChoice) {
@@ -101,8 +101,8 @@ TEST_F(DeviceRegistryTest, ConstructionByKind) {
   const std::string engrave = EngraveDriversFolder();
   ASSERT_FALSE(comm.empty());
   const Case cases[] = {
-      {"Plot", comm, ""},          {"plot", comm, ""},         {"Print", "PrintDriversDir", "PrintDir"},
-      {"Engrave", engrave, ""},    {"", "", ""},               {"Other", "", ""},
+      {"Plot", comm, ""},       {"plot", comm, ""}, {"Print", "PrintDriversDir", "PrintDir"},
+      {"Engrave", engrave, ""}, {"", "", ""},       {"Other", "", ""},
   };
   for (const auto& c : cases) {
     DeviceRegistry r(SpoolerFolder(), c.kind);

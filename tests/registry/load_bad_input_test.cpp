@@ -79,8 +79,9 @@ TEST_F(LoadBadInputTest, DamagedLocalFiles) {
       {"no final line break", head.substr(0, head.size() - 2), {"\\\\TESTPC\\A", "\\\\TESTPC\\B", "\\\\PC7\\R"}},
       {"binary after the devices", head + Binary(4096, 1), {"\\\\TESTPC\\A", "\\\\TESTPC\\B", "\\\\PC7\\R"}},
       {"binary only", Binary(65536, 2), {}},
-      {"NUL bytes in lines", "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nA=Pl" + std::string("\0", 1) +
-                                 "ot\r\nB=Plot\r\n[\\\\TESTPC\\B]\r\nType=Plot\r\n",
+      {"NUL bytes in lines",
+       "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nA=Pl" + std::string("\0", 1) +
+           "ot\r\nB=Plot\r\n[\\\\TESTPC\\B]\r\nType=Plot\r\n",
        {"\\\\TESTPC\\B"}},
       {"odd names",
        "[Computers]\r\nTESTPC=Local\r\n..=\r\nPC]8=\r\n[\\\\TESTPC]\r\nQ]x=Plot\r\n..\\..\\etc=Plot\r\n"
@@ -89,7 +90,8 @@ TEST_F(LoadBadInputTest, DamagedLocalFiles) {
        // A section name runs to its header's last ']': "Q]x" has its section.
        {"\\\\TESTPC\\Q]x", "\\\\TESTPC\\..\\..\\etc", "\\\\TESTPC\\Tab\tQ", "\\\\TESTPC\\\xE9t\xE9"}},
       {"sections without end", "[Computers\r\nTESTPC=Local\r\n[\\\\TESTPC\r\nA=Plot\r\n", {}},
-      {"CR only and LF only lines", "[Computers]\rTESTPC=Local\n[\\\\TESTPC]\rA=Plot\n[\\\\TESTPC\\A]\rType=Plot\r",
+      {"CR only and LF only lines",
+       "[Computers]\rTESTPC=Local\n[\\\\TESTPC]\rA=Plot\n[\\\\TESTPC\\A]\rType=Plot\r",
        {"\\\\TESTPC\\A"}},
   };
   for (const auto& c : cases) {
@@ -130,8 +132,9 @@ TEST_F(LoadBadInputTest, HostileRemoteFiles) {
        std::string("[Computers]\r\nTESTPC=\r\nEVIL=Local\r\n[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=/etc\r\n") +
            kGoodRemote,
        true},
-      {"odd values", "[\\\\PC7\\R]\r\nType=Plot\r\nDBFolderRemote=..\\..\\..\\etc\r\nDriverName=\"]\r\n"
-                     "MachineModel=a=b\r\n",
+      {"odd values",
+       "[\\\\PC7\\R]\r\nType=Plot\r\nDBFolderRemote=..\\..\\..\\etc\r\nDriverName=\"]\r\n"
+       "MachineModel=a=b\r\n",
        true},
       {"UTF-16 with odd bytes", std::string("\xFF\xFE", 2) + Binary(1001, 4), false},
   };

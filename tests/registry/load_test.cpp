@@ -26,8 +26,7 @@ class LoadTest : public test::RegistryTest {
   }
 };
 
-constexpr char kGenericSection[] =
-    "[Generic Driver]\r\nType=Plot\r\nDriverName=Others\r\nMachineModel=Plotters\r\n";
+constexpr char kGenericSection[] = "[Generic Driver]\r\nType=Plot\r\nDriverName=Others\r\nMachineModel=Plotters\r\n";
 
 TEST_F(LoadTest, FileWithoutComputersGivesOnlyTheGenericDriver) {
   InstallGenericDriverFiles();
@@ -112,8 +111,8 @@ TEST_F(LoadTest, LocalQueuesOfTheKindAreLoaded) {
   DeviceRegistry print(SpoolerFolder(), "Print");
   Load(print);
   ASSERT_EQ(print.DeviceCount(), 1);
-  const DeviceEntry expected("Laser", "/q/Laser", "", "LAN Printer", "LAN Printer", "/m/laser", false, "TESTPC",
-                             false, "Laser_Rip", "Print");
+  const DeviceEntry expected("Laser", "/q/Laser", "", "LAN Printer", "LAN Printer", "/m/laser", false, "TESTPC", false,
+                             "Laser_Rip", "Print");
   EXPECT_EQ(print.Entries[0], expected);
 }
 
@@ -189,8 +188,7 @@ TEST_F(LoadTest, RemoteDevicesComeFromTheirComputersFile) {
   DeviceRegistry plot(SpoolerFolder(), "Plot");
   EXPECT_EQ(Load(plot), 1);
   ASSERT_EQ(plot.DeviceCount(), 1);
-  const DeviceEntry expected("Cutter7", "", "\\\\PC7\\Cutter7", "Gerber", "Gerber", "", true, "PC7", true, "",
-                             "Plot");
+  const DeviceEntry expected("Cutter7", "", "\\\\PC7\\Cutter7", "Gerber", "Gerber", "", true, "PC7", true, "", "Plot");
   EXPECT_EQ(plot.Entries[0], expected);
   ASSERT_NE(plot.GetDefaultEntry(), nullptr);
   EXPECT_EQ(*plot.GetDefaultEntry(), expected);
@@ -202,7 +200,8 @@ TEST_F(LoadTest, RemoteDevicesComeFromTheirComputersFile) {
   EXPECT_EQ(plot.Withheld[0].Queue, "Bare7");
   EXPECT_EQ(plot.Withheld[0].Reason.Filled(), "the file of computer PC7 gives it no DBFolderRemote");
   EXPECT_EQ(plot.Withheld[1].Queue, "Ghost7");
-  EXPECT_EQ(plot.Withheld[1].Reason.Filled(), "the file of computer PC7 no longer holds the device section \\\\PC7\\Ghost7");
+  EXPECT_EQ(plot.Withheld[1].Reason.Filled(),
+            "the file of computer PC7 no longer holds the device section \\\\PC7\\Ghost7");
   EXPECT_EQ(remote_.Calls("\\\\PC7\\ZEQ\\Zeq.ini"), 1) << "fetched once; every later read served from that fetch";
 
   DeviceRegistry print(SpoolerFolder(), "Print");

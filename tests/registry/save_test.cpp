@@ -53,14 +53,13 @@ TEST_F(SaveTest, AddPrintDeviceByRipLayout) {
     EXPECT_EQ(AddDevice(r, e), 1);
     EXPECT_EQ(e.RipQueue, "Laser_Rip");
     EXPECT_EQ(SectionOf(SpoolerFile(), "\\\\TESTPC"), (KeyValues{{"Laser", "Print"}, {"Laser_Rip", "Rip"}}));
-    EXPECT_EQ(SectionOf(SpoolerFile(), "\\\\TESTPC\\Laser"),
-              (KeyValues{{"Type", "Print"},
-                         {"DBFolder", "/q/Laser"},
-                         {"DriverName", "Others"},
-                         {"MachineModel", "Plotters"},
-                         {"Server", "Brisk.exe"},
-                         {"ModelPath", "/m/laser"},
-                         {"RipQueue", "Laser_Rip"}}));
+    EXPECT_EQ(SectionOf(SpoolerFile(), "\\\\TESTPC\\Laser"), (KeyValues{{"Type", "Print"},
+                                                                        {"DBFolder", "/q/Laser"},
+                                                                        {"DriverName", "Others"},
+                                                                        {"MachineModel", "Plotters"},
+                                                                        {"Server", "Brisk.exe"},
+                                                                        {"ModelPath", "/m/laser"},
+                                                                        {"RipQueue", "Laser_Rip"}}));
     EXPECT_EQ(SectionOf(SpoolerFile(), "\\\\TESTPC\\Laser_Rip"),
               (KeyValues{{"Type", "Rip"}, {"Server", "Pellam.EXE"}, {"DBFolder", "/q/Laser"}}));
   }
@@ -291,8 +290,7 @@ TEST_F(SaveTest, MarkSharedAndTheWritabilityGuard) {
 }
 
 TEST_F(SaveTest, DefinitionCopyWritesEveryKey) {
-  remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini",
-              "[\\\\PC7\\Cutter7]\r\nServer=Ferrow.exe\r\nType=Plot\r\nOther=not copied\r\n");
+  remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini", "[\\\\PC7\\Cutter7]\r\nServer=Ferrow.exe\r\nType=Plot\r\nOther=not copied\r\n");
   const std::string target = LocalSpoolerFilePath();
   std::filesystem::create_directories(std::filesystem::path(target).parent_path());
   test::WriteWholeFile(target, "[\\\\PC7\\Cutter7]\r\nMine=kept\r\nBite=old\r\n");

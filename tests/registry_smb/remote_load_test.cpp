@@ -63,8 +63,7 @@ TEST_F(RemoteLoadTest, DevicesOfReachableComputersLoadAndTheOthersAreListed) {
   std::printf("Load over %zu dead computers took %lld ms\n", dead.size(), static_cast<long long>(ms));
 
   ASSERT_EQ(r.DeviceCount(), 1);
-  const DeviceEntry expected("Cutter7", "", "\\\\PC7\\Cutter7", "Gerber", "Gerber", "", false, "PC7", true, "",
-                             "Plot");
+  const DeviceEntry expected("Cutter7", "", "\\\\PC7\\Cutter7", "Gerber", "Gerber", "", false, "PC7", true, "", "Plot");
   EXPECT_EQ(r.Entries[0], expected);
   // PC7 for its unshared Bare7 (its own file lists it), then each dead one.
   std::vector<std::string> listed = {"PC7"};

@@ -23,14 +23,14 @@ TEST(StringTable, ShownTextsFollowTheTranslatorStoredOnesNever) {
     const char* shown;
   };
   const Case cases[] = {
-      {107, "<Error>"},                 // a caption
+      {107, "<Error>"},  // a caption
       {94, "<Are you sure you want to delete queue '%s'?>"},
       {102, "<Entire Network>"},
-      {106, "Generic Driver"},          // the generic driver's queue name, stored in the file
-      {113, "%s on %s"},                // the label written into each computer's section
-      {4, "None"},                      // parities and baud rates are stored as these words
+      {106, "Generic Driver"},  // the generic driver's queue name, stored in the file
+      {113, "%s on %s"},        // the label written into each computer's section
+      {4, "None"},              // parities and baud rates are stored as these words
       {12, "115200"},
-      {99999, ""},                      // no such string
+      {99999, ""},  // no such string
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ShownText(c.id), c.shown) << "string " << c.id;

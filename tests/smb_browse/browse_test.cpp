@@ -70,7 +70,8 @@ TEST_F(BrowseTest, TheWholeNetworkHoldsTheWorkgroupWhichHoldsItsServers) {
   EXPECT_EQ(names, (std::vector<std::string>{"\\\\PC7", "\\\\PC8", "\\\\PC9"}));
 
   // A server found by browsing lists its shares in turn.
-  auto pc8 = std::find_if(servers.begin(), servers.end(), [](const NetworkResource& r) { return r.remoteName == "\\\\PC8"; });
+  auto pc8 =
+      std::find_if(servers.begin(), servers.end(), [](const NetworkResource& r) { return r.remoteName == "\\\\PC8"; });
   ASSERT_NE(pc8, servers.end());
   const auto shares = List(&*pc8, &status);
   ASSERT_EQ(status, EnumStatus::Ok);

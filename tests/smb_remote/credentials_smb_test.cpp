@@ -38,7 +38,8 @@ class CredentialsSmbTest : public SmbTest {
 
 TEST_F(CredentialsSmbTest, OnlyTheRightCredentialsFromAPrivateFileGetIn) {
   const std::string good = sandbox().CredentialsText();
-  const std::string password = good.substr(good.find("password=") + 9, good.find('\n', good.find("password=")) - good.find("password=") - 9);
+  const std::string password =
+      good.substr(good.find("password=") + 9, good.find('\n', good.find("password=")) - good.find("password=") - 9);
   ASSERT_FALSE(password.empty());
   struct Case {
     const char* name;

@@ -30,8 +30,17 @@ TEST(NetworkTimeout, SettingTexts) {
     long ms;  // 0: not valid
   };
   const Case cases[] = {
-      {"3000", 3000}, {"100", 100}, {"60000", 60000}, {"99", 0},   {"60001", 0}, {"", 0},
-      {"2s", 0},      {"-500", 0},  {" 500", 0},      {"1e3", 0}, {"99999999999999999999", 0},
+      {"3000", 3000},
+      {"100", 100},
+      {"60000", 60000},
+      {"99", 0},
+      {"60001", 0},
+      {"", 0},
+      {"2s", 0},
+      {"-500", 0},
+      {" 500", 0},
+      {"1e3", 0},
+      {"99999999999999999999", 0},
   };
   for (const auto& c : cases) {
     const auto got = ParseNetworkTimeout(c.text);
@@ -119,7 +128,8 @@ TEST(ChildCall, AChildThatDiesOrThrowsIsAFailure) {
 
 // A host may ignore SIGCHLD, so that its children are reaped for it.
 TEST(ChildCall, AnswersArriveWhenTheHostIgnoresChildren) {
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &old), 0);
@@ -179,8 +189,10 @@ TEST(ChildCalls, ManyAtOnceWithOneLimitAndNothingLeft) {
     } else {
       calls.push_back([i] {
         // Standard output is /dev/null in the child.
-        struct stat out {}, null {};
-        const bool quiet = fstat(STDOUT_FILENO, &out) == 0 && stat("/dev/null", &null) == 0 && out.st_rdev == null.st_rdev;
+        struct stat out {
+        }, null{};
+        const bool quiet =
+            fstat(STDOUT_FILENO, &out) == 0 && stat("/dev/null", &null) == 0 && out.st_rdev == null.st_rdev;
         std::printf("noise from a library\n");
         return std::to_string(i) + (quiet ? " quiet" : " loud");
       });

@@ -138,7 +138,8 @@ TEST_F(RemoteFetchScopeTest, TenDeadComputersCostOneTimeOutTogether) {
 
   std::string bytes;
   for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(Files().ReadFile(paths[static_cast<std::size_t>(i)], bytes, nullptr), FileError::TimedOut) << paths[static_cast<std::size_t>(i)];
+    EXPECT_EQ(Files().ReadFile(paths[static_cast<std::size_t>(i)], bytes, nullptr), FileError::TimedOut)
+        << paths[static_cast<std::size_t>(i)];
     EXPECT_FALSE(Files().Exists(paths[static_cast<std::size_t>(i)])) << paths[static_cast<std::size_t>(i)];
     EXPECT_EQ(network_->Calls(paths[static_cast<std::size_t>(i)]), 1) << paths[static_cast<std::size_t>(i)];
   }

@@ -47,11 +47,10 @@ TEST(SmbErrors, ErrnoReadsAsAFileError) {
     FileError expected;
   };
   const Case cases[] = {
-      {ENOENT, FileError::NotFound},         {EACCES, FileError::AccessDenied},
-      {EPERM, FileError::AccessDenied},      {ETIMEDOUT, FileError::TimedOut},
-      {ECONNREFUSED, FileError::Unreachable}, {EHOSTUNREACH, FileError::Unreachable},
-      {EISDIR, FileError::IsFolder},         {ENAMETOOLONG, FileError::NameTooLong},
-      {EIO, FileError::Io},                  {ENOMEM, FileError::Io},
+      {ENOENT, FileError::NotFound},    {EACCES, FileError::AccessDenied},      {EPERM, FileError::AccessDenied},
+      {ETIMEDOUT, FileError::TimedOut}, {ECONNREFUSED, FileError::Unreachable}, {EHOSTUNREACH, FileError::Unreachable},
+      {EISDIR, FileError::IsFolder},    {ENAMETOOLONG, FileError::NameTooLong}, {EIO, FileError::Io},
+      {ENOMEM, FileError::Io},
   };
   for (const auto& c : cases) EXPECT_EQ(FileErrorFromErrno(c.error), c.expected) << "errno " << c.error;
 }
@@ -61,11 +60,9 @@ TEST(SmbNetworkEnumerator, ContainersThatHoldNoListAreRefusedAtOnce) {
   CancelToken cancel;
   std::unique_ptr<NetworkEnumeration> out;
   const NetworkResource cases[] = {
-      {DisplayType::Share, false, "\\\\PC7\\ZEQ", ""},
-      {DisplayType::Generic, true, "whatever", ""},
-      {DisplayType::Server, true, "PC7", ""},        // not in network form
-      {DisplayType::Server, true, "\\\\PC7\\ZEQ", ""},
-      {DisplayType::Domain, true, "", ""},
+      {DisplayType::Share, false, "\\\\PC7\\ZEQ", ""}, {DisplayType::Generic, true, "whatever", ""},
+      {DisplayType::Server, true, "PC7", ""},  // not in network form
+      {DisplayType::Server, true, "\\\\PC7\\ZEQ", ""}, {DisplayType::Domain, true, "", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(network.Open(&c, cancel, out), EnumStatus::NotFound) << c.remoteName;

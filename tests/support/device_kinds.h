@@ -26,22 +26,24 @@ struct DeviceOfKind {
 
 inline std::vector<DeviceOfKind> DevicesOfEveryKind() {
   const std::string serial =
-      "Baud=19200\r\nParity=Even\r\nDataBits=7\r\nStopBits=2\r\nDtr=TRUE\r\nRts=FALSE\r\nCtsRts=TRUE\r\nXonXoff=FALSE\r\n";
+      "Baud=19200\r\nParity=Even\r\nDataBits=7\r\nStopBits=2\r\nDtr=TRUE\r\nRts=FALSE\r\nCtsRts=TRUE\r\nXonXoff="
+      "FALSE\r\n";
   const std::string noNesting = "OUTPUT=\r\nNESTINGOUTPUT=\r\nEXE=\r\nALGO=\r\nTIME=\r\n";
-  const std::string nesting = "OUTPUT=/jobs/in/\r\nNESTINGOUTPUT=/jobs/out/\r\nEXE=*.mrk\r\nALGO=TesselPro\r\nTIME=5\r\n";
+  const std::string nesting =
+      "OUTPUT=/jobs/in/\r\nNESTINGOUTPUT=/jobs/out/\r\nEXE=*.mrk\r\nALGO=TesselPro\r\nTIME=5\r\n";
   auto device = [](const std::string& type, const std::string& model, const std::string& server,
                    const std::string& line, const std::string& rest) {
-    return "[\\\\TESTPC\\D]\r\nType=" + type + "\r\nDBFolder=/q/D\r\nDriverName=" + model + "\r\nMachineModel=" +
-           (model == "Others" ? std::string("Plotters") : model) + "\r\nServer=" + server + "\r\nLine=" + line +
-           "\r\n" + rest;
+    return "[\\\\TESTPC\\D]\r\nType=" + type + "\r\nDBFolder=/q/D\r\nDriverName=" + model +
+           "\r\nMachineModel=" + (model == "Others" ? std::string("Plotters") : model) + "\r\nServer=" + server +
+           "\r\nLine=" + line + "\r\n" + rest;
   };
   const std::string plain = "CDriver=HPGL-LIN\r\n" + noNesting;
   return {
       {"serial", "Plot", "COM2:", device("Plot", "Others", "KORVAL.EXE", "COM2:", plain + serial)},
-      {"serial gerber", "Plot", "COM1:",
-       device("Plot", "Gerber", "Ferrow.exe", "COM1:", "CDriver=Gerber\r\n" + noNesting + serial), false, 1},
-      {"parallel vantjet", "Plot", "LPT1:",
-       device("Plot", "VantJet", "KORVAL.EXE", "LPT1:", "CDriver=VantJet\r\n" + noNesting + serial), false, 3},
+      {"serial gerber", "Plot",
+       "COM1:", device("Plot", "Gerber", "Ferrow.exe", "COM1:", "CDriver=Gerber\r\n" + noNesting + serial), false, 1},
+      {"parallel vantjet", "Plot",
+       "LPT1:", device("Plot", "VantJet", "KORVAL.EXE", "LPT1:", "CDriver=VantJet\r\n" + noNesting + serial), false, 3},
       {"file", "Plot", "FILE:",
        device("Plot", "Others", "KORVAL.EXE", "FILE:", plain + "TargetDescription=/out/plot.plt\r\n" + serial)},
       {"tcp/ip", "Plot", "TCP/IP",

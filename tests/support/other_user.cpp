@@ -62,8 +62,14 @@ std::vector<std::string> AsNobody(const std::string& program) {
       Place(library, *folder / fs::path(library).filename().string());
     }
   }
-  return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--",
-          "/usr/bin/env",     "LD_LIBRARY_PATH=" + folder->path(), *folder / copy};
+  return {"/usr/bin/setpriv",
+          "--reuid=65534",
+          "--regid=65534",
+          "--clear-groups",
+          "--",
+          "/usr/bin/env",
+          "LD_LIBRARY_PATH=" + folder->path(),
+          *folder / copy};
 }
 
 }  // namespace outrig::test

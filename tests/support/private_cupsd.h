@@ -72,7 +72,8 @@ class PrivateCupsd {
   }
 
   bool Start() {
-    for (const char* sub : {"etc", "spool/tmp", "cache", "state", "log"}) std::filesystem::create_directories(dir_ / sub);
+    for (const char* sub : {"etc", "spool/tmp", "cache", "state", "log"})
+      std::filesystem::create_directories(dir_ / sub);
     port_ = cupsd_detail::FreeLoopbackPort();
     WriteWholeFile(dir_ / "etc/cupsd.conf", "Listen 127.0.0.1:" + std::to_string(port_) +
                                                 "\nLogLevel warn\nBrowsing No\nWebInterface No\n"
@@ -81,8 +82,8 @@ class PrivateCupsd {
                                                 "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
     const std::string d = dir_.path();
     WriteWholeFile(dir_ / "etc/cups-files.conf",
-                   "ServerRoot " + d + "/etc\nStateDir " + d + "/state\nCacheDir " + d + "/cache\nRequestRoot " +
-                       d + "/spool\nTempDir " + d + "/spool/tmp\nErrorLog " + d + "/log/error_log\nAccessLog " + d +
+                   "ServerRoot " + d + "/etc\nStateDir " + d + "/state\nCacheDir " + d + "/cache\nRequestRoot " + d +
+                       "/spool\nTempDir " + d + "/spool/tmp\nErrorLog " + d + "/log/error_log\nAccessLog " + d +
                        "/log/access_log\nPageLog " + d + "/log/page_log\nPrintcap " + d +
                        "/state/printcap\nFileDevice Yes\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n");
     pid_ = cupsd_detail::Spawn({"cupsd", "-f", "-c", dir_ / "etc/cupsd.conf", "-s", dir_ / "etc/cups-files.conf"});
@@ -117,6 +118,5 @@ class PrivateCupsd {
   int port_ = 0;
   pid_t pid_ = -1;
 };
-
 
 }  // namespace outrig::test

@@ -67,8 +67,7 @@ void ResetProfileGlobals() {
   VantProfile::m_retMakeDirectory = 0;
 }
 
-ProfileSandbox::ProfileSandbox(std::optional<std::string> computerName)
-    : saved_(std::make_unique<SavedGlobals>()) {
+ProfileSandbox::ProfileSandbox(std::optional<std::string> computerName) : saved_(std::make_unique<SavedGlobals>()) {
   namespace fs = std::filesystem;
   fs::create_directories(Home() + "/.config");
   fs::create_directories(LocalAppDataFolder());

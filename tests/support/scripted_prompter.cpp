@@ -7,8 +7,7 @@ namespace outrig::test {
 platform::Answer ScriptedPrompter::Ask(const platform::Question& question) {
   asked_.push_back(question);
   if (script_.empty()) {
-    ADD_FAILURE() << "unexpected question: caption \"" << question.caption << "\", text \"" << question.text
-                  << "\"";
+    ADD_FAILURE() << "unexpected question: caption \"" << question.caption << "\", text \"" << question.text << "\"";
     return question.defaultAnswer;
   }
   platform::Answer answer = script_.front();

@@ -22,11 +22,11 @@
 namespace outrig::test {
 
 // Computers of the made-up network.
-inline constexpr const char* kReachablePc = "PC7";    // shares ZEQ and RW
-inline constexpr const char* kNoZeqSharePc = "PC8";   // shares RW only
-inline constexpr const char* kSilentPc = "PC6";       // connects, never answers
-inline constexpr const char* kOffPc = "PC9";          // never answers a connection
-inline constexpr const char* kUnknownPc = "NOPC";     // no such name
+inline constexpr const char* kReachablePc = "PC7";   // shares ZEQ and RW
+inline constexpr const char* kNoZeqSharePc = "PC8";  // shares RW only
+inline constexpr const char* kSilentPc = "PC6";      // connects, never answers
+inline constexpr const char* kOffPc = "PC9";         // never answers a connection
+inline constexpr const char* kUnknownPc = "NOPC";    // no such name
 // Ten more computers that never answer a connection (PC10 .. PC19).
 std::vector<std::string> DeadComputers();
 

@@ -21,9 +21,10 @@ std::string Between(const std::string& text, const std::string& open, const std:
 std::string Envelope(const std::string& action, const std::string& relatesTo, const std::string& body,
                      const std::string& prolog = "") {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + prolog + "<soap:Envelope " + kWsdNamespaces +
-         "><soap:Header><wsa:Action>" + action + "</wsa:Action><wsa:MessageID>urn:uuid:answer</wsa:MessageID>"
-         "<wsa:RelatesTo>" + relatesTo + "</wsa:RelatesTo></soap:Header><soap:Body>" + body +
-         "</soap:Body></soap:Envelope>";
+         "><soap:Header><wsa:Action>" + action +
+         "</wsa:Action><wsa:MessageID>urn:uuid:answer</wsa:MessageID>"
+         "<wsa:RelatesTo>" +
+         relatesTo + "</wsa:RelatesTo></soap:Header><soap:Body>" + body + "</soap:Body></soap:Envelope>";
 }
 
 constexpr char kLaughs[] =
@@ -105,14 +106,13 @@ void WsdResponder::OnDatagram(const std::string& text, const sockaddr_storage& f
                         "</wsa:Address></wsa:EndpointReference><wsd:Types>" + types + "</wsd:Types>";
     if (withXAddrs) match += "<wsd:XAddrs>" + xaddrBase + std::to_string(i) + "</wsd:XAddrs>";
     match += "<wsd:MetadataVersion>1</wsd:MetadataVersion></wsd:" + item + ">";
-    const std::string action = std::string("http://schemas.xmlsoap.org/ws/2005/04/discovery/") +
-                               (resolve ? "ResolveMatches" : "ProbeMatches");
+    const std::string action =
+        std::string("http://schemas.xmlsoap.org/ws/2005/04/discovery/") + (resolve ? "ResolveMatches" : "ProbeMatches");
     const std::string relatesTo = c.probe == Probe::WrongId ? "urn:uuid:not-yours" : id;
     std::string datagram = Envelope(action, relatesTo, "<wsd:" + item + "es>" + match + "</wsd:" + item + "es>",
                                     c.probe == Probe::EntityLaden ? kLaughs : "");
     if (c.probe == Probe::Malformed) datagram.resize(datagram.size() / 2);
-    ::sendto(udp_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&from),
-             sizeof(sockaddr_in));
+    ::sendto(udp_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&from), sizeof(sockaddr_in));
   }
 }
 
@@ -126,16 +126,23 @@ std::string WsdResponder::Answer(std::size_t index, const std::string& messageId
   const std::string text = c.name + (c.group.empty() ? "" : "/Workgroup:" + c.group);
   std::string body;
   switch (c.metadata) {
-    case Metadata::Good: body = Envelope(action, messageId, metadata(text)); break;
+    case Metadata::Good:
+      body = Envelope(action, messageId, metadata(text));
+      break;
     case Metadata::Oversized:
       body = Envelope(action, messageId, metadata(text) + "<x>" + std::string(256 * 1024, 'x') + "</x>");
       break;
-    case Metadata::Malformed: body = Envelope(action, messageId, metadata(text) + "<x>"); break;
+    case Metadata::Malformed:
+      body = Envelope(action, messageId, metadata(text) + "<x>");
+      break;
     case Metadata::EntityLaden:
       body = Envelope(action, messageId, metadata(text + "&d;&d;&d;&d;&d;&d;&d;&d;"), kLaughs);
       break;
-    case Metadata::WrongId: body = Envelope(action, "urn:uuid:not-yours", metadata(text)); break;
-    case Metadata::Silent: break;
+    case Metadata::WrongId:
+      body = Envelope(action, "urn:uuid:not-yours", metadata(text));
+      break;
+    case Metadata::Silent:
+      break;
   }
   return "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml\r\nContent-Length: " + std::to_string(body.size()) +
          "\r\nConnection: close\r\n\r\n" + body;
@@ -156,8 +163,7 @@ void WsdResponder::Loop() {
     if (fds[1].revents & POLLIN) {
       sockaddr_storage from{};
       socklen_t len = sizeof from;
-      const ssize_t n =
-          ::recvfrom(udp_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
+      const ssize_t n = ::recvfrom(udp_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
       if (n > 0) OnDatagram(buffer.substr(0, static_cast<std::size_t>(n)), from);
     }
     if (fds[2].revents & POLLIN) {

@@ -29,20 +29,20 @@ inline constexpr char kWsdNamespaces[] =
 class WsdResponder {
  public:
   enum class Metadata {
-    Good,           // "NAME/Workgroup:GROUP"
-    Oversized,      // a body larger than any answer may be
-    Malformed,      // not well-formed
-    EntityLaden,    // a document type with nested entities
-    WrongId,        // relates to another message
-    Silent,         // the connection is taken and never answered
+    Good,         // "NAME/Workgroup:GROUP"
+    Oversized,    // a body larger than any answer may be
+    Malformed,    // not well-formed
+    EntityLaden,  // a document type with nested entities
+    WrongId,      // relates to another message
+    Silent,       // the connection is taken and never answered
   };
   enum class Probe {
-    Good,           // a ProbeMatch with its XAddrs
-    NoXAddrs,       // a ProbeMatch without them: found only through a Resolve
-    WrongId,        // the ProbeMatch relates to another message
-    Malformed,      // the datagram is cut short
-    EntityLaden,    // the datagram declares entities
-    Printer,        // a device that is no computer
+    Good,         // a ProbeMatch with its XAddrs
+    NoXAddrs,     // a ProbeMatch without them: found only through a Resolve
+    WrongId,      // the ProbeMatch relates to another message
+    Malformed,    // the datagram is cut short
+    EntityLaden,  // the datagram declares entities
+    Printer,      // a device that is no computer
   };
   struct Computer {
     std::string name;

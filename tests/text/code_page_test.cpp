@@ -30,12 +30,11 @@ TEST(CodePage, LanguageOfTheLocaleChoosesItsWindowsCodePage) {
     int codePage;
   };
   const Case cases[] = {
-      {"cs_CZ.UTF-8", 1250}, {"pl_PL", 1250},          {"hu_HU.UTF-8", 1250}, {"sr_RS@latin", 1250},
-      {"ru_RU.UTF-8", 1251}, {"uk_UA.UTF-8", 1251},    {"sr_RS.UTF-8", 1251}, {"bg_BG", 1251},
-      {"el_GR.UTF-8", 1253}, {"tr_TR.UTF-8", 1254},    {"he_IL.UTF-8", 1255}, {"ar_EG.UTF-8", 1256},
-      {"lt_LT.UTF-8", 1257}, {"vi_VN", 1258},          {"th_TH.UTF-8", 874},  {"de_DE@euro", 1252},
-      {"en_US.UTF-8", 1252}, {"C", 1252},              {"POSIX", 1252},       {"C.UTF-8", 1252},
-      {"zh_CN.UTF-8", 0},    {"ja_JP.UTF-8", 0},       {"ko_KR.UTF-8", 0},
+      {"cs_CZ.UTF-8", 1250}, {"pl_PL", 1250},       {"hu_HU.UTF-8", 1250}, {"sr_RS@latin", 1250}, {"ru_RU.UTF-8", 1251},
+      {"uk_UA.UTF-8", 1251}, {"sr_RS.UTF-8", 1251}, {"bg_BG", 1251},       {"el_GR.UTF-8", 1253}, {"tr_TR.UTF-8", 1254},
+      {"he_IL.UTF-8", 1255}, {"ar_EG.UTF-8", 1256}, {"lt_LT.UTF-8", 1257}, {"vi_VN", 1258},       {"th_TH.UTF-8", 874},
+      {"de_DE@euro", 1252},  {"en_US.UTF-8", 1252}, {"C", 1252},           {"POSIX", 1252},       {"C.UTF-8", 1252},
+      {"zh_CN.UTF-8", 0},    {"ja_JP.UTF-8", 0},    {"ko_KR.UTF-8", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(CodePageOfLocale(c.locale), c.codePage) << c.locale;
 }
@@ -50,9 +49,9 @@ TEST(CodePage, TheSettingComesBeforeTheLanguageAndAnUnusableOneIsRefused) {
     const char* refused;
   };
   const Case cases[] = {
-      {nullptr, 1253, ""},         {"1250", 1250, ""},          {"CP1251", 1251, ""},
-      {"windows-1257", 1257, ""},  {"WINDOWS-874", 874, ""},    {"936", 1253, "936"},
-      {"65001", 1253, "65001"},    {"latin1", 1253, "latin1"},  {"1250x", 1253, "1250x"},
+      {nullptr, 1253, ""},        {"1250", 1250, ""},         {"CP1251", 1251, ""},
+      {"windows-1257", 1257, ""}, {"WINDOWS-874", 874, ""},   {"936", 1253, "936"},
+      {"65001", 1253, "65001"},   {"latin1", 1253, "latin1"}, {"1250x", 1253, "1250x"},
   };
   for (const Case& c : cases) {
     test::ScopedEnv setting(kCodePageVariable, c.setting ? std::optional<std::string>(c.setting) : std::nullopt);
@@ -78,7 +77,10 @@ TEST(CodePage, BytesCodePointsAndCaseOfEachCodePage) {
   const Case cases[] = {
       {1252, "büro-pc", "b\xFCro-pc", "BÜRO-PC"},
       {1252, "œuvre ÿ ß µ", "\x9Cuvre \xFF \xDF \xB5", "ŒUVRE Ÿ ß µ"},
-      {1250, "Veřejné", "Ve\xF8" "ejn\xE9", "VEŘEJNÉ"},
+      {1250, "Veřejné",
+       "Ve\xF8"
+       "ejn\xE9",
+       "VEŘEJNÉ"},
       {1250, "żółć šť", "\xBF\xF3\xB3\xE6 \x9A\x9D", "ŻÓŁĆ ŠŤ"},
       {1251, "Общедоступные", "\xCE\xE1\xF9\xE5\xE4\xEE\xF1\xF2\xF3\xEF\xED\xFB\xE5", "ОБЩЕДОСТУПНЫЕ"},
       {1251, "ёґї", "\xB8\xB4\xBF", "ЁҐЇ"},
@@ -109,7 +111,8 @@ TEST(CodePage, EveryByteOfEachCodePageSurvivesTheRoundTripAndWhatItCannotHoldIsR
       EXPECT_EQ(Utf16LeToCp1252(Cp1252ToUtf16Le(byte)), byte) << "byte " << b;
       // Case is a pairing: a byte's upper case lowers back to a byte of the
       // same upper case.
-      EXPECT_EQ(UpperByte(LowerByte(UpperByte(static_cast<unsigned char>(b)))), UpperByte(static_cast<unsigned char>(b)));
+      EXPECT_EQ(UpperByte(LowerByte(UpperByte(static_cast<unsigned char>(b)))),
+                UpperByte(static_cast<unsigned char>(b)));
     }
     EXPECT_EQ(Utf8ToCp1252("公共"), std::nullopt) << "no single-byte code page holds Chinese";
   }

@@ -48,14 +48,17 @@ TEST(Cp1252, Utf8IntoTheCodePage) {
       {"PC7", "PC7"},
       {"caf\xC3\xA9", "caf\xE9"},
       {"\xE2\x82\xAC", "\x80"},
-      {"\xE2\x80\x9C" "q" "\xE2\x80\x9D", "\x93q\x94"},
-      {"\xE4\xB8\xAD", nullptr},          // a CJK character: no byte for it
-      {"\xF0\x9F\x98\x80", nullptr},      // outside the basic plane
-      {"\xC3", nullptr},                  // cut short
-      {"\xC0\xAF", nullptr},              // overlong "/"
-      {"\xE0\x80\xAF", nullptr},          // overlong "/"
-      {"\xED\xA0\x80", nullptr},          // a surrogate written as UTF-8
-      {"\xA9", nullptr},                  // a continuation byte alone
+      {"\xE2\x80\x9C"
+       "q"
+       "\xE2\x80\x9D",
+       "\x93q\x94"},
+      {"\xE4\xB8\xAD", nullptr},      // a CJK character: no byte for it
+      {"\xF0\x9F\x98\x80", nullptr},  // outside the basic plane
+      {"\xC3", nullptr},              // cut short
+      {"\xC0\xAF", nullptr},          // overlong "/"
+      {"\xE0\x80\xAF", nullptr},      // overlong "/"
+      {"\xED\xA0\x80", nullptr},      // a surrogate written as UTF-8
+      {"\xA9", nullptr},              // a continuation byte alone
   };
   for (const auto& c : cases) {
     const auto got = Utf8ToCp1252(c.utf8);
@@ -77,7 +80,11 @@ TEST(Cp1252, Utf16LossesReadAsQuestionMarks) {
   const Case cases[] = {
       {"A macron: no byte", std::string("\x00\x01", 2), "?"},
       {"a pair of surrogates is one loss", std::string("\x3D\xD8\x00\xDE", 4), "?"},
-      {"a lone surrogate", std::string("a\0\x00\xD8" "b\0", 6), "a?b"},
+      {"a lone surrogate",
+       std::string("a\0\x00\xD8"
+                   "b\0",
+                   6),
+       "a?b"},
       {"an odd last byte", std::string("a\0b", 3), "a?"},
       {"euro sign", std::string("\xAC\x20", 2), "\x80"},
   };

@@ -31,9 +31,15 @@ TEST(ShownText, FillPutsTheValuesWhereThePatternNumbersThem) {
     std::vector<TextArg> values(c.values.begin(), c.values.end());
     std::string filled;
     switch (values.size()) {
-      case 0: filled = Fill(c.pattern, {}); break;
-      case 1: filled = Fill(c.pattern, {values[0]}); break;
-      default: filled = Fill(c.pattern, {values[0], values[1]}); break;
+      case 0:
+        filled = Fill(c.pattern, {});
+        break;
+      case 1:
+        filled = Fill(c.pattern, {values[0]});
+        break;
+      default:
+        filled = Fill(c.pattern, {values[0], values[1]});
+        break;
     }
     EXPECT_EQ(filled, c.expected) << c.name;
   }
@@ -52,16 +58,18 @@ TEST(ShownText, SizesAreToldInTheUnitsPeopleUse) {
     std::uint64_t bytes;
     const char* said;
   } cases[] = {
-      {0, "0 bytes"},           {1, "1 byte"},          {1023, "1023 bytes"},      {1024, "1 KiB"},
-      {1536, "1.5 KiB"},        {8u << 20, "8 MiB"},    {9u << 20, "9 MiB"},       {(8u << 20) + 65536, "8.1 MiB"},
-      {9000000, "8.6 MiB"},     {10480000, "10 MiB"},   {(100u << 20) + 1, "100 MiB"}, {3ull << 40, "3 TiB"},
+      {0, "0 bytes"},          {1, "1 byte"},        {1023, "1023 bytes"},          {1024, "1 KiB"},
+      {1536, "1.5 KiB"},       {8u << 20, "8 MiB"},  {9u << 20, "9 MiB"},           {(8u << 20) + 65536, "8.1 MiB"},
+      {9000000, "8.6 MiB"},    {10480000, "10 MiB"}, {(100u << 20) + 1, "100 MiB"}, {3ull << 40, "3 TiB"},
       {~0ull, "16777216 TiB"},
   };
   for (const auto& c : cases) EXPECT_EQ(SizeText(c.bytes), c.said) << c.bytes;
 }
 
 TEST(ShownText, ALibrarysMessageKeepsOnlyPrintableAscii) {
-  EXPECT_EQ(PrintableAscii("last read: '\x1b[31m\xc2\x9b'"), "last read: '?[31m?" "?'");  // split: "??'" would read as a trigraph
+  EXPECT_EQ(PrintableAscii("last read: '\x1b[31m\xc2\x9b'"),
+            "last read: '?[31m?"
+            "?'");  // split: "??'" would read as a trigraph
   EXPECT_EQ(PrintableAscii("plain ~ text"), "plain ~ text");
 }
 

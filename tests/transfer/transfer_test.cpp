@@ -48,7 +48,8 @@ constexpr char kShop[] =
     "ALGO=Tessel2\r\nTIME=30\r\nBaud=9600\r\nParity=None\r\nDataBits=7\r\nStopBits=1\r\nDtr=FALSE\r\nRts=FALSE\r\n"
     "CtsRts=FALSE\r\nXonXoff=FALSE\r\n"
     "[\\\\PC9]\r\nBay/9=Plot\r\n"
-    "[\\\\PC9\\Bay/9]\r\nType=Plot\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\nServer=Ferrow.exe\r\nCDriver=Gerber\r\n"
+    "[\\\\PC9\\Bay/"
+    "9]\r\nType=Plot\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\nServer=Ferrow.exe\r\nCDriver=Gerber\r\n"
     "TypeFile=\r\nBite=12\r\n";
 
 class TransferTest : public test::RegistryTest {
@@ -159,22 +160,30 @@ TEST_F(TransferTest, HostileAndDamagedDocumentsAreRefusedWithTheFirstProblemAndN
       {"value too long", with([&](J& d) { key(d, 3, std::string(1024, 'x')); }), "longer than 1023 characters"},
       {"key with an equals sign", with([](J& d) { d["devices"][0]["section"][3][0] = "Machine=Model"; }),
        "cannot be stored as a key"},
-      {"key given twice", with([](J& d) { d["devices"][0]["section"].push_back({"type", "Plot"}); }),
+      {"key given twice", with([](J& d) {
+         d["devices"][0]["section"].push_back({"type", "Plot"});
+       }),
        "the key \"type\" is given twice"},
-      {"pair of three", with([](J& d) { d["devices"][0]["section"][0] = {"Type", "Plot", "x"}; }),
+      {"pair of three", with([](J& d) {
+         d["devices"][0]["section"][0] = {"Type", "Plot", "x"};
+       }),
        "devices[0].section[0]: a pair of texts"},
       {"server with a folder and arguments", with([&](J& d) { key(d, 4, "/usr/bin/evil --flag"); }),
        "Server \"/usr/bin/evil --flag\" is not a bare program name"},
       {"driver name out of its folder", with([&](J& d) { key(d, 2, "../../../../etc/passwd"); }),
        "DriverName \"../../../../etc/passwd\" is not a bare file name"},
-      {"baud rate not a number", with([&](J& d) { key(d, 7, "fast"); }), "Baud \"fast\" is not accepted: it must be 9600, "},
+      {"baud rate not a number", with([&](J& d) { key(d, 7, "fast"); }),
+       "Baud \"fast\" is not accepted: it must be 9600, "},
       {"nine data bits", with([&](J& d) { key(d, 8, "9"); }), "DataBits \"9\" is not accepted: it must be 7 or 8"},
       {"relative queue folder", with([&](J& d) { key(d, 1, "Queue/Cutter"); }), "is not a local folder path"},
       {"device without its model", with([&](J& d) { key(d, 3, ""); }), "devices[0].section: MachineModel is missing"},
       {"a RIP type for a device", with([&](J& d) { key(d, 0, "Rip"); }), "Type must be Plot, Print or Engrave"},
       {"computer not in the document", with([](J& d) { d["devices"][0]["computer"] = "PC2"; }),
        "\"PC2\" is not in the document's computers"},
-      {"a device twice", with([](J& d) { d["devices"].push_back(d["devices"][0]); d["devices"][1]["queue"] = "CUTTER"; }),
+      {"a device twice", with([](J& d) {
+         d["devices"].push_back(d["devices"][0]);
+         d["devices"][1]["queue"] = "CUTTER";
+       }),
        "devices[1]: \\\\TESTPC\\CUTTER is given twice"},
       {"a device whose RIP queue is another's queue", with([](J& d) {
          d["devices"].push_back(d["devices"][0]);
@@ -246,12 +255,30 @@ TEST_F(TransferTest, DevicesAlreadyThereRefuseTheImportOrAreSkippedOrReplaced) {
   };
   const Case cases[] = {
       {"refuse", Existing::Refuse, false, ImportStatus::Conflict, {}, {}, "/old", false},
-      {"skip", Existing::Skip, false, ImportStatus::Imported, {"\\\\TESTPC\\Second"}, {"\\\\TESTPC\\Cutter"}, "/old",
+      {"skip",
+       Existing::Skip,
+       false,
+       ImportStatus::Imported,
+       {"\\\\TESTPC\\Second"},
+       {"\\\\TESTPC\\Cutter"},
+       "/old",
        true},
-      {"replace", Existing::Replace, false, ImportStatus::Imported, {"\\\\TESTPC\\Cutter", "\\\\TESTPC\\Second"}, {},
-       "/q/Cutter", true},
-      {"replace, dry run", Existing::Replace, true, ImportStatus::Imported,
-       {"\\\\TESTPC\\Cutter", "\\\\TESTPC\\Second"}, {}, "/old", false},
+      {"replace",
+       Existing::Replace,
+       false,
+       ImportStatus::Imported,
+       {"\\\\TESTPC\\Cutter", "\\\\TESTPC\\Second"},
+       {},
+       "/q/Cutter",
+       true},
+      {"replace, dry run",
+       Existing::Replace,
+       true,
+       ImportStatus::Imported,
+       {"\\\\TESTPC\\Cutter", "\\\\TESTPC\\Second"},
+       {},
+       "/old",
+       false},
   };
   for (const auto& c : cases) {
     WriteSpoolerFile(existing);
@@ -284,9 +311,11 @@ TEST_F(TransferTest, ImportCommandSaysWhatItRefusesAndExitsOne) {
   EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
   EXPECT_EQ(SpoolerText(), kShop);
 
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {"import"}, {"import", doc, "--skip-existing", "--replace"}, {"export", "--kind", "Cutters"},
-           {"export", "extra"}, {"import", doc, "--bogus"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"import"},
+                                                                {"import", doc, "--skip-existing", "--replace"},
+                                                                {"export", "--kind", "Cutters"},
+                                                                {"export", "extra"},
+                                                                {"import", doc, "--bogus"}}) {
     r = RunOutrig(args);
     EXPECT_EQ(r.exitCode, 2) << args.back() << "\n" << r.err;
   }

@@ -121,8 +121,9 @@ TEST_F(CheckDialogTest, AGermanReportSpeaksGerman) {
   ASSERT_GE(orphan, 0);
   QTreeWidgetItem* row = list->topLevelItem(orphan);
   EXPECT_EQ(row->text(0), "Warnung");
-  EXPECT_EQ(row->text(1), "der Abschnitt [\\\\TESTPC\\Orphan] gehört zu keiner eingetragenen Warteschlange: nichts "
-                          "liest oder entfernt ihn");
+  EXPECT_EQ(row->text(1),
+            "der Abschnitt [\\\\TESTPC\\Orphan] gehört zu keiner eingetragenen Warteschlange: nichts "
+            "liest oder entfernt ihn");
   auto* fix = dialog.findChild<QPushButton*>(QStringLiteral("IDC_FIX_%1").arg(orphan));
   ASSERT_NE(fix, nullptr);
   EXPECT_EQ(fix->text(), "Beheben");
@@ -141,7 +142,9 @@ TEST_F(CheckDialogTest, AGermanReportSpeaksGerman) {
 TEST_F(CheckDialogTest, AWholeFileSaysNothingWasFound) {
   WriteSpoolerFile(
       "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nA=Plot\r\n"
-      "[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=" + SpoolerFolder() + "\r\nDriverName=Others\r\nMachineModel=Plotters\r\n"
+      "[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=" +
+      SpoolerFolder() +
+      "\r\nDriverName=Others\r\nMachineModel=Plotters\r\n"
       "Server=KORVAL.EXE\r\nLine=TCP/IP\r\nCDriver=HPGL-LIN\r\nTCPIPAddress=10.0.0.1\r\nTCPIPPort=9100\r\n");
   std::filesystem::create_directories(SpoolerFolder() + "/CommDrivers");
   WriteWholeFile(SpoolerFolder() + "/CommDrivers/Others.cnf", "[Plotters\\Comm]\r\n");
@@ -160,14 +163,17 @@ TEST_F(CheckDialogTest, CheckBesideAboutOpensTheReportAndARepairRefreshesTheDevi
   std::vector<QString> menu;
   bool fixed = false;
   ModalDriver driver;
-  driver.On<CTarnwickDlg>("manager", [&](CTarnwickDlg* d) {
-    for (QAction* a : d->actions()) menu.push_back(a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    auto* check = d->findChild<QAction*>(QStringLiteral("IDM_CHECK"));
-    ASSERT_NE(check, nullptr);
-    EXPECT_EQ(check->text(), "Chec&k...");
-    EXPECT_EQ(d->findChild<QPushButton*>(QStringLiteral("IDC_CHECK"))->text(), check->text()) << "and a button";
-    check->trigger();
-  }, QStringLiteral("IDD_102"));
+  driver.On<CTarnwickDlg>(
+      "manager",
+      [&](CTarnwickDlg* d) {
+        for (QAction* a : d->actions()) menu.push_back(a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        auto* check = d->findChild<QAction*>(QStringLiteral("IDM_CHECK"));
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(check->text(), "Chec&k...");
+        EXPECT_EQ(d->findChild<QPushButton*>(QStringLiteral("IDC_CHECK"))->text(), check->text()) << "and a button";
+        check->trigger();
+      },
+      QStringLiteral("IDD_102"));
   driver.On<CCheckDlg>("report", [&](CCheckDlg* c) {
     ASSERT_TRUE(WaitForReport(c));
     const int row = RowOf(c->List(), "default-dangling");
@@ -177,7 +183,8 @@ TEST_F(CheckDialogTest, CheckBesideAboutOpensTheReportAndARepairRefreshesTheDevi
     fixed = shown.wait(5000);
     Click(c, 1);
   });
-  driver.On<CTarnwickDlg>("manager again", [](CTarnwickDlg* d) { Click(d, 1); }, QStringLiteral("IDD_102"));
+  driver.On<CTarnwickDlg>(
+      "manager again", [](CTarnwickDlg* d) { Click(d, 1); }, QStringLiteral("IDD_102"));
   CTarnwickDlg dialog;
   driver.Start();
   dialog.RunModal();

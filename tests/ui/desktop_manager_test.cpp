@@ -228,8 +228,8 @@ TEST_F(DesktopManagerTest, TheListFollowsTheFile) {
   ModalDriver driver(8000);
   OnManager(driver, "manager", [](CTarnwickDlg* d) {
     SelectRow(d, 2);  // C
-    const ProcessResult added = RunProcess(QStringLiteral(OUTRIG_PROGRAM),
-                                           {"add", "--protocol", "standard", "--port", "FILE:", "--name", "F", "--yes"});
+    const ProcessResult added = RunProcess(
+        QStringLiteral(OUTRIG_PROGRAM), {"add", "--protocol", "standard", "--port", "FILE:", "--name", "F", "--yes"});
     ASSERT_EQ(added.exitCode, 0) << added.out.toStdString();
     QTRY_COMPARE_WITH_TIMEOUT(RowQueues(ListOf(d)).size(), std::size_t{6}, 1500);
     EXPECT_EQ(RowQueues(ListOf(d)).back(), "F");
@@ -244,7 +244,6 @@ TEST_F(DesktopManagerTest, TheListFollowsTheFile) {
   });
   Run(driver);
 }
-
 
 // PC7 answers once the test lets it; PC6 never does (it says it timed out
 // when let go). Every read waits for the test's word.
@@ -270,7 +269,8 @@ class HeldComputers final : public platform::ReadOnlyFileSystem {
   bool Held(const std::string& p) {
     ++waiting;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!released && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!released && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     --waiting;
     return p.rfind("\\\\PC7\\", 0) == 0;
   }

@@ -129,7 +129,8 @@ TEST_F(DeviceManagerTest, SelectingARowFollowsTheGenericDriverRule) {
   std::filesystem::create_directories(CommDriversFolder());
   WriteWholeFile(CommDriversFolder() + "/hpgl.cnf", "[Common]\r\n");
   WriteWholeFile(CommDriversFolder() + "/hpgl.pst", "x");
-  WriteSpoolerFile(std::string(kFiveDevices) + "[Generic Driver]\r\nType=Plot\r\nDriverName=Others\r\nMachineModel=Plotters\r\n");
+  WriteSpoolerFile(std::string(kFiveDevices) +
+                   "[Generic Driver]\r\nType=Plot\r\nDriverName=Others\r\nMachineModel=Plotters\r\n");
   ModalDriver driver;
   OnManager(driver, "manager", [](CTarnwickDlg* d) {
     QTreeWidget* list = ListOf(d);
@@ -160,8 +161,11 @@ TEST(DeviceManagerRules, ShareNameOfTheNetworkPath) {
   struct Case {
     const char* remote;
     const char* share;
-  } cases[] = {{"\\\\PC7\\Cutter", "Cutter"}, {"Cutter", "Cutter"}, {"\\Cutter", "\\Cutter"},
-               {"\\\\PC7\\", ""}, {"a\\b\\c", "c"}};
+  } cases[] = {{"\\\\PC7\\Cutter", "Cutter"},
+               {"Cutter", "Cutter"},
+               {"\\Cutter", "\\Cutter"},
+               {"\\\\PC7\\", ""},
+               {"a\\b\\c", "c"}};
   for (const Case& c : cases) EXPECT_EQ(ShareNameOfRemoteFolder(c.remote), c.share) << c.remote;
 }
 
@@ -219,7 +223,12 @@ TEST_F(DeviceManagerTest, DeleteYesRemovesTheRowAndKeepsTheSelectionInRange) {
     std::vector<std::string> shareDeleted;
   };
   const Case cases[] = {
-      {2, {"A", "B", "D", "E"}, 2, "Are you sure you want to delete queue 'C'?", "E", {"net", "usershare", "delete", "Cutter"}},
+      {2,
+       {"A", "B", "D", "E"},
+       2,
+       "Are you sure you want to delete queue 'C'?",
+       "E",
+       {"net", "usershare", "delete", "Cutter"}},
       {4, {"A", "B", "C", "D"}, 3, "You are deleting default computer, are you sure?", "D", {}},
       {1, {"A", "C", "D", "E"}, 1, "Are you sure you want to delete queue 'B'?", "E", {}},
   };
@@ -317,7 +326,8 @@ TEST_F(DeviceManagerTest, WithoutDefaultDeleteAnsweredNoMakesTheSelectedDeviceTh
 
 TEST_F(DeviceManagerTest, DeleteOnAReadOnlyFileRefusedDoesNothing) {
   WriteSpoolerFile(kFiveDevices);
-  std::filesystem::permissions(SpoolerFile(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  std::filesystem::permissions(SpoolerFile(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
   std::vector<Box> boxes;
   ModalDriver driver;
   OnManager(driver, "manager", [](CTarnwickDlg* d) {
@@ -398,7 +408,8 @@ TEST_F(DeviceManagerTest, CloseTellsTheSpoolerTheChangeLevelAndCancelTellsNothin
     bool deleteOne;
     bool close;
     int level;
-  } cases[] = {{"delete then Close", true, true, 4}, {"Set Default then Close", false, true, 0},
+  } cases[] = {{"delete then Close", true, true, 4},
+               {"Set Default then Close", false, true, 0},
                {"delete then Esc", true, false, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -499,7 +510,8 @@ TEST_F(DeviceManagerTest, UnreadableSpoolerFileIsSaidAndTheListOpensEmpty) {
   };
   const Case cases[] = {
       {"a folder", [](const std::string& p) { std::filesystem::create_directories(p); }, "it is a folder, not a file"},
-      {"a pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "it is not a regular file (a pipe, a device or a socket)"},
+      {"a pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       "it is not a regular file (a pipe, a device or a socket)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -529,19 +541,24 @@ TEST_F(DeviceManagerTest, UnreadableSpoolerFileIsSaidAndTheListOpensEmpty) {
 
 class DeviceManagerAddTest : public DeviceManagerTest {
  protected:
-  DeviceManagerAddTest() { pages_ = {{ui::kPageCommunicate, &TestCommPage::Make}, {ui::kPageName, &TestNamePage::Make}}; }
+  DeviceManagerAddTest() {
+    pages_ = {{ui::kPageCommunicate, &TestCommPage::Make}, {ui::kPageName, &TestNamePage::Make}};
+  }
 
   // Location page, Next, communication page, Next, name page, Finish.
   void AddThroughTheWizard(ModalDriver& driver) {
     OnManager(driver, "manager", [](CTarnwickDlg* d) { Click(d, 1003); });
-    driver.On<CPlotterWizard>("location page", [](CPlotterWizard* w) { w->next(); }, {},
-                              [](CPlotterWizard* w) { return w->currentId() == ui::kPageLocation; });
-    driver.On<CPlotterWizard>("communication page", [](CPlotterWizard* w) { w->next(); }, {},
-                              [](CPlotterWizard* w) { return w->currentId() == ui::kPageCommunicate; });
-    driver.On<CPlotterWizard>("name page", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); }, {},
-                              [](CPlotterWizard* w) {
-                                return w->currentId() == ui::kPageName && w->button(QWizard::FinishButton)->isEnabled();
-                              });
+    driver.On<CPlotterWizard>(
+        "location page", [](CPlotterWizard* w) { w->next(); }, {},
+        [](CPlotterWizard* w) { return w->currentId() == ui::kPageLocation; });
+    driver.On<CPlotterWizard>(
+        "communication page", [](CPlotterWizard* w) { w->next(); }, {},
+        [](CPlotterWizard* w) { return w->currentId() == ui::kPageCommunicate; });
+    driver.On<CPlotterWizard>(
+        "name page", [](CPlotterWizard* w) { w->button(QWizard::FinishButton)->click(); }, {},
+        [](CPlotterWizard* w) {
+          return w->currentId() == ui::kPageName && w->button(QWizard::FinishButton)->isEnabled();
+        });
   }
 };
 
@@ -609,9 +626,9 @@ TEST_F(DeviceManagerAddTest, OutrigAddTellsTheSpoolerWhatTheManagersAddTells) {
   for (int attempt = 0; attempt < 3 && program.empty(); ++attempt) {
     WriteSpoolerFile(kFiveDevices);
     const ProcessResult r =
-        RunProcess(OUTRIG_PROGRAM, {"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "F",
-                                    "--queue-folder", QString::fromStdString(sandbox_ / "queues"), "--config",
-                                    QString::fromStdString(SpoolerFile())});
+        RunProcess(OUTRIG_PROGRAM,
+                   {"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "F", "--queue-folder",
+                    QString::fromStdString(sandbox_ / "queues"), "--config", QString::fromStdString(SpoolerFile())});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
     ASSERT_EQ(SpoolerValue("\\\\TESTPC\\F", "Type"), "Plot");
     program = heard();

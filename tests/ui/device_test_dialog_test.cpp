@@ -50,22 +50,30 @@ class DeviceTestDialogTest : public UiTest {
 TEST_F(DeviceTestDialogTest, TheManagersTestButtonTestsTheSelectedDevice) {
   WriteSpoolerFile(kOnCom1);
   ModalDriver driver;
-  driver.On<CTarnwickDlg>("manager", [](CTarnwickDlg* d) {
-    SelectRow(d, 0);
-    auto* test = d->findChild<QPushButton*>("IDC_TEST");
-    ASSERT_NE(test, nullptr);
-    EXPECT_TRUE(test->isEnabled());
-    test->click();
-  }, QStringLiteral("IDD_102"));
-  driver.On<CDeviceTestDlg>("the test's window, once the test ended", [this](CDeviceTestDlg* d) {
-    EXPECT_EQ(d->Result().outcome, manager::TestOutcome::Sent);
-    EXPECT_TRUE(ResultText(d).startsWith("COM1:: the test job (3 bytes) reached the device in ")) << ResultText(d).toStdString();
-    EXPECT_EQ(ports_.Arrived("ttyS0"), "IN;");
-    // Centred on the window that opened it: its parent.
-    EXPECT_EQ(d->parentWidget()->window()->objectName(), "IDD_102");
-    d->findChild<QPushButton*>("testClose")->click();
-  }, QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return d->Done(); });
-  driver.On<CTarnwickDlg>("manager again", [](CTarnwickDlg* d) { Click(d, 1); }, QStringLiteral("IDD_102"));
+  driver.On<CTarnwickDlg>(
+      "manager",
+      [](CTarnwickDlg* d) {
+        SelectRow(d, 0);
+        auto* test = d->findChild<QPushButton*>("IDC_TEST");
+        ASSERT_NE(test, nullptr);
+        EXPECT_TRUE(test->isEnabled());
+        test->click();
+      },
+      QStringLiteral("IDD_102"));
+  driver.On<CDeviceTestDlg>(
+      "the test's window, once the test ended",
+      [this](CDeviceTestDlg* d) {
+        EXPECT_EQ(d->Result().outcome, manager::TestOutcome::Sent);
+        EXPECT_TRUE(ResultText(d).startsWith("COM1:: the test job (3 bytes) reached the device in "))
+            << ResultText(d).toStdString();
+        EXPECT_EQ(ports_.Arrived("ttyS0"), "IN;");
+        // Centred on the window that opened it: its parent.
+        EXPECT_EQ(d->parentWidget()->window()->objectName(), "IDD_102");
+        d->findChild<QPushButton*>("testClose")->click();
+      },
+      QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return d->Done(); });
+  driver.On<CTarnwickDlg>(
+      "manager again", [](CTarnwickDlg* d) { Click(d, 1); }, QStringLiteral("IDD_102"));
   CTarnwickDlg dialog;
   driver.Start();
   dialog.RunModal();
@@ -82,24 +90,35 @@ TEST_F(DeviceTestDialogTest, ThePlotIsSentOnlyAfterYes) {
   settings.Baud = 9600;
   CDeviceTestDlg dialog(device, settings, nullptr);
   ModalDriver driver;
-  driver.On<CDeviceTestDlg>("the harmless test ended: the plot", [](CDeviceTestDlg* d) {
-    d->findChild<QPushButton*>("testPlot")->click();
-  }, QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return d->Done(); });
+  driver.On<CDeviceTestDlg>(
+      "the harmless test ended: the plot", [](CDeviceTestDlg* d) { d->findChild<QPushButton*>("testPlot")->click(); },
+      QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return d->Done(); });
   driver.On<QMessageBox>("the question: No", [](QMessageBox* b) {
     EXPECT_TRUE(b->text().startsWith("Send the test plot to Cutter on COM1:?")) << b->text().toStdString();
     PressBox(b, QMessageBox::No);
   });
-  driver.On<CDeviceTestDlg>("declined: the plot again", [this](CDeviceTestDlg* d) {
-    EXPECT_EQ(d->Result().outcome, manager::TestOutcome::Declined);
-    EXPECT_EQ(ports_.Arrived("ttyS0"), "IN;") << "only the harmless test's reset";
-    d->findChild<QPushButton*>("testPlot")->click();
-  }, QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return d->Done() && d->Result().outcome == manager::TestOutcome::Declined; });
+  driver.On<CDeviceTestDlg>(
+      "declined: the plot again",
+      [this](CDeviceTestDlg* d) {
+        EXPECT_EQ(d->Result().outcome, manager::TestOutcome::Declined);
+        EXPECT_EQ(ports_.Arrived("ttyS0"), "IN;") << "only the harmless test's reset";
+        d->findChild<QPushButton*>("testPlot")->click();
+      },
+      QStringLiteral("deviceTest"),
+      [](CDeviceTestDlg* d) { return d->Done() && d->Result().outcome == manager::TestOutcome::Declined; });
   driver.On<QMessageBox>("the question: Yes", [](QMessageBox* b) { PressBox(b, QMessageBox::Yes); });
-  driver.On<CDeviceTestDlg>("plotted", [this](CDeviceTestDlg* d) {
-    EXPECT_EQ(d->Result().outcome, manager::TestOutcome::Sent);
-    EXPECT_NE(ports_.Arrived("ttyS0").find("LBCutter\x03"), std::string::npos);
-    d->accept();
-  }, QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return d->Done() && d->Result().outcome == manager::TestOutcome::Sent && !d->Result().sent.empty() && d->Result().sent != "IN;"; });
+  driver.On<CDeviceTestDlg>(
+      "plotted",
+      [this](CDeviceTestDlg* d) {
+        EXPECT_EQ(d->Result().outcome, manager::TestOutcome::Sent);
+        EXPECT_NE(ports_.Arrived("ttyS0").find("LBCutter\x03"), std::string::npos);
+        d->accept();
+      },
+      QStringLiteral("deviceTest"),
+      [](CDeviceTestDlg* d) {
+        return d->Done() && d->Result().outcome == manager::TestOutcome::Sent && !d->Result().sent.empty() &&
+               d->Result().sent != "IN;";
+      });
   driver.Start();
   dialog.exec();
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -124,14 +143,18 @@ TEST_F(DeviceTestDialogTest, AMissingAdapterIsNamedInTheUsersLanguage) {
   settings.Baud = 9600;
   CDeviceTestDlg dialog(device, settings, nullptr);
   ModalDriver driver;
-  driver.On<CDeviceTestDlg>("the outcome", [](CDeviceTestDlg* d) {
-    EXPECT_EQ(d->Result().outcome, manager::TestOutcome::AdapterUnplugged);
-    EXPECT_TRUE(ResultText(d).startsWith("COM2: ist jetzt nicht an diesem Computer: es ist der USB-Seriell-Adapter "
-                                         "FT232R USB UART, Seriennummer A5XK3RJP, der nicht eingesteckt ist."))
-        << ResultText(d).toStdString();
-    EXPECT_EQ(d->windowTitle(), "Cutter testen");
-    d->accept();
-  }, QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return d->Done(); });
+  driver.On<CDeviceTestDlg>(
+      "the outcome",
+      [](CDeviceTestDlg* d) {
+        EXPECT_EQ(d->Result().outcome, manager::TestOutcome::AdapterUnplugged);
+        EXPECT_TRUE(
+            ResultText(d).startsWith("COM2: ist jetzt nicht an diesem Computer: es ist der USB-Seriell-Adapter "
+                                     "FT232R USB UART, Seriennummer A5XK3RJP, der nicht eingesteckt ist."))
+            << ResultText(d).toStdString();
+        EXPECT_EQ(d->windowTitle(), "Cutter testen");
+        d->accept();
+      },
+      QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return d->Done(); });
   driver.Start();
   dialog.exec();
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -164,16 +187,22 @@ TEST_F(DeviceTestDialogTest, StopEndsAWaitForASilentAddress) {
   CDeviceTestDlg dialog(device, settings, nullptr);
   QElapsedTimer clock;
   ModalDriver driver;
-  driver.On<CDeviceTestDlg>("waiting: Stop", [&](CDeviceTestDlg* d) {
-    EXPECT_TRUE(ResultText(d).startsWith("Testing Net on TCP/IP...")) << ResultText(d).toStdString();
-    clock.start();
-    d->findChild<QPushButton*>("testStop")->click();
-  }, QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return !d->Done(); });
-  driver.On<CDeviceTestDlg>("stopped", [&](CDeviceTestDlg* d) {
-    EXPECT_EQ(d->Result().outcome, manager::TestOutcome::Stopped);
-    EXPECT_LT(clock.elapsed(), 2000);
-    d->accept();
-  }, QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return d->Done(); });
+  driver.On<CDeviceTestDlg>(
+      "waiting: Stop",
+      [&](CDeviceTestDlg* d) {
+        EXPECT_TRUE(ResultText(d).startsWith("Testing Net on TCP/IP...")) << ResultText(d).toStdString();
+        clock.start();
+        d->findChild<QPushButton*>("testStop")->click();
+      },
+      QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return !d->Done(); });
+  driver.On<CDeviceTestDlg>(
+      "stopped",
+      [&](CDeviceTestDlg* d) {
+        EXPECT_EQ(d->Result().outcome, manager::TestOutcome::Stopped);
+        EXPECT_LT(clock.elapsed(), 2000);
+        d->accept();
+      },
+      QStringLiteral("deviceTest"), [](CDeviceTestDlg* d) { return d->Done(); });
   driver.Start();
   dialog.exec();
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();

@@ -135,7 +135,10 @@ TEST(SpoolerBus, OutrigWatchEndsWithTheStatusOfWhatHappened) {
   const Case cases[] = {
       {"time up after a notice", {"--timeout-ms", "1500"}, 1, 0, ""},
       {"time up without a notice", {"--timeout-ms", "200"}, 0, 1, "outrig watch: no notice came within 200 ms"},
-      {"time up before the count", {"--count", "3", "--timeout-ms", "1000"}, 1, 1,
+      {"time up before the count",
+       {"--count", "3", "--timeout-ms", "1000"},
+       1,
+       1,
        "outrig watch: 1 of 3 notices came within 1000 ms"},
       {"the count reached", {"--count=2", "--timeout-ms=10000"}, 2, 0, ""},
   };
@@ -217,7 +220,8 @@ TEST_F(ProgramNoticeTest, OutrigSettingsTellsTheSpooler) {
   WriteSpoolerFile(kFiveDevices);
   SpoolerCatcher catcher;
   ASSERT_TRUE(catcher.registered());
-  const ProcessResult r = RunProcess(OUTRIG_PROGRAM, {"settings", "B", "--config", QString::fromStdString(SpoolerFile()), "Baud=19200"});
+  const ProcessResult r =
+      RunProcess(OUTRIG_PROGRAM, {"settings", "B", "--config", QString::fromStdString(SpoolerFile()), "Baud=19200"});
   ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
   QTRY_COMPARE(catcher.notices.size(), 1u);
   EXPECT_EQ(catcher.notices[0].message, 1025);

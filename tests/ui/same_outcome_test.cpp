@@ -44,7 +44,8 @@ class SameOutcomeTest : public UiTest {
         PressBox(b, answer);
       });
     }
-    driver.On<CTarnwickDlg>("manager, closed", [](CTarnwickDlg* d) { Click(d, 1); }, QStringLiteral("IDD_102"));
+    driver.On<CTarnwickDlg>(
+        "manager, closed", [](CTarnwickDlg* d) { Click(d, 1); }, QStringLiteral("IDD_102"));
     CTarnwickDlg dialog;
     driver.Start();
     dialog.RunModal();
@@ -74,7 +75,8 @@ class SameOutcomeTest : public UiTest {
  private:
   void Prepare(const std::string& start, bool readOnly) {
     if (std::filesystem::exists(SpoolerFile())) {
-      std::filesystem::permissions(SpoolerFile(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+      std::filesystem::permissions(SpoolerFile(), std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::add);
     }
     WriteSpoolerFile(start);
     if (readOnly) {
@@ -83,7 +85,8 @@ class SameOutcomeTest : public UiTest {
     }
   }
   std::string Finish() {
-    std::filesystem::permissions(SpoolerFile(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    std::filesystem::permissions(SpoolerFile(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
     return SpoolerText();
   }
 };
@@ -99,30 +102,46 @@ TEST_F(SameOutcomeTest, EachOperationLeavesTheSameFileThroughTheDialogAndTheProg
     int exit;  // the program's
   };
   const Case cases[] = {
-      {"delete a device", false,
+      {"delete a device",
+       false,
        [](CTarnwickDlg* d) {
          SelectRow(d, 1);
          Click(d, 1004);
        },
-       1, QMessageBox::Yes, {"remove", "B", "--yes"}, 0},
-      {"make a device the default", false,
+       1,
+       QMessageBox::Yes,
+       {"remove", "B", "--yes"},
+       0},
+      {"make a device the default",
+       false,
        [](CTarnwickDlg* d) {
          SelectRow(d, 2);
          Click(d, 1002);
        },
-       0, QMessageBox::Yes, {"default", "C"}, 0},
-      {"delete on a read-only file, refused", true,
+       0,
+       QMessageBox::Yes,
+       {"default", "C"},
+       0},
+      {"delete on a read-only file, refused",
+       true,
        [](CTarnwickDlg* d) {
          SelectRow(d, 1);
          Click(d, 1004);
        },
-       1, QMessageBox::No, {"remove", "B", "--no"}, 1},
-      {"delete on a read-only file, made writable", true,
+       1,
+       QMessageBox::No,
+       {"remove", "B", "--no"},
+       1},
+      {"delete on a read-only file, made writable",
+       true,
        [](CTarnwickDlg* d) {
          SelectRow(d, 1);
          Click(d, 1004);
        },
-       2, QMessageBox::Yes, {"remove", "B", "--yes"}, 0},
+       2,
+       QMessageBox::Yes,
+       {"remove", "B", "--yes"},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

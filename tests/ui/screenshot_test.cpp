@@ -46,17 +46,19 @@ class ScreenshotTest : public UiTest {
 TEST_F(ScreenshotTest, TheDialogsAsTheUserSeesThem) {
   ASSERT_FALSE(QFontInfo(QApplication::font()).family().isEmpty()) << "no font: every letter would be a box";
   ModalDriver driver;
-  driver.On<CTarnwickDlg>("manager", [&](CTarnwickDlg* d) {
-    Save(d, "device-manager");
-    d->findChild<QAction*>(QStringLiteral("IDM_16"))->trigger();
-  }, QStringLiteral("IDD_102"));
+  driver.On<CTarnwickDlg>(
+      "manager",
+      [&](CTarnwickDlg* d) {
+        Save(d, "device-manager");
+        d->findChild<QAction*>(QStringLiteral("IDM_16"))->trigger();
+      },
+      QStringLiteral("IDD_102"));
   driver.On<ui::CAboutDlg>("about", [&](ui::CAboutDlg* a) {
     Save(a, "about");
     a->accept();
   });
-  driver.On<CTarnwickDlg>("manager again", [](CTarnwickDlg* d) {
-    Control<QAbstractButton>(d, 1003)->click();
-  }, QStringLiteral("IDD_102"));
+  driver.On<CTarnwickDlg>(
+      "manager again", [](CTarnwickDlg* d) { Control<QAbstractButton>(d, 1003)->click(); }, QStringLiteral("IDD_102"));
   driver.On<CPlotterWizard>("wizard", [&](CPlotterWizard* w) {
     QTest::qWait(20);  // the posted button request
     Save(w, "wizard-129-location");
@@ -67,17 +69,21 @@ TEST_F(ScreenshotTest, TheDialogsAsTheUserSeesThem) {
     }
     static_cast<QDialog*>(w)->done(QDialog::Rejected);
   });
-  driver.On<CTarnwickDlg>("manager, properties", [](CTarnwickDlg* d) {
-    Control<QTreeWidget>(d, 1008)->clearSelection();
-    Control<QTreeWidget>(d, 1008)->topLevelItem(1)->setSelected(true);
-    Control<QAbstractButton>(d, 1005)->click();
-  }, QStringLiteral("IDD_102"));
+  driver.On<CTarnwickDlg>(
+      "manager, properties",
+      [](CTarnwickDlg* d) {
+        Control<QTreeWidget>(d, 1008)->clearSelection();
+        Control<QTreeWidget>(d, 1008)->topLevelItem(1)->setSelected(true);
+        Control<QAbstractButton>(d, 1005)->click();
+      },
+      QStringLiteral("IDD_102"));
   driver.On<CPlotterWizard>("properties", [&](CPlotterWizard* w) {
     QTest::qWait(20);
     Save(w, "properties-134");
     static_cast<QDialog*>(w)->done(QDialog::Rejected);
   });
-  driver.On<CTarnwickDlg>("close", [](CTarnwickDlg* d) { d->reject(); }, QStringLiteral("IDD_102"));
+  driver.On<CTarnwickDlg>(
+      "close", [](CTarnwickDlg* d) { d->reject(); }, QStringLiteral("IDD_102"));
   CTarnwickDlg dialog;
   driver.Start();
   dialog.RunModal();
@@ -95,12 +101,15 @@ TEST_F(ScreenshotTest, TheDeviceManagerAndAWizardPageInGerman) {
   ui::UseLanguage(QLocale(QLocale::German, QLocale::Germany));
   QString listLabel, closeText, intro, cancelText;
   ModalDriver driver;
-  driver.On<CTarnwickDlg>("manager", [&](CTarnwickDlg* d) {
-    Save(d, "german-device-manager");
-    listLabel = d->findChild<QLabel*>(QStringLiteral("IDC_1211"))->text();
-    closeText = Control<QAbstractButton>(d, 1)->text();
-    Control<QAbstractButton>(d, 1003)->click();
-  }, QStringLiteral("IDD_102"));
+  driver.On<CTarnwickDlg>(
+      "manager",
+      [&](CTarnwickDlg* d) {
+        Save(d, "german-device-manager");
+        listLabel = d->findChild<QLabel*>(QStringLiteral("IDC_1211"))->text();
+        closeText = Control<QAbstractButton>(d, 1)->text();
+        Control<QAbstractButton>(d, 1003)->click();
+      },
+      QStringLiteral("IDD_102"));
   driver.On<CPlotterWizard>("wizard", [&](CPlotterWizard* w) {
     QTest::qWait(20);  // the posted button request
     Save(w, "german-wizard-129-location");
@@ -108,7 +117,8 @@ TEST_F(ScreenshotTest, TheDeviceManagerAndAWizardPageInGerman) {
     cancelText = w->button(QWizard::CancelButton)->text();
     static_cast<QDialog*>(w)->done(QDialog::Rejected);
   });
-  driver.On<CTarnwickDlg>("close", [](CTarnwickDlg* d) { d->reject(); }, QStringLiteral("IDD_102"));
+  driver.On<CTarnwickDlg>(
+      "close", [](CTarnwickDlg* d) { d->reject(); }, QStringLiteral("IDD_102"));
   CTarnwickDlg dialog;
   driver.Start();
   dialog.RunModal();

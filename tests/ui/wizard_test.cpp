@@ -39,8 +39,9 @@ struct ButtonState {
 
 ButtonState StateOf(CPlotterWizard& w) {
   auto on = [&](QWizard::WizardButton b) { return w.button(b)->isVisible() && w.button(b)->isEnabled(); };
-  return {on(QWizard::BackButton),       w.button(QWizard::NextButton)->isVisible(), on(QWizard::NextButton),
-          w.button(QWizard::FinishButton)->isVisible(), on(QWizard::FinishButton), on(QWizard::CancelButton)};
+  return {on(QWizard::BackButton),   w.button(QWizard::NextButton)->isVisible(),
+          on(QWizard::NextButton),   w.button(QWizard::FinishButton)->isVisible(),
+          on(QWizard::FinishButton), on(QWizard::CancelButton)};
 }
 
 std::string Describe(const ButtonState& s) {
@@ -73,10 +74,10 @@ TEST_F(WizardTest, EveryButtonRequestShowsExactlyTheAskedButtons) {
   };
   // Back, Next shown, Next enabled, Finish shown, Finish enabled, Cancel.
   const Case cases[] = {
-      {0, {false, true, false, false, false, true}},  {1, {true, true, false, false, false, true}},
-      {2, {false, true, true, false, false, true}},   {3, {true, true, true, false, false, true}},
-      {4, {false, false, false, true, true, true}},   {5, {true, false, false, true, true, true}},
-      {8, {false, false, false, true, false, true}},  {9, {true, false, false, true, false, true}},
+      {0, {false, true, false, false, false, true}}, {1, {true, true, false, false, false, true}},
+      {2, {false, true, true, false, false, true}},  {3, {true, true, true, false, false, true}},
+      {4, {false, false, false, true, true, true}},  {5, {true, false, false, true, true, true}},
+      {8, {false, false, false, true, false, true}}, {9, {true, false, false, true, false, true}},
       {12, {false, false, false, true, true, true}},
   };
   LoadRegistry();
@@ -141,16 +142,25 @@ TEST_F(WizardTest, TheLocationPageOffersOnlyNextAndShowsTheTextsOfTheKind) {
     const char* remote;
   };
   const Case cases[] = {
-      {"Plot", "This wizard helps you install your plotter or connect to a network \nplotter.This plotter will be managed by:",
-       "The plotter is connected to a port in my computer. All \ncommuniction settings will be done from this computer only.",
-       "Connect to a plotter which is attached to another computer. All \ncommuniction settings will be handled from the remote computer."},
+      {"Plot",
+       "This wizard helps you install your plotter or connect to a network \nplotter.This plotter will be managed by:",
+       "The plotter is connected to a port in my computer. All \ncommuniction settings will be done from this computer "
+       "only.",
+       "Connect to a plotter which is attached to another computer. All \ncommuniction settings will be handled from "
+       "the remote computer."},
       {"Engrave",
-       "This wizard helps you install your Engrever or connect to a network \nEngraver.This Engrever  will be managed by:",
-       "The Engraver is connected to a port in my computer. All \ncommuniction settings will be done from this computer only.",
-       "Connect to a Engraver which is attached to another computer. All \ncommuniction settings will be handled from the remote computer."},
-      {"print", "This wizard helps you install your printer or connect to a network\nprinter.This printer will be managed by:",
-       "The printer is connected to a port in my computer. All \ncommuniction settings will be done from this computer only.",
-       "Connect to a printer which is attached to another computer. All \ncommuniction settings will be handled from the remote computer."},
+       "This wizard helps you install your Engrever or connect to a network \nEngraver.This Engrever  will be managed "
+       "by:",
+       "The Engraver is connected to a port in my computer. All \ncommuniction settings will be done from this "
+       "computer only.",
+       "Connect to a Engraver which is attached to another computer. All \ncommuniction settings will be handled from "
+       "the remote computer."},
+      {"print",
+       "This wizard helps you install your printer or connect to a network\nprinter.This printer will be managed by:",
+       "The printer is connected to a port in my computer. All \ncommuniction settings will be done from this computer "
+       "only.",
+       "Connect to a printer which is attached to another computer. All \ncommuniction settings will be handled from "
+       "the remote computer."},
       {"Cutter", "", "", ""},
       {nullptr, "", "", ""},
   };
@@ -197,12 +207,14 @@ TEST_F(WizardTest, FinishAddsTheReadyDeviceOrSaysWhyNot) {
     CPlotterWizard w(&registry, nullptr, pages_);
     ModalDriver driver;
     driver.On<CPlotterWizard>("location", [](CPlotterWizard* s) { s->next(); });
-    driver.On<CPlotterWizard>("communication", [](CPlotterWizard* s) { s->next(); }, {},
-                              [](CPlotterWizard* s) { return s->currentId() == ui::kPageCommunicate; });
-    driver.On<CPlotterWizard>("name", [](CPlotterWizard* s) { s->button(QWizard::FinishButton)->click(); }, {},
-                              [](CPlotterWizard* s) {
-                                return s->currentId() == ui::kPageName && s->button(QWizard::FinishButton)->isEnabled();
-                              });
+    driver.On<CPlotterWizard>(
+        "communication", [](CPlotterWizard* s) { s->next(); }, {},
+        [](CPlotterWizard* s) { return s->currentId() == ui::kPageCommunicate; });
+    driver.On<CPlotterWizard>(
+        "name", [](CPlotterWizard* s) { s->button(QWizard::FinishButton)->click(); }, {},
+        [](CPlotterWizard* s) {
+          return s->currentId() == ui::kPageName && s->button(QWizard::FinishButton)->isEnabled();
+        });
     if (!c.message.isEmpty()) {
       driver.On<QMessageBox>("message", [&](QMessageBox* b) {
         messages << b->text();
@@ -230,19 +242,22 @@ TEST_F(WizardTest, FinishAddsTheReadyDeviceOrSaysWhyNot) {
 
 TEST_F(WizardTest, ARefusedWritabilityCheckKeepsTheSheetOpenWithoutRunningThePage) {
   LoadRegistry();
-  std::filesystem::permissions(SpoolerFile(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  std::filesystem::permissions(SpoolerFile(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
   NextFinish() = FinishPlan{"F", true, false};
   int questions = 0;
   bool stillOpen = false, ready = true;
   CPlotterWizard w(&registry_, nullptr, pages_);
   ModalDriver driver;
   driver.On<CPlotterWizard>("location", [](CPlotterWizard* s) { s->next(); });
-  driver.On<CPlotterWizard>("communication", [](CPlotterWizard* s) { s->next(); }, {},
-                            [](CPlotterWizard* s) { return s->currentId() == ui::kPageCommunicate; });
-  driver.On<CPlotterWizard>("name", [](CPlotterWizard* s) { s->button(QWizard::FinishButton)->click(); }, {},
-                            [](CPlotterWizard* s) {
-                              return s->currentId() == ui::kPageName && s->button(QWizard::FinishButton)->isEnabled();
-                            });
+  driver.On<CPlotterWizard>(
+      "communication", [](CPlotterWizard* s) { s->next(); }, {},
+      [](CPlotterWizard* s) { return s->currentId() == ui::kPageCommunicate; });
+  driver.On<CPlotterWizard>(
+      "name", [](CPlotterWizard* s) { s->button(QWizard::FinishButton)->click(); }, {},
+      [](CPlotterWizard* s) {
+        return s->currentId() == ui::kPageName && s->button(QWizard::FinishButton)->isEnabled();
+      });
   driver.On<QMessageBox>("read-only question", [&](QMessageBox* b) {
     ++questions;
     PressBox(b, QMessageBox::No);
@@ -269,13 +284,20 @@ TEST_F(WizardTest, APageThatRejectsFinishKeepsTheSheetOpenAndCancelClearsFinishe
   CPlotterWizard w(&registry_, nullptr, pages_);
   ModalDriver driver;
   driver.On<CPlotterWizard>("location", [](CPlotterWizard* s) { s->next(); });
-  driver.On<CPlotterWizard>("communication", [](CPlotterWizard* s) { s->next(); }, {},
-                            [](CPlotterWizard* s) { return s->currentId() == ui::kPageCommunicate; });
-  driver.On<CPlotterWizard>("name", [&](CPlotterWizard* s) {
-    s->button(QWizard::FinishButton)->click();
-    finishedWhileOpen = s->isVisible() && s->Finished();
-    s->button(QWizard::CancelButton)->click();
-  }, {}, [](CPlotterWizard* s) { return s->currentId() == ui::kPageName && s->button(QWizard::FinishButton)->isEnabled(); });
+  driver.On<CPlotterWizard>(
+      "communication", [](CPlotterWizard* s) { s->next(); }, {},
+      [](CPlotterWizard* s) { return s->currentId() == ui::kPageCommunicate; });
+  driver.On<CPlotterWizard>(
+      "name",
+      [&](CPlotterWizard* s) {
+        s->button(QWizard::FinishButton)->click();
+        finishedWhileOpen = s->isVisible() && s->Finished();
+        s->button(QWizard::CancelButton)->click();
+      },
+      {},
+      [](CPlotterWizard* s) {
+        return s->currentId() == ui::kPageName && s->button(QWizard::FinishButton)->isEnabled();
+      });
   driver.Start();
   EXPECT_EQ(w.exec(), QDialog::Rejected);
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -337,7 +359,8 @@ TEST_F(WizardTest, PropertiesModeOnTheGenericDriverAndWithoutACurrentDevice) {
   std::filesystem::create_directories(CommDriversFolder());
   WriteWholeFile(CommDriversFolder() + "/hpgl.cnf", "[Common]\r\n");
   WriteWholeFile(CommDriversFolder() + "/hpgl.pst", "x");
-  WriteSpoolerFile(std::string(kFiveDevices) + "[Generic Driver]\r\nType=Plot\r\nDriverName=Others\r\nMachineModel=Plotters\r\n");
+  WriteSpoolerFile(std::string(kFiveDevices) +
+                   "[Generic Driver]\r\nType=Plot\r\nDriverName=Others\r\nMachineModel=Plotters\r\n");
   LoadRegistry();
   {
     ASSERT_GE(registry_.FindAndSelect("Generic Driver", nullptr), 0);
@@ -359,8 +382,8 @@ TEST_F(WizardTest, SaveSettingsSetsTheServerByTheProtocol) {
   struct Case {
     const char* cdriver;
     const char* server;
-  } cases[] = {{"Gerber", "Ferrow.exe"}, {"lectra", "Tamsin.exe"}, {"VANTJET", "Quell.exe"},
-               {"HPGL-LIN", "KORVAL.EXE"}};
+  } cases[] = {
+      {"Gerber", "Ferrow.exe"}, {"lectra", "Tamsin.exe"}, {"VANTJET", "Quell.exe"}, {"HPGL-LIN", "KORVAL.EXE"}};
   LoadRegistry();
   const std::string a = "A", computer = "TESTPC";
   ASSERT_GE(registry_.FindAndSelect(a, &computer), 0);

@@ -128,13 +128,17 @@ TEST_F(MissingFileTest, OpensEmptyAndTheFirstFinishMakesTheFileAndAddsTheDevice)
     EXPECT_EQ(LabelText(d, 1136), "");
     Click(d, 1003);
   });
-  driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { w->next(); }, {}, onPage(ui::kPageLocation, false));
-  driver.On<CPlotterWizard>("communication", [](CPlotterWizard* w) { w->next(); }, {},
-                            onPage(ui::kPageCommunicate, false));
-  driver.On<CPlotterWizard>("Finish", [&](CPlotterWizard* w) {
-    fileBeforeFinish = std::filesystem::exists(SpoolerFile());
-    w->button(QWizard::FinishButton)->click();
-  }, {}, onPage(ui::kPageName, true));
+  driver.On<CPlotterWizard>(
+      "location", [](CPlotterWizard* w) { w->next(); }, {}, onPage(ui::kPageLocation, false));
+  driver.On<CPlotterWizard>(
+      "communication", [](CPlotterWizard* w) { w->next(); }, {}, onPage(ui::kPageCommunicate, false));
+  driver.On<CPlotterWizard>(
+      "Finish",
+      [&](CPlotterWizard* w) {
+        fileBeforeFinish = std::filesystem::exists(SpoolerFile());
+        w->button(QWizard::FinishButton)->click();
+      },
+      {}, onPage(ui::kPageName, true));
   OnManager(driver, "manager after add", [](CTarnwickDlg* d) {
     EXPECT_EQ(RowQueues(ListOf(d)), (std::vector<std::string>{"F"}));
     EXPECT_EQ(LabelText(d, 1136), "\\\\TESTPC\\F");

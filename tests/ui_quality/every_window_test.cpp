@@ -80,7 +80,8 @@ QMap<QString, QString> TextsOf(QWidget* window) {
     if (auto* b = qobject_cast<QAbstractButton*>(w)) texts.insert(path, b->text());
     if (auto* g = qobject_cast<QGroupBox*>(w)) texts.insert(path, g->title());
     if (auto* t = qobject_cast<QTreeWidget*>(w); t && !t->isHeaderHidden()) {
-      for (int c = 0; c < t->columnCount(); ++c) texts.insert(path + "#" + QString::number(c), t->headerItem()->text(c));
+      for (int c = 0; c < t->columnCount(); ++c)
+        texts.insert(path + "#" + QString::number(c), t->headerItem()->text(c));
     }
     if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->placeholderText().isEmpty())
       texts.insert(path + "#placeholder", e->placeholderText());
@@ -90,9 +91,9 @@ QMap<QString, QString> TextsOf(QWidget* window) {
 
 // Texts that are the same in both languages: names, values, symbols.
 bool SameInEveryLanguage(const QString& text) {
-  static const QStringList kWords = {"OK",  "Computer", "Status", "Filter", "Port",   "LAN",    "TCP", "IP",
-                                     "CTS", "RTS",      "XON",    "XOFF",   "Gerber", "Lectra", "Plot", "Plotter",
-                                     "Tovrin", "Version", "VantJet"};
+  static const QStringList kWords = {"OK",   "Computer", "Status", "Filter",  "Port",   "LAN",    "TCP",
+                                     "IP",   "CTS",      "RTS",    "XON",     "XOFF",   "Gerber", "Lectra",
+                                     "Plot", "Plotter",  "Tovrin", "Version", "VantJet"};
   // Names and paths of the machine are what they are in every language.
   if (text.startsWith(QLatin1Char('/')) || text.startsWith(QStringLiteral("\\\\"))) return true;
   QString plain = text;
@@ -173,8 +174,8 @@ class EveryWindowTest : public UiTest {
   void Look(QWidget* w, const QString& name, const QString& language) {
     SCOPED_TRACE((name + " " + language).toStdString());
     QTest::qWait(20);
-    const QString file = QStringLiteral(OUTRIG_SCREENSHOTS "/window-%1-%2-scale%3.png")
-                             .arg(name, language, QString::number(Scale()));
+    const QString file =
+        QStringLiteral(OUTRIG_SCREENSHOTS "/window-%1-%2-scale%3.png").arg(name, language, QString::number(Scale()));
     EXPECT_TRUE(w->grab().toImage().save(file, "PNG")) << file.toStdString();
     const QSize room = Room();
     const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
@@ -200,27 +201,31 @@ class EveryWindowTest : public UiTest {
   // Walks every window once in `language`.
   void Walk(const QString& language) {
     ModalDriver driver;
-    driver.On<CTarnwickDlg>("manager", [&](CTarnwickDlg* d) {
-      QTRY_VERIFY_WITH_TIMEOUT(!d->ReadingOtherComputers(), 8000);
-      EXPECT_TRUE(d->findChild<QWidget*>("offlineBar")->isVisible()) << "PC6 is offline";
-      Look(d, "device-manager", language);
-      d->findChild<QAction*>(QStringLiteral("IDM_16"))->trigger();
-    }, QStringLiteral("IDD_102"));
+    driver.On<CTarnwickDlg>(
+        "manager",
+        [&](CTarnwickDlg* d) {
+          QTRY_VERIFY_WITH_TIMEOUT(!d->ReadingOtherComputers(), 8000);
+          EXPECT_TRUE(d->findChild<QWidget*>("offlineBar")->isVisible()) << "PC6 is offline";
+          Look(d, "device-manager", language);
+          d->findChild<QAction*>(QStringLiteral("IDM_16"))->trigger();
+        },
+        QStringLiteral("IDD_102"));
     driver.On<ui::CAboutDlg>("about", [&](ui::CAboutDlg* a) {
       Look(a, "about", language);
       a->accept();
     });
-    driver.On<CTarnwickDlg>("manager: Check...", [](CTarnwickDlg* d) {
-      d->findChild<QAbstractButton*>(QStringLiteral("IDC_CHECK"))->click();
-    }, QStringLiteral("IDD_102"));
+    driver.On<CTarnwickDlg>(
+        "manager: Check...",
+        [](CTarnwickDlg* d) { d->findChild<QAbstractButton*>(QStringLiteral("IDC_CHECK"))->click(); },
+        QStringLiteral("IDD_102"));
     driver.On<ui::CCheckDlg>("check", [&](ui::CCheckDlg* c) {
       QTRY_VERIFY_WITH_TIMEOUT(c->findChild<QLabel*>("IDC_CHECK_STATUS")->text().size() > 0, 8000);
       QTest::qWait(50);
       Look(c, "check", language);
       c->reject();
     });
-    driver.On<CTarnwickDlg>("manager: Add", [](CTarnwickDlg* d) { Control<QAbstractButton>(d, 1003)->click(); },
-                            QStringLiteral("IDD_102"));
+    driver.On<CTarnwickDlg>(
+        "manager: Add", [](CTarnwickDlg* d) { Control<QAbstractButton>(d, 1003)->click(); }, QStringLiteral("IDD_102"));
     driver.On<CPlotterWizard>("wizard", [&](CPlotterWizard* w) {
       QTest::qWait(20);
       Look(w, "wizard-location", language);
@@ -240,8 +245,9 @@ class EveryWindowTest : public UiTest {
         EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == edit; }))
             << field << " has a label that leads to it";
       }
-      const std::pair<int, const char*> pages[] = {
-          {ui::kPageNesting, "wizard-nesting"}, {ui::kPageName, "wizard-name"}, {ui::kPageNetConnect, "wizard-network"}};
+      const std::pair<int, const char*> pages[] = {{ui::kPageNesting, "wizard-nesting"},
+                                                   {ui::kPageName, "wizard-name"},
+                                                   {ui::kPageNetConnect, "wizard-network"}};
       for (const auto& [id, name] : pages) {
         w->MakePageActive(id);
         QTest::qWait(20);
@@ -249,17 +255,21 @@ class EveryWindowTest : public UiTest {
       }
       static_cast<QDialog*>(w)->done(QDialog::Rejected);
     });
-    driver.On<CTarnwickDlg>("manager: Properties", [](CTarnwickDlg* d) {
-      QTreeWidget* list = Control<QTreeWidget>(d, 1008);
-      list->clearSelection();
-      list->topLevelItem(1)->setSelected(true);
-      Control<QAbstractButton>(d, 1005)->click();
-    }, QStringLiteral("IDD_102"));
+    driver.On<CTarnwickDlg>(
+        "manager: Properties",
+        [](CTarnwickDlg* d) {
+          QTreeWidget* list = Control<QTreeWidget>(d, 1008);
+          list->clearSelection();
+          list->topLevelItem(1)->setSelected(true);
+          Control<QAbstractButton>(d, 1005)->click();
+        },
+        QStringLiteral("IDD_102"));
     driver.On<CPlotterWizard>("properties", [&](CPlotterWizard* w) {
       Look(w, "properties", language);
       static_cast<QDialog*>(w)->done(QDialog::Rejected);
     });
-    driver.On<CTarnwickDlg>("close", [](CTarnwickDlg* d) { d->reject(); }, QStringLiteral("IDD_102"));
+    driver.On<CTarnwickDlg>(
+        "close", [](CTarnwickDlg* d) { d->reject(); }, QStringLiteral("IDD_102"));
     CTarnwickDlg dialog;
     driver.Start();
     dialog.RunModal();

@@ -176,8 +176,7 @@ TEST_F(KeyboardTest, AltMnemonicsRunTheCommands) {
     Key(d, Qt::Key_P, Qt::AltModifier);
   });
   driver.On<CPlotterWizard>("properties sheet", [&](CPlotterWizard* w) {
-    propertiesByAltP = w->Mode() == ui::SheetMode::Properties && w->CurrentEntry() &&
-                       w->CurrentEntry()->Queue == "B";
+    propertiesByAltP = w->Mode() == ui::SheetMode::Properties && w->CurrentEntry() && w->CurrentEntry()->Queue == "B";
     Key(w, Qt::Key_Escape);
   });
   OnManager(driver, "Alt+S, then Alt+I from Close", [&](CTarnwickDlg* d) {
@@ -289,14 +288,20 @@ TEST_F(KeyboardTest, TheSheetTakesEnterAsFinishAndEscAsCancel) {
     Load(registry);
     CPlotterWizard sheet(&registry, nullptr, pages_);
     ModalDriver driver;
-    driver.On<CPlotterWizard>("location", [](CPlotterWizard* w) { Key(w, Qt::Key_Return); }, {},
-                              [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && w->button(QWizard::NextButton)->isEnabled(); });
-    driver.On<CPlotterWizard>("communication", [](CPlotterWizard* w) { Key(w, Qt::Key_Return); }, {},
-                              [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && w->button(QWizard::NextButton)->isEnabled(); });
-    driver.On<CPlotterWizard>("name", [&](CPlotterWizard* w) { Key(w, c.lastKey); }, {}, [](CPlotterWizard* w) {
-      return OnPage(w, ui::kPageName) && w->button(QWizard::FinishButton)->isVisible() &&
-             w->button(QWizard::FinishButton)->isEnabled();
-    });
+    driver.On<CPlotterWizard>(
+        "location", [](CPlotterWizard* w) { Key(w, Qt::Key_Return); }, {},
+        [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && w->button(QWizard::NextButton)->isEnabled(); });
+    driver.On<CPlotterWizard>(
+        "communication", [](CPlotterWizard* w) { Key(w, Qt::Key_Return); }, {},
+        [](CPlotterWizard* w) {
+          return OnPage(w, ui::kPageCommunicate) && w->button(QWizard::NextButton)->isEnabled();
+        });
+    driver.On<CPlotterWizard>(
+        "name", [&](CPlotterWizard* w) { Key(w, c.lastKey); }, {},
+        [](CPlotterWizard* w) {
+          return OnPage(w, ui::kPageName) && w->button(QWizard::FinishButton)->isVisible() &&
+                 w->button(QWizard::FinishButton)->isEnabled();
+        });
     driver.Start();
     sheet.exec();
     EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();

@@ -166,28 +166,34 @@ TEST_F(LookTest, TheDeviceManagerForEachKind) {
     SCOPED_TRACE(kind);
     int hiddenRows = -1, rows = 0;
     ModalDriver driver;
-    driver.On<CTarnwickDlg>("manager", [&](CTarnwickDlg* d) {
-      Look(d, QStringLiteral("manager-%1").arg(QString::fromLatin1(kind).toLower()));
-      QTreeWidget* list = Control<QTreeWidget>(d, 1008);
-      hiddenRows = 0;
-      rows = list->topLevelItemCount();
-      for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->visualItemRect(list->topLevelItem(i)).bottom() > list->viewport()->height()) ++hiddenRows;
-      if (std::string(kind) == "Plot") {
-        d->findChild<QAction*>(QStringLiteral("IDM_16"))->trigger();
-      } else {
-        d->reject();
-      }
-    }, QStringLiteral("IDD_102"));
+    driver.On<CTarnwickDlg>(
+        "manager",
+        [&](CTarnwickDlg* d) {
+          Look(d, QStringLiteral("manager-%1").arg(QString::fromLatin1(kind).toLower()));
+          QTreeWidget* list = Control<QTreeWidget>(d, 1008);
+          hiddenRows = 0;
+          rows = list->topLevelItemCount();
+          for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->visualItemRect(list->topLevelItem(i)).bottom() > list->viewport()->height()) ++hiddenRows;
+          if (std::string(kind) == "Plot") {
+            d->findChild<QAction*>(QStringLiteral("IDM_16"))->trigger();
+          } else {
+            d->reject();
+          }
+        },
+        QStringLiteral("IDD_102"));
     if (std::string(kind) == "Plot") {
       driver.On<ui::CAboutDlg>("about", [&](ui::CAboutDlg* a) {
         Look(a, QStringLiteral("about"));
         QTest::keyClick(a, Qt::Key_Escape);
       });
-      driver.On<CTarnwickDlg>("manager after about", [](CTarnwickDlg* d) {
-        QTRY_VERIFY(d->isActiveWindow());  // the keyboard is back in the manager
-        QTest::keyClick(d, Qt::Key_Escape);
-      }, QStringLiteral("IDD_102"));
+      driver.On<CTarnwickDlg>(
+          "manager after about",
+          [](CTarnwickDlg* d) {
+            QTRY_VERIFY(d->isActiveWindow());  // the keyboard is back in the manager
+            QTest::keyClick(d, Qt::Key_Escape);
+          },
+          QStringLiteral("IDD_102"));
     }
     CTarnwickDlg dialog;
     dialog.Registry().Kind = kind;

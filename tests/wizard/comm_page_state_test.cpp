@@ -175,8 +175,13 @@ TEST(CommPage, SerialControlsAreOnOnlyForACommPort) {
   const struct {
     const char* port;
     bool serial;
-  } cases[] = {{"COM1:", true}, {"COM2:", true},   {"LPT1:", false},  {"FILE:", false},
-               {"TCP/IP", false}, {"SCSI", false}, {"Ethernet to Parallel", false}};
+  } cases[] = {{"COM1:", true},
+               {"COM2:", true},
+               {"LPT1:", false},
+               {"FILE:", false},
+               {"TCP/IP", false},
+               {"SCSI", false},
+               {"Ethernet to Parallel", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.port);
     AddPage p(Ports({"COM1:", "COM2:", "LPT1:", "FILE:"}));

@@ -130,8 +130,8 @@ TEST_F(NamePageTest, TextsPerKind) {
     const char* kind;
     const char* label;
   };
-  const Case cases[] = {{"plot", "&Plotter Name:"}, {"ENGRAVE", "&Engraver Name:"}, {"Print", "&Queue Name:"},
-                        {"Other", "&Queue Name:"}};
+  const Case cases[] = {
+      {"plot", "&Plotter Name:"}, {"ENGRAVE", "&Engraver Name:"}, {"Print", "&Queue Name:"}, {"Other", "&Queue Name:"}};
   for (const Case& c : cases) {
     sheet_.kind = c.kind;
     NamePageState p(&sheet_, shares_, &sheet_.prompter);
@@ -263,9 +263,8 @@ TEST_F(NamePageTest, FolderCreationFailures) {
   out = p.Finish();
   EXPECT_FALSE(out.accepted);
   EXPECT_EQ(p.folderEdit, "") << "other failures empty the folder text";
-  EXPECT_EQ(sheet_.prompter.asked().back().text,
-            "Failed to create folder: " + (sandbox_ / "plain-file/sub/Cutter") +
-                ".\nCheck protection and free disk space.");
+  EXPECT_EQ(sheet_.prompter.asked().back().text, "Failed to create folder: " + (sandbox_ / "plain-file/sub/Cutter") +
+                                                     ".\nCheck protection and free disk space.");
 }
 
 TEST_F(NamePageTest, SharingTheQueueAndTheSpoolerFolder) {

@@ -108,12 +108,9 @@ TEST(NestingPage, NearestExistingFolder) {
     std::string expected;
   };
   const Case cases[] = {
-      {dir / "a/b", true, dir / "a/b"},
-      {dir / "a/b/", true, dir / "a/b"},
-      {dir / "a/b/c/d/e", true, dir / "a/b"},
-      {dir / "x/y", true, dir.path()},
-      {"/no-such-folder-here/deeper", true, "/"},
-      {"relative", true, "relative"},
+      {dir / "a/b", true, dir / "a/b"},           {dir / "a/b/", true, dir / "a/b"},
+      {dir / "a/b/c/d/e", true, dir / "a/b"},     {dir / "x/y", true, dir.path()},
+      {"/no-such-folder-here/deeper", true, "/"}, {"relative", true, "relative"},
   };
   for (const Case& c : cases) {
     std::string path = c.path;

@@ -51,8 +51,12 @@ TEST(Ports, NamesRealPortsAsWindowsProgramsSeeThem) {
   std::vector<std::pair<std::string, std::string>> got;
   for (const auto& p : list.ports) got.emplace_back(p.name, p.device);
   const std::vector<std::pair<std::string, std::string>> want = {
-      {"COM1:", "/dev/ttyS0"},   {"COM11:", "/dev/ttyS10"}, {"COM12:", "/dev/ttyUSB0"},
-      {"COM13:", "/dev/ttyACM0"}, {"LPT1:", "/dev/lp0"},     {"LPT2:", "/dev/usb/lp0"},
+      {"COM1:", "/dev/ttyS0"},
+      {"COM11:", "/dev/ttyS10"},
+      {"COM12:", "/dev/ttyUSB0"},
+      {"COM13:", "/dev/ttyACM0"},
+      {"LPT1:", "/dev/lp0"},
+      {"LPT2:", "/dev/usb/lp0"},
       {"FILE:", ""},
   };
   EXPECT_EQ(got, want);

@@ -61,7 +61,9 @@ bool Activate(QWidget* window) { return Xdo({"windowactivate", QString::number(w
 class SomeComputers final : public platform::ReadOnlyFileSystem {
  public:
   explicit SomeComputers(MemoryRemoteFiles& memory) : memory_(memory) {}
-  platform::FileStamp Stat(const std::string& p) override { return Silent(p) ? platform::FileStamp{} : memory_.Stat(p); }
+  platform::FileStamp Stat(const std::string& p) override {
+    return Silent(p) ? platform::FileStamp{} : memory_.Stat(p);
+  }
   bool Exists(const std::string& p) override { return Stat(p).exists; }
   bool IsFolder(const std::string& p) override { return Stat(p).isFolder; }
   bool CanOpenForReading(const std::string& p) override { return CheckReadable(p) == platform::FileError::None; }
@@ -130,67 +132,106 @@ TEST_F(X11FlowsTest, TheDeviceManagerWithMouseAndKeyboard) {
   WriteWholeFile(SpoolerFile(), kFiveDevices);
   ModalDriver driver(10000);
   OnManager(driver, "shown", [](CTarnwickDlg* d) { EXPECT_TRUE(Activate(d)); });
-  OnManager(driver, "click the second row", [this](CTarnwickDlg* d) {
-    Picture("manager");
-    QTreeWidget* list = ListOf(d);
-    EXPECT_TRUE(ClickAt(list->viewport(), list->visualItemRect(list->topLevelItem(1))));
-  }, Active);
-  OnManager(driver, "Enter on the row", [](CTarnwickDlg*) { EXPECT_TRUE(Keys("Return")); },
-            [](CTarnwickDlg* d) { return Active(d) && SelectedRowIndex(ListOf(d)) == 1; });
-  OnWizard(driver, "Enter opened the row's properties; Esc", [this](CPlotterWizard* w) {
-    Picture("properties-by-enter");
-    EXPECT_EQ(w->CurrentEntry() ? w->CurrentEntry()->Queue : std::string(), "B");
-    EXPECT_TRUE(Keys("Escape"));
-  }, [](CPlotterWizard* w) { return Active(w) && w->Mode() == ui::SheetMode::Properties; });
-  OnManager(driver, "the default is unchanged; Shift+F10 opens the row's menu", [](CTarnwickDlg* d) {
-    EXPECT_TRUE(d->DefaultText().endsWith(QLatin1String("\\E"))) << d->DefaultText().toStdString();
-    EXPECT_TRUE(Keys("shift+F10"));
-  }, [](CTarnwickDlg* d) { return Active(d); });
-  OnManager(driver, "the row's menu: Set Default", [this](CTarnwickDlg*) {
-    Picture("row-menu");
-    EXPECT_TRUE(Keys("s"));  // Set Default, by its letter
-  }, [](CTarnwickDlg*) { return QApplication::activePopupWidget() != nullptr; });
-  OnManager(driver, "the Delete key", [this](CTarnwickDlg* d) {
-    EXPECT_TRUE(d->isVisible()) << "Enter on the list leaves the window open";
-    EXPECT_EQ(d->StatusText(), "\\\\TESTPC\\B is now the default device.");
-    Picture("manager-default-b");
-    EXPECT_TRUE(Keys("Delete"));
-  }, [](CTarnwickDlg* d) {
-    return Active(d) && !QApplication::activePopupWidget() && d->DefaultText().endsWith(QLatin1String("\\B"));
-  });
-  driver.On<QMessageBox>("the delete question", [this](QMessageBox* box) {
-    Picture("delete-question");
-    EXPECT_TRUE(box->text().contains(QLatin1String("default"))) << box->text().toStdString();
-    EXPECT_TRUE(Keys("alt+y"));  // No is the safe default: Yes by its mnemonic
-  }, {}, [](QMessageBox* box) { return box->isActiveWindow(); });
-  OnManager(driver, "Alt+A: Add", [this](CTarnwickDlg* d) {
-    Picture("manager-after-delete");
-    EXPECT_EQ(RowQueues(ListOf(d)), (std::vector<std::string>{"A", "C", "D", "E"}));
-    EXPECT_TRUE(Keys("alt+a"));
-  }, [](CTarnwickDlg* d) { return Active(d) && ListOf(d)->topLevelItemCount() == 4; });
-  OnWizard(driver, "location: Enter is Next", [this](CPlotterWizard*) {
-    Picture("wizard-location");
-    EXPECT_TRUE(Keys("Return"));
-  }, [](CPlotterWizard* w) { return Active(w) && OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
-  OnWizard(driver, "communication: Enter is Next", [this](CPlotterWizard* w) {
-    Picture("wizard-communication");
-    EXPECT_EQ(Control<QComboBox>(w, 1101)->currentText(), "COM2:");
-    EXPECT_TRUE(Keys("Return"));
-  }, [](CPlotterWizard* w) { return Active(w) && OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
-  OnWizard(driver, "name: type a name", [](CPlotterWizard* w) {
-    auto* name = Control<QLineEdit>(w, 1015);
-    EXPECT_TRUE(Click(name));
-    EXPECT_TRUE(Keys("ctrl+a"));
-    EXPECT_TRUE(Type("X11 Cutter"));
-  }, [](CPlotterWizard* w) { return Active(w) && OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
-  OnWizard(driver, "name: Enter is Finish", [this](CPlotterWizard*) {
-    Picture("wizard-name");
-    EXPECT_TRUE(Keys("Return"));
-  }, [](CPlotterWizard* w) { return Control<QLineEdit>(w, 1015)->text() == QLatin1String("X11 Cutter"); });
-  OnManager(driver, "the new device; Esc closes", [this](CTarnwickDlg*) {
-    Picture("manager-after-add");
-    EXPECT_TRUE(Keys("Escape"));
-  }, [](CTarnwickDlg* d) { return Active(d) && ListOf(d)->topLevelItemCount() == 5; });
+  OnManager(
+      driver, "click the second row",
+      [this](CTarnwickDlg* d) {
+        Picture("manager");
+        QTreeWidget* list = ListOf(d);
+        EXPECT_TRUE(ClickAt(list->viewport(), list->visualItemRect(list->topLevelItem(1))));
+      },
+      Active);
+  OnManager(
+      driver, "Enter on the row", [](CTarnwickDlg*) { EXPECT_TRUE(Keys("Return")); },
+      [](CTarnwickDlg* d) { return Active(d) && SelectedRowIndex(ListOf(d)) == 1; });
+  OnWizard(
+      driver, "Enter opened the row's properties; Esc",
+      [this](CPlotterWizard* w) {
+        Picture("properties-by-enter");
+        EXPECT_EQ(w->CurrentEntry() ? w->CurrentEntry()->Queue : std::string(), "B");
+        EXPECT_TRUE(Keys("Escape"));
+      },
+      [](CPlotterWizard* w) { return Active(w) && w->Mode() == ui::SheetMode::Properties; });
+  OnManager(
+      driver, "the default is unchanged; Shift+F10 opens the row's menu",
+      [](CTarnwickDlg* d) {
+        EXPECT_TRUE(d->DefaultText().endsWith(QLatin1String("\\E"))) << d->DefaultText().toStdString();
+        EXPECT_TRUE(Keys("shift+F10"));
+      },
+      [](CTarnwickDlg* d) { return Active(d); });
+  OnManager(
+      driver, "the row's menu: Set Default",
+      [this](CTarnwickDlg*) {
+        Picture("row-menu");
+        EXPECT_TRUE(Keys("s"));  // Set Default, by its letter
+      },
+      [](CTarnwickDlg*) { return QApplication::activePopupWidget() != nullptr; });
+  OnManager(
+      driver, "the Delete key",
+      [this](CTarnwickDlg* d) {
+        EXPECT_TRUE(d->isVisible()) << "Enter on the list leaves the window open";
+        EXPECT_EQ(d->StatusText(), "\\\\TESTPC\\B is now the default device.");
+        Picture("manager-default-b");
+        EXPECT_TRUE(Keys("Delete"));
+      },
+      [](CTarnwickDlg* d) {
+        return Active(d) && !QApplication::activePopupWidget() && d->DefaultText().endsWith(QLatin1String("\\B"));
+      });
+  driver.On<QMessageBox>(
+      "the delete question",
+      [this](QMessageBox* box) {
+        Picture("delete-question");
+        EXPECT_TRUE(box->text().contains(QLatin1String("default"))) << box->text().toStdString();
+        EXPECT_TRUE(Keys("alt+y"));  // No is the safe default: Yes by its mnemonic
+      },
+      {}, [](QMessageBox* box) { return box->isActiveWindow(); });
+  OnManager(
+      driver, "Alt+A: Add",
+      [this](CTarnwickDlg* d) {
+        Picture("manager-after-delete");
+        EXPECT_EQ(RowQueues(ListOf(d)), (std::vector<std::string>{"A", "C", "D", "E"}));
+        EXPECT_TRUE(Keys("alt+a"));
+      },
+      [](CTarnwickDlg* d) { return Active(d) && ListOf(d)->topLevelItemCount() == 4; });
+  OnWizard(
+      driver, "location: Enter is Next",
+      [this](CPlotterWizard*) {
+        Picture("wizard-location");
+        EXPECT_TRUE(Keys("Return"));
+      },
+      [](CPlotterWizard* w) { return Active(w) && OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  OnWizard(
+      driver, "communication: Enter is Next",
+      [this](CPlotterWizard* w) {
+        Picture("wizard-communication");
+        EXPECT_EQ(Control<QComboBox>(w, 1101)->currentText(), "COM2:");
+        EXPECT_TRUE(Keys("Return"));
+      },
+      [](CPlotterWizard* w) {
+        return Active(w) && OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton);
+      });
+  OnWizard(
+      driver, "name: type a name",
+      [](CPlotterWizard* w) {
+        auto* name = Control<QLineEdit>(w, 1015);
+        EXPECT_TRUE(Click(name));
+        EXPECT_TRUE(Keys("ctrl+a"));
+        EXPECT_TRUE(Type("X11 Cutter"));
+      },
+      [](CPlotterWizard* w) { return Active(w) && OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
+  OnWizard(
+      driver, "name: Enter is Finish",
+      [this](CPlotterWizard*) {
+        Picture("wizard-name");
+        EXPECT_TRUE(Keys("Return"));
+      },
+      [](CPlotterWizard* w) { return Control<QLineEdit>(w, 1015)->text() == QLatin1String("X11 Cutter"); });
+  OnManager(
+      driver, "the new device; Esc closes",
+      [this](CTarnwickDlg*) {
+        Picture("manager-after-add");
+        EXPECT_TRUE(Keys("Escape"));
+      },
+      [](CTarnwickDlg* d) { return Active(d) && ListOf(d)->topLevelItemCount() == 5; });
   CTarnwickDlg dialog;
   driver.Start();
   EXPECT_EQ(dialog.RunModal(), ui::kResultCancel);
@@ -208,43 +249,62 @@ TEST_F(X11FlowsTest, TheNetworkPageWaitsBesideTheWindowAndStopEndsTheWait) {
   Load(registry);
   ModalDriver driver(10000);
   auto page = [](CPlotterWizard* w) { return qobject_cast<ui::CNetConnect*>(w->currentPage()); };
-  OnWizard(driver, "shown", [](CPlotterWizard* w) { EXPECT_TRUE(Activate(w)); }, [](CPlotterWizard*) { return true; });
-  OnWizard(driver, "Alt+C (Network Computer), then Alt+N (Next)", [](CPlotterWizard*) {
-    EXPECT_TRUE(Keys("alt+c"));
-    EXPECT_TRUE(Keys("alt+n"));
-  }, [](CPlotterWizard* w) { return Active(w) && OnPage(w, ui::kPageLocation); });
-  OnWizard(driver, "type a computer that never answers, Connect", [](CPlotterWizard* w) {
-    EXPECT_TRUE(Click(Control<QLineEdit>(w, 1208)));
-    EXPECT_TRUE(Type("pc6"));
-    EXPECT_TRUE(Click(Control<QAbstractButton>(w, 1209)));
-  }, [](CPlotterWizard* w) { return Active(w) && OnPage(w, ui::kPageNetConnect); });
-  OnWizard(driver, "while it waits: type, then Stop", [&](CPlotterWizard* w) {
-    Picture("network-connecting");
-    EXPECT_TRUE(Click(Control<QLineEdit>(w, 1208)));
-    EXPECT_TRUE(Type("x"));
-    EXPECT_TRUE(Click(Control<QAbstractButton>(w, 1210)));
-  }, [&](CPlotterWizard* w) { return computers.waiting.load() && page(w)->Busy(); });
-  OnWizard(driver, "stopped: connect to PC7", [&](CPlotterWizard* w) {
-    Picture("network-stopped");
-    EXPECT_EQ(Control<QLineEdit>(w, 1208)->text(), "pc6x") << "keys typed during the wait arrived";
-    EXPECT_TRUE(Click(Control<QLineEdit>(w, 1208)));
-    EXPECT_TRUE(Keys("ctrl+a"));
-    EXPECT_TRUE(Type("pc7"));
-    EXPECT_TRUE(Click(Control<QAbstractButton>(w, 1209)));
-  }, [&](CPlotterWizard* w) { return !page(w)->Busy() && !computers.waiting.load(); });
-  OnWizard(driver, "pick a queue", [](CPlotterWizard* w) {
-    auto* tree = Control<QTreeWidget>(w, 1125);
-    QTreeWidgetItem* queue = tree->findItems("Big Plotter", Qt::MatchExactly | Qt::MatchRecursive).value(0);
-    ASSERT_NE(queue, nullptr);
-    EXPECT_TRUE(ClickAt(tree->viewport(), tree->visualItemRect(queue)));
-  }, [&](CPlotterWizard* w) {
-    auto* tree = Control<QTreeWidget>(w, 1125);
-    return !page(w)->Busy() && !tree->findItems("Big Plotter", Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
-  });
-  OnWizard(driver, "Finish is offered; Esc cancels", [this](CPlotterWizard*) {
-    Picture("network-queue");
-    EXPECT_TRUE(Keys("Escape"));
-  }, [](CPlotterWizard* w) { return CanPress(w, QWizard::FinishButton); });
+  OnWizard(
+      driver, "shown", [](CPlotterWizard* w) { EXPECT_TRUE(Activate(w)); }, [](CPlotterWizard*) { return true; });
+  OnWizard(
+      driver, "Alt+C (Network Computer), then Alt+N (Next)",
+      [](CPlotterWizard*) {
+        EXPECT_TRUE(Keys("alt+c"));
+        EXPECT_TRUE(Keys("alt+n"));
+      },
+      [](CPlotterWizard* w) { return Active(w) && OnPage(w, ui::kPageLocation); });
+  OnWizard(
+      driver, "type a computer that never answers, Connect",
+      [](CPlotterWizard* w) {
+        EXPECT_TRUE(Click(Control<QLineEdit>(w, 1208)));
+        EXPECT_TRUE(Type("pc6"));
+        EXPECT_TRUE(Click(Control<QAbstractButton>(w, 1209)));
+      },
+      [](CPlotterWizard* w) { return Active(w) && OnPage(w, ui::kPageNetConnect); });
+  OnWizard(
+      driver, "while it waits: type, then Stop",
+      [&](CPlotterWizard* w) {
+        Picture("network-connecting");
+        EXPECT_TRUE(Click(Control<QLineEdit>(w, 1208)));
+        EXPECT_TRUE(Type("x"));
+        EXPECT_TRUE(Click(Control<QAbstractButton>(w, 1210)));
+      },
+      [&](CPlotterWizard* w) { return computers.waiting.load() && page(w)->Busy(); });
+  OnWizard(
+      driver, "stopped: connect to PC7",
+      [&](CPlotterWizard* w) {
+        Picture("network-stopped");
+        EXPECT_EQ(Control<QLineEdit>(w, 1208)->text(), "pc6x") << "keys typed during the wait arrived";
+        EXPECT_TRUE(Click(Control<QLineEdit>(w, 1208)));
+        EXPECT_TRUE(Keys("ctrl+a"));
+        EXPECT_TRUE(Type("pc7"));
+        EXPECT_TRUE(Click(Control<QAbstractButton>(w, 1209)));
+      },
+      [&](CPlotterWizard* w) { return !page(w)->Busy() && !computers.waiting.load(); });
+  OnWizard(
+      driver, "pick a queue",
+      [](CPlotterWizard* w) {
+        auto* tree = Control<QTreeWidget>(w, 1125);
+        QTreeWidgetItem* queue = tree->findItems("Big Plotter", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        ASSERT_NE(queue, nullptr);
+        EXPECT_TRUE(ClickAt(tree->viewport(), tree->visualItemRect(queue)));
+      },
+      [&](CPlotterWizard* w) {
+        auto* tree = Control<QTreeWidget>(w, 1125);
+        return !page(w)->Busy() && !tree->findItems("Big Plotter", Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+      });
+  OnWizard(
+      driver, "Finish is offered; Esc cancels",
+      [this](CPlotterWizard*) {
+        Picture("network-queue");
+        EXPECT_TRUE(Keys("Escape"));
+      },
+      [](CPlotterWizard* w) { return CanPress(w, QWizard::FinishButton); });
   CPlotterWizard wizard(&registry);
   driver.Start();
   wizard.exec();
@@ -267,15 +327,19 @@ TEST_F(X11FlowsTest, AThousandDevicesOnTheScreen) {
   std::chrono::steady_clock::time_point opened;
   long long shownMs = -1, rssKb = -1;
   ModalDriver driver(10000);
-  OnManager(driver, "on the screen", [&](CTarnwickDlg* d) {
-    shownMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opened).count();
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-      if (line.rfind("VmRSS:", 0) == 0) rssKb = std::stoll(line.substr(6));
-    EXPECT_EQ(ListOf(d)->topLevelItemCount(), 1000);
-    Picture("manager-1000");
-    EXPECT_TRUE(Keys("Escape"));
-  }, [](CTarnwickDlg* d) { return d->windowHandle() && d->windowHandle()->isExposed() && Active(d); });
+  OnManager(
+      driver, "on the screen",
+      [&](CTarnwickDlg* d) {
+        shownMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opened).count();
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+          if (line.rfind("VmRSS:", 0) == 0) rssKb = std::stoll(line.substr(6));
+        EXPECT_EQ(ListOf(d)->topLevelItemCount(), 1000);
+        Picture("manager-1000");
+        EXPECT_TRUE(Keys("Escape"));
+      },
+      [](CTarnwickDlg* d) { return d->windowHandle() && d->windowHandle()->isExposed() && Active(d); });
   CTarnwickDlg dialog;
   driver.Start();
   opened = std::chrono::steady_clock::now();

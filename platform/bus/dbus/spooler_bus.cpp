@@ -102,7 +102,8 @@ int ProbeEntry(const QString& entry, int timeoutMs) {
     if (static_cast<size_t>(name.size()) + 1 >= sizeof addr.sun_path) return 0;
     const size_t offset = path.isEmpty() ? 1 : 0;  // abstract names start with a NUL byte
     std::memcpy(addr.sun_path + offset, name.constData(), static_cast<size_t>(name.size()));
-    const socklen_t len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + static_cast<size_t>(name.size()) + (offset ? 0 : 1));
+    const socklen_t len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
+                                                 static_cast<size_t>(name.size()) + (offset ? 0 : 1));
     platform::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (fd.get() < 0) return 0;
     return ConnectBounded(fd.get(), reinterpret_cast<const sockaddr*>(&addr), len, clock, timeoutMs) &&
@@ -169,10 +170,9 @@ bool DbusSpoolerNotifier::Post(int message, int first, int second) {
   }
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return false;
-  QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kSpoolerBusName),
-                                                     QString::fromLatin1(kSpoolerObjectPath),
-                                                     QString::fromLatin1(kSpoolerInterface),
-                                                     QString::fromLatin1(kSpoolerMethod));
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(QString::fromLatin1(kSpoolerBusName), QString::fromLatin1(kSpoolerObjectPath),
+                                     QString::fromLatin1(kSpoolerInterface), QString::fromLatin1(kSpoolerMethod));
   call << message << first << second;
   call.setAutoStartService(false);
   // send() asks for no reply and only hands the message to QtDBus's own
@@ -180,11 +180,10 @@ bool DbusSpoolerNotifier::Post(int message, int first, int second) {
   // A call to the bus itself on the same connection returns only once every
   // message before it is out, so the notice is delivered before Post says so.
   if (!bus.send(call)) return false;
-  const QDBusMessage roundTrip = bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                                          QStringLiteral("/org/freedesktop/DBus"),
-                                                                          QStringLiteral("org.freedesktop.DBus"),
-                                                                          QStringLiteral("GetId")),
-                                          QDBus::Block, timeoutMs_);
+  const QDBusMessage roundTrip = bus.call(
+      QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                     QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")),
+      QDBus::Block, timeoutMs_);
   return roundTrip.type() == QDBusMessage::ReplyMessage;
 }
 
@@ -200,10 +199,9 @@ int SpoolerListening(int timeoutMs) {
   }
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return -1;
-  QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                    QStringLiteral("/org/freedesktop/DBus"),
-                                                    QStringLiteral("org.freedesktop.DBus"),
-                                                    QStringLiteral("NameHasOwner"));
+  QDBusMessage ask =
+      QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                     QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
   ask << QString::fromLatin1(kSpoolerBusName);
   const QDBusMessage reply = bus.call(ask, QDBus::Block, timeoutMs);
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return -1;
@@ -236,15 +234,18 @@ bool SpoolerListener::Register(QDBusConnection bus, text::Phrase* error) {
       const std::string owned = kSpoolerBusName;
       if (!reply.isValid()) {
         const QString why = reply.error().message();
-        *error = why.isEmpty() ? text::Phrase{SHOWN_TEXT("Core", "cannot own the name %1: the bus did not answer"), {owned}}
-                               : text::Phrase{SHOWN_TEXT("Core", "cannot own the name %1: %2"), {owned, why.toStdString()}};
+        *error = why.isEmpty()
+                     ? text::Phrase{SHOWN_TEXT("Core", "cannot own the name %1: the bus did not answer"), {owned}}
+                     : text::Phrase{SHOWN_TEXT("Core", "cannot own the name %1: %2"), {owned, why.toStdString()}};
       } else if (const QDBusReply<uint> pid = daemon->servicePid(name); pid.isValid()) {
-        *error = {SHOWN_TEXT("Core", "cannot own the name %1: another program owns it (process %2): a running output "
-                                     "spooler or another 'outrig watch'; end it first"),
+        *error = {SHOWN_TEXT("Core",
+                             "cannot own the name %1: another program owns it (process %2): a running output "
+                             "spooler or another 'outrig watch'; end it first"),
                   {owned, std::to_string(pid.value())}};
       } else {
-        *error = {SHOWN_TEXT("Core", "cannot own the name %1: another program owns it: a running output spooler or "
-                                     "another 'outrig watch'; end it first"),
+        *error = {SHOWN_TEXT("Core",
+                             "cannot own the name %1: another program owns it: a running output spooler or "
+                             "another 'outrig watch'; end it first"),
                   {owned}};
       }
     }

@@ -88,14 +88,19 @@ class CountingNotifierForPages final : public platform::SpoolerNotifier {
 };
 
 inline bool OnPage(QWizard* w, int id) { return w->currentId() == id; }
-inline bool CanPress(QWizard* w, QWizard::WizardButton b) { return w->button(b)->isVisible() && w->button(b)->isEnabled(); }
+inline bool CanPress(QWizard* w, QWizard::WizardButton b) {
+  return w->button(b)->isVisible() && w->button(b)->isEnabled();
+}
 
 // Queues the location page's step: "Network Computer", then Next.
 inline void ChooseNetworkComputer(ModalDriver& driver) {
-  driver.On<ui::CPlotterWizard>("location page", [](ui::CPlotterWizard* w) {
-    Control<QRadioButton>(w, 1014)->click();
-    w->next();
-  }, {}, [](ui::CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  driver.On<ui::CPlotterWizard>(
+      "location page",
+      [](ui::CPlotterWizard* w) {
+        Control<QRadioButton>(w, 1014)->click();
+        w->next();
+      },
+      {}, [](ui::CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
 }
 
 // Runs the event loop until the network page of `w` no longer waits on the

@@ -105,8 +105,9 @@ SpoolerCatcher::SpoolerCatcher() {
   const std::string& address = PrivateSessionBus();
   if (address.empty()) return;
   QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(address), QStringLiteral("catcher"));
-  QObject::connect(&listener_, &ui::SpoolerListener::received,
-                   [this](int m, int a, int b) { notices.push_back({m, a, b}); });
+  QObject::connect(&listener_, &ui::SpoolerListener::received, [this](int m, int a, int b) {
+    notices.push_back({m, a, b});
+  });
   registered_ = listener_.Register(bus, nullptr);
 }
 

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto myFunc = reinterpret_cast<int (*)()>(dlsym(handle, "MyFunc"));
-  auto doDlg = reinterpret_cast<int (*)(const char*, const char*, std::int64_t)>(dlsym(handle, "DoDevicePropertiesDlg"));
+  auto doDlg =
+      reinterpret_cast<int (*)(const char*, const char*, std::int64_t)>(dlsym(handle, "DoDevicePropertiesDlg"));
   if (!myFunc || !doDlg) return 1;
   if (coreOnly) {
     const int rc = myFunc();
