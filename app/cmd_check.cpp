@@ -153,16 +153,15 @@ int RunCheck(const ParsedCommand& c) {
       json done = {{"id", f.id}, {"section", Utf8(f.section)}, {"key", Utf8(f.key)}, {"path", f.path}};
       bool accepted = false;
       if (f.fix->needsOwnAnswer && options.prompt == PromptMode::AlwaysYes) {
-        // --yes is no answer to sharing a folder the file named outside the spooler's own.
+        // --yes is no answer to making or sharing a folder the file named outside the spooler's own.
         done["result"] = "skipped";
         if (!options.json) {
-          std::fputs(
-              Tr(CLI_TEXT(
-                     "%1: skipped: --yes does not share a folder outside the spooler folder; run outrig check --fix "
-                     "without --yes to answer it yourself\n"),
-                 {f.id})
-                  .c_str(),
-              stdout);
+          std::fputs(Tr(CLI_TEXT("%1: skipped: --yes does not make or share a folder outside the spooler folder; run "
+                                 "outrig check --fix "
+                                 "without --yes to answer it yourself\n"),
+                        {f.id})
+                         .c_str(),
+                     stdout);
         }
       } else if (prompter.Ask(q) != platform::Answer::Yes) {
         done["result"] = "skipped";

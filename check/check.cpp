@@ -18,6 +18,7 @@
 #include "config/folders.h"
 #include "config/ini/ini_document.h"
 #include "config/profile.h"
+#include "config/queue_folder_rule.h"
 #include "net/net_api.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/machine.h"
@@ -133,25 +134,16 @@ class Checker {
   }
 
  private:
-  // A repair never makes or shares a home folder, a folder above one or a
-  // system folder, whatever the file says (an imported DBFolder=$HOME with
-  // Shared=TRUE). It makes a folder with its missing parents only where the
-  // queue folders live (in the checked file's spooler folder or the queue
-  // root); elsewhere only a folder whose parent is there and is neither.
-  bool RepairMayShare(const std::string& path) const { return !platform::IsHomeOrSystemFolder(path); }
-  bool WhereQueueFoldersLive(const std::string& path) const {
+  // A repair makes or shares a folder only as the one queue-folder rule
+  // allows (never a home folder, a folder above one or a system folder,
+  // whatever the file says: an imported DBFolder=$HOME with Shared=TRUE).
+  // Its question names the exact folder, so the user's own yes to it is
+  // their word for that folder; a blanket --yes is not.
+  QueueFolderVerdict RepairMay(const std::string& folder) const {
     const std::size_t slash = options_.spoolerFile.rfind('/');
     const std::string spoolerFolder =
         slash == std::string::npos ? std::string() : options_.spoolerFile.substr(0, slash);
-    return path == spoolerFolder || platform::IsInsideFolder(path, spoolerFolder) ||
-           platform::IsInsideFolder(path, text::Cp1252ToUtf8(QueueRootFolder()));
-  }
-  bool RepairMayMake(const std::string& path) const {
-    if (platform::IsHomeOrSystemFolder(path)) return false;
-    if (WhereQueueFoldersLive(path)) return true;
-    const std::size_t cut = path.find_last_of('/');
-    const std::string parent = cut == 0 || cut == std::string::npos ? std::string("/") : path.substr(0, cut);
-    return !platform::IsHomeOrSystemFolder(parent) && platform::Files().IsFolder(parent);
+    return MayMakeQueueFolder(folder, folder, spoolerFolder);
   }
 
   // A finding whose message is `pattern` (English, marked SHOWN_TEXT) with
@@ -549,8 +541,9 @@ class Checker {
       } else if (!files.Exists(path)) {
         f = &Add("queue-folder-missing", Severity::Error, SHOWN_TEXT("Core", "queue folder '%1' of %2 does not exist"),
                  {folder, Display(*q)});
-        if (RepairMayMake(path)) {
+        if (const QueueFolderVerdict may = RepairMay(folder); may.allowed) {
           f->fix = Repair(SHOWN_TEXT("Core", "make the folder '%1'"), {folder}, {{Op::MakeFolder, "", "", "", path}});
+          f->fix->needsOwnAnswer = may.onUsersWord;
         }
       } else if (!files.IsFolder(path)) {
         f = &Add("queue-folder-unusable", Severity::Error,
@@ -751,9 +744,10 @@ class Checker {
                     "share '%1' of the spooler folder does not exist: other computers cannot read the shared queues")
               : SHOWN_TEXT("Core", "share '%1' of the queue folder of %2 does not exist"),
           {name, device});
-      if (!path.empty() && path[0] == '/' && platform::Files().IsFolder(path) && RepairMayShare(path)) {
+      const QueueFolderVerdict may = RepairMay(folder);
+      if (platform::Files().IsFolder(path) && may.allowed) {
         f->fix = Repair(SHOWN_TEXT("Core", "share '%1' as '%2'"), {folder, name}, {{Op::AddShare, "", name, "", path}});
-        f->fix->needsOwnAnswer = !WhereQueueFoldersLive(path);
+        f->fix->needsOwnAnswer = may.onUsersWord;
       }
     } else if (!SameFolderPath(share->path, path)) {
       f = &Add(spooler ? "spooler-share-elsewhere" : "share-elsewhere", Severity::Error,
