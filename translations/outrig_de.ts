@@ -64,6 +64,18 @@
         <source>Findings</source>
         <translation>Befunde</translation>
     </message>
+    <message>
+        <source>Severity</source>
+        <translation>Schweregrad</translation>
+    </message>
+    <message>
+        <source>Finding</source>
+        <translation>Befund</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>Behebung</translation>
+    </message>
 </context>
 <context>
     <name>CCommunicate</name>
@@ -1520,6 +1532,30 @@
     <message>
         <source>%1 (driver %2)</source>
         <translation>%1 (Treiber %2)</translation>
+    </message>
+    <message>
+        <source>the queue folder &apos;%1&apos; is not a full path of a folder on this computer</source>
+        <translation>der Warteschlangenordner &apos;%1&apos; ist kein vollständiger Pfad eines Ordners auf diesem Rechner</translation>
+    </message>
+    <message>
+        <source>the queue folder &apos;%1&apos;: %2</source>
+        <translation>der Warteschlangenordner &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a home folder, a folder above one or a system folder: it is never made a device&apos;s queue folder</source>
+        <translation>&apos;%1&apos; ist ein Home-Ordner, ein Ordner darüber oder ein Systemordner: er wird nie zum Warteschlangenordner eines Geräts</translation>
+    </message>
+    <message>
+        <source>the folder &apos;%1&apos; lies outside the spooler folder: there only a folder you name yourself is made or shared</source>
+        <translation>der Ordner &apos;%1&apos; liegt außerhalb des Spooler-Ordners: dort wird nur ein Ordner angelegt oder freigegeben, den Sie selbst nennen</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a home folder, a folder above one or a system folder: it is never made</source>
+        <translation>&apos;%1&apos; ist ein Home-Ordner, ein Ordner darüber oder ein Systemordner: er wird nie angelegt</translation>
+    </message>
+    <message>
+        <source>the folder &apos;%1&apos; above &apos;%2&apos; does not exist: outside the spooler folder only the folder you name is made, not the folders above it; make &apos;%1&apos; yourself or choose a folder that exists</source>
+        <translation>der Ordner &apos;%1&apos; über &apos;%2&apos; existiert nicht: außerhalb des Spooler-Ordners wird nur der genannte Ordner angelegt, nicht die Ordner darüber; legen Sie &apos;%1&apos; selbst an oder wählen Sie einen vorhandenen Ordner</translation>
     </message>
 </context>
 <context>
@@ -3257,9 +3293,9 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
         <translation>die längste Zeit, die der Test dauern darf, in Millisekunden (5000, wenn nicht angegeben)</translation>
     </message>
     <message>
-        <source>%1: skipped: --yes does not share a folder outside the spooler folder; run outrig check --fix without --yes to answer it yourself
+        <source>%1: skipped: --yes does not make or share a folder outside the spooler folder; run outrig check --fix without --yes to answer it yourself
 </source>
-        <translation>%1: übersprungen: --yes gibt keinen Ordner außerhalb des Spooler-Ordners frei; führen Sie outrig check --fix ohne --yes aus, um selbst zu antworten
+        <translation>%1: übersprungen: --yes legt keinen Ordner außerhalb des Spooler-Ordners an und gibt keinen frei; führen Sie outrig check --fix ohne --yes aus, um selbst zu antworten
 </translation>
     </message>
 </context>
