@@ -964,32 +964,6 @@ bool SameFinding(const Finding& a, const Finding& b) {
 
 bool IsFileEdit(const Edit& e) { return e.op == Op::SetValue || e.op == Op::DeleteKey || e.op == Op::DeleteSection; }
 
-ApplyResult ApplyOutsideFile(const Edit& e, platform::CommandRunner* runner) {
-  auto& files = platform::Files();
-  switch (e.op) {
-    case Op::MakeFolder:
-      return MakeDirectoryPath(e.path.c_str()) ? ApplyResult::Applied : ApplyResult::FolderFailed;
-    case Op::KeepOthersOut:
-      return files.KeepOthersOut(e.path) && !files.OthersMayWriteIn(e.path) ? ApplyResult::Applied
-                                                                            : ApplyResult::PermissionFailed;
-    case Op::CloseToOthers:
-      return files.SetFolderOpen(e.path, false) && (files.Stat(e.path).mode & 0077) == 0
-                 ? ApplyResult::Applied
-                 : ApplyResult::PermissionFailed;
-    case Op::MakeWritable:
-      return files.ClearReadOnly(e.path) && !files.IsReadOnly(e.path) ? ApplyResult::Applied
-                                                                      : ApplyResult::PermissionFailed;
-    case Op::AddShare: {
-      CAPINetWIN_NT service(nullptr, runner);
-      const auto folder = text::Utf8ToCp1252(e.path);
-      if (!folder) return ApplyResult::ShareFailed;
-      return service.AddShare(e.key, e.path) ? ApplyResult::Applied : ApplyResult::ShareFailed;
-    }
-    default:
-      return ApplyResult::Applied;
-  }
-}
-
 }  // namespace
 
 const char* SeverityWord(Severity severity) {
@@ -1079,10 +1053,9 @@ const char* ApplyResultText(ApplyResult result) {
   return SHOWN_TEXT("Core", "failed");
 }
 
-ApplyResult ApplyFix(const Options& options, const Finding& finding) {
+ApplyResult FindAgain(const Options& options, const Finding& finding, const std::function<bool()>& lock,
+                      Finding& current) {
   if (!finding.fix) return ApplyResult::NoFix;
-  const bool touchesFile = std::any_of(finding.fix->edits.begin(), finding.fix->edits.end(), IsFileEdit);
-
   Options local = options;
   local.remote = false;
   local.bus = false;
@@ -1096,13 +1069,8 @@ ApplyResult ApplyFix(const Options& options, const Finding& finding) {
     remote = GatherRemote(View(ini::Document::Parse(bytes), ThisComputerName(options)));
     now.clear();
   }
-  std::unique_ptr<ProfileUpdate> update;
-  if (touchesFile) {
-    SelectSecondProfile(options.spoolerFile);
-    update = std::make_unique<ProfileUpdate>();
-    if (!update->NothingRefused()) return ApplyResult::WriteFailed;
-  }
-  // Under the lock the file on disk is the one the update changes.
+  if (!lock()) return ApplyResult::WriteFailed;
+  // Under the lock the file on disk is the one the caller's update changes.
   if (!FileChecks(local, now, bytes)) return ApplyResult::NoLongerFound;
   ShareFacts shares;
   const bool needsShares = finding.id.find("share") != std::string::npos;
@@ -1111,37 +1079,14 @@ ApplyResult ApplyFix(const Options& options, const Finding& finding) {
 
   const auto match = std::find_if(now.begin(), now.end(), [&](const Finding& f) { return SameFinding(f, finding); });
   if (match == now.end() || !match->fix) return ApplyResult::NoLongerFound;
-  const Finding& current = *match;
-  for (const auto& e : current.fix->edits) {
+  for (const auto& e : match->fix->edits) {
     if (!IsFileEdit(e)) continue;
-    const bool named = std::any_of(current.sections.begin(), current.sections.end(),
+    const bool named = std::any_of(match->sections.begin(), match->sections.end(),
                                    [&](const std::string& s) { return EqualsNoCase(s, e.section); });
     if (!named) return ApplyResult::OutsideSections;
   }
-  // What is made outside the file comes first: when it fails, nothing of
-  // the file has changed.
-  for (const auto& e : current.fix->edits) {
-    if (IsFileEdit(e)) continue;
-    const ApplyResult r = ApplyOutsideFile(e, options.probes.runner);
-    if (r != ApplyResult::Applied) return r;
-  }
-  if (!update) return ApplyResult::Applied;
-  for (const auto& e : current.fix->edits) {
-    switch (e.op) {
-      case Op::SetValue:
-        WriteProfileText(e.section, e.key, e.value);
-        break;
-      case Op::DeleteKey:
-        DeleteProfileKey(e.section, e.key);
-        break;
-      case Op::DeleteSection:
-        DeleteProfileSection(e.section);
-        break;
-      default:
-        break;
-    }
-  }
-  return update->Commit() ? ApplyResult::Applied : ApplyResult::WriteFailed;
+  current = *match;
+  return ApplyResult::Applied;
 }
 
 std::string MakeDatedBackup(const Report& checked, std::string* reason) {

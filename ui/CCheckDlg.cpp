@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "manager/repairs.h"
 #include "resources/string_table.h"
 #include "text/cp1252.h"
 #include "text/shown_text.h"
@@ -110,8 +111,9 @@ void CCheckDlg::FixFinding(int index) {
     // file as the report shown read it.
     const std::string backup = check::MakeDatedBackup(checked, &outcome);
     if (backup.empty()) return check::RunChecks(options);
-    const check::ApplyResult result = check::ApplyFix(options, finding);
-    if (result == check::ApplyResult::Applied) changed_ = true;
+    const manager::Repair repair = manager::ApplyRepair(options, finding);
+    const check::ApplyResult result = repair.result;
+    if (repair.changeLevel > changeLevel_) changeLevel_ = repair.changeLevel;
     outcome = QCoreApplication::translate("CCheckDlg", "%1: %2 (backup %3)")
                   .arg(InLanguage(finding.fix->phrase, finding.fix->summary),
                        InLanguage(check::ApplyResultText(result)), QString::fromStdString(backup))

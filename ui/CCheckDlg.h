@@ -39,8 +39,10 @@ class CCheckDlg final : public QDialog {
   QTreeWidget* List() const { return list_; }
   const check::Report& Shown() const { return report_; }
   bool Busy() const { return busy_; }
-  // Whether a repair changed something (the device list is then stale).
-  bool Changed() const { return changed_; }
+  // The highest change level of the repairs applied (the device list is
+  // stale when it is not 0): what the spooler is told when the device
+  // manager closes.
+  int ChangeLevel() const { return changeLevel_; }
 
  signals:
   // A check (after a repair too) finished and its report is shown.
@@ -64,7 +66,7 @@ class CCheckDlg final : public QDialog {
   QPushButton* close_ = nullptr;
   std::thread worker_;
   bool busy_ = false;
-  std::atomic<bool> changed_ = false;
+  std::atomic<int> changeLevel_ = 0;
 };
 
 }  // namespace outrig::ui

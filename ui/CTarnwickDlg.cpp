@@ -630,10 +630,10 @@ void CTarnwickDlg::ShowCheck() {
   CCheckDlg report(options, this);
   report.exec();
   RegainKeyboard(this);
-  if (!report.Changed()) return;
+  if (report.ChangeLevel() == 0) return;
   // A repair changed the file: the list is read again from it.
   Reload();
-  registry_.RaiseChangeLevel(kDevicesChanged);
+  registry_.RaiseChangeLevel(report.ChangeLevel());
 }
 
 void CTarnwickDlg::ShowAbout() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "check/check.h"
+#include "manager/repairs.h"
 #include "net/net_api.h"
 #include "config/ini/ini_document.h"
 #include "platform/processes/command_runner.h"
@@ -253,7 +254,7 @@ class CheckCases : public CheckTest {
     EXPECT_FALSE(found->message.empty()) << c.name;
     ASSERT_EQ(found->fix.has_value(), c.fixable) << c.name << ": " << found->message;
     const std::string before = SpoolerText();
-    const ApplyResult result = check::ApplyFix(options, *found);
+    const ApplyResult result = manager::ApplyRepair(options, *found).result;
     if (!c.fixable) {
       EXPECT_EQ(result, ApplyResult::NoFix) << c.name;
       EXPECT_EQ(SpoolerText(), before) << c.name;
@@ -572,7 +573,7 @@ TEST_F(CheckTest, ARepairOfAFileChangedMeanwhileWritesNothing) {
       Fill(std::string(kGeneral) + kComputers + kDefault + "[\\\\TESTPC]\r\nCutter=Plot\r\nOld=Plot\r\n" + kCutter +
            "[\\\\TESTPC\\Old]\r\nType=Plot\r\n");
   WriteSpoolerFile(changed);
-  EXPECT_EQ(check::ApplyFix(Local(), report.findings[0]), ApplyResult::NoLongerFound);
+  EXPECT_EQ(manager::ApplyRepair(Local(), report.findings[0]).result, ApplyResult::NoLongerFound);
   EXPECT_EQ(SpoolerText(), changed);
 }
 

@@ -114,7 +114,7 @@ TEST_F(CheckDialogTest, EachRepairableFindingHasAFixButtonThatRepairsItAlone) {
   QSignalSpy shown(&dialog, &CCheckDlg::reportShown);
   fix->click();
   ASSERT_TRUE(shown.wait(5000));
-  EXPECT_TRUE(dialog.Changed());
+  EXPECT_EQ(dialog.ChangeLevel(), kDevicesChanged);
   EXPECT_FALSE(test::HasSection(SpoolerFile(), "\\\\TESTPC\\Orphan"));
   EXPECT_EQ(SpoolerValue("\\\\TESTPC", "Ghost"), "Plot");  // the other finding is left alone
   EXPECT_EQ(RowOf(dialog.List(), "orphan-section"), -1);
