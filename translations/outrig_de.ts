@@ -1553,6 +1553,14 @@
         <source>the folder &apos;%1&apos; above &apos;%2&apos; does not exist: outside the spooler folder only the folder you name is made, not the folders above it; make &apos;%1&apos; yourself or choose a folder that exists</source>
         <translation>der Ordner &apos;%1&apos; über &apos;%2&apos; existiert nicht: außerhalb des Spooler-Ordners wird nur der genannte Ordner angelegt, nicht die Ordner darüber; legen Sie &apos;%1&apos; selbst an oder wählen Sie einen vorhandenen Ordner</translation>
     </message>
+    <message>
+        <source>queue folder &apos;%1&apos; of %2 is not shared, yet other users may read its jobs (on this computer, and over the network where the spooler folder is shared)</source>
+        <translation>der Warteschlangenordner &apos;%1&apos; von %2 ist nicht freigegeben, doch andere Benutzer können seine Aufträge lesen (auf diesem Rechner und über das Netz, wo der Spooler-Ordner freigegeben ist)</translation>
+    </message>
+    <message>
+        <source>let only its owner into the folder &apos;%1&apos;</source>
+        <translation>nur den Eigentümer in den Ordner &apos;%1&apos; lassen</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
