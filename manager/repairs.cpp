@@ -23,6 +23,10 @@ ApplyResult ApplyOutsideFile(const check::Edit& e, platform::CommandRunner* runn
   switch (e.op) {
     case Op::MakeFolder:
       return MakeDirectoryPath(e.path.c_str()) ? ApplyResult::Applied : ApplyResult::FolderFailed;
+    case Op::CloseToOthers:
+      return files.SetFolderOpen(e.path, false) && (files.Stat(e.path).mode & 0077) == 0
+                 ? ApplyResult::Applied
+                 : ApplyResult::PermissionFailed;
     case Op::KeepOthersOut:
       return files.KeepOthersOut(e.path) && !files.OthersMayWriteIn(e.path) ? ApplyResult::Applied
                                                                             : ApplyResult::PermissionFailed;

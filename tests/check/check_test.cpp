@@ -68,6 +68,8 @@ class CheckTest : public test::RegistryTest {
   CheckTest() {
     std::filesystem::create_directories(QueueRoot() + "/Cutter");
     std::filesystem::create_directories(QueueRoot() + "/Laser");
+    // Owner-only, as the name page makes the folder of a device that is not shared.
+    for (const char* q : {"/Cutter", "/Laser"}) chmod((QueueRoot() + q).c_str(), 0700);
     std::filesystem::create_directories(SpoolerFolder() + "/CommDrivers");
     test::WriteWholeFile(SpoolerFolder() + "/CommDrivers/Gerber.cnf", "[Gerber\\Comm]\r\nLine=COM1:\r\n");
     platform::SetRunner(&runner_);
@@ -157,6 +159,7 @@ TEST_F(CheckTest, AWholeFileGivesNoFinding) {
 // whole, and its folder is named without the '/'.
 TEST_F(CheckTest, AQueueNameWithASlashIsAWholeDevice) {
   std::filesystem::create_directories(QueueRoot() + "/Bay2");
+  chmod((QueueRoot() + "/Bay2").c_str(), 0700);
   WriteSpoolerFile(Fill(std::string(kGeneral) + kComputers + kDefault +
                         "[\\\\TESTPC]\r\nCutter=Plot\r\nBay/2=Plot\r\n" + kCutter +
                         Replace(Replace(kCutter, "\\Cutter]", "\\Bay/2]"), "@Q@/Cutter", "@Q@/Bay2")));
@@ -372,6 +375,13 @@ TEST_F(CheckCases, EachLocalCheckFindsItsDamageAndRepairsOnlyWhatItNames) {
          struct stat st {};
          ASSERT_EQ(stat((t.QueueRoot() + "/Cutter").c_str(), &st), 0) << name;
          EXPECT_EQ(st.st_mode & 07777, 0755u) << name;
+       }},
+      {"queue folder of an unshared device others may read", Base(), "queue-folder-readable", true, Base(),
+       [](CheckTest& t) { chmod((t.QueueRoot() + "/Cutter").c_str(), 0755); },
+       [](CheckTest& t, const std::string& name) {
+         struct stat st {};
+         ASSERT_EQ(stat((t.QueueRoot() + "/Cutter").c_str(), &st), 0) << name;
+         EXPECT_EQ(st.st_mode & 07777, 0700u) << name;
        }},
       {"spooler file read-only", Base(), "file-read-only", true, Base(),
        [](CheckTest& t) { chmod(t.SpoolerFile().c_str(), 0444); },
