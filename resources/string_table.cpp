@@ -153,6 +153,8 @@ constexpr StringEntry kStrings[] = {
     {2014, OUTRIG_TEXT("StringTable", "Nothing found: the spooler configuration is whole.")},
     {2015, OUTRIG_TEXT("StringTable", "Checking...")},
     {2016, OUTRIG_TEXT("StringTable", "Close")},
+    {2017, OUTRIG_TEXT("StringTable",
+                       "The queue folder %s is already the queue folder of the device %s; nothing was added.")},
     // What a failed network wait means and what to do about it.
     {2110, OUTRIG_TEXT("StringTable",
                        "Only devices whose queue is shared are listed. Share the device on that computer (the Shared "
