@@ -414,9 +414,9 @@ int RunAdd(const ParsedCommand& c) {
   const manager::Result added = manager::FinishSession(session, &prompter);
   if (!added.Ok()) {
     manager::Tell(added, &prompter);
-    const wizard::PlanMend mend = manager::MendOf(added);
-    const bool folderMended = mend == wizard::PlanMend::QueueFolder || mend == wizard::PlanMend::NewQueueFolder;
-    if (folderMended && !platform::Files().IsFolder(plan.folder)) {
+    // A folder the add tried and failed to make (the page empties the
+    // folder text) is named with the reason; a refused one was told why.
+    if (manager::MendOf(added) == wizard::PlanMend::NewQueueFolder && !platform::Files().IsFolder(plan.folder)) {
       const std::string why = WriteObstacle(plan.folder);
       if (!why.empty()) {
         return Fail("add", Tr(CLI_TEXT("the queue folder %1 cannot be made: %2"), {Utf8(plan.folder), why}),

@@ -49,7 +49,7 @@ enum class Outcome {
   SettingRefused,    // a changed setting the communication page's rules refuse
   // The name page's plan for a new device, refused part way (nothing of it
   // is left and nothing was written):
-  QueueFolderUnsafe,    // the queue folder is a link another user made
+  QueueFolderRefused,   // the folder rule refuses the queue folder; `reason` says why
   QueueFolderDeclined,  // the user chose not to make the missing queue folder
   QueueFolderIllegal,   // a missing folder's name holds a character a folder cannot
   QueueFolderNotMade,   // the queue folder could not be made

@@ -1,5 +1,6 @@
 #include "manager/queue_making.h"
 
+#include "config/queue_folder_rule.h"
 #include "net/made_for_device.h"
 #include "net/share_access.h"
 #include "platform/files/file_system.h"
@@ -23,6 +24,9 @@ constexpr int kCreateFolderText = 15, kQueueFolderCaption = 16, kAlreadySharedTe
 void ShareSpoolerFolder(const wizard::QueuePlan& plan, MadeForDevice& made) {
   const std::string folder = SpoolerFolderIn(plan.queueRoot);
   if (folder.empty()) return;
+  // A folder named ZEQ elsewhere holds no spooler file of this computer's:
+  // sharing it would open a folder nobody named.
+  if (!MayMakeQueueFolder(folder, "", plan.spoolerFolder).allowed) return;
   if (plan.shares->CheckShareUnowned(folder) == 1) return;
   if (plan.shares->AddShareUnowned(kSpoolerShareName, folder)) made.unownedShares.push_back(kSpoolerShareName);
 }
@@ -68,10 +72,10 @@ Result CarryOutQueuePlan(const wizard::QueuePlan& plan, DeviceEntry& entry, Made
     return Result{outcome, subject, reason};
   };
   const std::string& full = plan.folder;
-  // A queue folder that is another user's link in a folder others may write
-  // would send the jobs, and a share, where that user chose.
-  if (const platform::FileError e = platform::Files().CheckLinks(full); e == platform::FileError::UnsafeLink) {
-    return refuse(Outcome::QueueFolderUnsafe, full, platform::FileErrorText(e));
+  // Refused before anything is asked or made: the folder the user named
+  // here is the only one made outside the spooler folder.
+  if (const QueueFolderVerdict where = MayMakeQueueFolder(full, plan.queueRoot, plan.spoolerFolder); !where.allowed) {
+    return refuse(Outcome::QueueFolderRefused, full, where.reason.Filled());
   }
   if (!platform::Files().IsFolder(full)) {
     if (!platform::Files().IsFolder(plan.queueRoot) && prompter != nullptr) {
@@ -140,7 +144,7 @@ wizard::PlanMend MendOf(const Result& result) {
     wizard::PlanMend mend;
   };
   static constexpr Row kRows[] = {
-      {Outcome::QueueFolderUnsafe, wizard::PlanMend::QueueFolder},
+      {Outcome::QueueFolderRefused, wizard::PlanMend::QueueFolder},
       {Outcome::QueueFolderDeclined, wizard::PlanMend::NewQueueFolder},
       {Outcome::QueueFolderIllegal, wizard::PlanMend::QueueFolder},
       {Outcome::QueueFolderNotMade, wizard::PlanMend::NewQueueFolder},

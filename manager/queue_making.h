@@ -26,7 +26,8 @@ enum class FolderMaking {
 FolderMaking MakeQueueFolder(const std::string& fullFolder, std::vector<std::string>* made = nullptr);
 
 // Carries out `plan` for `entry`, in the order the user meets its steps: a
-// queue folder that is another user's link is refused; a missing queue root
+// queue folder the folder rule (MayMakeQueueFolder) refuses is refused with
+// its reason; a missing queue root
 // is made only when the user agrees (`prompter` asks); the folders are made,
 // the queue folder closed to other accounts; a share, when the plan asks for
 // one, is looked up and added, and the spooler folder above the queue

@@ -1,5 +1,6 @@
 #include "wizard/queue_plan.h"
 
+#include "config/folders.h"
 #include "platform/machine/prompter.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
@@ -57,6 +58,8 @@ QueuePlan PlanQueue(SheetServices* sheet, ShareAccess& shares, const std::string
   static const std::vector<DeviceEntry> kNone;
   const DeviceRegistry* registry = sheet != nullptr ? sheet->Registry() : nullptr;
   plan.folder = FreeQueueFolder(registry != nullptr ? registry->Entries : kNone, queueRoot, plan.shareName);
+  const std::size_t slash = registry != nullptr ? registry->SpoolerFile.rfind('/') : std::string::npos;
+  plan.spoolerFolder = slash == std::string::npos ? SpoolerFolder() : registry->SpoolerFile.substr(0, slash);
   return plan;
 }
 

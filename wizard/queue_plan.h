@@ -24,6 +24,9 @@ struct QueuePlan {
   std::string folder;     // the device's own queue folder in it (FreeQueueFolder)
   bool share = false;     // share the queue folder, and the spooler folder above it
   std::string shareName;  // the name without the characters a share cannot hold
+  // The folder of the spooler file the device goes into: where the queue
+  // folders live.
+  std::string spoolerFolder;
   // The share service; asked (and so opened) only when a share is asked,
   // and for the computer's name, which needs no open service.
   ShareAccess* shares = nullptr;

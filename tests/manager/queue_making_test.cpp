@@ -82,26 +82,47 @@ TEST_F(QueueMakingTest, MakesTheQueueFolderAndFillsTheEntry) {
   EXPECT_TRUE(shares_.lookups.empty()) << "not shared: no lookup";
 }
 
+// Where the queue folders live, the folders above a missing queue folder
+// are made with it, after one question; elsewhere only the folder the user
+// named is made, and the refusal comes before the question.
 TEST_F(QueueMakingTest, MissingQueueFolderIsMadeAfterOneQuestion) {
-  const std::string folder = sandbox_ / "new/deeper";
+  const std::string outside = sandbox_ / "new/deeper";
+  const manager::Result refused = CarryOut(Plan("Cutter", outside));
+  EXPECT_EQ(refused.outcome, Outcome::QueueFolderRefused);
+  EXPECT_EQ(manager::MendOf(refused), PlanMend::QueueFolder) << "the folder text stays, to be mended";
+  EXPECT_TRUE(prompter_.asked().empty()) << "no question before the refusal";
+  prompter_.Then(Answer::Ok);
+  manager::Tell(refused, &prompter_);
+  ASSERT_EQ(prompter_.asked().size(), 1u);
+  EXPECT_EQ(prompter_.asked()[0].text,
+            "the folder '" + (sandbox_ / "new") + "' above '" + outside +
+                "' does not exist: outside the spooler folder only the folder you name is made, not the folders "
+                "above it; make '" +
+                (sandbox_ / "new") + "' yourself or choose a folder that exists");
+  EXPECT_EQ(prompter_.asked()[0].caption, "Queue Folder");
+  EXPECT_EQ(prompter_.asked()[0].icon, platform::Icon::Error);
+  EXPECT_FALSE(fs::exists(sandbox_ / "new"));
+
+  const std::string folder = QueueRootFolder() + "/new/deeper";
   prompter_.Then(Answer::No);
   const manager::Result declined = CarryOut(Plan("Cutter", folder));
   EXPECT_EQ(declined.outcome, Outcome::QueueFolderDeclined);
   EXPECT_EQ(manager::MendOf(declined), PlanMend::NewQueueFolder) << "No empties the queue folder";
   EXPECT_EQ(manager::MessageOf(declined), "") << "the user chose it";
-  ASSERT_EQ(prompter_.asked().size(), 1u);
-  EXPECT_EQ(prompter_.asked()[0].text, folder + "/Cutter \nFolder doesn't exist. Do you want to create it?")
+  ASSERT_EQ(prompter_.asked().size(), 2u);
+  EXPECT_EQ(prompter_.asked()[1].text, folder + "/Cutter \nFolder doesn't exist. Do you want to create it?")
       << "the question names the folder that will be made";
-  EXPECT_EQ(prompter_.asked()[0].buttons, platform::Buttons::YesNo);
-  EXPECT_EQ(prompter_.asked()[0].icon, platform::Icon::Question);
-  EXPECT_FALSE(fs::exists(sandbox_ / "new"));
+  EXPECT_EQ(prompter_.asked()[1].buttons, platform::Buttons::YesNo);
+  EXPECT_EQ(prompter_.asked()[1].icon, platform::Icon::Question);
+  EXPECT_FALSE(fs::exists(QueueRootFolder() + "/new"));
   EXPECT_EQ(entry_.Queue, "") << "a refused plan records nothing";
 
   prompter_.Then(Answer::Yes);
   EXPECT_TRUE(CarryOut(Plan("Cutter", folder)).Ok());
-  EXPECT_EQ(prompter_.asked().size(), 2u);
+  EXPECT_EQ(prompter_.asked().size(), 3u);
   EXPECT_TRUE(fs::is_directory(folder + "/Cutter"));
-  EXPECT_EQ(made_.folders, (std::vector<std::string>{sandbox_ / "new", folder, folder + "/Cutter"}));
+  EXPECT_EQ(made_.folders.back(), folder + "/Cutter");
+  EXPECT_EQ(made_.folders[made_.folders.size() - 2], folder);
 }
 
 // Each refusal is told with the page's text, caption and icon, and takes
