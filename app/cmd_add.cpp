@@ -411,7 +411,10 @@ int RunAdd(const ParsedCommand& c) {
     // before a refused share) goes.
     session.Made()->Undo();
     if (finished.selectFrom >= 0) return Fail("add", NameRefusal(o.name), kExitFailed);
-    if (finished.focus == NamePageState::Focus::QueueFolder && !folder.empty() && !platform::Files().IsFolder(folder)) {
+    // A folder the page tried and failed to make (it empties the folder
+    // text) is named with the reason; a refused one was told why already.
+    if (finished.focus == NamePageState::Focus::QueueFolder && page.folderEdit.empty() && !folder.empty() &&
+        !platform::Files().IsFolder(folder)) {
       const std::string why = WriteObstacle(folder);
       if (!why.empty()) {
         return Fail("add", Tr(CLI_TEXT("the queue folder %1 cannot be made: %2"), {Utf8(folder), why}), kExitFailed);

@@ -14,7 +14,7 @@
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
 #include "check/check.h"
-#include "manager/spooler_notice.h"
+#include "manager/repairs.h"
 #include "platform/plugins/plugins.h"
 #include "platform/machine/prompter.h"
 #include "platform/bus/spooler_notifier.h"
@@ -140,9 +140,7 @@ int RunCheck(const ParsedCommand& c) {
     }
     Say("check", Tr(CLI_TEXT("backup written to %1"), {backup}));
     TerminalPrompter prompter(options.prompt);
-    bool repaired = false;
-    for (const auto& f : report.findings) {
-      if (!f.fix) continue;
+    const auto accept = [&](const check::Finding& f) {
       platform::Question q;
       // The question is in the file's code page, as the texts it holds.
       const std::string pattern = Tr(CLI_TEXT("%1\nRepair: %2?"));
@@ -153,30 +151,31 @@ int RunCheck(const ParsedCommand& c) {
       q.icon = platform::Icon::Question;
       q.defaultAnswer = platform::Answer::No;
       json done = {{"id", f.id}, {"section", Utf8(f.section)}, {"key", Utf8(f.key)}, {"path", f.path}};
+      bool accepted = false;
       if (f.fix->needsOwnAnswer && options.prompt == PromptMode::AlwaysYes) {
-        // --yes is no answer to sharing a folder the file named outside the spooler's own.
+        // --yes is no answer to making or sharing a folder the file named outside the spooler's own.
         done["result"] = "skipped";
         if (!options.json) {
-          std::fputs(
-              Tr(CLI_TEXT(
-                     "%1: skipped: --yes does not share a folder outside the spooler folder; run outrig check --fix "
-                     "without --yes to answer it yourself\n"),
-                 {f.id})
-                  .c_str(),
-              stdout);
+          std::fputs(Tr(CLI_TEXT("%1: skipped: --yes does not make or share a folder outside the spooler folder; run "
+                                 "outrig check --fix "
+                                 "without --yes to answer it yourself\n"),
+                        {f.id})
+                         .c_str(),
+                     stdout);
         }
       } else if (prompter.Ask(q) != platform::Answer::Yes) {
         done["result"] = "skipped";
       } else {
-        const check::ApplyResult r = check::ApplyFix(checks, f);
-        repaired = repaired || r == check::ApplyResult::Applied;
-        done["result"] = r == check::ApplyResult::Applied ? "fixed" : check::ApplyResultText(r);
-        if (!options.json) std::printf("%s: %s\n", f.id.c_str(), Tr(check::ApplyResultText(r)));
+        accepted = true;
       }
       fixes.push_back(std::move(done));
-    }
-    // A running spooler reads the repaired file again.
-    if (repaired) manager::TellDevicesChanged();
+      return accepted;
+    };
+    const auto applied = [&](const check::Finding& f, check::ApplyResult r) {
+      fixes.back()["result"] = r == check::ApplyResult::Applied ? "fixed" : check::ApplyResultText(r);
+      if (!options.json) std::printf("%s: %s\n", f.id.c_str(), Tr(check::ApplyResultText(r)));
+    };
+    manager::RunRepairs(checks, report.findings, accept, applied);
     report = check::RunChecks(checks);
     if (!options.json) std::fputs(Tr(CLI_TEXT("\nafter the repairs:\n")), stdout);
   }

@@ -15,8 +15,8 @@
 #include "app/device_options.h"
 #include "app/write_obstacle.h"
 #include "config/ini/ini_document.h"
-#include "config/ini/ini_engine.h"
 #include "config/profile.h"
+#include "manager/profile_values.h"
 #include "platform/files/file_system.h"
 #include "vantcore/vant_profile.h"
 
@@ -84,14 +84,12 @@ std::string WriteFailureReason(const std::string& file, const std::string& secti
   return Tr(CLI_TEXT("the file could not be written"));
 }
 
-int Report(const std::string& action, bool ok, const std::string& section, const std::string* key,
-           const std::string* value) {
-  if (ok) return kExitOk;
-  const platform::FileError why = ini::LastWriteError();
-  const std::string file = VantProfile::m_nameSecondPath;
+int Report(const std::string& action, const manager::ValueChanged& changed, const std::string& section,
+           const std::string* key, const std::string* value) {
+  if (changed.Ok()) return kExitOk;
   return Fail(action, Tr(CLI_TEXT("cannot write %1: %2"),
-                         {ToConsole(file.empty() ? std::string(VantProfile::m_nameSecond) : file),
-                          WriteFailureReason(file, section, key, value, why)}));
+                         {ToConsole(changed.path.empty() ? changed.name : changed.path),
+                          WriteFailureReason(changed.path, section, key, value, changed.error)}));
 }
 
 void PrintLines(const std::vector<std::string>& lines) {
@@ -196,9 +194,9 @@ int RunSet(const ParsedCommand& c) {
   std::string file;
   auto w = Words(c, {CLI_TEXT("the section"), CLI_TEXT("the key"), CLI_TEXT("the value")}, rc, file);
   if (!w) return rc;
-  SelectSecondProfile(file);
   const auto& [section, key, value] = std::tie((*w)[0], (*w)[1], (*w)[2]);
-  return Report("set", WriteProfileText(section, key, value), section, &key, &value);
+  return Report("set", manager::ChangeProfileValue(file, manager::ValueChange::Set, section, key, value), section, &key,
+                &value);
 }
 
 int RunDeleteKey(const ParsedCommand& c) {
@@ -206,8 +204,8 @@ int RunDeleteKey(const ParsedCommand& c) {
   std::string file;
   auto w = Words(c, {CLI_TEXT("the section"), CLI_TEXT("the key")}, rc, file);
   if (!w) return rc;
-  SelectSecondProfile(file);
-  return Report("delete-key", DeleteProfileKey((*w)[0], (*w)[1]), (*w)[0], &(*w)[1], nullptr);
+  return Report("delete-key", manager::ChangeProfileValue(file, manager::ValueChange::DeleteKey, (*w)[0], (*w)[1]),
+                (*w)[0], &(*w)[1], nullptr);
 }
 
 int RunDeleteSection(const ParsedCommand& c) {
@@ -215,8 +213,8 @@ int RunDeleteSection(const ParsedCommand& c) {
   std::string file;
   auto w = Words(c, {CLI_TEXT("the section")}, rc, file);
   if (!w) return rc;
-  SelectSecondProfile(file);
-  return Report("delete-section", DeleteProfileSection((*w)[0]), (*w)[0], nullptr, nullptr);
+  return Report("delete-section", manager::ChangeProfileValue(file, manager::ValueChange::DeleteSection, (*w)[0]),
+                (*w)[0], nullptr, nullptr);
 }
 
 Option RawOption() {

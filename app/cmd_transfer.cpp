@@ -16,8 +16,7 @@
 #include "app/write_obstacle.h"
 #include "text/shown_text.h"
 #include "transfer/transfer.h"
-#include "manager/device_operations.h"
-#include "manager/spooler_notice.h"
+#include "manager/import_operation.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/machine.h"
 #include "registry/device_registry.h"
@@ -104,21 +103,16 @@ int RunImport(const ParsedCommand& c) {
   }
 
   transfer::ImportOptions import;
-  const std::unique_ptr<DeviceRegistry> registry = OpenRegistry(options);
-  import.spoolerFile = registry->SpoolerFile;
-  // A read-only file is asked about and refused as by every other command,
-  // before anything is written; a missing one is made by the import itself.
-  if (!dryRun && platform::Files().Exists(import.spoolerFile)) {
-    TerminalPrompter prompter;
-    if (!manager::CheckSpoolerFileWritable(*registry, &prompter).Ok())
-      return Fail("import", FileRefusal(import.spoolerFile), kExitFailed);
-  }
+  import.spoolerFile = OpenRegistry(options)->SpoolerFile;
   import.dryRun = dryRun;
   import.thisComputer = platform::ThisMachine().ComputerName();
   import.existing = replace ? transfer::Existing::Replace
                     : skip  ? transfer::Existing::Skip
                             : transfer::Existing::Refuse;
-  const transfer::ImportResult r = transfer::ImportDevices(document, import);
+  TerminalPrompter prompter;
+  const manager::ImportOutcome outcome = manager::ImportDevices(document, import, &prompter);
+  if (!outcome.guard.Ok()) return Fail("import", FileRefusal(import.spoolerFile), kExitFailed);
+  const transfer::ImportResult& r = outcome.import;
   if (r.status == transfer::ImportStatus::BadDocument) {
     return Fail("import",
                 Tr(CLI_TEXT("%1 is refused: %2; nothing was written"), {documentPath, Tr(r.phrase, r.problem)}),
@@ -136,7 +130,6 @@ int RunImport(const ParsedCommand& c) {
     for (const auto& d : r.skipped)
       std::fputs(Tr(CLI_TEXT("skipped %1 (already there)\n"), {ToConsole(d)}).c_str(), stdout);
   }
-  if (!dryRun && !r.imported.empty()) manager::TellDevicesChanged();
   return kExitOk;
 }
 

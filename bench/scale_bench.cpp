@@ -18,6 +18,7 @@
 
 #include "transfer/transfer.h"
 #include "manager/device_operations.h"
+#include "manager/import_operation.h"
 #include "registry/device_registry.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/temp_folder.h"
@@ -95,7 +96,7 @@ void Import(benchmark::State& state) {
     state.ResumeTiming();
     transfer::ImportOptions options;
     options.spoolerFile = target;
-    const transfer::ImportResult result = transfer::ImportDevices(exported.document, options);
+    const transfer::ImportResult result = manager::ImportDevices(exported.document, options, nullptr).import;
     if (result.status != transfer::ImportStatus::Imported || static_cast<int>(result.imported.size()) != count) {
       state.SkipWithError(("the import failed: " + result.problem).c_str());
       return;

@@ -18,6 +18,7 @@
 #include "config/folders.h"
 #include "config/ini/ini_document.h"
 #include "config/profile.h"
+#include "config/queue_folder_rule.h"
 #include "net/net_api.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/machine.h"
@@ -106,6 +107,12 @@ ShareFacts GatherShares(platform::CommandRunner* runner) {
 
 // ---- the checks -------------------------------------------------------------------
 
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
 class Checker {
  public:
   Checker(const Options& options, const View& view, const RemoteFacts* remote, const ShareFacts* shares,
@@ -133,25 +140,16 @@ class Checker {
   }
 
  private:
-  // A repair never makes or shares a home folder, a folder above one or a
-  // system folder, whatever the file says (an imported DBFolder=$HOME with
-  // Shared=TRUE). It makes a folder with its missing parents only where the
-  // queue folders live (in the checked file's spooler folder or the queue
-  // root); elsewhere only a folder whose parent is there and is neither.
-  bool RepairMayShare(const std::string& path) const { return !platform::IsHomeOrSystemFolder(path); }
-  bool WhereQueueFoldersLive(const std::string& path) const {
+  // A repair makes or shares a folder only as the one queue-folder rule
+  // allows (never a home folder, a folder above one or a system folder,
+  // whatever the file says: an imported DBFolder=$HOME with Shared=TRUE).
+  // Its question names the exact folder, so the user's own yes to it is
+  // their word for that folder; a blanket --yes is not.
+  QueueFolderVerdict RepairMay(const std::string& folder) const {
     const std::size_t slash = options_.spoolerFile.rfind('/');
     const std::string spoolerFolder =
         slash == std::string::npos ? std::string() : options_.spoolerFile.substr(0, slash);
-    return path == spoolerFolder || platform::IsInsideFolder(path, spoolerFolder) ||
-           platform::IsInsideFolder(path, text::Cp1252ToUtf8(QueueRootFolder()));
-  }
-  bool RepairMayMake(const std::string& path) const {
-    if (platform::IsHomeOrSystemFolder(path)) return false;
-    if (WhereQueueFoldersLive(path)) return true;
-    const std::size_t cut = path.find_last_of('/');
-    const std::string parent = cut == 0 || cut == std::string::npos ? std::string("/") : path.substr(0, cut);
-    return !platform::IsHomeOrSystemFolder(parent) && platform::Files().IsFolder(parent);
+    return MayMakeQueueFolder(folder, folder, spoolerFolder);
   }
 
   // A finding whose message is `pattern` (English, marked SHOWN_TEXT) with
@@ -529,8 +527,19 @@ class Checker {
     }
   }
 
+  // Whether the device offers its queue to other computers.
+  bool SharedOnPurpose(const Queue& q) const {
+    return !view_.Value(q.section, "DBFolderRemote").empty() || view_.Value(q.section, "Shared") == zeq::kTrue;
+  }
+
   void QueueFolders() {
     auto& files = platform::Files();
+    // Folders that a shared device uses are open on purpose, also for a
+    // device of the same folder that is not shared.
+    std::set<std::string> sharedFolders;
+    for (const Queue* q : LocalDevices()) {
+      if (SharedOnPurpose(*q)) sharedFolders.insert(text::Cp1252ToUtf8(view_.Value(q->section, "DBFolder")));
+    }
     for (const Queue* q : LocalDevices()) {
       const std::string folder = view_.Value(q->section, "DBFolder");
       if (folder.empty()) continue;  // device-incomplete says so
@@ -549,8 +558,9 @@ class Checker {
       } else if (!files.Exists(path)) {
         f = &Add("queue-folder-missing", Severity::Error, SHOWN_TEXT("Core", "queue folder '%1' of %2 does not exist"),
                  {folder, Display(*q)});
-        if (RepairMayMake(path)) {
+        if (const QueueFolderVerdict may = RepairMay(folder); may.allowed) {
           f->fix = Repair(SHOWN_TEXT("Core", "make the folder '%1'"), {folder}, {{Op::MakeFolder, "", "", "", path}});
+          f->fix->needsOwnAnswer = may.onUsersWord;
         }
       } else if (!files.IsFolder(path)) {
         f = &Add("queue-folder-unusable", Severity::Error,
@@ -561,6 +571,22 @@ class Checker {
                  {folder, Display(*q)});
         f->fix = Repair(SHOWN_TEXT("Core", "let its owner write the folder '%1'"), {folder},
                         {{Op::MakeWritable, "", "", "", path}});
+      } else if (const platform::FileStamp st = files.Stat(path);
+                 !SharedOnPurpose(*q) && !sharedFolders.contains(path) && path != FolderOf(options_.spoolerFile) &&
+                 (st.mode & 0055) != 0) {
+        // Queue folders made before they were made owner-only: another
+        // account reads the jobs here, and a network user through the
+        // spooler folder's share ZEQ when the folder lies in it. (The
+        // spooler folder itself stays readable: peers read the file there.)
+        f = &Add("queue-folder-readable", Severity::Warning,
+                 SHOWN_TEXT("Core",
+                            "queue folder '%1' of %2 is not shared, yet other users may read its jobs (on this "
+                            "computer, and over the network where the spooler folder is shared)"),
+                 {folder, Display(*q)});
+        if (st.ours) {
+          f->fix = Repair(SHOWN_TEXT("Core", "let only its owner into the folder '%1'"), {folder},
+                          {{Op::CloseToOthers, "", "", "", path}});
+        }
       }
       if (f == nullptr) continue;
       f->device = Display(*q);
@@ -751,9 +777,10 @@ class Checker {
                     "share '%1' of the spooler folder does not exist: other computers cannot read the shared queues")
               : SHOWN_TEXT("Core", "share '%1' of the queue folder of %2 does not exist"),
           {name, device});
-      if (!path.empty() && path[0] == '/' && platform::Files().IsFolder(path) && RepairMayShare(path)) {
+      const QueueFolderVerdict may = RepairMay(folder);
+      if (platform::Files().IsFolder(path) && may.allowed) {
         f->fix = Repair(SHOWN_TEXT("Core", "share '%1' as '%2'"), {folder, name}, {{Op::AddShare, "", name, "", path}});
-        f->fix->needsOwnAnswer = !WhereQueueFoldersLive(path);
+        f->fix->needsOwnAnswer = may.onUsersWord;
       }
     } else if (!SameFolderPath(share->path, path)) {
       f = &Add(spooler ? "spooler-share-elsewhere" : "share-elsewhere", Severity::Error,
@@ -844,12 +871,6 @@ class Checker {
 
 std::string ThisComputerName(const Options& options) {
   return options.probes.computerName ? options.probes.computerName() : platform::ThisMachine().ComputerName();
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 // The file's own findings; false when the file cannot be read and the other
@@ -943,28 +964,6 @@ bool SameFinding(const Finding& a, const Finding& b) {
 
 bool IsFileEdit(const Edit& e) { return e.op == Op::SetValue || e.op == Op::DeleteKey || e.op == Op::DeleteSection; }
 
-ApplyResult ApplyOutsideFile(const Edit& e, platform::CommandRunner* runner) {
-  auto& files = platform::Files();
-  switch (e.op) {
-    case Op::MakeFolder:
-      return MakeDirectoryPath(e.path.c_str()) ? ApplyResult::Applied : ApplyResult::FolderFailed;
-    case Op::KeepOthersOut:
-      return files.KeepOthersOut(e.path) && !files.OthersMayWriteIn(e.path) ? ApplyResult::Applied
-                                                                            : ApplyResult::PermissionFailed;
-    case Op::MakeWritable:
-      return files.ClearReadOnly(e.path) && !files.IsReadOnly(e.path) ? ApplyResult::Applied
-                                                                      : ApplyResult::PermissionFailed;
-    case Op::AddShare: {
-      CAPINetWIN_NT service(nullptr, runner);
-      const auto folder = text::Utf8ToCp1252(e.path);
-      if (!folder) return ApplyResult::ShareFailed;
-      return service.AddShare(e.key, e.path) ? ApplyResult::Applied : ApplyResult::ShareFailed;
-    }
-    default:
-      return ApplyResult::Applied;
-  }
-}
-
 }  // namespace
 
 const char* SeverityWord(Severity severity) {
@@ -1054,10 +1053,9 @@ const char* ApplyResultText(ApplyResult result) {
   return SHOWN_TEXT("Core", "failed");
 }
 
-ApplyResult ApplyFix(const Options& options, const Finding& finding) {
+ApplyResult FindAgain(const Options& options, const Finding& finding, const std::function<bool()>& lock,
+                      Finding& current) {
   if (!finding.fix) return ApplyResult::NoFix;
-  const bool touchesFile = std::any_of(finding.fix->edits.begin(), finding.fix->edits.end(), IsFileEdit);
-
   Options local = options;
   local.remote = false;
   local.bus = false;
@@ -1071,13 +1069,8 @@ ApplyResult ApplyFix(const Options& options, const Finding& finding) {
     remote = GatherRemote(View(ini::Document::Parse(bytes), ThisComputerName(options)));
     now.clear();
   }
-  std::unique_ptr<ProfileUpdate> update;
-  if (touchesFile) {
-    SelectSecondProfile(options.spoolerFile);
-    update = std::make_unique<ProfileUpdate>();
-    if (!update->NothingRefused()) return ApplyResult::WriteFailed;
-  }
-  // Under the lock the file on disk is the one the update changes.
+  if (!lock()) return ApplyResult::WriteFailed;
+  // Under the lock the file on disk is the one the caller's update changes.
   if (!FileChecks(local, now, bytes)) return ApplyResult::NoLongerFound;
   ShareFacts shares;
   const bool needsShares = finding.id.find("share") != std::string::npos;
@@ -1086,37 +1079,14 @@ ApplyResult ApplyFix(const Options& options, const Finding& finding) {
 
   const auto match = std::find_if(now.begin(), now.end(), [&](const Finding& f) { return SameFinding(f, finding); });
   if (match == now.end() || !match->fix) return ApplyResult::NoLongerFound;
-  const Finding& current = *match;
-  for (const auto& e : current.fix->edits) {
+  for (const auto& e : match->fix->edits) {
     if (!IsFileEdit(e)) continue;
-    const bool named = std::any_of(current.sections.begin(), current.sections.end(),
+    const bool named = std::any_of(match->sections.begin(), match->sections.end(),
                                    [&](const std::string& s) { return EqualsNoCase(s, e.section); });
     if (!named) return ApplyResult::OutsideSections;
   }
-  // What is made outside the file comes first: when it fails, nothing of
-  // the file has changed.
-  for (const auto& e : current.fix->edits) {
-    if (IsFileEdit(e)) continue;
-    const ApplyResult r = ApplyOutsideFile(e, options.probes.runner);
-    if (r != ApplyResult::Applied) return r;
-  }
-  if (!update) return ApplyResult::Applied;
-  for (const auto& e : current.fix->edits) {
-    switch (e.op) {
-      case Op::SetValue:
-        WriteProfileText(e.section, e.key, e.value);
-        break;
-      case Op::DeleteKey:
-        DeleteProfileKey(e.section, e.key);
-        break;
-      case Op::DeleteSection:
-        DeleteProfileSection(e.section);
-        break;
-      default:
-        break;
-    }
-  }
-  return update->Commit() ? ApplyResult::Applied : ApplyResult::WriteFailed;
+  current = *match;
+  return ApplyResult::Applied;
 }
 
 std::string MakeDatedBackup(const Report& checked, std::string* reason) {

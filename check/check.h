@@ -6,10 +6,10 @@
 //
 // A fix is a list of edits. Its file edits touch only the sections that its
 // finding names, and all of them are written in one replace of the file, so
-// a fix is applied whole or not at all. Before it writes, ApplyFix checks the
-// file again under the file's lock and applies the fix only when the same
-// finding is still there: a file changed meanwhile is never "repaired" from
-// an old reading.
+// a fix is applied whole or not at all (manager/repairs.h applies it). Before
+// it is written, FindAgain checks the file again under the file's lock: the
+// fix is applied only when the same finding is still there, so that a file
+// changed meanwhile is never "repaired" from an old reading.
 
 #include <functional>
 #include <optional>
@@ -38,6 +38,7 @@ struct Edit {
     MakeWritable,   // path: a file of which the owner gets the write bit
     AddShare,       // key: the share name, path: the local folder
     KeepOthersOut,  // path: a folder of the user's from which group and others lose the write bit
+    CloseToOthers,  // path: a folder of the user's from which group and others lose every access
   };
   Op op = Op::SetValue;
   std::string section;  // in the file's code page, as in the file
@@ -124,10 +125,15 @@ enum class [[nodiscard]] ApplyResult{
 // A line for the user, such as "the spooler file could not be written".
 const char* ApplyResultText(ApplyResult result);
 
-// Applies the fix of `finding` as found by a check with `options`, after
-// checking again that the finding still holds (matched by id, section, key
-// and path). The fix applied is the one that check computes now.
-ApplyResult ApplyFix(const Options& options, const Finding& finding);
+// Looks for `finding` (found by a check with `options`) again, so that its
+// fix can be applied: other computers are asked first, then `lock` takes
+// the file's lock (false: WriteFailed), then the file is read again and the
+// same finding (matched by id, section, key and path), with the fix
+// computed now, is put in `current`. Applied when it was found and its file
+// edits stay in its sections; NoFix, NoLongerFound or OutsideSections
+// otherwise. Writes nothing.
+ApplyResult FindAgain(const Options& options, const Finding& finding, const std::function<bool()>& lock,
+                      Finding& current);
 
 // Writes the spooler file as `checked` read it to "<name>-YYYYMMDD-HHMMSS.bak"
 // beside it (a number is added when that name is taken): a new file, never

@@ -124,38 +124,63 @@ void EnsureCopy(const std::string& folder, const std::string& fileName, bool tar
   VantProfile::VantRegCopyTree();
 }
 
-// Steps 2 and 3 of selecting: the full path of `name` and its copy. With
-// `select`, also the engine's check of the file for the reads that follow
-// (ini::SelectFile); where the copy step looks at files, the check comes
-// first and what it saw at the path spares the copy step its own looks,
-// so selecting an existing file costs one status call.
-void DeriveSecondPath(const char* name, bool select) {
-  const std::string path = name;
-  std::string folder, fileName;
+// Step 2 of selecting: where `name` is. A full path stands as it is; a bare
+// file name lies in the user-configuration folder. `path` is "" when the
+// name names no file (nothing, no user folder, or a path the globals cannot
+// hold); `copies` tells whether step 3 applies.
+struct Located {
+  std::string path;
+  std::string folder;
+  std::string fileName;
   bool copies = false;
-  if (path.empty()) {
-    // Nothing selected: reads give their defaults, writes fail.
-    ClearGlobal(VantProfile::m_nameSecondPath);
-  } else if (HasFolderPart(path)) {
-    SetGlobal(VantProfile::m_nameSecondPath, path);
-    SplitPath(path, folder, fileName);
-    copies = true;
-  } else if (VantProfile::m_usePath[0] != '\0' &&
-             SetGlobal(VantProfile::m_nameSecondPath, std::string(VantProfile::m_usePath) + path)) {
-    folder = VantProfile::m_usePath;
-    fileName = path;
-    copies = true;
+};
+
+Located Locate(const std::string& name) {
+  Located at;
+  if (name.empty()) return at;
+  if (HasFolderPart(name)) {
+    if (name.size() >= sizeof(Global)) return at;
+    at.path = name;
+    SplitPath(name, at.folder, at.fileName);
   } else {
-    ClearGlobal(VantProfile::m_nameSecondPath);
+    const std::string use = VantProfile::m_usePath;
+    if (use.empty() || use.size() + name.size() >= sizeof(Global)) return at;
+    at.path = use + name;
+    at.folder = use;
+    at.fileName = name;
   }
-  g_secondReadPath = copies ? DefaultCopyToRead(VantProfile::m_nameSecondPath) : std::string();
+  at.copies = true;
+  return at;
+}
+
+// Step 3: the copy of a located file. With `select`, also the engine's check
+// of the file for the reads that follow (ini::SelectFile); where the copy
+// step looks at files, the check comes first and what it saw at the path
+// spares the copy step its own looks, so selecting an existing file costs
+// one status call. Returns the default copy that reads of the file read
+// instead (see DefaultCopyToRead), "" for the file itself.
+std::string Open(const Located& at, bool select) {
+  std::string readPath = at.copies ? DefaultCopyToRead(at.path) : std::string();
   bool seen = false;
-  if (copies) {
-    if (select && SeedsCopies(folder, fileName)) seen = ini::SelectFile(VantProfile::m_nameSecondPath);
-    EnsureCopy(folder, fileName, seen);
+  if (at.copies) {
+    if (select && SeedsCopies(at.folder, at.fileName)) seen = ini::SelectFile(at.path);
+    EnsureCopy(at.folder, at.fileName, seen);
   }
   // A file the copy step may just have made is checked after it.
-  if (select && !seen) ini::SelectFile(VantProfile::m_nameSecondPath);
+  if (select && !seen) ini::SelectFile(at.path);
+  return readPath;
+}
+
+// Steps 2 and 3 for the selected second profile.
+void DeriveSecondPath(const char* name, bool select) {
+  const Located at = Locate(name);
+  if (at.path.empty()) {
+    // Nothing selected: reads give their defaults, writes fail.
+    ClearGlobal(VantProfile::m_nameSecondPath);
+  } else {
+    SetGlobal(VantProfile::m_nameSecondPath, at.path);
+  }
+  g_secondReadPath = Open(at, select);
 }
 
 const char* FileOf(int which) {
@@ -329,23 +354,29 @@ void FlushProfiles() {
   }
 }
 
-int ReadProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size,
-                      int which) {
+namespace {
+
+// The file the selection's reads of `which` go to; see ProfileFile::ReadPath.
+const char* ReadFileOf(int which) {
   EnsureInitialized();
+  return which == kSecondProfile && !g_secondReadPath.empty() ? g_secondReadPath.c_str() : FileOf(which);
+}
+
+// The reads and writes below, on the file named by its path: the selection's
+// calls and ProfileFile's share them.
+int ReadString(const char* section, const char* key, const char* defaultValue, char* buffer, int size,
+               const char* file) {
   if (!buffer || size <= 0) return 0;
-  const char* file = which == kSecondProfile && !g_secondReadPath.empty() ? g_secondReadPath.c_str() : FileOf(which);
   return static_cast<int>(ini::GetString(section, key, defaultValue, buffer, static_cast<std::size_t>(size), file));
 }
 
-int WriteProfileString(const char* section, const char* key, const char* value, int which) {
-  EnsureInitialized();
-  const char* file = FileOf(which);
-  if (file[0] == '\0') return 0;
-  return ini::WriteString(section, key, value, file) ? 1 : 0;
+bool WriteString(const char* section, const char* key, const char* value, const char* file) {
+  if (file[0] == '\0') return false;
+  return ini::WriteString(section, key, value, file);
 }
 
-std::string ReadProfileText(const std::string& section, const std::string& key, const std::string& defaultValue,
-                            int size, int which) {
+std::string ReadText(const std::string& section, const std::string& key, const std::string& defaultValue, int size,
+                     const char* file) {
   if (size <= 0) return {};
   // The usual size is read on the stack: a load reads thousands of short
   // values, and a heap buffer cleared for each would cost more than the read.
@@ -356,11 +387,9 @@ std::string ReadProfileText(const std::string& section, const std::string& key, 
     large.resize(static_cast<std::size_t>(size));
     buffer = large.data();
   }
-  const int n = ReadProfileString(section.c_str(), key.c_str(), defaultValue.c_str(), buffer, size, which);
+  const int n = ReadString(section.c_str(), key.c_str(), defaultValue.c_str(), buffer, size, file);
   return std::string(buffer, static_cast<std::size_t>(n));
 }
-
-namespace {
 
 std::vector<std::string> SplitNameList(const std::string& buffer, int count) {
   std::vector<std::string> names;
@@ -376,32 +405,71 @@ std::vector<std::string> SplitNameList(const std::string& buffer, int count) {
   return names;
 }
 
-}  // namespace
-
-std::vector<std::string> ReadProfileKeys(const std::string& section, int size, int which) {
+// The names of `section`'s keys (of the sections, for a null section).
+std::vector<std::string> ReadNames(const char* section, int size, const char* file) {
   if (size <= 0) return {};
   std::string buffer(static_cast<std::size_t>(size), '\0');
-  int n = ReadProfileString(section.c_str(), nullptr, "", buffer.data(), size, which);
+  const int n = ReadString(section, nullptr, "", buffer.data(), size, file);
   return SplitNameList(buffer, n);
 }
 
-std::vector<std::string> ReadAllProfileKeys(const std::string& section, int which) {
+std::vector<std::string> ReadAllNames(const std::string& section, const char* file) {
   // A cut list answers size - 2, as the Windows calls do.
   for (int size = 1024;; size *= 2) {
     std::string buffer(static_cast<std::size_t>(size), '\0');
-    const int n = ReadProfileString(section.c_str(), nullptr, "", buffer.data(), size, which);
+    const int n = ReadString(section.c_str(), nullptr, "", buffer.data(), size, file);
     if (n < size - 2 || size >= (1 << 26)) return SplitNameList(buffer, n);
   }
 }
 
-void ReadProfileSection(const std::string& section, ProfileKeys& keys, int size, int which) {
-  EnsureInitialized();
+void ReadSection(const std::string& section, ProfileKeys& keys, int size, const char* file) {
   if (size <= 0) {
     keys.clear();
     return;
   }
-  const char* file = which == kSecondProfile && !g_secondReadPath.empty() ? g_secondReadPath.c_str() : FileOf(which);
   ini::GetSection(section.c_str(), keys, static_cast<std::size_t>(size), file);
+}
+
+bool HasKey(const std::string& section, const std::string& key, const char* file) {
+  // A read answers its default only for a missing key; no stored value is
+  // both of two different one-character defaults.
+  char buffer[2] = {};
+  const auto answers = [&](const char* defaultValue) {
+    return ReadString(section.c_str(), key.c_str(), defaultValue, buffer, 2, file) == 1 && buffer[0] == defaultValue[0];
+  };
+  return !answers("\x01") || !answers("\x02");
+}
+
+}  // namespace
+
+int ReadProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size,
+                      int which) {
+  const char* file = ReadFileOf(which);
+  return ReadString(section, key, defaultValue, buffer, size, file);
+}
+
+int WriteProfileString(const char* section, const char* key, const char* value, int which) {
+  EnsureInitialized();
+  return WriteString(section, key, value, FileOf(which)) ? 1 : 0;
+}
+
+std::string ReadProfileText(const std::string& section, const std::string& key, const std::string& defaultValue,
+                            int size, int which) {
+  if (size <= 0) return {};
+  return ReadText(section, key, defaultValue, size, ReadFileOf(which));
+}
+
+std::vector<std::string> ReadProfileKeys(const std::string& section, int size, int which) {
+  if (size <= 0) return {};
+  return ReadNames(section.c_str(), size, ReadFileOf(which));
+}
+
+std::vector<std::string> ReadAllProfileKeys(const std::string& section, int which) {
+  return ReadAllNames(section, ReadFileOf(which));
+}
+
+void ReadProfileSection(const std::string& section, ProfileKeys& keys, int size, int which) {
+  ReadSection(section, keys, size, ReadFileOf(which));
 }
 
 ProfileKeys ReadProfileSection(const std::string& section, int size, int which) {
@@ -419,21 +487,12 @@ const std::string& ProfileValue(const ProfileKeys& keys, std::string_view key) {
 }
 
 bool HasProfileKey(const std::string& section, const std::string& key, int which) {
-  // A read answers its default only for a missing key; no stored value is
-  // both of two different one-character defaults.
-  char buffer[2] = {};
-  const auto answers = [&](const char* defaultValue) {
-    return ReadProfileString(section.c_str(), key.c_str(), defaultValue, buffer, 2, which) == 1 &&
-           buffer[0] == defaultValue[0];
-  };
-  return !answers("\x01") || !answers("\x02");
+  return HasKey(section, key, ReadFileOf(which));
 }
 
 std::vector<std::string> ReadProfileSections(int size, int which) {
   if (size <= 0) return {};
-  std::string buffer(static_cast<std::size_t>(size), '\0');
-  int n = ReadProfileString(nullptr, nullptr, "", buffer.data(), size, which);
-  return SplitNameList(buffer, n);
+  return ReadNames(nullptr, size, ReadFileOf(which));
 }
 
 bool WriteProfileText(const std::string& section, const std::string& key, const std::string& value, int which) {
@@ -442,6 +501,65 @@ bool WriteProfileText(const std::string& section, const std::string& key, const 
 
 bool DeleteProfileKey(const std::string& section, const std::string& key, int which) {
   return WriteProfileString(section.c_str(), key.c_str(), nullptr, which) != 0;
+}
+
+bool DeleteProfileSection(const std::string& section, int which) {
+  return WriteProfileString(section.c_str(), nullptr, nullptr, which) != 0;
+}
+
+ProfileFile::ProfileFile(const std::string& name) {
+  EnsureInitialized();
+  const Located at = Locate(name);
+  path_ = at.path;
+  readPath_ = Open(at, true);
+}
+
+std::string ProfileFile::Read(const std::string& section, const std::string& key, const std::string& defaultValue,
+                              int size) const {
+  return ReadText(section, key, defaultValue, size, ReadPath());
+}
+
+std::vector<std::string> ProfileFile::Keys(const std::string& section, int size) const {
+  return ReadNames(section.c_str(), size, ReadPath());
+}
+
+std::vector<std::string> ProfileFile::AllKeys(const std::string& section) const {
+  return ReadAllNames(section, ReadPath());
+}
+
+ProfileKeys ProfileFile::Section(const std::string& section, int size) const {
+  ProfileKeys keys;
+  ReadSection(section, keys, size, ReadPath());
+  return keys;
+}
+
+void ProfileFile::Section(const std::string& section, ProfileKeys& keys, int size) const {
+  ReadSection(section, keys, size, ReadPath());
+}
+
+bool ProfileFile::Has(const std::string& section, const std::string& key) const {
+  return HasKey(section, key, ReadPath());
+}
+
+std::vector<std::string> ProfileFile::Sections(int size) const { return ReadNames(nullptr, size, ReadPath()); }
+
+bool ProfileFile::Write(const std::string& section, const std::string& key, const std::string& value) const {
+  return WriteString(section.c_str(), key.c_str(), value.c_str(), path_.c_str());
+}
+
+bool ProfileFile::DeleteKey(const std::string& section, const std::string& key) const {
+  return WriteString(section.c_str(), key.c_str(), nullptr, path_.c_str());
+}
+
+bool ProfileFile::DeleteSection(const std::string& section) const {
+  return WriteString(section.c_str(), nullptr, nullptr, path_.c_str());
+}
+
+void ProfileFile::Recheck() const { ini::SelectFile(path_); }
+
+ProfileUpdate::ProfileUpdate(const ProfileFile& file) {
+  // No file: there is nothing to gather, and every write fails alike.
+  if (!file.Path().empty()) batch_ = std::make_unique<ini::WriteBatch>(file.Path());
 }
 
 ProfileUpdate::ProfileUpdate(int which) {
@@ -467,10 +585,6 @@ bool ProfileUpdate::NothingRefused() const { return batch_ && batch_->NothingRef
 
 void ProfileUpdate::Abandon() {
   if (batch_) batch_->Abandon();
-}
-
-bool DeleteProfileSection(const std::string& section, int which) {
-  return WriteProfileString(section.c_str(), nullptr, nullptr, which) != 0;
 }
 
 }  // namespace outrig

@@ -82,16 +82,63 @@ void ReadProfilesOnly();
 // what the first change will find; "" otherwise.
 std::string DefaultCopyToRead(const std::string& path);
 
+// One INI file bound to its path, handed to the code that reads and writes
+// it, so that reading another computer's file in between changes nothing of
+// where this one's reads and writes go. Opening it does what selecting the
+// same name does (a bare file name lies in the user-configuration folder,
+// a missing local file is seeded from its default copy, after
+// ReadProfilesOnly a missing file reads as that copy), without touching the
+// selection that the suite's core library and the entry points share.
+// Reads and writes have the Windows private-profile semantics of the calls
+// above; a path the engine cannot hold is no file (reads give their
+// defaults, writes fail). Cheap to copy: it holds two paths.
+class ProfileFile {
+ public:
+  explicit ProfileFile(const std::string& name);
+
+  // The full path of the file; "" when the name named none.
+  const std::string& Path() const { return path_; }
+
+  std::string Read(const std::string& section, const std::string& key, const std::string& defaultValue = "",
+                   int size = 1024) const;
+  std::vector<std::string> Keys(const std::string& section, int size = 1024) const;
+  // Every key of `section`, however long the list (see ReadAllProfileKeys).
+  std::vector<std::string> AllKeys(const std::string& section) const;
+  ProfileKeys Section(const std::string& section, int size = 1024) const;
+  void Section(const std::string& section, ProfileKeys& keys, int size = 1024) const;
+  bool Has(const std::string& section, const std::string& key) const;
+  std::vector<std::string> Sections(int size = 1024) const;
+
+  bool Write(const std::string& section, const std::string& key, const std::string& value) const;
+  bool DeleteKey(const std::string& section, const std::string& key) const;
+  bool DeleteSection(const std::string& section) const;
+
+  // Checks the file once for a batch of reads that follows (see
+  // ini::SelectFile): for a reader coming back to this file after reading
+  // another one.
+  void Recheck() const;
+
+ private:
+  // The file reads go to: the default copy read in place of a missing file
+  // after ReadProfilesOnly, else the file itself.
+  const char* ReadPath() const { return (readPath_.empty() ? path_ : readPath_).c_str(); }
+
+  std::string path_;
+  std::string readPath_;
+};
+
 namespace ini {
 class WriteBatch;
 }
 
-// One operation's writes to the file `which` names now, gathered into one
-// atomic replace of the file (see ini::WriteBatch): reads see the pending
-// writes, a refused write spoils the whole update, and the end of the
-// outermost update of the file writes it once. Updates of the same file nest.
+// One operation's writes to a file, gathered into one atomic replace of the
+// file (see ini::WriteBatch): reads see the pending writes, a refused write
+// spoils the whole update, and the end of the outermost update of the file
+// writes it once. Updates of the same file nest.
 class ProfileUpdate {
  public:
+  explicit ProfileUpdate(const ProfileFile& file);
+  // The file `which` names now.
   explicit ProfileUpdate(int which = kSecondProfile);
   ~ProfileUpdate();
   ProfileUpdate(const ProfileUpdate&) = delete;

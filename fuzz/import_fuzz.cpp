@@ -15,6 +15,7 @@
 
 #include "fuzz/fuzz_sandbox.h"
 #include "registry/device_registry.h"
+#include "manager/import_operation.h"
 #include "transfer/transfer.h"
 
 namespace {
@@ -47,13 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   outrig::transfer::ImportOptions options;
   options.spoolerFile = file;
   options.dryRun = true;
-  const outrig::transfer::ImportResult dry = outrig::transfer::ImportDevices(document, options);
+  const outrig::transfer::ImportResult dry = outrig::manager::ImportDevices(document, options, nullptr).import;
   Check(outrig::fuzz::ReadSandboxFile(file) == kBase, "a dry run changed the file");
 
   // Skip keeps the device already there whatever the document says of it.
   options.dryRun = false;
   options.existing = outrig::transfer::Existing::Skip;
-  const outrig::transfer::ImportResult r = outrig::transfer::ImportDevices(document, options);
+  const outrig::transfer::ImportResult r = outrig::manager::ImportDevices(document, options, nullptr).import;
   Check((r.status == outrig::transfer::ImportStatus::BadDocument) ==
             (dry.status == outrig::transfer::ImportStatus::BadDocument),
         "the dry run and the import judged the document differently");

@@ -22,7 +22,7 @@ packages=(
   # --no-install-recommends keeps libnss-mdns out of /etc/nsswitch.conf)
   wsdd avahi-daemon avahi-utils
   # the dialogs in a real X server, with a window manager and real input events
-  xvfb xdotool openbox x11-utils
+  xvfb xdotool openbox x11-utils at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 
 missing=()

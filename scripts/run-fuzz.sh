@@ -31,11 +31,12 @@ core=(config/folders.cpp config/profile.cpp config/spooler_file.cpp config/ini/i
       platform/files/file_system.cpp platform/files/local_file_io.cpp platform/files/local_file_system.cpp platform/machine/machine.cpp
       platform/files/remote_fetch_scope.cpp platform/network/network_timeout.cpp platform/machine/program_path.cpp platform/machine/install_layout.cpp
       resources/string_table.cpp vantcore/vant_profile.cpp transfer/transfer.cpp check/spooler_view.cpp
+      manager/import_operation.cpp manager/file_edits.cpp manager/spooler_notice.cpp platform/bus/spooler_notifier.cpp
       fuzz/ini_fuzz.cpp fuzz/load_fuzz.cpp fuzz/import_fuzz.cpp)
 compile() {
   local src="$1" obj="$out/obj/${1//\//_}.o"
   if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find config registry driver platform resources vantcore text fuzz -name '*.h' -newer "$obj" -print -quit)" ] ||
-     [ -n "$(find transfer check -name '*.h' -newer "$obj" -print -quit)" ]; then
+     [ -n "$(find transfer check manager -name '*.h' -newer "$obj" -print -quit)" ]; then
     "$cxx" "${flags[@]}" -c "$src" -o "$obj"
   fi
 }

@@ -57,35 +57,41 @@ json SectionJson(const check::View& view, const std::string& section) {
   return out;
 }
 
+}  // namespace
+
 // ---- the document as imported -------------------------------------------------------
 
-struct Device {
-  std::string computer;
-  std::string queue;
-  std::string listed;
-  bool local = false;
-  bool hasSection = false;
-  KeyValues section;
-  std::string ripQueue;  // with a RIP queue of its own: its name
-  std::string ripListed;
-  bool hasRipSection = false;
-  KeyValues ripSection;
-
-  std::string Type() const {
-    for (const auto& [k, v] : section) {
-      if (EqualsNoCase(k, "Type")) return v;
-    }
-    return listed;
-  }
-  std::string Display() const { return zeq::NetworkName(computer, queue); }
-};
-
 struct Document {
+  struct Device {
+    std::string computer;
+    std::string queue;
+    std::string listed;
+    bool local = false;
+    bool hasSection = false;
+    KeyValues section;
+    std::string ripQueue;  // with a RIP queue of its own: its name
+    std::string ripListed;
+    bool hasRipSection = false;
+    KeyValues ripSection;
+
+    std::string Type() const {
+      for (const auto& [k, v] : section) {
+        if (EqualsNoCase(k, "Type")) return v;
+      }
+      return listed;
+    }
+    std::string Display() const { return zeq::NetworkName(computer, queue); }
+  };
+
   std::vector<std::pair<std::string, bool>> computers;  // name, local
   std::vector<Device> devices;
   std::map<std::string, std::pair<std::string, std::string>> defaults;  // kind -> computer, queue
   std::optional<std::string> lastComputerQueue;
 };
+
+namespace {
+
+using Device = Document::Device;
 
 // Sets the problem of a result as its English pattern (marked SHOWN_TEXT)
 // filled with the values, keeping both for a translation.
@@ -476,20 +482,26 @@ bool DeviceInFile(const Device& d) {
          (ListsQueue(d.computer, d.ripQueue) || !ReadProfileKeys(zeq::DeviceSection(d.computer, d.ripQueue)).empty());
 }
 
-void RemoveFromFile(const Device& d) {
+// The edits that take `d`'s queues out of the file, as it reads now.
+void PlanRemoval(const Device& d, std::vector<check::Edit>& edits) {
   const std::string computerSection = zeq::ComputerSection(d.computer);
   const std::string section = zeq::DeviceSection(d.computer, d.queue);
   // The RIP queue the file's own section names goes with it.
   const std::string oldRip = ReadProfileText(section, "RipQueue");
   for (const std::string& q : {d.queue, d.ripQueue, oldRip}) {
     if (q.empty()) continue;
-    DeleteProfileKey(computerSection, q);
-    DeleteProfileSection(zeq::DeviceSection(d.computer, q));
+    edits.push_back({check::Edit::Op::DeleteKey, computerSection, q, "", ""});
+    edits.push_back({check::Edit::Op::DeleteSection, zeq::DeviceSection(d.computer, q), "", "", ""});
   }
 }
 
-void WriteKeys(const std::string& section, const KeyValues& keys) {
-  for (const auto& [k, v] : keys) WriteProfileText(section, k, v);
+void PlanValue(std::vector<check::Edit>& edits, const std::string& section, const std::string& key,
+               const std::string& value) {
+  edits.push_back({check::Edit::Op::SetValue, section, key, value, ""});
+}
+
+void PlanKeys(std::vector<check::Edit>& edits, const std::string& section, const KeyValues& keys) {
+  for (const auto& [k, v] : keys) PlanValue(edits, section, k, v);
 }
 
 }  // namespace
@@ -556,37 +568,26 @@ ExportResult ExportDevices(const std::string& spoolerFile, const std::string& ki
   return result;
 }
 
-ImportResult ImportDevices(const std::string& document, const ImportOptions& options) {
-  ImportResult result;
-  Document doc;
+CheckedDocument CheckDocument(const std::string& document) {
+  CheckedDocument checked;
+  auto doc = std::make_shared<Document>();
   Reader reader;
-  if (!reader.Read(document, doc)) {
-    Refuse(result, reader.Problem().pattern.c_str(), reader.Problem().values);
+  if (!reader.Read(document, *doc)) {
+    Refuse(checked, reader.Problem().pattern.c_str(), reader.Problem().values);
+    return checked;
+  }
+  checked.document = std::move(doc);
+  return checked;
+}
+
+ImportResult PlanImport(const CheckedDocument& checked, const ImportOptions& options) {
+  ImportResult result;
+  if (!checked.Ok()) {
+    result.problem = checked.problem;
+    result.phrase = checked.phrase;
     return result;
   }
-  auto& files = platform::Files();
-  const bool existed = files.Stat(options.spoolerFile).exists;
-  if (!existed && !options.dryRun && options.spoolerFile == LocalSpoolerFilePath()) {
-    // A fresh machine: the file starts with the spooler's first settings.
-    if (InitializeSpoolerFile() == 0) {
-      result.status = ImportStatus::WriteFailed;
-      Refuse(result, SHOWN_TEXT("Core", "cannot create %1"), {options.spoolerFile});
-      return result;
-    }
-  }
-
-  SelectSecondProfile(options.spoolerFile);
-  // The file is read again under the lock: what another writer changed
-  // meanwhile counts.
-  std::optional<ProfileUpdate> update;
-  if (!options.dryRun) {
-    update.emplace();
-    if (!update->NothingRefused()) {
-      result.status = ImportStatus::WriteFailed;
-      Refuse(result, SHOWN_TEXT("Core", "cannot write %1"), {options.spoolerFile});
-      return result;
-    }
-  }
+  Document doc = *checked.document;
   if (!options.thisComputer.empty()) MakeDocumentsComputerThisOne(doc, LocalNameInFile(options.thisComputer));
   std::vector<const Device*> toWrite;
   for (const auto& d : doc.devices) {
@@ -632,24 +633,23 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
 
   for (const Device* d : toWrite) result.imported.push_back(d->Display());
   result.status = ImportStatus::Imported;
-  if (options.dryRun) return result;
 
+  std::vector<check::Edit>& edits = result.edits;
   for (const auto& [computerName, local] : doc.computers) {
-    // A named copy: the lambdas below capture it (clang before 16 captures no structured binding).
     const std::string& name = computerName;
     const bool used = std::any_of(toWrite.begin(), toWrite.end(), [&](const Device* d) { return d->computer == name; });
     if (!used) continue;
     const std::string value = ReadProfileText(zeq::kComputers, name, "\x01");
     if (value == "\x01" || options.existing == Existing::Replace)
-      WriteProfileText(zeq::kComputers, name, local ? zeq::kLocal : "");
+      PlanValue(edits, zeq::kComputers, name, local ? zeq::kLocal : "");
   }
   for (const Device* d : toWrite) {
-    RemoveFromFile(*d);
+    PlanRemoval(*d, edits);
     const std::string computerSection = zeq::ComputerSection(d->computer);
-    WriteProfileText(computerSection, d->queue, d->listed);
-    if (!d->ripQueue.empty()) WriteProfileText(computerSection, d->ripQueue, d->ripListed);
-    if (d->hasSection) WriteKeys(zeq::DeviceSection(d->computer, d->queue), d->section);
-    if (d->hasRipSection) WriteKeys(zeq::DeviceSection(d->computer, d->ripQueue), d->ripSection);
+    PlanValue(edits, computerSection, d->queue, d->listed);
+    if (!d->ripQueue.empty()) PlanValue(edits, computerSection, d->ripQueue, d->ripListed);
+    if (d->hasSection) PlanKeys(edits, zeq::DeviceSection(d->computer, d->queue), d->section);
+    if (d->hasRipSection) PlanKeys(edits, zeq::DeviceSection(d->computer, d->ripQueue), d->ripSection);
   }
   const bool replace = options.existing == Existing::Replace;
   auto written = [&](const std::string& computer, const std::string& queue) {
@@ -663,20 +663,15 @@ ImportResult ImportDevices(const std::string& document, const ImportOptions& opt
     }
     if (!written(names.first, names.second)) continue;
     if (!replace && !ReadProfileKeys(section).empty()) continue;
-    WriteProfileText(section, "Computer", names.first);
-    WriteProfileText(section, "Queue", names.second);
+    PlanValue(edits, section, "Computer", names.first);
+    PlanValue(edits, section, "Queue", names.second);
   }
   if (doc.lastComputerQueue) {
     const std::string current = ReadProfileText(zeq::kGeneral, "LastComputerQueue");
     bool names = false;
     for (const Device* d : toWrite) names = names || d->Display() == *doc.lastComputerQueue;
     if (names && (current.empty() || replace))
-      WriteProfileText(zeq::kGeneral, "LastComputerQueue", *doc.lastComputerQueue);
-  }
-  if (!update->Commit()) {
-    result.status = ImportStatus::WriteFailed;
-    Refuse(result, SHOWN_TEXT("Core", "cannot write %1; it is unchanged"), {options.spoolerFile});
-    result.imported.clear();
+      PlanValue(edits, zeq::kGeneral, "LastComputerQueue", *doc.lastComputerQueue);
   }
   return result;
 }

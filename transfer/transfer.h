@@ -10,11 +10,14 @@
 // checked before anything is written (its size and shape, every type, every
 // name and value against what the file can store and what adding or
 // connecting a device accepts, program and driver names only as bare file
-// names), and the whole import is one replace of the file.
+// names). The import is planned here against the file as it reads under
+// its lock, as a list of edits that manager/ writes in one replace.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "check/check.h"
 #include "text/shown_text.h"
 
 namespace outrig::transfer {
@@ -67,8 +70,26 @@ struct ImportResult {
   text::Phrase phrase{};              // `problem` as its pattern and values, for a translation
   std::vector<std::string> imported;  // display names, in the file's code page
   std::vector<std::string> skipped;
+  // Imported: the file edits that make the import, in order (only the
+  // file's own edits: values, keys, sections).
+  std::vector<check::Edit> edits;
 };
 
-ImportResult ImportDevices(const std::string& document, const ImportOptions& options);
+// A document read and checked whole, before any file is looked at.
+struct Document;
+struct CheckedDocument {
+  std::shared_ptr<const Document> document;  // null: refused
+  std::string problem;                       // why, UTF-8
+  text::Phrase phrase{};
+
+  bool Ok() const { return document != nullptr; }
+};
+[[nodiscard]] CheckedDocument CheckDocument(const std::string& document);
+
+// The import of `checked` into the profile selected now, read as it is
+// (the caller holds the file's lock when the import is to be written):
+// the devices imported and skipped, or the conflict, and the edits.
+// Writes nothing.
+[[nodiscard]] ImportResult PlanImport(const CheckedDocument& checked, const ImportOptions& options);
 
 }  // namespace outrig::transfer

@@ -64,6 +64,18 @@
         <source>Findings</source>
         <translation>Befunde</translation>
     </message>
+    <message>
+        <source>Severity</source>
+        <translation>Schweregrad</translation>
+    </message>
+    <message>
+        <source>Finding</source>
+        <translation>Befund</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>Behebung</translation>
+    </message>
 </context>
 <context>
     <name>CCommunicate</name>
@@ -351,10 +363,6 @@
         <translation>Status</translation>
     </message>
     <message>
-        <source>%1 is now the default device: %2</source>
-        <translation>%1 ist jetzt das Standardgerät: %2</translation>
-    </message>
-    <message>
         <source>%1 of %2 devices shown: the filter &quot;%3&quot; hides the others.</source>
         <translation>%1 von %2 Geräten angezeigt: der Filter &quot;%3&quot; blendet die anderen aus.</translation>
     </message>
@@ -365,14 +373,6 @@
     <message>
         <source>%1 was added.</source>
         <translation>%1 wurde hinzugefügt.</translation>
-    </message>
-    <message>
-        <source>the first row was selected when the wizard closed.</source>
-        <translation>die erste Zeile war ausgewählt, als der Assistent geschlossen wurde.</translation>
-    </message>
-    <message>
-        <source>the list had no default device.</source>
-        <translation>die Liste hatte kein Standardgerät.</translation>
     </message>
     <message>
         <source>%1 is now the default device.</source>
@@ -433,6 +433,14 @@
 </context>
 <context>
     <name>Core</name>
+    <message>
+        <source>%1 is now the default device: the list had no default device.</source>
+        <translation>%1 ist jetzt das Standardgerät: die Liste hatte kein Standardgerät.</translation>
+    </message>
+    <message>
+        <source>%1 is now the default device: the first row was selected when the wizard closed.</source>
+        <translation>%1 ist jetzt das Standardgerät: die erste Zeile war ausgewählt, als der Assistent geschlossen wurde.</translation>
+    </message>
     <message>
         <source>no such file or folder</source>
         <translation>keine solche Datei und kein solcher Ordner</translation>
@@ -1521,6 +1529,38 @@
         <source>%1 (driver %2)</source>
         <translation>%1 (Treiber %2)</translation>
     </message>
+    <message>
+        <source>the queue folder &apos;%1&apos; is not a full path of a folder on this computer</source>
+        <translation>der Warteschlangenordner &apos;%1&apos; ist kein vollständiger Pfad eines Ordners auf diesem Rechner</translation>
+    </message>
+    <message>
+        <source>the queue folder &apos;%1&apos;: %2</source>
+        <translation>der Warteschlangenordner &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a home folder, a folder above one or a system folder: it is never made a device&apos;s queue folder</source>
+        <translation>&apos;%1&apos; ist ein Home-Ordner, ein Ordner darüber oder ein Systemordner: er wird nie zum Warteschlangenordner eines Geräts</translation>
+    </message>
+    <message>
+        <source>the folder &apos;%1&apos; lies outside the spooler folder: there only a folder you name yourself is made or shared</source>
+        <translation>der Ordner &apos;%1&apos; liegt außerhalb des Spooler-Ordners: dort wird nur ein Ordner angelegt oder freigegeben, den Sie selbst nennen</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a home folder, a folder above one or a system folder: it is never made</source>
+        <translation>&apos;%1&apos; ist ein Home-Ordner, ein Ordner darüber oder ein Systemordner: er wird nie angelegt</translation>
+    </message>
+    <message>
+        <source>the folder &apos;%1&apos; above &apos;%2&apos; does not exist: outside the spooler folder only the folder you name is made, not the folders above it; make &apos;%1&apos; yourself or choose a folder that exists</source>
+        <translation>der Ordner &apos;%1&apos; über &apos;%2&apos; existiert nicht: außerhalb des Spooler-Ordners wird nur der genannte Ordner angelegt, nicht die Ordner darüber; legen Sie &apos;%1&apos; selbst an oder wählen Sie einen vorhandenen Ordner</translation>
+    </message>
+    <message>
+        <source>queue folder &apos;%1&apos; of %2 is not shared, yet other users may read its jobs (on this computer, and over the network where the spooler folder is shared)</source>
+        <translation>der Warteschlangenordner &apos;%1&apos; von %2 ist nicht freigegeben, doch andere Benutzer können seine Aufträge lesen (auf diesem Rechner und über das Netz, wo der Spooler-Ordner freigegeben ist)</translation>
+    </message>
+    <message>
+        <source>let only its owner into the folder &apos;%1&apos;</source>
+        <translation>nur den Eigentümer in den Ordner &apos;%1&apos; lassen</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -2048,6 +2088,10 @@ an diesem Ort abgelegt.</translation>
 </context>
 <context>
     <name>outrig::app</name>
+    <message>
+        <source>no device was made the default: %1</source>
+        <translation>kein Gerät wurde zum Standardgerät gemacht: %1</translation>
+    </message>
     <message>
         <source>the device&apos;s protocol, as on the communication page</source>
         <translation>das Protokoll des Geräts, wie auf der Kommunikationsseite</translation>
@@ -3257,9 +3301,9 @@ reserviert sind, die jetzt nicht eingesteckt sind, folgen nach den Anschlüssen.
         <translation>die längste Zeit, die der Test dauern darf, in Millisekunden (5000, wenn nicht angegeben)</translation>
     </message>
     <message>
-        <source>%1: skipped: --yes does not share a folder outside the spooler folder; run outrig check --fix without --yes to answer it yourself
+        <source>%1: skipped: --yes does not make or share a folder outside the spooler folder; run outrig check --fix without --yes to answer it yourself
 </source>
-        <translation>%1: übersprungen: --yes gibt keinen Ordner außerhalb des Spooler-Ordners frei; führen Sie outrig check --fix ohne --yes aus, um selbst zu antworten
+        <translation>%1: übersprungen: --yes legt keinen Ordner außerhalb des Spooler-Ordners an und gibt keinen frei; führen Sie outrig check --fix ohne --yes aus, um selbst zu antworten
 </translation>
     </message>
 </context>

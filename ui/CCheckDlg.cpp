@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
+#include "manager/repairs.h"
 #include "resources/string_table.h"
 #include "text/cp1252.h"
 #include "text/shown_text.h"
@@ -43,26 +45,34 @@ CCheckDlg::CCheckDlg(check::Options options, QWidget* parent) : QDialog(parent),
   list_->setAccessibleName(QCoreApplication::translate("CCheckDlg", "Findings"));
   list_->setObjectName(QStringLiteral("IDC_CHECK_LIST"));
   list_->setColumnCount(3);
-  list_->setHeaderLabels({QString(), QString(), QString()});
-  list_->setHeaderHidden(true);
+  list_->setHeaderLabels({QCoreApplication::translate("CCheckDlg", "Severity"),
+                          QCoreApplication::translate("CCheckDlg", "Finding"),
+                          QCoreApplication::translate("CCheckDlg", "Repair")});
   list_->setRootIsDecorated(false);
   list_->setWordWrap(true);
-  list_->header()->setSectionResizeMode(kFoundColumn, QHeaderView::Stretch);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->header()->setSectionResizeMode(kSeverityColumn, QHeaderView::ResizeToContents);
-  list_->header()->setSectionResizeMode(kFixColumn, QHeaderView::ResizeToContents);
+  list_->header()->setSectionResizeMode(kFoundColumn, QHeaderView::Stretch);
+  list_->header()->setSectionResizeMode(kFixColumn, QHeaderView::Stretch);
   list_->header()->setStretchLastSection(false);
   layout->addWidget(list_);
   auto* buttons = new QHBoxLayout;
+  fix_ = new QPushButton(Res(kFixButton), this);
+  fix_->setObjectName(QStringLiteral("IDC_FIX"));
   again_ = new QPushButton(Res(kCheckAgainButton), this);
   again_->setObjectName(QStringLiteral("IDC_CHECK_AGAIN"));
   close_ = new QPushButton(Res(kCloseButton), this);
   close_->setObjectName(QStringLiteral("IDC_1"));
   close_->setDefault(true);
+  buttons->addWidget(fix_);
   buttons->addStretch();
   buttons->addWidget(again_);
   buttons->addWidget(close_);
   layout->addLayout(buttons);
   resize(720, 360);
+  connect(fix_, &QPushButton::clicked, this, &CCheckDlg::FixChosen);
+  connect(list_, &QTreeWidget::itemSelectionChanged, this, &CCheckDlg::FollowChoice);
   connect(again_, &QPushButton::clicked, this, &CCheckDlg::CheckAgain);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
   CheckAgain();
@@ -101,8 +111,9 @@ void CCheckDlg::FixFinding(int index) {
     // file as the report shown read it.
     const std::string backup = check::MakeDatedBackup(checked, &outcome);
     if (backup.empty()) return check::RunChecks(options);
-    const check::ApplyResult result = check::ApplyFix(options, finding);
-    if (result == check::ApplyResult::Applied) changed_ = true;
+    const manager::Repair repair = manager::ApplyRepair(options, finding);
+    const check::ApplyResult result = repair.result;
+    if (repair.changeLevel > changeLevel_) changeLevel_ = repair.changeLevel;
     outcome = QCoreApplication::translate("CCheckDlg", "%1: %2 (backup %3)")
                   .arg(InLanguage(finding.fix->phrase, finding.fix->summary),
                        InLanguage(check::ApplyResultText(result)), QString::fromStdString(backup))
@@ -111,40 +122,56 @@ void CCheckDlg::FixFinding(int index) {
   });
 }
 
+void CCheckDlg::FixChosen() {
+  const QList<QTreeWidgetItem*> chosen = list_->selectedItems();
+  if (chosen.size() == 1) FixFinding(list_->indexOfTopLevelItem(chosen.front()));
+}
+
 void CCheckDlg::SetBusy(bool busy) {
   busy_ = busy;
   again_->setEnabled(!busy);
-  for (QPushButton* fix : list_->findChildren<QPushButton*>()) fix->setEnabled(!busy);
+  FollowChoice();
   if (busy) status_->setText(Res(kChecking));
+}
+
+void CCheckDlg::FollowChoice() {
+  const QList<QTreeWidgetItem*> chosen = list_->selectedItems();
+  const int index = chosen.size() == 1 ? list_->indexOfTopLevelItem(chosen.front()) : -1;
+  const check::Finding* finding = index >= 0 && index < static_cast<int>(report_.findings.size())
+                                      ? &report_.findings[static_cast<std::size_t>(index)]
+                                      : nullptr;
+  const bool repairable = finding != nullptr && finding->fix.has_value();
+  fix_->setEnabled(repairable && !busy_);
+  // A screen reader hears which finding the button repairs, and what it does.
+  const QString word = Res(kFixButton).remove(QLatin1Char('&'));
+  fix_->setAccessibleName(repairable ? word + QStringLiteral(": ") + InLanguage(finding->phrase, finding->message)
+                                     : word);
+  fix_->setToolTip(repairable ? InLanguage(finding->fix->phrase, finding->fix->summary) : QString());
+  fix_->setAccessibleDescription(fix_->toolTip());
 }
 
 void CCheckDlg::Show(check::Report report, const std::string& outcome) {
   report_ = std::move(report);
+  const int chosen =
+      list_->selectedItems().size() == 1 ? list_->indexOfTopLevelItem(list_->selectedItems().front()) : 0;
   list_->clear();
-  for (std::size_t i = 0; i < report_.findings.size(); ++i) {
-    const check::Finding& f = report_.findings[i];
+  for (const check::Finding& f : report_.findings) {
     auto* item = new QTreeWidgetItem(list_);
     item->setText(kSeverityColumn, InLanguage(check::SeverityWord(f.severity)));
     // Advice the Fix button cannot carry out (a group to join) is part of what was found.
     const QString advice =
         f.advice.pattern.empty() ? QString() : QStringLiteral("\n") + InLanguage(f.advice, f.advice.Filled());
     item->setText(kFoundColumn, InLanguage(f.phrase, f.message) + advice);
-    item->setToolTip(kFoundColumn,
-                     InLanguage(f.phrase, f.message) + QStringLiteral("\n(") + QString::fromLatin1(f.id.c_str()) +
-                         QStringLiteral(")") +
-                         (f.fix ? QStringLiteral("\n") + InLanguage(f.fix->phrase, f.fix->summary) : QString()));
+    item->setToolTip(kFoundColumn, InLanguage(f.phrase, f.message) + QStringLiteral("\n(") +
+                                       QString::fromLatin1(f.id.c_str()) + QStringLiteral(")"));
     item->setData(kFoundColumn, Qt::UserRole, QString::fromLatin1(f.id.c_str()));
-    if (!f.fix) continue;
-    // One Fix button a finding: no letter of their own (they would all
-    // share it); each tells a screen reader which finding it repairs.
-    auto* fix = new QPushButton(Res(kFixButton).remove(QLatin1Char('&')));
-    fix->setObjectName(QStringLiteral("IDC_FIX_%1").arg(i));
-    fix->setToolTip(InLanguage(f.fix->phrase, f.fix->summary));
-    fix->setAccessibleName(fix->text() + QStringLiteral(": ") + InLanguage(f.phrase, f.message));
-    fix->setAccessibleDescription(fix->toolTip());
-    const int index = static_cast<int>(i);
-    connect(fix, &QPushButton::clicked, this, [this, index] { FixFinding(index); });
-    list_->setItemWidget(item, kFixColumn, fix);
+    if (f.fix) item->setText(kFixColumn, InLanguage(f.fix->phrase, f.fix->summary));
+  }
+  // The same place in the list stays chosen after a repair and a new check.
+  if (list_->topLevelItemCount() > 0) {
+    QTreeWidgetItem* keep = list_->topLevelItem(std::min(chosen, list_->topLevelItemCount() - 1));
+    list_->setCurrentItem(keep);
+    keep->setSelected(true);
   }
   QString status = report_.Clean() ? Res(kNothingFound) : FromAnsi(report_.spoolerFile);
   if (!outcome.empty()) status = QString::fromStdString(outcome) + QStringLiteral("\n") + status;

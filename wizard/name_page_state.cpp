@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/folders.h"
+#include "config/queue_folder_rule.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/prompter.h"
 #include "registry/device_registry.h"
@@ -214,6 +215,13 @@ std::string NamePageState::FolderToBeMade() const {
   return FreeFolder(folderEdit, folderName);
 }
 
+std::string NamePageState::SpoolerFolderInUse() const {
+  const DeviceRegistry* registry = sheet_ != nullptr ? sheet_->Registry() : nullptr;
+  if (registry == nullptr || registry->SpoolerFile.empty()) return SpoolerFolder();
+  const std::size_t slash = registry->SpoolerFile.rfind('/');
+  return slash == std::string::npos ? SpoolerFolder() : registry->SpoolerFile.substr(0, slash);
+}
+
 std::string NamePageState::FullFolder() const { return FreeFolder(queueFolder, StripIllegalCharacters(name)); }
 
 std::string NamePageState::FreeFolder(const std::string& root, const std::string& folderName) const {
@@ -290,10 +298,10 @@ NamePageState::Outcome NamePageState::Finish() {
   }
 
   const std::string full = FullFolder();
-  // A queue folder that is another user's link in a folder others may write
-  // would send the jobs, and a share, where that user chose.
-  if (const platform::FileError e = platform::Files().CheckLinks(full); e == platform::FileError::UnsafeLink) {
-    TellText(full + ": " + platform::FileErrorText(e), kQueueFolderCaption, true);
+  // Refused before anything is asked or made: the folder the user named
+  // here is the only one made outside the spooler folder.
+  if (const QueueFolderVerdict where = MayMakeQueueFolder(full, queueFolder, SpoolerFolderInUse()); !where.allowed) {
+    TellText(where.reason.Filled(), kQueueFolderCaption, true);
     out.focus = Focus::QueueFolder;
     return out;
   }
@@ -377,6 +385,9 @@ NamePageState::Outcome NamePageState::Finish() {
 void NamePageState::ShareSpoolerFolder() {
   const std::string folder = SpoolerFolderIn(queueFolder);
   if (folder.empty()) return;
+  // A folder named ZEQ elsewhere holds no spooler file of this computer's:
+  // sharing it would open a folder nobody named.
+  if (!MayMakeQueueFolder(folder, "", SpoolerFolderInUse()).allowed) return;
   if (shares_.CheckShareUnowned(folder) == 1) return;
   if (shares_.AddShareUnowned(kSpoolerShareName, folder)) {
     if (MadeForDevice* made = Made()) made->unownedShares.push_back(kSpoolerShareName);

@@ -77,6 +77,8 @@ class NamePageState {
   void TellText(const std::string& text, int captionId, bool errorIcon) const;
   void ShareSpoolerFolder();
   MadeForDevice* Made() const;
+  // The folder of the spooler file the device goes into.
+  std::string SpoolerFolderInUse() const;
   // root/folderName, or with "_2", "_3" ... after it while another device
   // of the registry has that queue folder.
   std::string FreeFolder(const std::string& root, const std::string& folderName) const;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "check/check.h"
+#include "manager/repairs.h"
 #include "net/net_api.h"
 #include "config/ini/ini_document.h"
 #include "platform/processes/command_runner.h"
@@ -67,6 +68,8 @@ class CheckTest : public test::RegistryTest {
   CheckTest() {
     std::filesystem::create_directories(QueueRoot() + "/Cutter");
     std::filesystem::create_directories(QueueRoot() + "/Laser");
+    // Owner-only, as the name page makes the folder of a device that is not shared.
+    for (const char* q : {"/Cutter", "/Laser"}) chmod((QueueRoot() + q).c_str(), 0700);
     std::filesystem::create_directories(SpoolerFolder() + "/CommDrivers");
     test::WriteWholeFile(SpoolerFolder() + "/CommDrivers/Gerber.cnf", "[Gerber\\Comm]\r\nLine=COM1:\r\n");
     platform::SetRunner(&runner_);
@@ -156,6 +159,7 @@ TEST_F(CheckTest, AWholeFileGivesNoFinding) {
 // whole, and its folder is named without the '/'.
 TEST_F(CheckTest, AQueueNameWithASlashIsAWholeDevice) {
   std::filesystem::create_directories(QueueRoot() + "/Bay2");
+  chmod((QueueRoot() + "/Bay2").c_str(), 0700);
   WriteSpoolerFile(Fill(std::string(kGeneral) + kComputers + kDefault +
                         "[\\\\TESTPC]\r\nCutter=Plot\r\nBay/2=Plot\r\n" + kCutter +
                         Replace(Replace(kCutter, "\\Cutter]", "\\Bay/2]"), "@Q@/Cutter", "@Q@/Bay2")));
@@ -185,6 +189,39 @@ TEST_F(CheckTest, NamesDifferingOnlyInCaseAreEachToldWithTheFirst) {
                 "computers see one queue and one share name",
                 "\\\\NEWPC\\CUTTER: devices \\\\TESTPC\\Cutter and \\\\NEWPC\\CUTTER differ only in case: Windows "
                 "computers see one queue and one share name"}));
+}
+
+// The repair of a missing queue folder asks for that exact folder: outside
+// the spooler folder only the user's own yes to it makes it (a blanket --yes
+// does not), and never with the folders above it; where the queue folders
+// live a plain yes does. A home folder (nobody's /nonexistent) is never made.
+TEST_F(CheckTest, AMissingQueueFolderIsMadeOnlyAsTheQueueFolderRuleAllows) {
+  struct Row {
+    const char* what;
+    std::string folder;
+    bool fixable, ownAnswer;
+  };
+  const Row rows[] = {
+      {"in the spooler folder, with its parents", SpoolerFolder() + "/Queue/a/Cutter", true, false},
+      {"outside, in a folder that is there", QueueRoot() + "/Gone", true, true},
+      {"outside, below a missing folder", QueueRoot() + "/gone/Cutter", false, false},
+      {"at the root, below a missing folder", "/i23junk/a/b", false, false},
+      {"an account's home folder", "/nonexistent", false, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    WriteSpoolerFile(Fill(std::string(kGeneral) + kComputers + kDefault + "[\\\\TESTPC]\r\nCutter=Plot\r\n" +
+                          Replace(kCutter, "@Q@/Cutter", r.folder)));
+    const check::Report report = check::RunChecks(Local());
+    const Finding* missing = nullptr;
+    for (const auto& f : report.findings) {
+      if (f.id == "queue-folder-missing") missing = &f;
+    }
+    ASSERT_NE(missing, nullptr) << Joined(Ids(report));
+    ASSERT_EQ(missing->fix.has_value(), r.fixable) << missing->message;
+    if (r.fixable) EXPECT_EQ(missing->fix->needsOwnAnswer, r.ownAnswer);
+  }
+  EXPECT_FALSE(std::filesystem::exists("/i23junk"));
 }
 
 struct Case {
@@ -217,7 +254,7 @@ class CheckCases : public CheckTest {
     EXPECT_FALSE(found->message.empty()) << c.name;
     ASSERT_EQ(found->fix.has_value(), c.fixable) << c.name << ": " << found->message;
     const std::string before = SpoolerText();
-    const ApplyResult result = check::ApplyFix(options, *found);
+    const ApplyResult result = manager::ApplyRepair(options, *found).result;
     if (!c.fixable) {
       EXPECT_EQ(result, ApplyResult::NoFix) << c.name;
       EXPECT_EQ(SpoolerText(), before) << c.name;
@@ -338,6 +375,13 @@ TEST_F(CheckCases, EachLocalCheckFindsItsDamageAndRepairsOnlyWhatItNames) {
          struct stat st {};
          ASSERT_EQ(stat((t.QueueRoot() + "/Cutter").c_str(), &st), 0) << name;
          EXPECT_EQ(st.st_mode & 07777, 0755u) << name;
+       }},
+      {"queue folder of an unshared device others may read", Base(), "queue-folder-readable", true, Base(),
+       [](CheckTest& t) { chmod((t.QueueRoot() + "/Cutter").c_str(), 0755); },
+       [](CheckTest& t, const std::string& name) {
+         struct stat st {};
+         ASSERT_EQ(stat((t.QueueRoot() + "/Cutter").c_str(), &st), 0) << name;
+         EXPECT_EQ(st.st_mode & 07777, 0700u) << name;
        }},
       {"spooler file read-only", Base(), "file-read-only", true, Base(),
        [](CheckTest& t) { chmod(t.SpoolerFile().c_str(), 0444); },
@@ -529,7 +573,7 @@ TEST_F(CheckTest, ARepairOfAFileChangedMeanwhileWritesNothing) {
       Fill(std::string(kGeneral) + kComputers + kDefault + "[\\\\TESTPC]\r\nCutter=Plot\r\nOld=Plot\r\n" + kCutter +
            "[\\\\TESTPC\\Old]\r\nType=Plot\r\n");
   WriteSpoolerFile(changed);
-  EXPECT_EQ(check::ApplyFix(Local(), report.findings[0]), ApplyResult::NoLongerFound);
+  EXPECT_EQ(manager::ApplyRepair(Local(), report.findings[0]).result, ApplyResult::NoLongerFound);
   EXPECT_EQ(SpoolerText(), changed);
 }
 

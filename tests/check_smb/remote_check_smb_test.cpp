@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "check/check.h"
+#include "manager/repairs.h"
 #include "tests/support/smb_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -80,7 +81,7 @@ TEST_F(RemoteCheckSmbTest, ComputersThatDoNotAnswerAndQueuesNoLongerOfferedAreFo
   EXPECT_EQ(gone->device, "\\\\PC7\\Bare7");
 
   // Its repair takes the queue out of this file and leaves the rest alone.
-  ASSERT_EQ(check::ApplyFix(options, *gone), check::ApplyResult::Applied);
+  ASSERT_EQ(manager::ApplyRepair(options, *gone).result, check::ApplyResult::Applied);
   std::string after = computers + "[\\\\PC7]\r\nCutter7=Plot\r\n" + Definition("PC7", "Cutter7");
   for (const auto& pc : dead) after += "[\\\\" + pc + "]\r\nQ=Plot\r\n" + Definition(pc, "Q");
   EXPECT_EQ(test::ReadWholeFile(File()), after);

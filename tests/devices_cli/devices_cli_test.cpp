@@ -826,6 +826,43 @@ TEST_F(DevicesCliTest, AQueueFolderThatCannotBeMadeIsNamed) {
   EXPECT_EQ(Text(), kFile);
 }
 
+// `add --queue-folder` makes only the folder it names (and the device's in
+// it) outside the spooler folder; never the folders above it, a home folder
+// or a system folder. Each refusal names its reason before anything is made.
+TEST_F(DevicesCliTest, AddMakesOnlyTheQueueFolderItNames) {
+  const std::string home = sandbox_.Home();
+  const std::filesystem::path homePath(home);
+  struct Case {
+    const char* what;
+    std::string queueFolder, name;
+    int code;
+    std::string said;  // part of the error; "" for a success
+    std::string made;  // the device's folder made; "" none
+  };
+  const Case cases[] = {
+      {"a new folder in one that exists", sandbox_ / "queues", "N1", 0, "", sandbox_ / "queues/N1"},
+      {"missing folders above the named one", sandbox_ / "a/b/c", "N2", 1,
+       "the folder '" + (sandbox_ / "a") + "' above '" + (sandbox_ / "a/b/c") + "' does not exist", ""},
+      {"the home folder itself", homePath.parent_path().string(), homePath.filename().string(), 1,
+       "'" + home + "' is a home folder, a folder above one or a system folder", ""},
+      {"a system folder", "/", "usr", 1, "'/usr' is a home folder, a folder above one or a system folder", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = Text();
+    const Result r = RunOn({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", c.name,
+                            "--queue-folder", c.queueFolder});
+    EXPECT_EQ(r.code, c.code) << r.err;
+    if (c.code != 0) {
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+      EXPECT_EQ(Text(), before) << "nothing written";
+    } else {
+      EXPECT_TRUE(std::filesystem::is_directory(c.made));
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(sandbox_ / "a"));
+}
+
 // The module keeps its engraver drivers by its own path (see
 // EngraveDriversFolderOfModule); the program names the folder of the module it
 // loads, not one beside itself: the command line and the dialogs agree.

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "manager/import_operation.h"
 #include "transfer/transfer.h"
 #include "config/profile.h"
 #include "tests/support/run_program.h"
@@ -218,20 +219,20 @@ TEST_F(TransferTest, HostileAndDamagedDocumentsAreRefusedWithTheFirstProblemAndN
   for (const auto& c : cases) {
     transfer::ImportOptions options;
     options.spoolerFile = Target();
-    const auto r = transfer::ImportDevices(c.document, options);
+    const auto r = manager::ImportDevices(c.document, options, nullptr).import;
     EXPECT_EQ(r.status, ImportStatus::BadDocument) << c.name;
     EXPECT_NE(r.problem.find(c.problem), std::string::npos) << c.name << ": " << r.problem;
     EXPECT_FALSE(std::filesystem::exists(Target())) << c.name;
     // Into a file that exists, too: not a byte of it changes.
     options.spoolerFile = SpoolerFile();
     options.existing = Existing::Replace;
-    EXPECT_EQ(transfer::ImportDevices(c.document, options).status, ImportStatus::BadDocument) << c.name;
+    EXPECT_EQ(manager::ImportDevices(c.document, options, nullptr).import.status, ImportStatus::BadDocument) << c.name;
     EXPECT_EQ(SpoolerText(), kShop) << c.name;
   }
   // The good document itself goes in.
   transfer::ImportOptions options;
   options.spoolerFile = Target();
-  EXPECT_EQ(transfer::ImportDevices(GoodDocument().dump(), options).status, ImportStatus::Imported);
+  EXPECT_EQ(manager::ImportDevices(GoodDocument().dump(), options, nullptr).import.status, ImportStatus::Imported);
 }
 
 TEST_F(TransferTest, DevicesAlreadyThereRefuseTheImportOrAreSkippedOrReplaced) {
@@ -286,7 +287,7 @@ TEST_F(TransferTest, DevicesAlreadyThereRefuseTheImportOrAreSkippedOrReplaced) {
     options.spoolerFile = SpoolerFile();
     options.existing = c.existing;
     options.dryRun = c.dryRun;
-    const auto r = transfer::ImportDevices(doc.dump(), options);
+    const auto r = manager::ImportDevices(doc.dump(), options, nullptr).import;
     EXPECT_EQ(r.status, c.status) << c.name << ": " << r.problem;
     EXPECT_EQ(r.imported, c.imported) << c.name;
     EXPECT_EQ(r.skipped, c.skipped) << c.name;

@@ -1,6 +1,7 @@
 // The troubleshooter's report in the device manager: Check... beside About,
-// the findings listed with a Fix button where a repair exists, and the list
-// of devices read again after a repair.
+// the findings listed with what their repair would do, one Fix button for
+// the chosen finding where a repair exists, and the list of devices read
+// again after a repair.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,18 @@ int RowOf(QTreeWidget* list, const std::string& id) {
   return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
 }
 
+// Chooses row `row` of the findings as a click would; the dialog's Fix button.
+QPushButton* Choose(CCheckDlg* d, int row) {
+  d->List()->setCurrentItem(d->List()->topLevelItem(row));
+  return d->findChild<QPushButton*>(QStringLiteral("IDC_FIX"));
+}
+
+std::vector<QString> Headers(QTreeWidget* list) {
+  std::vector<QString> headers;
+  for (int c = 0; c < list->columnCount(); ++c) headers.push_back(list->headerItem()->text(c));
+  return headers;
+}
+
 bool WaitForReport(CCheckDlg* d) {
   return QTest::qWaitFor([d] { return !d->Busy(); }, 5000);
 }
@@ -72,10 +85,23 @@ TEST_F(CheckDialogTest, EachRepairableFindingHasAFixButtonThatRepairsItAlone) {
   const int orphan = RowOf(list, "orphan-section");
   ASSERT_GE(ghost, 0);
   ASSERT_GE(orphan, 0);
-  // Findings without a repair have no button.
+  EXPECT_EQ(Headers(list), (std::vector<QString>{"Severity", "Finding", "Repair"}));
+  // A finding without a repair leaves Fix off, and says nothing of a repair.
   const int incomplete = RowOf(list, "device-incomplete");
   ASSERT_GE(incomplete, 0);
-  EXPECT_EQ(list->itemWidget(list->topLevelItem(incomplete), 2), nullptr);
+  QPushButton* fix = Choose(&dialog, incomplete);
+  ASSERT_NE(fix, nullptr);
+  EXPECT_FALSE(fix->isEnabled());
+  EXPECT_EQ(fix->accessibleName(), "Fix");
+  EXPECT_EQ(list->topLevelItem(incomplete)->text(2), "");
+  // Each repairable finding, chosen, names the button after it.
+  for (const int row : {ghost, orphan}) {
+    Choose(&dialog, row);
+    EXPECT_TRUE(fix->isEnabled()) << row;
+    EXPECT_EQ(fix->accessibleName(), "Fix: " + list->topLevelItem(row)->text(1)) << row;
+    EXPECT_EQ(fix->toolTip(), list->topLevelItem(row)->text(2)) << row;
+    EXPECT_FALSE(fix->toolTip().isEmpty()) << row;
+  }
 
   // A picture of the report beside the other dialogs' pictures.
   QDir().mkpath(OUTRIG_SCREENSHOTS);
@@ -83,14 +109,12 @@ TEST_F(CheckDialogTest, EachRepairableFindingHasAFixButtonThatRepairsItAlone) {
   const QString picture = QStringLiteral(OUTRIG_SCREENSHOTS "/check-report.png");
   EXPECT_TRUE(dialog.grab().toImage().save(picture)) << picture.toStdString();
 
-  auto* fix = dialog.findChild<QPushButton*>(QStringLiteral("IDC_FIX_%1").arg(orphan));
-  ASSERT_NE(fix, nullptr);
-  EXPECT_EQ(fix->text(), "Fix") << "no letter that every Fix button would share";
-  EXPECT_TRUE(fix->accessibleName().startsWith("Fix: ")) << fix->accessibleName().toStdString();
+  Choose(&dialog, orphan);
+  EXPECT_EQ(fix->text(), "&Fix") << "one Fix button, with a letter of its own";
   QSignalSpy shown(&dialog, &CCheckDlg::reportShown);
   fix->click();
   ASSERT_TRUE(shown.wait(5000));
-  EXPECT_TRUE(dialog.Changed());
+  EXPECT_EQ(dialog.ChangeLevel(), kDevicesChanged);
   EXPECT_FALSE(test::HasSection(SpoolerFile(), "\\\\TESTPC\\Orphan"));
   EXPECT_EQ(SpoolerValue("\\\\TESTPC", "Ghost"), "Plot");  // the other finding is left alone
   EXPECT_EQ(RowOf(dialog.List(), "orphan-section"), -1);
@@ -124,9 +148,12 @@ TEST_F(CheckDialogTest, AGermanReportSpeaksGerman) {
   EXPECT_EQ(row->text(1),
             "der Abschnitt [\\\\TESTPC\\Orphan] gehört zu keiner eingetragenen Warteschlange: nichts "
             "liest oder entfernt ihn");
-  auto* fix = dialog.findChild<QPushButton*>(QStringLiteral("IDC_FIX_%1").arg(orphan));
+  EXPECT_EQ(row->text(2), "den Abschnitt [\\\\TESTPC\\Orphan] löschen");
+  EXPECT_EQ(Headers(list), (std::vector<QString>{"Schweregrad", "Befund", "Behebung"}));
+  QPushButton* fix = Choose(&dialog, orphan);
   ASSERT_NE(fix, nullptr);
-  EXPECT_EQ(fix->text(), "Beheben");
+  EXPECT_EQ(fix->text(), "&Beheben");
+  EXPECT_EQ(fix->accessibleName(), "Beheben: " + row->text(1));
   EXPECT_EQ(fix->toolTip(), "den Abschnitt [\\\\TESTPC\\Orphan] löschen");
   QSignalSpy shown(&dialog, &CCheckDlg::reportShown);
   fix->click();

@@ -219,27 +219,47 @@ TEST_F(NamePageTest, FinishRefusals) {
   EXPECT_FALSE(sheet_.ready);
 }
 
+// Where the queue folders live, the folders above a missing queue folder
+// are made with it; elsewhere only the folder the user named is made, and
+// the refusal comes before the question.
 TEST_F(NamePageTest, MissingQueueFolderIsMadeAfterOneQuestion) {
   NamePageState& p = Page();
-  const std::string folder = sandbox_ / "new/deeper";
+  const std::string outside = sandbox_ / "new/deeper";
+  p.nameEdit = "Cutter";
+  p.folderEdit = outside;
+  sheet_.prompter.Then(Answer::Ok);
+  auto refused = p.Finish();
+  EXPECT_FALSE(refused.accepted);
+  EXPECT_EQ(refused.focus, NamePageState::Focus::QueueFolder);
+  EXPECT_EQ(p.folderEdit, outside) << "the folder text stays, to be mended";
+  ASSERT_EQ(sheet_.prompter.asked().size(), 1u);
+  EXPECT_EQ(sheet_.prompter.asked()[0].text,
+            "the folder '" + (sandbox_ / "new") + "' above '" + outside +
+                "' does not exist: outside the spooler folder only the folder you name is made, not the folders "
+                "above it; make '" +
+                (sandbox_ / "new") + "' yourself or choose a folder that exists");
+  EXPECT_EQ(sheet_.prompter.asked()[0].icon, platform::Icon::Error);
+  EXPECT_FALSE(fs::exists(sandbox_ / "new"));
+
+  const std::string folder = QueueRootFolder() + "/new/deeper";
   p.nameEdit = "Cutter";
   p.folderEdit = folder;
   sheet_.prompter.Then(Answer::No);
   auto out = p.Finish();
   EXPECT_FALSE(out.accepted);
   EXPECT_EQ(p.folderEdit, "") << "No empties the queue folder";
-  ASSERT_EQ(sheet_.prompter.asked().size(), 1u);
-  EXPECT_EQ(sheet_.prompter.asked()[0].text, folder + "/Cutter \nFolder doesn't exist. Do you want to create it?")
+  ASSERT_EQ(sheet_.prompter.asked().size(), 2u);
+  EXPECT_EQ(sheet_.prompter.asked()[1].text, folder + "/Cutter \nFolder doesn't exist. Do you want to create it?")
       << "the question names the folder that will be made";
-  EXPECT_EQ(sheet_.prompter.asked()[0].buttons, platform::Buttons::YesNo);
-  EXPECT_EQ(sheet_.prompter.asked()[0].icon, platform::Icon::Question);
-  EXPECT_FALSE(fs::exists(sandbox_ / "new"));
+  EXPECT_EQ(sheet_.prompter.asked()[1].buttons, platform::Buttons::YesNo);
+  EXPECT_EQ(sheet_.prompter.asked()[1].icon, platform::Icon::Question);
+  EXPECT_FALSE(fs::exists(QueueRootFolder() + "/new"));
 
   p.folderEdit = folder;
   sheet_.prompter.Then(Answer::Yes);
   out = p.Finish();
   EXPECT_TRUE(out.accepted);
-  EXPECT_EQ(sheet_.prompter.asked().size(), 2u);
+  EXPECT_EQ(sheet_.prompter.asked().size(), 3u);
   EXPECT_TRUE(fs::is_directory(folder + "/Cutter"));
 }
 

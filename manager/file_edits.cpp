@@ -1,0 +1,30 @@
+#include "manager/file_edits.h"
+
+#include "config/profile.h"
+
+namespace outrig::manager {
+
+bool IsFileEdit(const check::Edit& edit) {
+  using Op = check::Edit::Op;
+  return edit.op == Op::SetValue || edit.op == Op::DeleteKey || edit.op == Op::DeleteSection;
+}
+
+void WriteFileEdits(const std::vector<check::Edit>& edits) {
+  for (const check::Edit& e : edits) {
+    switch (e.op) {
+      case check::Edit::Op::SetValue:
+        WriteProfileText(e.section, e.key, e.value);
+        break;
+      case check::Edit::Op::DeleteKey:
+        DeleteProfileKey(e.section, e.key);
+        break;
+      case check::Edit::Op::DeleteSection:
+        DeleteProfileSection(e.section);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace outrig::manager
