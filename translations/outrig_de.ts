@@ -363,10 +363,6 @@
         <translation>Status</translation>
     </message>
     <message>
-        <source>%1 is now the default device: %2</source>
-        <translation>%1 ist jetzt das Standardgerät: %2</translation>
-    </message>
-    <message>
         <source>%1 of %2 devices shown: the filter &quot;%3&quot; hides the others.</source>
         <translation>%1 von %2 Geräten angezeigt: der Filter &quot;%3&quot; blendet die anderen aus.</translation>
     </message>
@@ -377,14 +373,6 @@
     <message>
         <source>%1 was added.</source>
         <translation>%1 wurde hinzugefügt.</translation>
-    </message>
-    <message>
-        <source>the first row was selected when the wizard closed.</source>
-        <translation>die erste Zeile war ausgewählt, als der Assistent geschlossen wurde.</translation>
-    </message>
-    <message>
-        <source>the list had no default device.</source>
-        <translation>die Liste hatte kein Standardgerät.</translation>
     </message>
     <message>
         <source>%1 is now the default device.</source>
@@ -445,6 +433,14 @@
 </context>
 <context>
     <name>Core</name>
+    <message>
+        <source>%1 is now the default device: the list had no default device.</source>
+        <translation>%1 ist jetzt das Standardgerät: die Liste hatte kein Standardgerät.</translation>
+    </message>
+    <message>
+        <source>%1 is now the default device: the first row was selected when the wizard closed.</source>
+        <translation>%1 ist jetzt das Standardgerät: die erste Zeile war ausgewählt, als der Assistent geschlossen wurde.</translation>
+    </message>
     <message>
         <source>no such file or folder</source>
         <translation>keine solche Datei und kein solcher Ordner</translation>
@@ -2092,6 +2088,10 @@ an diesem Ort abgelegt.</translation>
 </context>
 <context>
     <name>outrig::app</name>
+    <message>
+        <source>no device was made the default: %1</source>
+        <translation>kein Gerät wurde zum Standardgerät gemacht: %1</translation>
+    </message>
     <message>
         <source>the device&apos;s protocol, as on the communication page</source>
         <translation>das Protokoll des Geräts, wie auf der Kommunikationsseite</translation>
