@@ -28,15 +28,10 @@
 namespace outrig::manager {
 namespace {
 
-constexpr int kNoLongerThereText = 2003;
-constexpr int kNotWritableText = 2004;
-constexpr int kGenericDriverText = 2005;
-constexpr int kSettingRefusedText = 2006;
 constexpr int kConfirmDefaultDeleteText = 1242;
 constexpr int kConfirmDeleteText = 94;
 constexpr int kConfirmDeleteCaption = 95;
-constexpr int kQueueFolderCaption = 16, kShareNameUsedText = 34, kCreateFailedText = 38, kFileCharactersText = 100;
-constexpr int kQueueFolderInUseText = 2017;
+constexpr int kQueueFolderCaption = 16;
 
 // What an operation changes of the list, put back when its commit fails.
 class ListSnapshot {
@@ -148,68 +143,6 @@ void KeepWhatTheFileUses(const ProfileFile& file, MadeForDevice& made, const std
 }
 
 }  // namespace
-
-namespace {
-
-// "\ / : * ? " < > |": each character followed by a blank but the last.
-std::string IllegalCharacterList() {
-  std::string list;
-  for (const char* c = kIllegalCharacters; *c != '\0'; ++c) {
-    if (!list.empty()) list += ' ';
-    list += *c;
-  }
-  return list;
-}
-
-// "TEXT: REASON." for a sentence "TEXT." and a reason that is known.
-std::string WithReason(std::string text, const std::string& reason) {
-  if (reason.empty()) return text;
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text + ": " + reason + ".";
-}
-
-}  // namespace
-
-std::string MessageOf(const Result& result) {
-  switch (result.outcome) {
-    case Outcome::Done:
-      return {};
-    case Outcome::AlreadyExists:
-      return FormatText(text_id::kAlreadyExists, result.subject);
-    case Outcome::NameRefused:
-      return FormatText(text_id::kNameRefused, result.subject);
-    case Outcome::RemoteUnreadable:
-    case Outcome::NotReady:
-      return ShownText(text_id::kRemoteFailed);
-    case Outcome::NoSuchDevice:
-      return FormatText(kNoLongerThereText, result.subject);
-    case Outcome::NotWritable:
-      return WithReason(FormatText(kNotWritableText, result.subject), result.reason);
-    case Outcome::GenericDriver:
-      return ShownText(kGenericDriverText);
-    case Outcome::RemoteDevice:
-      return ShownText(text_id::kRemoteSettingsLocked);
-    case Outcome::SettingRefused:
-      return FormatText(kSettingRefusedText, result.subject, result.reason);
-    case Outcome::WriteFailed:
-      return WithReason(FormatText(text_id::kNotWritten, result.subject), result.reason);
-    case Outcome::QueueFolderRefused:
-      return result.reason;
-    case Outcome::QueueFolderIllegal:
-      return FormatText(kFileCharactersText, IllegalCharacterList());
-    case Outcome::QueueFolderNotMade:
-      return FormatText(kCreateFailedText, result.subject);
-    case Outcome::QueueFolderInUse:
-      return FormatText(kQueueFolderInUseText, result.subject, result.reason);
-    case Outcome::ShareNameTaken:
-      return FormatText(kShareNameUsedText, result.subject);
-    // The user chose it, or the share service said why.
-    case Outcome::QueueFolderDeclined:
-    case Outcome::ShareUnavailable:
-      return {};
-  }
-  return {};
-}
 
 namespace {
 

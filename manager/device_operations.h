@@ -67,7 +67,8 @@ struct [[nodiscard]] Result {
 };
 
 // The message that tells `result` to the user, in Windows-1252; "" for Done
-// and for the refusals the user chose or was told already.
+// and for the refusals the user chose or was told of already. Every
+// outcome is worded from one table (manager/refusals.cpp).
 std::string MessageOf(const Result& result);
 
 // Adds the device of this computer that the wizard's pages filled in
