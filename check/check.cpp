@@ -86,10 +86,10 @@ RemoteFacts GatherRemote(const View& view) {
         facts.gone.emplace_back(c.name, q.name);
         continue;
       }
-      SelectSecondProfile(path);
+      const ProfileFile file(path);
       const std::string section = zeq::DeviceSection(c.name, q.name);
       for (const std::string& key : KeysNamingFiles()) {
-        const std::string value = ReadProfileText(section, key);
+        const std::string value = file.Read(section, key);
         if (!IsSafeValue(key, value)) facts.unsafe.emplace_back(c.name, q.name, key, value);
       }
     }

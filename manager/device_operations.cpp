@@ -25,10 +25,6 @@
 namespace outrig::manager {
 namespace {
 
-constexpr int kNoLongerThereText = 2003;
-constexpr int kNotWritableText = 2004;
-constexpr int kGenericDriverText = 2005;
-constexpr int kSettingRefusedText = 2006;
 constexpr int kConfirmDefaultDeleteText = 1242;
 constexpr int kConfirmDeleteText = 94;
 constexpr int kConfirmDeleteCaption = 95;
@@ -143,44 +139,6 @@ void KeepWhatTheFileUses(const ProfileFile& file, wizard::MadeForDevice& made, c
 }
 
 }  // namespace
-
-namespace {
-
-// "TEXT: REASON." for a sentence "TEXT." and a reason that is known.
-std::string WithReason(std::string text, const std::string& reason) {
-  if (reason.empty()) return text;
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text + ": " + reason + ".";
-}
-
-}  // namespace
-
-std::string MessageOf(const Result& result) {
-  switch (result.outcome) {
-    case Outcome::Done:
-      return {};
-    case Outcome::AlreadyExists:
-      return FormatText(text_id::kAlreadyExists, result.subject);
-    case Outcome::NameRefused:
-      return FormatText(text_id::kNameRefused, result.subject);
-    case Outcome::RemoteUnreadable:
-    case Outcome::NotReady:
-      return ShownText(text_id::kRemoteFailed);
-    case Outcome::NoSuchDevice:
-      return FormatText(kNoLongerThereText, result.subject);
-    case Outcome::NotWritable:
-      return WithReason(FormatText(kNotWritableText, result.subject), result.reason);
-    case Outcome::GenericDriver:
-      return ShownText(kGenericDriverText);
-    case Outcome::RemoteDevice:
-      return ShownText(text_id::kRemoteSettingsLocked);
-    case Outcome::SettingRefused:
-      return FormatText(kSettingRefusedText, result.subject, result.reason);
-    case Outcome::WriteFailed:
-      return WithReason(FormatText(text_id::kNotWritten, result.subject), result.reason);
-  }
-  return {};
-}
 
 namespace {
 

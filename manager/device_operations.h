@@ -58,6 +58,7 @@ struct [[nodiscard]] Result {
 };
 
 // The message that tells `result` to the user, in Windows-1252; "" for Done.
+// Every outcome is worded from one table (manager/refusals.cpp).
 std::string MessageOf(const Result& result);
 
 // Adds the device of this computer that the wizard's pages filled in
