@@ -249,5 +249,44 @@ TEST_F(OwnSharesSmbTest, ABrokenShareOfSomeoneElsesStopsNothing) {
   EXPECT_TRUE(fs::exists(sandbox().root() + "/PC7/usershares/holiday")) << "someone else's share is left alone";
 }
 
+// Import writes what the document holds (Shared=TRUE among it) and shares
+// nothing. A later `check --fix --yes` shares neither the home folder the
+// document named (never shared) nor a folder outside the spooler folder
+// (that waits for the user's own answer to its question).
+TEST_F(OwnSharesSmbTest, AnImportedSharedTrueMakesNoShareWithoutTheUsersWord) {
+  const std::string home = this->home().path();
+  fs::create_directories(base_ + "/Plots");
+  ::chmod((base_ + "/Plots").c_str(), 0755);
+  fs::create_directories(base_ + "/src");
+  std::string source = "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nHome=Plot\r\nPlots=Plot\r\n";
+  for (const auto& [device, folder] : {std::pair{"Home", home}, std::pair{"Plots", base_ + "/Plots"}}) {
+    source += std::string("[\\\\PC7\\") + device + "]\r\nType=Plot\r\nDBFolder=" + folder +
+              "\r\nDBFolderRemote=\\\\PC7\\" + device +
+              "\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=KORVAL.EXE\r\nLine=FILE:\r\n"
+              "CDriver=HPGL-LIN\r\nShared=TRUE\r\n";
+  }
+  test::WriteWholeFile(base_ + "/src/Zeq.ini", source);
+  shares_.insert(shares_.end(), {"Home", "Plots"});
+  auto r = test::RunOutrig({"export", "--config", base_ + "/src/Zeq.ini", "--output", base_ + "/doc.json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = Outrig({"import", base_ + "/doc.json"}, File());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(test::ReadWholeFile(File()).find("DBFolder=" + home + "\r\n"), std::string::npos);
+  EXPECT_FALSE(Listed("Home"));
+  EXPECT_FALSE(Listed("Plots"));
+
+  r = Outrig({"check", "--fix", "--yes"}, File());
+  EXPECT_NE(r.out.find("share-missing: skipped: --yes does not make or share a folder outside the spooler folder"),
+            std::string::npos)
+      << r.out << r.err;
+  EXPECT_EQ(r.out.find("share '" + home + "' as 'Home'"), std::string::npos) << "no repair offered: " << r.out;
+  EXPECT_NE(r.out.find("share '" + base_ + "/Plots' as 'Plots'"), std::string::npos) << r.out;
+  EXPECT_FALSE(Listed("Home"));
+  EXPECT_FALSE(Listed("Plots"));
+  std::string bytes;
+  EXPECT_NE(NetworkRead("Home", "Zeq.ini", bytes), platform::FileError::None);
+  EXPECT_NE(NetworkRead("Plots", "x", bytes), platform::FileError::None);
+}
+
 }  // namespace
 }  // namespace outrig
