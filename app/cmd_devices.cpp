@@ -10,6 +10,7 @@
 
 #include "app/command.h"
 #include "app/console_language.h"
+#include "manager/default_rule.h"
 #include "manager/device_operations.h"
 #include "manager/offered_choices.h"
 #include "app/console_text.h"
@@ -263,22 +264,37 @@ int RunRemove(const ParsedCommand& command) {
   if (prompter.Ask(manager::DeleteQuestion(device)) != Answer::Yes) {
     return Fail("remove", Tr(CLI_TEXT("nothing was deleted")), kExitFailed);
   }
+  const int row = static_cast<int>(found - registry->Entries.data());
   if (const manager::Result deleted = manager::DeleteDevice(*registry, device, &prompter); !deleted.Ok()) {
     return Fail("remove", Tr(CLI_TEXT("the device was not deleted: %1"), {ToConsole(manager::MessageOf(deleted))}),
                 kExitFailed);
   }
+  // The device manager's default rule: with no default left, the device
+  // that takes the deleted one's place in the list becomes the default.
+  bool madeDefault = false;
+  const manager::Result made =
+      manager::ApplyDefaultRule(*registry, manager::DefaultOccasion::NoDefaultLeft,
+                                manager::DeviceAfterDelete(*registry, row), false, madeDefault);
   manager::CloseManager(*registry);
+  const DeviceEntry* now = registry->GetDefaultEntry();
   if (p.options.json) {
-    std::printf("{\"removed\":%s,\"wasDefault\":%s}\n", JsonText(device.DisplayName()).c_str(),
-                JsonBool(device.IsDefault));
+    std::printf("{\"removed\":%s,\"wasDefault\":%s,\"default\":%s}\n", JsonText(device.DisplayName()).c_str(),
+                JsonBool(device.IsDefault), now ? JsonText(now->DisplayName()).c_str() : "null");
   } else {
     std::fputs(Tr(CLI_TEXT("Deleted %1.\n"), {ToConsole(device.DisplayName())}).c_str(), stdout);
-    if (device.IsDefault) {
+    if (madeDefault && now) {
+      const text::Phrase news = manager::DefaultRuleNews(*now, manager::DefaultOccasion::NoDefaultLeft);
+      std::printf("%s\n", Tr(news, news.Filled()).c_str());
+    } else if (device.IsDefault && !now) {
       std::fputs(
           Tr(CLI_TEXT("There is no default %1 device now ('outrig default QUEUE' sets one).\n"), {registry->Kind})
               .c_str(),
           stdout);
     }
+  }
+  if (!made.Ok()) {
+    return Fail("remove", Tr(CLI_TEXT("no device was made the default: %1"), {ToConsole(manager::MessageOf(made))}),
+                kExitFailed);
   }
   return kExitOk;
 }

@@ -5,6 +5,12 @@
 // outstanding. Run it inside the sandbox (OUTRIG_SMB_BENCH=1
 // scripts/run-smb-tests.sh BUILD); elsewhere it reports an error and measures
 // nothing. The argument is the time-out in milliseconds.
+//
+// BM_ListOverManyDeadComputers runs the program itself. With
+// OUTRIG_BENCH_BEFORE_PLUGINS naming the plugin folder of another build of
+// the same program, each iteration runs the program with those plugins too,
+// right after this build's: the two figures side by side, under the same
+// load.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -22,6 +28,7 @@
 #include "net/network_walk.h"
 #include "net/remote_computer.h"
 #include "platform/network/network_cancel.h"
+#include "platform/processes/command_runner.h"
 #include "platform/smb/smb_file_system.h"
 #include "platform/smb/smb_network_enumerator.h"
 #include "tests/support/fake_machine.h"
@@ -227,6 +234,94 @@ void BM_StopAConnectionToTheSilentPeer(benchmark::State& state) {
 BENCHMARK(BM_StopAConnectionToTheSilentPeer)
     ->Arg(10000)
     ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Names for made-up computers while the scope lives: the sandbox's lmhosts
+// with `lines` added.
+class ExtraNames {
+ public:
+  explicit ExtraNames(const std::string& lines) : saved_(ReadAll(kLmhosts)) {
+    std::ofstream(kLmhosts, std::ios::binary | std::ios::trunc) << saved_ << lines;
+  }
+  ~ExtraNames() { std::ofstream(kLmhosts, std::ios::binary | std::ios::trunc) << saved_; }
+  ExtraNames(const ExtraNames&) = delete;
+  ExtraNames& operator=(const ExtraNames&) = delete;
+
+ private:
+  std::string saved_;
+};
+
+// `outrig list` of a file naming range(1) computers that never answer (half
+// drop the connection request, half accept it and stay silent) and, last,
+// PC7, which answers: from the start of the program to its end, against the
+// time-out.
+void BM_ListOverManyDeadComputers(benchmark::State& state) {
+  if (!Prepare(state)) return;
+  const std::string sandbox = std::getenv("OUTRIG_SMB_SANDBOX");
+  const long dead = static_cast<long>(state.range(1));
+  std::string names;
+  std::string computers = "[Computers]\r\nTESTPC=Local\r\n";
+  std::string sections;
+  for (long i = 0; i < dead; ++i) {
+    const std::string name = "DEAD" + std::to_string(i);
+    names += std::string(i % 2 ? "127.0.0.6 " : "127.0.0.4 ") + name + "#20\n";
+    computers += name + "=\r\n";
+    sections += "[\\\\" + name + "]\r\nQ=Plot\r\n";
+  }
+  computers += "PC7=\r\n";
+  sections += "[\\\\PC7]\r\nLate7=Plot\r\n";
+  const ExtraNames extra(names);
+  const std::string zeq = sandbox + "/PC7/share/zeq/Zeq.ini";
+  std::ofstream(zeq, std::ios::binary | std::ios::trunc)
+      << "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nLate7=Plot\r\n[\\\\PC7\\Late7]\r\nType=Plot\r\n"
+         "DBFolderRemote=\\\\PC7\\Late7\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n";
+  // The test account's credentials, where the program looks for them.
+  std::filesystem::create_directories(sandbox + "/bench-home/outrig");
+  const std::string credentials = sandbox + "/bench-home/outrig/credentials";
+  std::filesystem::copy_file(sandbox + "/credentials", credentials, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(credentials, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const std::string file = sandbox + "/bench-home/many.ini";
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << computers << sections;
+
+  const char* before = std::getenv("OUTRIG_BENCH_BEFORE_PLUGINS");
+  // Milliseconds from the start of the program to its end; negative when it
+  // did not list the computers as it should.
+  auto run = [&file](const char* plugins) {
+    if (plugins) ::setenv("OUTRIG_PLUGIN_DIR", plugins, 1);
+    const auto t0 = Clock::now();
+    const platform::CommandResult r =
+        platform::ProcessRunner().Run({OUTRIG_PROGRAM, "list", "--json", "--config", file}, std::chrono::seconds(60));
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (plugins) ::unsetenv("OUTRIG_PLUGIN_DIR");
+    const bool listed = r.Succeeded() && r.out.find("\"queue\":\"Late7\"") != std::string::npos &&
+                        r.out.find("\"DEAD0\"") != std::string::npos;
+    return listed ? ms : -1.0;
+  };
+  double thisBuild = 0, beforeBuild = 0;
+  for (auto _ : state) {
+    const double ms = run(nullptr);
+    const double then = before ? run(before) : 0.0;
+    if (ms < 0 || then < 0) {
+      state.SkipWithError("the program did not list the dead computers and PC7's queue");
+      break;
+    }
+    state.SetIterationTime(ms / 1000);
+    thisBuild += ms;
+    beforeBuild += then;
+  }
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const double timeout = static_cast<double>(state.range(0));
+  state.counters["timeout_ms"] = timeout;
+  state.counters["x_timeout"] = thisBuild / n / timeout;
+  if (before) {
+    state.counters["before_ms"] = beforeBuild / n;
+    state.counters["before_x_timeout"] = beforeBuild / n / timeout;
+  }
+}
+BENCHMARK(BM_ListOverManyDeadComputers)
+    ->Args({1000, 200})
+    ->Iterations(7)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -86,10 +86,10 @@ RemoteFacts GatherRemote(const View& view) {
         facts.gone.emplace_back(c.name, q.name);
         continue;
       }
-      SelectSecondProfile(path);
+      const ProfileFile file(path);
       const std::string section = zeq::DeviceSection(c.name, q.name);
       for (const std::string& key : KeysNamingFiles()) {
-        const std::string value = ReadProfileText(section, key);
+        const std::string value = file.Read(section, key);
         if (!IsSafeValue(key, value)) facts.unsafe.emplace_back(c.name, q.name, key, value);
       }
     }
@@ -106,6 +106,12 @@ ShareFacts GatherShares(platform::CommandRunner* runner) {
 }
 
 // ---- the checks -------------------------------------------------------------------
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
 
 class Checker {
  public:
@@ -521,8 +527,19 @@ class Checker {
     }
   }
 
+  // Whether the device offers its queue to other computers.
+  bool SharedOnPurpose(const Queue& q) const {
+    return !view_.Value(q.section, "DBFolderRemote").empty() || view_.Value(q.section, "Shared") == zeq::kTrue;
+  }
+
   void QueueFolders() {
     auto& files = platform::Files();
+    // Folders that a shared device uses are open on purpose, also for a
+    // device of the same folder that is not shared.
+    std::set<std::string> sharedFolders;
+    for (const Queue* q : LocalDevices()) {
+      if (SharedOnPurpose(*q)) sharedFolders.insert(text::Cp1252ToUtf8(view_.Value(q->section, "DBFolder")));
+    }
     for (const Queue* q : LocalDevices()) {
       const std::string folder = view_.Value(q->section, "DBFolder");
       if (folder.empty()) continue;  // device-incomplete says so
@@ -542,7 +559,10 @@ class Checker {
         f = &Add("queue-folder-missing", Severity::Error, SHOWN_TEXT("Core", "queue folder '%1' of %2 does not exist"),
                  {folder, Display(*q)});
         if (const QueueFolderVerdict may = RepairMay(folder); may.allowed) {
-          f->fix = Repair(SHOWN_TEXT("Core", "make the folder '%1'"), {folder}, {{Op::MakeFolder, "", "", "", path}});
+          // Owner-only unless shared, as the name page makes it.
+          std::vector<Edit> edits = {{Op::MakeFolder, "", "", "", path}};
+          if (!SharedOnPurpose(*q)) edits.push_back({Op::CloseToOthers, "", "", "", path});
+          f->fix = Repair(SHOWN_TEXT("Core", "make the folder '%1'"), {folder}, std::move(edits));
           f->fix->needsOwnAnswer = may.onUsersWord;
         }
       } else if (!files.IsFolder(path)) {
@@ -554,6 +574,22 @@ class Checker {
                  {folder, Display(*q)});
         f->fix = Repair(SHOWN_TEXT("Core", "let its owner write the folder '%1'"), {folder},
                         {{Op::MakeWritable, "", "", "", path}});
+      } else if (const platform::FileStamp st = files.Stat(path);
+                 !SharedOnPurpose(*q) && !sharedFolders.contains(path) && path != FolderOf(options_.spoolerFile) &&
+                 (st.mode & 0055) != 0) {
+        // Queue folders made before they were made owner-only: another
+        // account reads the jobs here, and a network user through the
+        // spooler folder's share ZEQ when the folder lies in it. (The
+        // spooler folder itself stays readable: peers read the file there.)
+        f = &Add("queue-folder-readable", Severity::Warning,
+                 SHOWN_TEXT("Core",
+                            "queue folder '%1' of %2 is not shared, yet other users may read its jobs (on this "
+                            "computer, and over the network where the spooler folder is shared)"),
+                 {folder, Display(*q)});
+        if (st.ours) {
+          f->fix = Repair(SHOWN_TEXT("Core", "let only its owner into the folder '%1'"), {folder},
+                          {{Op::CloseToOthers, "", "", "", path}});
+        }
       }
       if (f == nullptr) continue;
       f->device = Display(*q);
@@ -838,12 +874,6 @@ class Checker {
 
 std::string ThisComputerName(const Options& options) {
   return options.probes.computerName ? options.probes.computerName() : platform::ThisMachine().ComputerName();
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 // The file's own findings; false when the file cannot be read and the other

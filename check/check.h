@@ -38,6 +38,7 @@ struct Edit {
     MakeWritable,   // path: a file of which the owner gets the write bit
     AddShare,       // key: the share name, path: the local folder
     KeepOthersOut,  // path: a folder of the user's from which group and others lose the write bit
+    CloseToOthers,  // path: a folder of the user's from which group and others lose every access
   };
   Op op = Op::SetValue;
   std::string section;  // in the file's code page, as in the file

@@ -34,98 +34,99 @@ const char* SwitchText(bool on) { return on ? kSwitchOn : kSwitchOff; }
 // nothing when the key is applied only when non-empty and is empty.
 enum class Apply { Always, WhenSet };
 
-void ReadText(const std::string& section, const char* key, Apply apply, std::string& field) {
-  const std::string value = ReadProfileText(section, key);
+void ReadText(const ProfileFile& file, const std::string& section, const char* key, Apply apply, std::string& field) {
+  const std::string value = file.Read(section, key);
   if (apply == Apply::Always || !value.empty()) field = value;
 }
 
-void ReadInt(const std::string& section, const char* key, Apply apply, std::int32_t& field) {
-  const std::string value = ReadProfileText(section, key);
+void ReadInt(const ProfileFile& file, const std::string& section, const char* key, Apply apply, std::int32_t& field) {
+  const std::string value = file.Read(section, key);
   if (apply == Apply::Always || !value.empty()) field = ParseLeadingInt(value);
 }
 
-void ReadSwitch(const std::string& section, const char* key, Apply apply, bool& field) {
-  const std::string value = ReadProfileText(section, key);
+void ReadSwitch(const ProfileFile& file, const std::string& section, const char* key, Apply apply, bool& field) {
+  const std::string value = file.Read(section, key);
   if (apply == Apply::Always || !value.empty()) field = IsSwitchOn(value);
 }
 
-void WriteInt(const std::string& section, const char* key, std::int32_t value) {
-  WriteProfileText(section, key, std::to_string(value));
+void WriteInt(const ProfileFile& file, const std::string& section, const char* key, std::int32_t value) {
+  file.Write(section, key, std::to_string(value));
 }
 
 }  // namespace
 
-bool ReadCommSettings(CommSettings& record, const std::string& section, const std::string& file, CommSource source) {
-  if (!platform::Files().CanOpenForReading(file) && DefaultCopyToRead(file).empty()) return false;
-  SelectSecondProfile(file);
-  ReadText(section, "Line", Apply::Always, record.Line);
-  ReadText(section, "CDriver", Apply::Always, record.CDriver);
-  ReadText(section, "TCPIPAddress", Apply::WhenSet, record.TCPIPAddress);
-  ReadInt(section, "TCPIPPort", Apply::WhenSet, record.TCPIPPort);
-  ReadSwitch(section, "SCSIAutoScan", Apply::WhenSet, record.SCSIAutoScan);
-  ReadInt(section, "SCSIAdapterNum", Apply::WhenSet, record.SCSIAdapterNum);
-  ReadInt(section, "SCSIPrinterID", Apply::WhenSet, record.SCSIPrinterID);
-  ReadText(section, "TargetDescription", Apply::WhenSet, record.TargetDescription);
-  ReadText(section, "Parity", Apply::Always, record.Parity);
-  ReadInt(section, "Baud", Apply::WhenSet, record.Baud);
-  ReadInt(section, "DataBits", Apply::WhenSet, record.DataBits);
-  ReadInt(section, "StopBits", Apply::WhenSet, record.StopBits);
-  ReadSwitch(section, "Dtr", Apply::Always, record.Dtr);
-  ReadSwitch(section, "Rts", Apply::Always, record.Rts);
-  ReadSwitch(section, "CtsRts", Apply::Always, record.CtsRts);
-  ReadSwitch(section, "XonXoff", Apply::Always, record.XonXoff);
+bool ReadCommSettings(CommSettings& record, const std::string& section, const std::string& path, CommSource source) {
+  if (!platform::Files().CanOpenForReading(path) && DefaultCopyToRead(path).empty()) return false;
+  const ProfileFile file(path);
+  ReadText(file, section, "Line", Apply::Always, record.Line);
+  ReadText(file, section, "CDriver", Apply::Always, record.CDriver);
+  ReadText(file, section, "TCPIPAddress", Apply::WhenSet, record.TCPIPAddress);
+  ReadInt(file, section, "TCPIPPort", Apply::WhenSet, record.TCPIPPort);
+  ReadSwitch(file, section, "SCSIAutoScan", Apply::WhenSet, record.SCSIAutoScan);
+  ReadInt(file, section, "SCSIAdapterNum", Apply::WhenSet, record.SCSIAdapterNum);
+  ReadInt(file, section, "SCSIPrinterID", Apply::WhenSet, record.SCSIPrinterID);
+  ReadText(file, section, "TargetDescription", Apply::WhenSet, record.TargetDescription);
+  ReadText(file, section, "Parity", Apply::Always, record.Parity);
+  ReadInt(file, section, "Baud", Apply::WhenSet, record.Baud);
+  ReadInt(file, section, "DataBits", Apply::WhenSet, record.DataBits);
+  ReadInt(file, section, "StopBits", Apply::WhenSet, record.StopBits);
+  ReadSwitch(file, section, "Dtr", Apply::Always, record.Dtr);
+  ReadSwitch(file, section, "Rts", Apply::Always, record.Rts);
+  ReadSwitch(file, section, "CtsRts", Apply::Always, record.CtsRts);
+  ReadSwitch(file, section, "XonXoff", Apply::Always, record.XonXoff);
   // A driver file describes a model's line, never a nesting job: a plain
   // device takes no folders from it.
   if (source == CommSource::DriverFile) return true;
   // A nesting job's folders, marker type, algorithm and time: every write of
   // the settings writes them back.
-  ReadText(section, "OUTPUT", Apply::Always, record.OUTPUT);
-  ReadText(section, "NESTINGOUTPUT", Apply::Always, record.NESTINGOUTPUT);
-  ReadText(section, "EXE", Apply::Always, record.EXE);
-  ReadText(section, "ALGO", Apply::Always, record.ALGO);
-  ReadText(section, "TIME", Apply::Always, record.TIME);
+  ReadText(file, section, "OUTPUT", Apply::Always, record.OUTPUT);
+  ReadText(file, section, "NESTINGOUTPUT", Apply::Always, record.NESTINGOUTPUT);
+  ReadText(file, section, "EXE", Apply::Always, record.EXE);
+  ReadText(file, section, "ALGO", Apply::Always, record.ALGO);
+  ReadText(file, section, "TIME", Apply::Always, record.TIME);
   return true;
 }
 
-void WriteCommSettings(const CommSettings& record, const std::string& section, bool serialKeys) {
+void WriteCommSettings(const ProfileFile& file, const CommSettings& record, const std::string& section,
+                       bool serialKeys) {
   const std::string& line = record.Line;
   for (const char* key : {"Baud", "Parity", "DataBits", "StopBits", "Dtr", "Rts", "CtsRts", "CDriver"}) {
-    DeleteProfileKey(section, key);
+    file.DeleteKey(section, key);
   }
-  WriteProfileText(section, "Line", line);
-  WriteProfileText(section, "CDriver", record.CDriver);
-  WriteProfileText(section, "OUTPUT", record.OUTPUT);
-  WriteProfileText(section, "NESTINGOUTPUT", record.NESTINGOUTPUT);
-  WriteProfileText(section, "EXE", record.EXE);
-  WriteProfileText(section, "ALGO", record.ALGO);
-  WriteProfileText(section, "TIME", record.TIME);
+  file.Write(section, "Line", line);
+  file.Write(section, "CDriver", record.CDriver);
+  file.Write(section, "OUTPUT", record.OUTPUT);
+  file.Write(section, "NESTINGOUTPUT", record.NESTINGOUTPUT);
+  file.Write(section, "EXE", record.EXE);
+  file.Write(section, "ALGO", record.ALGO);
+  file.Write(section, "TIME", record.TIME);
 
   switch (PortKindOf(line)) {
     case PortKind::TcpIp:
     case PortKind::EthernetToParallel:
-      WriteProfileText(section, "TCPIPAddress", record.TCPIPAddress);
-      WriteInt(section, "TCPIPPort", record.TCPIPPort);
+      file.Write(section, "TCPIPAddress", record.TCPIPAddress);
+      WriteInt(file, section, "TCPIPPort", record.TCPIPPort);
       return;
     case PortKind::Scsi:
-      WriteProfileText(section, "SCSIAutoScan", SwitchText(record.SCSIAutoScan));
-      WriteInt(section, "SCSIAdapterNum", record.SCSIAdapterNum);
-      WriteInt(section, "SCSIPrinterID", record.SCSIPrinterID);
+      file.Write(section, "SCSIAutoScan", SwitchText(record.SCSIAutoScan));
+      WriteInt(file, section, "SCSIAdapterNum", record.SCSIAdapterNum);
+      WriteInt(file, section, "SCSIPrinterID", record.SCSIPrinterID);
       return;
     case PortKind::File:
-      WriteProfileText(section, "TargetDescription", record.TargetDescription);
+      file.Write(section, "TargetDescription", record.TargetDescription);
       break;
     case PortKind::Other:
       break;
   }
   if (!serialKeys) return;
-  WriteInt(section, "Baud", record.Baud);
-  WriteProfileText(section, "Parity", record.Parity);
-  WriteInt(section, "DataBits", record.NormalisedDataBits());
-  WriteInt(section, "StopBits", record.NormalisedStopBits());
-  WriteProfileText(section, "Dtr", SwitchText(record.Dtr));
-  WriteProfileText(section, "Rts", SwitchText(record.Rts));
-  WriteProfileText(section, "CtsRts", SwitchText(record.CtsRts));
-  WriteProfileText(section, "XonXoff", SwitchText(record.XonXoff));
+  WriteInt(file, section, "Baud", record.Baud);
+  file.Write(section, "Parity", record.Parity);
+  WriteInt(file, section, "DataBits", record.NormalisedDataBits());
+  WriteInt(file, section, "StopBits", record.NormalisedStopBits());
+  file.Write(section, "Dtr", SwitchText(record.Dtr));
+  file.Write(section, "Rts", SwitchText(record.Rts));
+  file.Write(section, "CtsRts", SwitchText(record.CtsRts));
+  file.Write(section, "XonXoff", SwitchText(record.XonXoff));
 }
 
 namespace {
@@ -151,21 +152,21 @@ KeySet KeySetOf(const std::string& line) {
 
 }  // namespace
 
-bool WriteChangedCommSettings(const CommSettings& before, const CommSettings& after, const std::string& section,
-                              bool serialKeys) {
+bool WriteChangedCommSettings(const ProfileFile& file, const CommSettings& before, const CommSettings& after,
+                              const std::string& section, bool serialKeys) {
   const KeySet keys = KeySetOf(after.Line);
   if (keys != KeySetOf(before.Line)) {
-    WriteCommSettings(after, section, serialKeys);
+    WriteCommSettings(file, after, section, serialKeys);
     return true;
   }
   auto text = [&](const char* key, std::string CommSettings::*field) {
-    if (before.*field != after.*field) WriteProfileText(section, key, after.*field);
+    if (before.*field != after.*field) file.Write(section, key, after.*field);
   };
   auto number = [&](const char* key, std::int32_t CommSettings::*field) {
-    if (before.*field != after.*field) WriteInt(section, key, after.*field);
+    if (before.*field != after.*field) WriteInt(file, section, key, after.*field);
   };
   auto onOff = [&](const char* key, bool CommSettings::*field) {
-    if (before.*field != after.*field) WriteProfileText(section, key, SwitchText(after.*field));
+    if (before.*field != after.*field) file.Write(section, key, SwitchText(after.*field));
   };
   text("Line", &CommSettings::Line);
   text("CDriver", &CommSettings::CDriver);
@@ -193,8 +194,8 @@ bool WriteChangedCommSettings(const CommSettings& before, const CommSettings& af
   if (serialKeys) {
     number("Baud", &CommSettings::Baud);
     text("Parity", &CommSettings::Parity);
-    if (before.DataBits != after.DataBits) WriteInt(section, "DataBits", after.NormalisedDataBits());
-    if (before.StopBits != after.StopBits) WriteInt(section, "StopBits", after.NormalisedStopBits());
+    if (before.DataBits != after.DataBits) WriteInt(file, section, "DataBits", after.NormalisedDataBits());
+    if (before.StopBits != after.StopBits) WriteInt(file, section, "StopBits", after.NormalisedStopBits());
     onOff("Dtr", &CommSettings::Dtr);
     onOff("Rts", &CommSettings::Rts);
     onOff("CtsRts", &CommSettings::CtsRts);

@@ -7,6 +7,8 @@
 
 namespace outrig {
 
+class ProfileFile;
+
 struct CommSettings {
   std::string Line;
   std::string CDriver;
@@ -62,18 +64,19 @@ enum class CommSource { DriverFile, DeviceSection };
 // Reads the keys of `section` of `file`; false when the file cannot be read.
 bool ReadCommSettings(CommSettings& record, const std::string& section, const std::string& file,
                       CommSource source = CommSource::DeviceSection);
-// Writes the keys of `record` into `section` of the selected file, within the
-// caller's update. The serial line's keys are written only with `serialKeys`
-// and a port that has them.
-void WriteCommSettings(const CommSettings& record, const std::string& section, bool serialKeys);
-// Writes into `section` of the selected file only the keys whose fields
+// Writes the keys of `record` into `section` of `file`, within the caller's
+// update. The serial line's keys are written only with `serialKeys` and a
+// port that has them.
+void WriteCommSettings(const ProfileFile& file, const CommSettings& record, const std::string& section,
+                       bool serialKeys);
+// Writes into `section` of `file` only the keys whose fields
 // differ between `before` (what the section holds) and `after`, so that
 // every value the user did not change stays as it is stored. A change of
 // the port to one of another kind (a serial line, a network or SCSI target,
 // FILE:) writes the whole set as WriteCommSettings does: the keys the new
 // kind needs may be missing. Returns whether the Line changed.
-bool WriteChangedCommSettings(const CommSettings& before, const CommSettings& after, const std::string& section,
-                              bool serialKeys);
+bool WriteChangedCommSettings(const ProfileFile& file, const CommSettings& before, const CommSettings& after,
+                              const std::string& section, bool serialKeys);
 
 // A Line that names a port or target (COMn:, LPTn:, TCP/IP, Ethernet to
 // Parallel, SCSI, FILE:) rather than a computer: a nesting job's Line is the

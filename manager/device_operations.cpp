@@ -10,28 +10,28 @@
 #include "registry/device_comm.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/prompter.h"
+#include "manager/queue_making.h"
+#include "net/made_for_device.h"
 #include "net/net_api.h"
 #include "config/spooler_file.h"
 #include "wizard/comm_page_state.h"
 #include "driver/comm_rules.h"
 #include "registry/device_definition.h"
 #include "registry/names.h"
+#include "registry/queue_folder.h"
 #include "registry/spooler_format.h"
 #include "resources/string_table.h"
 #include "text/cp1252.h"
-#include "wizard/made_for_device.h"
+#include "net/made_for_device.h"
 #include "wizard/wizard_session.h"
 
 namespace outrig::manager {
 namespace {
 
-constexpr int kNoLongerThereText = 2003;
-constexpr int kNotWritableText = 2004;
-constexpr int kGenericDriverText = 2005;
-constexpr int kSettingRefusedText = 2006;
 constexpr int kConfirmDefaultDeleteText = 1242;
 constexpr int kConfirmDeleteText = 94;
 constexpr int kConfirmDeleteCaption = 95;
+constexpr int kQueueFolderCaption = 16;
 
 // What an operation changes of the list, put back when its commit fails.
 class ListSnapshot {
@@ -88,33 +88,32 @@ bool NamesStorable(const DeviceEntry& entry) {
   return entry.RipQueue.empty() || IsStorableQueueName(entry.RipQueue);
 }
 
-// Whether the file selected now, read under the lock, holds a device
-// `queue` of `computer`: listed in the computer's section. A device section
-// without a listing is a leftover (of a removal that keeps sections, or of
-// a computer forgotten), not a device: it blocks no name. Names match as the
-// file matches them, case ignored. A lookup in the engine's index, so that
-// many adds in one batch do not read the computer's whole queue list each.
-bool FileHasDevice(const std::string& computer, const std::string& queue) {
-  return HasProfileKey(zeq::ComputerSection(computer), queue);
+// Whether `file`, read under the lock, holds a device `queue` of `computer`: listed in the computer's section. A device
+// section without a listing is a leftover (of a removal that keeps sections, or of a computer forgotten), not a device:
+// it blocks no name. Names match as the file matches them, case ignored. A lookup in the engine's index, so that many
+// adds in one batch do not read the computer's whole queue list each.
+bool FileHasDevice(const ProfileFile& file, const std::string& computer, const std::string& queue) {
+  return file.Has(zeq::ComputerSection(computer), queue);
 }
 
 // A new device of a name whose section is left over takes the section's
 // place: its keys would otherwise mix with the new device's. Within the
 // caller's update.
-bool ReplaceLeftover(const std::string& computer, const std::string& queue) {
+bool ReplaceLeftover(const ProfileFile& file, const std::string& computer, const std::string& queue) {
   const std::string section = zeq::DeviceSection(computer, queue);
-  return ReadProfileKeys(section).empty() || DeleteProfileSection(section);
+  return file.Keys(section).empty() || file.DeleteSection(section);
 }
 
 // The start of an operation's one update of the file: the update began, and
 // the file, read again under its lock, holds the device (`present`) or does
 // not. Anything else ends the update unwritten and says why.
-Result StartUpdate(const DeviceRegistry& registry, ProfileUpdate& update, const DeviceEntry& entry, bool present) {
+Result StartUpdate(const DeviceRegistry& registry, const ProfileFile& file, ProfileUpdate& update,
+                   const DeviceEntry& entry, bool present) {
   if (!update.NothingRefused()) {
     (void)update.Commit();
     return NotWritten(registry.SpoolerFile, update);
   }
-  if (FileHasDevice(entry.Computer, entry.Queue) != present) {
+  if (FileHasDevice(file, entry.Computer, entry.Queue) != present) {
     update.Abandon();
     return present ? Refused(Outcome::NoSuchDevice, entry.DisplayName()) : Refused(Outcome::AlreadyExists, entry.Queue);
   }
@@ -132,10 +131,11 @@ bool IsUnder(const std::string& path, const std::string& folder) {
 // What an add made, less what a device found in the file under the lock
 // uses (the same queue folder or share, made by this process a moment after
 // the other process had found them missing): that device keeps them.
-void KeepWhatTheFileUses(wizard::MadeForDevice& made, const std::string& computer, const std::string& queue) {
+void KeepWhatTheFileUses(const ProfileFile& file, MadeForDevice& made, const std::string& computer,
+                         const std::string& queue) {
   const std::string section = zeq::DeviceSection(computer, queue);
-  const std::string folder = ReadProfileText(section, "DBFolder");
-  const std::string remote = ReadProfileText(section, "DBFolderRemote");
+  const std::string folder = file.Read(section, "DBFolder");
+  const std::string remote = file.Read(section, "DBFolderRemote");
   std::erase_if(made.folders, [&](const std::string& f) { return !folder.empty() && IsUnder(folder, f); });
   std::erase_if(made.shares, [&](const std::string& s) {
     return !remote.empty() && EqualsNoCase(remote.substr(remote.find_last_of('\\') + 1), s);
@@ -146,53 +146,30 @@ void KeepWhatTheFileUses(wizard::MadeForDevice& made, const std::string& compute
 
 namespace {
 
-// "TEXT: REASON." for a sentence "TEXT." and a reason that is known.
-std::string WithReason(std::string text, const std::string& reason) {
-  if (reason.empty()) return text;
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text + ": " + reason + ".";
-}
-
-}  // namespace
-
-std::string MessageOf(const Result& result) {
-  switch (result.outcome) {
-    case Outcome::Done:
-      return {};
-    case Outcome::AlreadyExists:
-      return FormatText(text_id::kAlreadyExists, result.subject);
-    case Outcome::NameRefused:
-      return FormatText(text_id::kNameRefused, result.subject);
-    case Outcome::RemoteUnreadable:
-    case Outcome::NotReady:
-      return ShownText(text_id::kRemoteFailed);
-    case Outcome::NoSuchDevice:
-      return FormatText(kNoLongerThereText, result.subject);
-    case Outcome::NotWritable:
-      return WithReason(FormatText(kNotWritableText, result.subject), result.reason);
-    case Outcome::GenericDriver:
-      return ShownText(kGenericDriverText);
-    case Outcome::RemoteDevice:
-      return ShownText(text_id::kRemoteSettingsLocked);
-    case Outcome::SettingRefused:
-      return FormatText(kSettingRefusedText, result.subject, result.reason);
-    case Outcome::WriteFailed:
-      return WithReason(FormatText(text_id::kNotWritten, result.subject), result.reason);
-  }
-  return {};
-}
-
-namespace {
-
 // The list's local queue names in upper case (the file's case rule): what a
 // batch of adds asks the list, indexed once.
 using LocalQueueNames = std::unordered_set<std::string>;
 
+// The device of `computer` of kind `kind` listed in `file`
+// whose queue folder is `folder`; "" when none. Read under the lock, so that
+// a device another process added since the list was read is seen.
+std::string FileQueueFolderUser(const ProfileFile& file, const std::string& computer, const std::string& kind,
+                                const std::string& folder) {
+  const std::string listing = zeq::ComputerSection(computer);
+  for (const std::string& queue : file.AllKeys(listing)) {
+    if (!EqualsNoCase(file.Read(listing, queue), kind)) continue;
+    if (IsSameQueueFolder(file.Read(zeq::DeviceSection(computer, queue), "DBFolder"), folder)) return queue;
+  }
+  return {};
+}
+
 // AddLocalDevice; `listed` null: the list is searched for the queue name.
-Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings, wizard::MadeForDevice* made,
-                const LocalQueueNames* listed) {
-  wizard::MadeForDevice none;
-  wizard::MadeForDevice& undo = made != nullptr ? *made : none;
+// `ownFolder`: the entry's queue folder was planned as its own, and no
+// device of the file may have it.
+Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings, MadeForDevice* made,
+                const LocalQueueNames* listed, bool ownFolder = false) {
+  MadeForDevice none;
+  MadeForDevice& undo = made != nullptr ? *made : none;
   auto fail = [&](Result result) {
     undo.Undo();
     return result;
@@ -208,27 +185,33 @@ Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings
     return fail(Refused(Outcome::AlreadyExists, entry.Queue));
   }
 
-  SelectSecondProfile(registry.SpoolerFile);
-  ProfileUpdate update;
+  const ProfileFile file(registry.SpoolerFile);
+  ProfileUpdate update(file);
   if (!update.NothingRefused()) {
     (void)update.Commit();
     return fail(NotWritten(registry.SpoolerFile, update));
   }
   // Another process may have added the device since the list was read.
-  if (FileHasDevice(entry.Computer, entry.Queue)) {
-    KeepWhatTheFileUses(undo, entry.Computer, entry.Queue);
+  if (FileHasDevice(file, entry.Computer, entry.Queue)) {
+    KeepWhatTheFileUses(file, undo, entry.Computer, entry.Queue);
     update.Abandon();
     return fail(Refused(Outcome::AlreadyExists, entry.Queue));
   }
-  if (!ReplaceLeftover(entry.Computer, entry.Queue) || !WriteDevice(registry, entry) ||
+  if (ownFolder) {
+    if (const std::string user = FileQueueFolderUser(file, entry.Computer, registry.Kind, entry.DBFolder);
+        !user.empty()) {
+      // The folder is that device's: it stays.
+      std::erase_if(undo.folders, [&](const std::string& f) { return IsUnder(entry.DBFolder, f); });
+      update.Abandon();
+      return fail({Outcome::QueueFolderInUse, entry.DBFolder, user});
+    }
+  }
+  if (!ReplaceLeftover(file, entry.Computer, entry.Queue) || !WriteDevice(registry, entry) ||
       !WriteDeviceCommSettings(registry, settings, entry.Computer, entry.Queue)) {
     update.Abandon();
     return fail(Refused(Outcome::WriteFailed, registry.SpoolerFile));
   }
-  if (!undo.sharedSection.empty()) {
-    SelectSecondProfile(registry.SpoolerFile);
-    WriteProfileText(undo.sharedSection, "Shared", zeq::kTrue);
-  }
+  if (!undo.sharedSection.empty()) file.Write(undo.sharedSection, "Shared", zeq::kTrue);
   if (!update.Commit()) return fail(NotWritten(registry.SpoolerFile, update));
 
   undo.Keep();
@@ -240,16 +223,15 @@ Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings
 
 }  // namespace
 
-Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings,
-                      wizard::MadeForDevice* made) {
+Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings, MadeForDevice* made) {
   return AddLocal(registry, entry, settings, made, nullptr);
 }
 
 Result AddLocalDevices(DeviceRegistry& registry, std::vector<NewLocalDevice>& devices) {
   ListSnapshot list(registry);
   const int changeLevel = registry.ChangeLevel;
-  SelectSecondProfile(registry.SpoolerFile);
-  ProfileUpdate batch;
+  const ProfileFile file(registry.SpoolerFile);
+  ProfileUpdate batch(file);
   LocalQueueNames listed;
   for (const auto& e : registry.Entries) {
     if (!e.IsRemote) listed.insert(text::ToUpper(e.Queue));
@@ -290,10 +272,11 @@ Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry) {
   ReadDefinition(definition);
   definition.TargetFile = registry.SpoolerFile;
 
-  SelectSecondProfile(registry.SpoolerFile);
-  ProfileUpdate update;
-  if (Result started = StartUpdate(registry, update, entry, false); !started.Ok()) return started;
-  if (!ReplaceLeftover(entry.Computer, entry.Queue) || !WriteDefinition(definition) || !WriteDevice(registry, entry)) {
+  const ProfileFile file(registry.SpoolerFile);
+  ProfileUpdate update(file);
+  if (Result started = StartUpdate(registry, file, update, entry, false); !started.Ok()) return started;
+  if (!ReplaceLeftover(file, entry.Computer, entry.Queue) || !WriteDefinition(definition) ||
+      !WriteDevice(registry, entry)) {
     update.Abandon();
     return Refused(Outcome::WriteFailed, registry.SpoolerFile);
   }
@@ -322,15 +305,15 @@ Result CheckDeletable(const DeviceRegistry& registry, const DeviceEntry& device)
 
 namespace {
 
-// The keys of the file that a delete of `entry` may take, read now.
-std::vector<DeletedDevice::Value> ValuesOfDevice(const DeviceEntry& entry) {
+// The keys of `file` that a delete of `entry` may take, read now.
+std::vector<DeletedDevice::Value> ValuesOfDevice(const ProfileFile& file, const DeviceEntry& entry) {
   std::vector<DeletedDevice::Value> values;
-  const auto section = [&values](const std::string& name) {
-    for (const std::string& key : ReadAllProfileKeys(name)) values.push_back({name, key, ReadProfileText(name, key)});
+  const auto section = [&file, &values](const std::string& name) {
+    for (const std::string& key : file.AllKeys(name)) values.push_back({name, key, file.Read(name, key)});
   };
-  const auto key = [&values](const std::string& name, const std::string& k) {
-    for (const std::string& present : ReadAllProfileKeys(name)) {
-      if (present == k) values.push_back({name, k, ReadProfileText(name, k)});
+  const auto key = [&file, &values](const std::string& name, const std::string& k) {
+    for (const std::string& present : file.AllKeys(name)) {
+      if (present == k) values.push_back({name, k, file.Read(name, k)});
     }
   };
   key(zeq::kComputers, entry.Computer);
@@ -339,8 +322,8 @@ std::vector<DeletedDevice::Value> ValuesOfDevice(const DeviceEntry& entry) {
   section(zeq::DeviceSection(entry.Computer, entry.Queue));
   if (!entry.RipQueue.empty()) section(zeq::DeviceSection(entry.Computer, entry.RipQueue));
   const std::string defaultSection = zeq::DefaultSectionOf(entry.Type);
-  if (!defaultSection.empty() && EqualsNoCase(ReadProfileText(defaultSection, "Computer"), entry.Computer) &&
-      EqualsNoCase(ReadProfileText(defaultSection, "Queue"), entry.Queue)) {
+  if (!defaultSection.empty() && EqualsNoCase(file.Read(defaultSection, "Computer"), entry.Computer) &&
+      EqualsNoCase(file.Read(defaultSection, "Queue"), entry.Queue)) {
     section(defaultSection);
   }
   key(zeq::kGeneral, "LastComputerQueue");
@@ -351,20 +334,20 @@ std::vector<DeletedDevice::Value> ValuesOfDevice(const DeviceEntry& entry) {
 
 Result UndoDelete(DeviceRegistry& registry, const DeletedDevice& taken, platform::Prompter* owner) {
   const DeviceEntry& entry = taken.device;
-  SelectSecondProfile(registry.SpoolerFile);
-  ProfileUpdate update;
-  if (Result started = StartUpdate(registry, update, entry, false); !started.Ok()) return started;
+  const ProfileFile file(registry.SpoolerFile);
+  ProfileUpdate update(file);
+  if (Result started = StartUpdate(registry, file, update, entry, false); !started.Ok()) return started;
   bool sound = true;
   for (const DeletedDevice::Value& v : taken.values) {
     // A last queue named since then stays; only the one the delete emptied comes back.
-    if (v.section == zeq::kGeneral && !ReadProfileText(v.section, v.key).empty()) continue;
-    sound = sound && WriteProfileText(v.section, v.key, v.value);
+    if (v.section == zeq::kGeneral && !file.Read(v.section, v.key).empty()) continue;
+    sound = sound && file.Write(v.section, v.key, v.value);
   }
   // The listing goes back to its place among the computer's queues: the
   // section is written again in the order it had, later keys after.
   const std::string listing = zeq::ComputerSection(entry.Computer);
   std::vector<std::pair<std::string, std::string>> now;
-  for (const std::string& key : ReadAllProfileKeys(listing)) now.emplace_back(key, ReadProfileText(listing, key));
+  for (const std::string& key : file.AllKeys(listing)) now.emplace_back(key, file.Read(listing, key));
   std::vector<std::pair<std::string, std::string>> ordered;
   for (const std::string& key : taken.listingOrder) {
     for (const auto& kv : now) {
@@ -376,8 +359,8 @@ Result UndoDelete(DeviceRegistry& registry, const DeletedDevice& taken, platform
       ordered.push_back(kv);
   }
   if (sound && ordered != now) {
-    sound = DeleteProfileSection(listing);
-    for (const auto& [key, value] : ordered) sound = sound && WriteProfileText(listing, key, value);
+    sound = file.DeleteSection(listing);
+    for (const auto& [key, value] : ordered) sound = sound && file.Write(listing, key, value);
   }
   if (!sound) {
     update.Abandon();
@@ -404,29 +387,29 @@ Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platfor
   if (Result refused = CheckDeletable(registry, entry); !refused.Ok()) return refused;
 
   ListSnapshot list(registry);
-  SelectSecondProfile(registry.SpoolerFile);
-  ProfileUpdate update;
-  if (Result started = StartUpdate(registry, update, entry, true); !started.Ok()) return started;
+  const ProfileFile file(registry.SpoolerFile);
+  ProfileUpdate update(file);
+  if (Result started = StartUpdate(registry, file, update, entry, true); !started.Ok()) return started;
   // The file's default may name the device though the list read earlier
   // did not mark it (another process made it the default meanwhile).
   DeviceEntry removed = entry;
   const std::string defaultSection = zeq::DefaultSectionOf(entry.Type);
-  if (!defaultSection.empty() && EqualsNoCase(ReadProfileText(defaultSection, "Computer"), entry.Computer) &&
-      EqualsNoCase(ReadProfileText(defaultSection, "Queue"), entry.Queue)) {
+  if (!defaultSection.empty() && EqualsNoCase(file.Read(defaultSection, "Computer"), entry.Computer) &&
+      EqualsNoCase(file.Read(defaultSection, "Queue"), entry.Queue)) {
     removed.IsDefault = true;
   }
   if (taken) {
     taken->device = entry;
-    taken->values = ValuesOfDevice(entry);
-    taken->listingOrder = ReadAllProfileKeys(zeq::ComputerSection(entry.Computer));
+    taken->values = ValuesOfDevice(file, entry);
+    taken->listingOrder = file.AllKeys(zeq::ComputerSection(entry.Computer));
     taken->shared = !entry.IsRemote && !entry.DBFolderRemote.empty();
   }
   // A remote device's definition was copied in by its connect and goes with it.
-  bool sound = !entry.IsRemote || DeleteProfileSection(zeq::DeviceSection(entry.Computer, entry.Queue));
+  bool sound = !entry.IsRemote || file.DeleteSection(zeq::DeviceSection(entry.Computer, entry.Queue));
   // The last used queue would name nothing once the device is gone (the
   // check's repair empties it in the same way).
-  if (sound && ReadProfileText(zeq::kGeneral, "LastComputerQueue") == LastQueueValue(entry)) {
-    sound = WriteProfileText(zeq::kGeneral, "LastComputerQueue", "");
+  if (sound && file.Read(zeq::kGeneral, "LastComputerQueue") == LastQueueValue(entry)) {
+    sound = file.Write(zeq::kGeneral, "LastComputerQueue", "");
   }
   if (!sound || RemoveDevice(registry, removed) == kRemoveFailed) {
     update.Abandon();
@@ -465,8 +448,8 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
   const DeviceEntry entry = device;
   if (ListedEntry(registry, entry) == nullptr) return Refused(Outcome::NoSuchDevice, entry.DisplayName());
   ListSnapshot list(registry);
-  SelectSecondProfile(registry.SpoolerFile);
-  ProfileUpdate update;
+  const ProfileFile file(registry.SpoolerFile);
+  ProfileUpdate update(file);
   // A default naming a device removed meanwhile would name nothing. The
   // generic driver is no listed device: its own section makes it present.
   if (IsGenericDriverEntry(entry)) {
@@ -474,17 +457,16 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
       (void)update.Commit();
       return NotWritten(registry.SpoolerFile, update);
     }
-    if (ReadProfileKeys(LoadText(text_id::kGenericDriver)).empty()) {
+    if (file.Keys(LoadText(text_id::kGenericDriver)).empty()) {
       update.Abandon();
       return Refused(Outcome::NoSuchDevice, entry.DisplayName());
     }
-  } else if (Result started = StartUpdate(registry, update, entry, true); !started.Ok()) {
+  } else if (Result started = StartUpdate(registry, file, update, entry, true); !started.Ok()) {
     return started;
   }
   bool sound = SetDefault(registry, entry) != kSetDefaultFailed;
   if (sound && recordLastQueue) {
-    SelectSecondProfile(registry.SpoolerFile);
-    sound = WriteProfileText(zeq::kGeneral, "LastComputerQueue", LastQueueValue(entry));
+    sound = file.Write(zeq::kGeneral, "LastComputerQueue", LastQueueValue(entry));
   }
   if (!sound) {
     update.Abandon();
@@ -499,9 +481,9 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
   // profile; when that is another file, it learns the last queue too.
   const std::string named = recordLastQueue ? ReadSpoolerFileLocation() : std::string();
   if (!named.empty() && named != registry.SpoolerFile && platform::Files().Exists(named)) {
-    SelectSecondProfile(named);
-    ProfileUpdate other;
-    if (!WriteProfileText(zeq::kGeneral, "LastComputerQueue", LastQueueValue(entry)) || !other.Commit()) {
+    const ProfileFile suites(named);
+    ProfileUpdate other(suites);
+    if (!suites.Write(zeq::kGeneral, "LastComputerQueue", LastQueueValue(entry)) || !other.Commit()) {
       return NotWritten(named, other);
     }
   }
@@ -540,17 +522,16 @@ Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSet
   CopyServerChoice(device, changed);
   const bool driverChanged = edited.CDriver != current.CDriver;
 
-  SelectSecondProfile(registry.SpoolerFile);
-  ProfileUpdate update;
+  const ProfileFile file(registry.SpoolerFile);
+  ProfileUpdate update(file);
   // Settings of a device removed meanwhile would bring half of it back.
-  if (Result started = StartUpdate(registry, update, changed, true); !started.Ok()) return started;
+  if (Result started = StartUpdate(registry, file, update, changed, true); !started.Ok()) return started;
   if (driverChanged) {
     // A loaded device carries no server choice: it starts from the server
     // the file names, which a driver that sets none (a printer) keeps.
     const bool chosen = changed.UseGerberServer || changed.UseVantJetServer || changed.UseLectraServer ||
                         changed.UseRawPrintServer || changed.UseCustomServer;
-    if (!chosen)
-      TakeStoredServer(changed, ReadProfileText(zeq::DeviceSection(changed.Computer, changed.Queue), "Server"));
+    if (!chosen) TakeStoredServer(changed, file.Read(zeq::DeviceSection(changed.Computer, changed.Queue), "Server"));
     wizard::SetServerFlagsFromDriver(changed, edited.CDriver);
   }
   // Only what changed is written: every other value stays as stored.
@@ -582,13 +563,13 @@ Result OfferUnreachableRemoval(DeviceRegistry& registry, platform::Prompter* pro
 std::vector<OfflineDevice> OfflineDevices(const DeviceRegistry& registry) {
   std::vector<OfflineDevice> devices;
   std::vector<std::string> seen;
-  SelectSecondProfile(registry.SpoolerFile);
+  const ProfileFile file(registry.SpoolerFile);
   for (const std::string& computer : registry.UnreachableComputers) {
     if (std::find(seen.begin(), seen.end(), computer) != seen.end()) continue;
     seen.push_back(computer);
     const std::string section = zeq::ComputerSection(computer);
-    for (const std::string& queue : ReadAllProfileKeys(section)) {
-      const std::string listed = ReadProfileText(section, queue);
+    for (const std::string& queue : file.AllKeys(section)) {
+      const std::string listed = file.Read(section, queue);
       if (listed.empty() || (!registry.Kind.empty() && !EqualsNoCase(listed, registry.Kind))) continue;
       devices.push_back({computer, queue});
     }
@@ -620,19 +601,44 @@ void ReloadDevices(DeviceRegistry& registry, const std::vector<std::string>& fil
 
 void CloseManager(const DeviceRegistry& registry) { TellChanges(registry); }
 
-Result FinishSession(wizard::WizardSession& session) {
+Result FinishSession(wizard::WizardSession& session, platform::Prompter* prompter) {
   DeviceRegistry* registry = session.Registry();
   DeviceEntry* entry = session.CurrentEntry();
   if (registry == nullptr || entry == nullptr || !session.DeviceReady()) return Refused(Outcome::NotReady, {});
   if (entry->IsRemote) return ConnectRemoteQueue(*registry, *entry);
   static const CommSettings kNoSettings;
-  return AddLocalDevice(*registry, *entry, session.Settings() ? *session.Settings() : kNoSettings, session.Made());
+  const CommSettings& settings = session.Settings() ? *session.Settings() : kNoSettings;
+  const wizard::QueuePlan* plan = session.Plan();
+  if (plan == nullptr) return AddLocalDevice(*registry, *entry, settings, session.Made());
+  // Nothing is made before the file may be written.
+  if (Result guard = manager::CheckSpoolerFileWritable(*registry, prompter); !guard.Ok()) return guard;
+  if (Result made = CarryOutQueuePlan(*plan, *entry, *session.Made(), prompter); !made.Ok()) return made;
+  return AddLocal(*registry, *entry, settings, session.Made(), nullptr, true);
 }
 
 void Tell(const Result& result, platform::Prompter* prompter) {
   if (result.Ok() || prompter == nullptr) return;
-  prompter->Ask({MessageOf(result), ShownText(text_id::kError), platform::Buttons::Ok, platform::Icon::None,
-                 platform::Answer::Ok});
+  const std::string message = MessageOf(result);
+  if (message.empty()) return;
+  // The queue folder's refusals keep the caption and the icon of the page
+  // whose plan they refuse.
+  struct Box {
+    Outcome outcome;
+    int caption;
+    platform::Icon icon;
+  };
+  static constexpr Box kBoxes[] = {
+      {Outcome::QueueFolderRefused, kQueueFolderCaption, platform::Icon::Error},
+      {Outcome::QueueFolderIllegal, kQueueFolderCaption, platform::Icon::Error},
+      {Outcome::QueueFolderNotMade, kQueueFolderCaption, platform::Icon::None},
+      {Outcome::QueueFolderInUse, kQueueFolderCaption, platform::Icon::Error},
+      {Outcome::ShareNameTaken, text_id::kShareFolder, platform::Icon::None},
+  };
+  Box box{result.outcome, text_id::kError, platform::Icon::None};
+  for (const Box& b : kBoxes) {
+    if (b.outcome == result.outcome) box = b;
+  }
+  prompter->Ask({message, ShownText(box.caption), platform::Buttons::Ok, box.icon, platform::Answer::Ok});
 }
 
 }  // namespace outrig::manager

@@ -25,9 +25,8 @@ bool ReadDeviceCommSettings(CommSettings& record, const DeviceEntry& device, con
                                                            : zeq::DeviceSection(device.Computer, device.Queue);
   if (!device.IsRemote) return ReadCommSettings(record, section, spoolerFile);
   // A computer reached by its address names the device under its own name.
-  const std::string file = zeq::RemoteSpoolerFile(device.Computer);
-  SelectSecondProfile(file);
-  return ReadCommSettings(record, PeerDeviceSection(device.Computer, device.Queue), file);
+  const std::string path = zeq::RemoteSpoolerFile(device.Computer);
+  return ReadCommSettings(record, PeerDeviceSection(ProfileFile(path), device.Computer, device.Queue), path);
 }
 
 CommSettings* GetDeviceCommSettings(DeviceRegistry& registry, const DeviceEntry* device) {
@@ -41,13 +40,13 @@ bool WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& recor
                              const std::string& queue) {
   registry.RaiseChangeLevel(kCommSettingsChanged);
   if (!IsStorableDeviceName(computer) || !IsStorableQueueName(queue)) return false;
-  SelectSecondProfile(registry.SpoolerFile);
-  ProfileUpdate update;
+  const ProfileFile file(registry.SpoolerFile);
+  ProfileUpdate update(file);
   const std::string computerSection = zeq::ComputerSection(computer);
-  WriteProfileText(computerSection, queue, FormatPattern(LoadText(text_id::kQueueOnPort), {queue, record.Line}));
+  file.Write(computerSection, queue, FormatPattern(LoadText(text_id::kQueueOnPort), {queue, record.Line}));
   // Only plotters and engravers keep the serial line's keys.
   const bool serialKeys = EqualsNoCase(registry.Kind, zeq::kPlot) || EqualsNoCase(registry.Kind, zeq::kEngrave);
-  WriteCommSettings(record, computerSection + "\\" + queue, serialKeys);
+  WriteCommSettings(file, record, computerSection + "\\" + queue, serialKeys);
   return update.Commit();
 }
 
@@ -55,14 +54,14 @@ bool WriteChangedDeviceCommSettings(DeviceRegistry& registry, const CommSettings
                                     const std::string& computer, const std::string& queue, bool relabel) {
   registry.RaiseChangeLevel(kCommSettingsChanged);
   if (!IsStorableDeviceName(computer) || !IsStorableQueueName(queue)) return false;
-  SelectSecondProfile(registry.SpoolerFile);
-  ProfileUpdate update;
+  const ProfileFile file(registry.SpoolerFile);
+  ProfileUpdate update(file);
   const std::string computerSection = zeq::ComputerSection(computer);
   const bool serialKeys = EqualsNoCase(registry.Kind, zeq::kPlot) || EqualsNoCase(registry.Kind, zeq::kEngrave);
   // The queue's line in the computer section names its port: it changes
   // with the port, or when the device's definition was written again.
-  if (WriteChangedCommSettings(before, after, computerSection + "\\" + queue, serialKeys) || relabel) {
-    WriteProfileText(computerSection, queue, FormatPattern(LoadText(text_id::kQueueOnPort), {queue, after.Line}));
+  if (WriteChangedCommSettings(file, before, after, computerSection + "\\" + queue, serialKeys) || relabel) {
+    file.Write(computerSection, queue, FormatPattern(LoadText(text_id::kQueueOnPort), {queue, after.Line}));
   }
   return update.Commit();
 }

@@ -22,10 +22,10 @@ DeviceDefinition::DeviceDefinition(const std::string& queue, const std::string& 
       queue_(queue) {}
 
 void ReadDefinition(DeviceDefinition& definition) {
-  SelectSecondProfile(definition.SourceFile);
-  definition.SourceSection = PeerDeviceSection(definition.computer_, definition.queue_);
+  const ProfileFile file(definition.SourceFile);
+  definition.SourceSection = PeerDeviceSection(file, definition.computer_, definition.queue_);
   for (std::size_t i = 0; i < kDefinitionKeys.size(); ++i) {
-    definition.Values[i] = ReadProfileText(definition.SourceSection, kDefinitionKeys[i], "", kValueBuffer);
+    definition.Values[i] = file.Read(definition.SourceSection, kDefinitionKeys[i], "", kValueBuffer);
   }
 }
 
@@ -38,10 +38,10 @@ bool WriteDefinition(const DeviceDefinition& definition) {
   for (std::size_t i = 0; i < kDefinitionKeys.size(); ++i) {
     if (!IsSafeValue(kDefinitionKeys[i], definition.Values[i])) return false;
   }
-  SelectSecondProfile(definition.TargetFile);
-  ProfileUpdate update;
+  const ProfileFile file(definition.TargetFile);
+  ProfileUpdate update(file);
   for (std::size_t i = 0; i < kDefinitionKeys.size(); ++i) {
-    WriteProfileText(definition.Section, kDefinitionKeys[i], definition.Values[i]);
+    file.Write(definition.Section, kDefinitionKeys[i], definition.Values[i]);
   }
   return update.Commit();
 }

@@ -17,6 +17,7 @@ namespace platform {
 class Prompter;
 }
 struct CommSettings;
+class ProfileFile;
 
 struct DeviceEntry {
   // The server choice: set by the communication page, consumed by WriteDevice.
@@ -137,13 +138,13 @@ int Load(DeviceRegistry& registry);
                                     text::Phrase* why = nullptr);
 bool AddGenericDriverEntry(DeviceRegistry& registry);
 std::string RemoteSpoolerFilePath(const DeviceEntry& entry);
-// The device section of `queue` in the selected file of the computer reached
+// The device section of `queue` in `file`, the file of the computer reached
 // as `computer`: "\\COMPUTER\QUEUE" when the file holds it, else the one
 // under the name the file gives its own computer, so that a computer reached
 // by its address or DNS name is read as its own file names it.
-std::string PeerDeviceSection(const std::string& computer, const std::string& queue);
-// The name the selected file gives its own computer; "" for none.
-std::string OwnComputerOfSelectedFile();
+std::string PeerDeviceSection(const ProfileFile& file, const std::string& computer, const std::string& queue);
+// The name `file` gives its own computer; "" for none.
+std::string OwnComputerOf(const ProfileFile& file);
 
 // Saving, defaults and removal. Each operation writes the file once, all of
 // its keys together or none of them (a killed process leaves no half device).

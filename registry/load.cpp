@@ -23,17 +23,17 @@ bool IsThisComputer(const std::string& name, const std::string& computersValue, 
 }
 
 // Reads `key` of `section` into `field`; false when the value is empty.
-bool ReadRequired(const std::string& section, const char* key, std::string& field) {
-  field = ReadProfileText(section, key);
+bool ReadRequired(const ProfileFile& file, const std::string& section, const char* key, std::string& field) {
+  field = file.Read(section, key);
   return !field.empty();
 }
 
 // Another computer's file is data: a value of its device section that would
 // name a file or a program here is taken only in the form IsSafeValue allows;
 // any other value is carried as it is. The reason of the first that is not.
-std::optional<text::Phrase> UnsafeValueOf(const std::string& section) {
+std::optional<text::Phrase> UnsafeValueOf(const ProfileFile& file, const std::string& section) {
   for (const std::string& key : KeysNamingFiles()) {
-    const std::string value = ReadProfileText(section, key);
+    const std::string value = file.Read(section, key);
     if (IsSafeValue(key, value)) continue;
     return UseOfValue(key) == ValueUse::Program
                ? text::Phrase{SHOWN_TEXT("Core", "its %1 '%2' is not a bare program name, and a program is run by it"),
@@ -47,10 +47,10 @@ std::optional<text::Phrase> UnsafeValueOf(const std::string& section) {
 // What reading a device from its own computer's file came to.
 struct RemoteRead {
   bool loaded = false;
-  bool remoteSelected = false;      // the remote file is the selected profile
-  bool refused = false;             // a value would be used unsafely
-  bool otherKind = false;           // the device is of another kind than the list
-  std::optional<text::Phrase> why;  // set when the computer answered and the device did not load
+  std::optional<ProfileFile> remote;  // the remote file, when it could be opened
+  bool refused = false;               // a value would be used unsafely
+  bool otherKind = false;             // the device is of another kind than the list
+  std::optional<text::Phrase> why;    // set when the computer answered and the device did not load
 };
 
 RemoteRead ReadRemote(const DeviceRegistry& registry, DeviceEntry& entry) {
@@ -59,10 +59,9 @@ RemoteRead ReadRemote(const DeviceRegistry& registry, DeviceEntry& entry) {
   if (path.empty() || entry.Queue.empty()) return r;
   if (!platform::Files().CanOpenForReading(path)) return r;
 
-  SelectSecondProfile(path);
-  r.remoteSelected = true;
-  const std::string section = PeerDeviceSection(entry.Computer, entry.Queue);
-  const std::string type = ReadProfileText(section, "Type");
+  const ProfileFile& file = r.remote.emplace(path);
+  const std::string section = PeerDeviceSection(file, entry.Computer, entry.Queue);
+  const std::string type = file.Read(section, "Type");
   if (type.empty()) {
     r.why = text::Phrase{SHOWN_TEXT("Core", "the file of computer %1 no longer holds the device section %2"),
                          {entry.Computer, section}};
@@ -79,11 +78,11 @@ RemoteRead ReadRemote(const DeviceRegistry& registry, DeviceEntry& entry) {
                                    {"DriverName", &entry.DriverName},
                                    {"MachineModel", &entry.MachineModel}});
   for (const auto& [key, field] : required) {
-    if (ReadRequired(section, key, *field)) continue;
+    if (ReadRequired(file, section, key, *field)) continue;
     r.why = text::Phrase{SHOWN_TEXT("Core", "the file of computer %1 gives it no %2"), {entry.Computer, key}};
     return r;
   }
-  if ((r.why = UnsafeValueOf(section))) {
+  if ((r.why = UnsafeValueOf(file, section))) {
     r.refused = true;
     return r;
   }
@@ -98,15 +97,14 @@ struct ComputerListing {
   std::vector<std::string> queues;
 };
 
-// Everything Load needs from the registry's own file, selected now, about
-// its computers.
-std::vector<ComputerListing> ReadComputers() {
+// Everything Load needs from the registry's own file about its computers.
+std::vector<ComputerListing> ReadComputers(const ProfileFile& file) {
   std::vector<ComputerListing> computers;
-  for (const auto& name : ReadAllProfileKeys(zeq::kComputers)) {
+  for (const auto& name : file.AllKeys(zeq::kComputers)) {
     ComputerListing c;
     c.name = name;
-    c.value = ReadProfileText(zeq::kComputers, name);
-    c.queues = ReadAllProfileKeys(zeq::ComputerSection(name));
+    c.value = file.Read(zeq::kComputers, name);
+    c.queues = file.AllKeys(zeq::ComputerSection(name));
     computers.push_back(std::move(c));
   }
   return computers;
@@ -127,16 +125,16 @@ std::vector<std::string> RemoteFilesToFetch(const std::vector<ComputerListing>& 
 }
 
 // `keys`: room for the device's section, reused from one device to the next.
-void LoadLocalQueue(DeviceRegistry& registry, const std::string& name, const std::string& queue, bool isDefault,
-                    ProfileKeys& keys) {
+void LoadLocalQueue(const ProfileFile& file, DeviceRegistry& registry, const std::string& name,
+                    const std::string& queue, bool isDefault, ProfileKeys& keys) {
   const std::string section = zeq::DeviceSection(name, queue);
   // The whole section in one read: a load of many devices reads most of its keys.
-  ReadProfileSection(section, keys);
+  file.Section(section, keys);
   const std::string& type = ProfileValue(keys, "Type");
   if (type.empty() || !KindAccepts(registry.Kind, type)) return;
   // A registry of another computer's folder holds that computer's data.
   if (platform::IsNetworkPath(registry.SpoolerFile)) {
-    if (std::optional<text::Phrase> why = UnsafeValueOf(section)) {
+    if (std::optional<text::Phrase> why = UnsafeValueOf(file, section)) {
       registry.Withheld.push_back({name, queue, std::move(*why)});
       return;
     }
@@ -150,7 +148,9 @@ void LoadLocalQueue(DeviceRegistry& registry, const std::string& name, const std
   if (isDefault) registry.SetDefaultEntry(entry);
 }
 
-void LoadRemoteQueue(DeviceRegistry& registry, const std::string& name, const std::string& queue, bool isDefault) {
+// `own`: the registry's own file.
+void LoadRemoteQueue(const ProfileFile& own, DeviceRegistry& registry, const std::string& name,
+                     const std::string& queue, bool isDefault) {
   DeviceEntry entry(name, queue, isDefault, true, std::string());
   RemoteRead r = ReadRemote(registry, entry);
   if (r.loaded) {
@@ -163,20 +163,19 @@ void LoadRemoteQueue(DeviceRegistry& registry, const std::string& name, const st
     // The computer answered and the device is not offered: it is listed with
     // what keeps it out, unless this list's own file names it as a queue of
     // another kind (the line is a kind word, or "QUEUE on PORT").
-    SelectSecondProfile(registry.SpoolerFile);
-    const std::string ownLine = ReadProfileText(zeq::ComputerSection(name), queue);
+    own.Recheck();
+    const std::string ownLine = own.Read(zeq::ComputerSection(name), queue);
     const bool kindWord = EqualsNoCase(ownLine, zeq::kPlot) || EqualsNoCase(ownLine, zeq::kPrint) ||
                           EqualsNoCase(ownLine, zeq::kEngrave) || EqualsNoCase(ownLine, zeq::kRip);
     if (r.refused || !kindWord || KindAccepts(registry.Kind, ownLine)) {
       registry.Withheld.push_back({name, queue, std::move(*r.why)});
     }
     if (r.refused) return;
-    SelectSecondProfile(zeq::RemoteSpoolerFile(name));
   }
-  // The queue's line is read from whichever file is selected now: the
-  // remote file when it opened, else the registry's own.
-  if (!r.remoteSelected) SelectSecondProfile(registry.SpoolerFile);
-  const std::string listed = ReadProfileText(zeq::ComputerSection(name), queue);
+  // The queue's line is read from the remote file when it opened, else from
+  // the registry's own.
+  if (!r.remote) own.Recheck();
+  const std::string listed = (r.remote ? *r.remote : own).Read(zeq::ComputerSection(name), queue);
   if (!listed.empty() && KindAccepts(registry.Kind, listed)) registry.UnreachableComputers.push_back(name);
 }
 
@@ -184,18 +183,18 @@ void LoadRemoteQueue(DeviceRegistry& registry, const std::string& name, const st
 
 std::string RemoteSpoolerFilePath(const DeviceEntry& entry) { return zeq::RemoteSpoolerFile(entry.Computer); }
 
-std::string OwnComputerOfSelectedFile() {
-  for (const auto& name : ReadAllProfileKeys(zeq::kComputers)) {
-    if (ReadProfileText(zeq::kComputers, name) == zeq::kLocal) return name;
+std::string OwnComputerOf(const ProfileFile& file) {
+  for (const auto& name : file.AllKeys(zeq::kComputers)) {
+    if (file.Read(zeq::kComputers, name) == zeq::kLocal) return name;
   }
   return {};
 }
 
-std::string PeerDeviceSection(const std::string& computer, const std::string& queue) {
+std::string PeerDeviceSection(const ProfileFile& file, const std::string& computer, const std::string& queue) {
   const std::string asReached = zeq::DeviceSection(computer, queue);
-  if (!ReadProfileText(asReached, "Type").empty()) return asReached;
-  const std::string own = OwnComputerOfSelectedFile();
-  if (own.empty() || !IsStorableDeviceName(own) || ReadProfileText(zeq::ComputerSection(own), queue).empty()) {
+  if (!file.Read(asReached, "Type").empty()) return asReached;
+  const std::string own = OwnComputerOf(file);
+  if (own.empty() || !IsStorableDeviceName(own) || file.Read(zeq::ComputerSection(own), queue).empty()) {
     return asReached;
   }
   return zeq::DeviceSection(own, queue);
@@ -214,11 +213,11 @@ bool AddGenericDriverEntry(DeviceRegistry& registry) {
   if (!files.CanOpenForReading(folder + "/hpgl.cnf") || !files.CanOpenForReading(folder + "/hpgl.pst")) {
     return false;
   }
-  SelectSecondProfile(registry.SpoolerFile);
-  const std::string type = ReadProfileText(zeq::kGenericDriver, "Type");
+  const ProfileFile file(registry.SpoolerFile);
+  const std::string type = file.Read(zeq::kGenericDriver, "Type");
   if (type.empty() || !KindAccepts(registry.Kind, type)) return false;
-  const std::string driverName = ReadProfileText(zeq::kGenericDriver, "DriverName");
-  const std::string machineModel = ReadProfileText(zeq::kGenericDriver, "MachineModel");
+  const std::string driverName = file.Read(zeq::kGenericDriver, "DriverName");
+  const std::string machineModel = file.Read(zeq::kGenericDriver, "MachineModel");
   if (driverName.empty() || machineModel.empty()) return false;
 
   std::string queueFolder = QueueRootFolder();
@@ -249,16 +248,16 @@ int Load(DeviceRegistry& registry) {
   }
   AddGenericDriverEntry(registry);
 
-  SelectSecondProfile(registry.SpoolerFile);
+  const ProfileFile file(registry.SpoolerFile);
   const std::string defaultSection = zeq::DefaultSectionOf(registry.Kind);
   std::string defaultComputer;
   std::string defaultQueue;
   if (!defaultSection.empty()) {
-    defaultComputer = ReadProfileText(defaultSection, "Computer");
-    defaultQueue = ReadProfileText(defaultSection, "Queue");
+    defaultComputer = file.Read(defaultSection, "Computer");
+    defaultQueue = file.Read(defaultSection, "Queue");
   }
 
-  const std::vector<ComputerListing> computers = ReadComputers();
+  const std::vector<ComputerListing> computers = ReadComputers(file);
   if (platform::IsNetworkPath(registry.SpoolerFile)) {
     for (const auto& c : computers) {
       if (c.value == zeq::kLocal && registry.OwnComputer.empty()) registry.OwnComputer = c.name;
@@ -275,21 +274,21 @@ int Load(DeviceRegistry& registry) {
   std::size_t listed = registry.Entries.size();
   for (const auto& c : computers) listed += c.queues.size();
   registry.Entries.reserve(listed);
-  // The own file is selected again only after another computer's file was:
-  // each select of a file written a moment ago reads it again to compare.
-  bool ownFileSelected = true;
+  // The own file is checked again only after another computer's file was:
+  // each check of a file written a moment ago reads it again to compare.
+  bool ownFileChecked = true;
   ProfileKeys keys;
   for (const auto& c : computers) {
-    if (!ownFileSelected) SelectSecondProfile(registry.SpoolerFile);
-    ownFileSelected = true;
+    if (!ownFileChecked) file.Recheck();
+    ownFileChecked = true;
     const bool local = IsThisComputer(c.name, c.value, thisName);
     for (const auto& queue : c.queues) {
       const bool isDefault = !defaultQueue.empty() && defaultQueue == queue && defaultComputer == c.name;
       if (local) {
-        LoadLocalQueue(registry, c.name, queue, isDefault, keys);
+        LoadLocalQueue(file, registry, c.name, queue, isDefault, keys);
       } else {
-        LoadRemoteQueue(registry, c.name, queue, isDefault);
-        ownFileSelected = false;
+        LoadRemoteQueue(file, registry, c.name, queue, isDefault);
+        ownFileChecked = false;
       }
     }
   }

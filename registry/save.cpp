@@ -51,41 +51,41 @@ std::string BackupPathOf(const std::string& file) {
 
 namespace {
 
-// The keys of one device, into the selected file.
-void WriteDeviceKeys(const DeviceRegistry& registry, const DeviceEntry& entry) {
+// The keys of one device, into `file`.
+void WriteDeviceKeys(const ProfileFile& file, const DeviceRegistry& registry, const DeviceEntry& entry) {
   const std::string& name = entry.Computer;
   const std::string computerSection = zeq::ComputerSection(name);
-  WriteProfileText(zeq::kComputers, name, entry.IsRemote ? "" : zeq::kLocal);
-  WriteProfileText(computerSection, entry.Queue, entry.Type);
+  file.Write(zeq::kComputers, name, entry.IsRemote ? "" : zeq::kLocal);
+  file.Write(computerSection, entry.Queue, entry.Type);
   const bool printList = EqualsNoCase(registry.Kind, zeq::kPrint);
   // A key without a name cannot be stored; an entry without a RIP queue has none.
-  if (printList && !entry.RipQueue.empty()) WriteProfileText(computerSection, entry.RipQueue, zeq::kRip);
+  if (printList && !entry.RipQueue.empty()) file.Write(computerSection, entry.RipQueue, zeq::kRip);
   if (entry.IsRemote) return;
 
   const std::string section = zeq::DeviceSection(name, entry.Queue);
-  WriteProfileText(section, "Type", entry.Type);
-  WriteProfileText(section, "DBFolder", entry.DBFolder);
+  file.Write(section, "Type", entry.Type);
+  file.Write(section, "DBFolder", entry.DBFolder);
   if (entry.DBFolderRemote.empty()) {
-    DeleteProfileKey(section, "DBFolderRemote");
+    file.DeleteKey(section, "DBFolderRemote");
   } else {
-    WriteProfileText(section, "DBFolderRemote", entry.DBFolderRemote);
+    file.Write(section, "DBFolderRemote", entry.DBFolderRemote);
   }
-  WriteProfileText(section, "DriverName", entry.DriverName);
-  WriteProfileText(section, "MachineModel", entry.MachineModel);
-  WriteProfileText(section, "Server", ServerOf(entry));
+  file.Write(section, "DriverName", entry.DriverName);
+  file.Write(section, "MachineModel", entry.MachineModel);
+  file.Write(section, "Server", ServerOf(entry));
   if (entry.Type != zeq::kPrint) return;
 
-  WriteProfileText(section, "ModelPath", entry.ModelPath);
-  WriteProfileText(section, "RipQueue", entry.RipQueue);
+  file.Write(section, "ModelPath", entry.ModelPath);
+  file.Write(section, "RipQueue", entry.RipQueue);
   if (registry.RipLayout == 2) {
-    WriteProfileText(section, "Server", zeq::kRipServer);
+    file.Write(section, "Server", zeq::kRipServer);
     return;
   }
-  WriteProfileText(section, "Server", zeq::kRawPrintServer);
+  file.Write(section, "Server", zeq::kRawPrintServer);
   const std::string ripSection = section + "_Rip";
-  WriteProfileText(ripSection, "Type", zeq::kRip);
-  WriteProfileText(ripSection, "Server", zeq::kRipServer);
-  WriteProfileText(ripSection, "DBFolder", entry.DBFolder);
+  file.Write(ripSection, "Type", zeq::kRip);
+  file.Write(ripSection, "Server", zeq::kRipServer);
+  file.Write(ripSection, "DBFolder", entry.DBFolder);
 }
 
 // Every name of `entry` that becomes a key or a section part.
@@ -108,9 +108,9 @@ void TakeStoredServer(DeviceEntry& entry, const std::string& server) {
 
 bool WriteDevice(DeviceRegistry& registry, const DeviceEntry& entry) {
   if (!NamesStorable(entry)) return false;
-  SelectSecondProfile(registry.SpoolerFile);
-  ProfileUpdate update;
-  WriteDeviceKeys(registry, entry);
+  const ProfileFile file(registry.SpoolerFile);
+  ProfileUpdate update(file);
+  WriteDeviceKeys(file, registry, entry);
   return update.Commit();
 }
 
@@ -137,23 +137,23 @@ int RemoveDevice(DeviceRegistry& registry, const DeviceEntry& device) {
   const DeviceEntry entry = device;
   const std::string computerSection = zeq::ComputerSection(entry.Computer);
   const bool isPrint = EqualsNoCase(entry.Type, zeq::kPrint);
-  SelectSecondProfile(registry.SpoolerFile);
+  const ProfileFile file(registry.SpoolerFile);
   {
-    ProfileUpdate update;
-    DeleteProfileKey(computerSection, entry.Queue);
-    if (isPrint && !entry.RipQueue.empty()) DeleteProfileKey(computerSection, entry.RipQueue);
+    ProfileUpdate update(file);
+    file.DeleteKey(computerSection, entry.Queue);
+    if (isPrint && !entry.RipQueue.empty()) file.DeleteKey(computerSection, entry.RipQueue);
     // The whole list: a long first queue name must not pass for an empty section.
-    if (ReadAllProfileKeys(computerSection).empty()) {
-      DeleteProfileSection(computerSection);
-      DeleteProfileKey(zeq::kComputers, entry.Computer);
+    if (file.AllKeys(computerSection).empty()) {
+      file.DeleteSection(computerSection);
+      file.DeleteKey(zeq::kComputers, entry.Computer);
     }
     if (entry.IsDefault) {
       const std::string defaultSection = zeq::DefaultSectionOf(entry.Type);
-      if (!defaultSection.empty()) DeleteProfileSection(defaultSection);
+      if (!defaultSection.empty()) file.DeleteSection(defaultSection);
     }
     if (!entry.IsRemote) {
-      DeleteProfileSection(zeq::DeviceSection(entry.Computer, entry.Queue));
-      if (isPrint && !entry.RipQueue.empty()) DeleteProfileSection(zeq::DeviceSection(entry.Computer, entry.RipQueue));
+      file.DeleteSection(zeq::DeviceSection(entry.Computer, entry.Queue));
+      if (isPrint && !entry.RipQueue.empty()) file.DeleteSection(zeq::DeviceSection(entry.Computer, entry.RipQueue));
     }
     // The list keeps the device while the file does.
     if (!update.Commit()) return kRemoveFailed;
@@ -176,14 +176,14 @@ int RemoveDevice(DeviceRegistry& registry, const DeviceEntry& device) {
 
 int SetDefault(DeviceRegistry& registry, const DeviceEntry& device) {
   const DeviceEntry entry = device;
-  SelectSecondProfile(registry.SpoolerFile);
+  const ProfileFile file(registry.SpoolerFile);
   // What the list held, to put back when the file refuses the change.
   std::vector<bool> wasDefault;
   for (const auto& e : registry.Entries) wasDefault.push_back(e.IsDefault);
   std::unique_ptr<DeviceEntry> oldDefault =
       registry.DefaultEntry ? std::make_unique<DeviceEntry>(*registry.DefaultEntry) : nullptr;
 
-  ProfileUpdate update;
+  ProfileUpdate update(file);
   int previous = -1;
   bool found = false;
   for (int i = 0; i < registry.DeviceCount(); ++i) {
@@ -200,8 +200,8 @@ int SetDefault(DeviceRegistry& registry, const DeviceEntry& device) {
     registry.SetDefaultEntry(e);
     const std::string section = zeq::DefaultSectionOf(e.Type);
     if (!section.empty()) {
-      WriteProfileText(section, "Computer", e.Computer);
-      WriteProfileText(section, "Queue", e.Queue);
+      file.Write(section, "Computer", e.Computer);
+      file.Write(section, "Queue", e.Queue);
     }
     if (previous > -1) break;
     found = true;
@@ -221,7 +221,7 @@ int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner, st
   const std::string backup = BackupPathOf(registry.SpoolerFile);
   if (!backup.empty()) platform::Files().CopyFile(registry.SpoolerFile, backup, true);
 
-  SelectSecondProfile(registry.SpoolerFile);
+  const ProfileFile file(registry.SpoolerFile);
   std::vector<std::string> asked;
   int result = 1;
   for (const auto& name : registry.UnreachableComputers) {
@@ -239,9 +239,9 @@ int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner, st
     q.defaultAnswer = platform::Answer::No;
     if (owner->Ask(q) != platform::Answer::Yes) continue;
     // One computer at a time: its Computers entry and its section go together.
-    ProfileUpdate update;
-    DeleteProfileKey(zeq::kComputers, name);
-    DeleteProfileSection(zeq::ComputerSection(name));
+    ProfileUpdate update(file);
+    file.DeleteKey(zeq::kComputers, name);
+    file.DeleteSection(zeq::ComputerSection(name));
     if (!update.Commit()) {
       result = kRemovalFailed;
     } else if (removed != nullptr) {
@@ -252,8 +252,8 @@ int OfferComputerRemoval(DeviceRegistry& registry, platform::Prompter* owner, st
 }
 
 bool MarkShared(DeviceRegistry& registry, const std::string& section) {
-  SelectSecondProfile(registry.SpoolerFile);
-  return WriteProfileText(section, "Shared", zeq::kTrue);
+  const ProfileFile file(registry.SpoolerFile);
+  return file.Write(section, "Shared", zeq::kTrue);
 }
 
 bool CheckSpoolerFileWritable(const DeviceRegistry& registry, platform::Prompter* owner) {

@@ -363,10 +363,6 @@
         <translation>Status</translation>
     </message>
     <message>
-        <source>%1 is now the default device: %2</source>
-        <translation>%1 ist jetzt das Standardgerät: %2</translation>
-    </message>
-    <message>
         <source>%1 of %2 devices shown: the filter &quot;%3&quot; hides the others.</source>
         <translation>%1 von %2 Geräten angezeigt: der Filter &quot;%3&quot; blendet die anderen aus.</translation>
     </message>
@@ -377,14 +373,6 @@
     <message>
         <source>%1 was added.</source>
         <translation>%1 wurde hinzugefügt.</translation>
-    </message>
-    <message>
-        <source>the first row was selected when the wizard closed.</source>
-        <translation>die erste Zeile war ausgewählt, als der Assistent geschlossen wurde.</translation>
-    </message>
-    <message>
-        <source>the list had no default device.</source>
-        <translation>die Liste hatte kein Standardgerät.</translation>
     </message>
     <message>
         <source>%1 is now the default device.</source>
@@ -461,6 +449,14 @@
 </context>
 <context>
     <name>Core</name>
+    <message>
+        <source>%1 is now the default device: the list had no default device.</source>
+        <translation>%1 ist jetzt das Standardgerät: die Liste hatte kein Standardgerät.</translation>
+    </message>
+    <message>
+        <source>%1 is now the default device: the first row was selected when the wizard closed.</source>
+        <translation>%1 ist jetzt das Standardgerät: die erste Zeile war ausgewählt, als der Assistent geschlossen wurde.</translation>
+    </message>
     <message>
         <source>no such file or folder</source>
         <translation>keine solche Datei und kein solcher Ordner</translation>
@@ -1573,6 +1569,14 @@
         <source>the folder &apos;%1&apos; above &apos;%2&apos; does not exist: outside the spooler folder only the folder you name is made, not the folders above it; make &apos;%1&apos; yourself or choose a folder that exists</source>
         <translation>der Ordner &apos;%1&apos; über &apos;%2&apos; existiert nicht: außerhalb des Spooler-Ordners wird nur der genannte Ordner angelegt, nicht die Ordner darüber; legen Sie &apos;%1&apos; selbst an oder wählen Sie einen vorhandenen Ordner</translation>
     </message>
+    <message>
+        <source>queue folder &apos;%1&apos; of %2 is not shared, yet other users may read its jobs (on this computer, and over the network where the spooler folder is shared)</source>
+        <translation>der Warteschlangenordner &apos;%1&apos; von %2 ist nicht freigegeben, doch andere Benutzer können seine Aufträge lesen (auf diesem Rechner und über das Netz, wo der Spooler-Ordner freigegeben ist)</translation>
+    </message>
+    <message>
+        <source>let only its owner into the folder &apos;%1&apos;</source>
+        <translation>nur den Eigentümer in den Ordner &apos;%1&apos; lassen</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -2009,6 +2013,10 @@ an diesem Ort abgelegt.</translation>
         <translation>Die Einstellungen von %s wurden nicht gespeichert: %s.</translation>
     </message>
     <message>
+        <source>The queue folder %s is already the queue folder of the device %s; nothing was added.</source>
+        <translation>Der Warteschlangenordner %s ist bereits der Warteschlangenordner des Geräts %s; nichts wurde hinzugefügt.</translation>
+    </message>
+    <message>
         <source>%s is not listed: %s</source>
         <translation>%s ist nicht aufgeführt: %s</translation>
     </message>
@@ -2100,6 +2108,10 @@ an diesem Ort abgelegt.</translation>
 </context>
 <context>
     <name>outrig::app</name>
+    <message>
+        <source>no device was made the default: %1</source>
+        <translation>kein Gerät wurde zum Standardgerät gemacht: %1</translation>
+    </message>
     <message>
         <source>the device&apos;s protocol, as on the communication page</source>
         <translation>das Protokoll des Geräts, wie auf der Kommunikationsseite</translation>

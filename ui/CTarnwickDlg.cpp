@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <exception>
 
+#include "manager/default_rule.h"
 #include "manager/device_operations.h"
 #include "platform/machine/prompter.h"
 #include "resources/string_table.h"
@@ -28,6 +29,7 @@
 #include "ui/CCheckDlg.h"
 #include "ui/CDeviceTestDlg.h"
 #include "ui/CPlotterWizard.h"
+#include "ui/translations.h"
 #include "ui/NetworkTask.h"
 #include "ui/QtPrompter.h"
 #include "ui/ansi_text.h"
@@ -303,14 +305,12 @@ QMenu* CTarnwickDlg::MakeRowMenu() {
   return menu;
 }
 
-void CTarnwickDlg::ShowDefaultRule(const manager::Result& made, bool changed, const QString& why) {
+void CTarnwickDlg::ShowDefaultRule(const manager::Result& made, bool changed, manager::DefaultOccasion occasion) {
   manager::Tell(made, Prompter());
   const DeviceEntry* def = registry_.GetDefaultEntry();
   defaultText_ = def ? FromAnsi(def->DisplayName()) : QString();
   PushFields();
-  if (changed && def) {
-    Say(QCoreApplication::translate("CTarnwickDialog", "%1 is now the default device: %2").arg(defaultText_, why));
-  }
+  if (changed && def) Say(InLanguage(manager::DefaultRuleNews(*def, occasion)));
 }
 
 void CTarnwickDlg::ApplyFilter() {
@@ -717,9 +717,7 @@ void CTarnwickDlg::OnAdd() {
     const manager::Result made =
         manager::ApplyDefaultRule(registry_, manager::DefaultOccasion::WizardClosed, SelectRowDevice(registry_, row),
                                   list->indexOfTopLevelItem(row) == 0, changed);
-    ShowDefaultRule(
-        made, changed,
-        QCoreApplication::translate("CTarnwickDialog", "the first row was selected when the wizard closed."));
+    ShowDefaultRule(made, changed, manager::DefaultOccasion::WizardClosed);
   }
   RememberFile();
 }
@@ -744,8 +742,7 @@ void CTarnwickDlg::OnDelete() {
       if (deleted.Ok()) {
         const int index = list->indexOfTopLevelItem(row);
         delete list->takeTopLevelItem(index);
-        const int left = list->topLevelItemCount();
-        SelectRow(index < left ? index : index - 1);
+        SelectRow(manager::RowAfterDelete(index, list->topLevelItemCount()));
         registry_.RaiseChangeLevel(kDevicesChanged);
         Say(QCoreApplication::translate("CTarnwickDialog", "%1 was deleted; %2 puts it back.")
                 .arg(FromAnsi(device.DisplayName()), undo_->shortcut().toString(QKeySequence::NativeText)));
@@ -765,7 +762,7 @@ void CTarnwickDlg::OnDelete() {
     bool changed = false;
     const manager::Result made = manager::ApplyDefaultRule(registry_, manager::DefaultOccasion::NoDefaultLeft,
                                                            SelectRowDevice(registry_, selected), false, changed);
-    ShowDefaultRule(made, changed, QCoreApplication::translate("CTarnwickDialog", "the list had no default device."));
+    ShowDefaultRule(made, changed, manager::DefaultOccasion::NoDefaultLeft);
   }
   RememberFile();
   list->setFocus();

@@ -115,7 +115,7 @@ class CTarnwickDlg final : public QDialog {
   void Say(const QString& text);
   // After the device manager's own default rule ran: the list marks the
   // default and, when it changed, the status line says why.
-  void ShowDefaultRule(const manager::Result& made, bool changed, const QString& why);
+  void ShowDefaultRule(const manager::Result& made, bool changed, manager::DefaultOccasion occasion);
   // Hides the rows the filter box does not match and says how many.
   void ApplyFilter();
   // Reads the registry and the list again, keeping the selected device.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -42,12 +44,26 @@ constexpr std::size_t kMaxCachedFiles = 32;
 constexpr std::chrono::seconds kSelectionLasts{1};
 
 // A cached copy is always the document of the file's bytes as they are, so
-// its source is what a changed file is compared with.
+// its source is what a changed file is compared with. The copy of a write of
+// this process keeps the bytes it wrote and parses them when a read first
+// needs them: a command that writes the file and ends never reads it again,
+// and a parse costs more than the write itself.
 struct Cached {
   FileStamp stamp;
   bool trusted = false;
   Document doc;
+  std::optional<std::string> unparsed;
 };
+
+Document& DocumentOf(Cached& copy) {
+  if (copy.unparsed) {
+    copy.doc = Document::Adopt(std::move(*copy.unparsed));
+    copy.unparsed.reset();
+  }
+  return copy.doc;
+}
+
+std::string_view SourceOf(const Cached& copy) { return copy.unparsed ? *copy.unparsed : copy.doc.Source(); }
 
 enum class Load { Found, Missing, Failed };
 
@@ -172,14 +188,14 @@ Cached* Current(const std::string& file, Load& load, FileStamp* seen = nullptr) 
   }
   if (!read.exists) read = now;
   load = Load::Found;
-  if (it != cache.end() && it->second.doc.Source() == bytes) {
+  if (it != cache.end() && SourceOf(it->second) == bytes) {
     it->second.stamp = read;
     it->second.trusted = OldEnoughToTrust(read);
     return &it->second;
   }
   Document doc = Document::Adopt(std::move(bytes));
   if (it == cache.end()) it = Insert(file);
-  it->second = Cached{read, OldEnoughToTrust(read), std::move(doc)};
+  it->second = Cached{read, OldEnoughToTrust(read), std::move(doc), std::nullopt};
   return &it->second;
 }
 
@@ -229,10 +245,10 @@ Cached* Selected(std::string_view file) {
 const Document* ReadDocument(std::string_view file) {
   if (const Batch* batch = BatchOf(file)) return &batch->doc;
   if (!UsablePath(file)) return nullptr;
-  const Cached* current = Selected(file);
+  Cached* current = Selected(file);
   Load load;
   if (!current) current = Current(std::string(file), load);
-  return current ? &current->doc : nullptr;
+  return current ? &DocumentOf(*current) : nullptr;
 }
 
 // The default as the profile functions answer it: trailing spaces (not
@@ -323,9 +339,9 @@ bool Store(const std::string& file, Document doc) {
   FileStamp written = platform::Files().Stat(file);
   if (written.exists && !written.isFolder) {
     Cached& entry = Insert(file)->second;
-    // The bytes written become the cached copy, parsed afresh so that the
-    // cache holds the file's own bytes once and nothing of the edits.
-    entry = Cached{written, false, Document::Adopt(std::move(bytes))};
+    // The bytes written become the cached copy, to be parsed afresh so that
+    // the cache holds the file's own bytes once and nothing of the edits.
+    entry = Cached{written, false, Document(), std::move(bytes)};
     // Our own write keeps a running batch of reads of this file valid.
     if (file == g_selected) g_selectedEntry = &entry;
   }
@@ -385,7 +401,7 @@ bool WriteString(const char* section, const char* key, const char* value, const 
   Load load;
   Cached* current = Current(file, load);
   if (load == Load::Failed) return Refuse(platform::Files().CheckReadable(file));
-  Document doc = current ? std::move(current->doc) : Document();
+  Document doc = current ? std::move(DocumentOf(*current)) : Document();
 
   // A write that changes nothing leaves the file, and its times, alone: the
   // spooler watches it. Deleting from a missing file leaves it missing.
@@ -429,7 +445,7 @@ WriteBatch::WriteBatch(const std::string& file) : file_(file) {
     // The batch takes the parsed copy; the file is read again should the
     // batch be abandoned.
     if (current) {
-      batch.doc = std::move(current->doc);
+      batch.doc = std::move(DocumentOf(*current));
       Erase(file_);
     }
   }
@@ -484,6 +500,14 @@ bool SelectFile(const std::string& file) {
   g_selected.clear();
   g_selectedEntry = nullptr;
   if (!UsablePath(file)) return false;
+  // Reads of a file that a batch of this process holds see the batch's copy,
+  // which the batch checked under the lock: the file on disk is not theirs
+  // to check, and reading it again would only cost a read and a parse.
+  if (BatchOf(file)) {
+    g_selected = file;
+    g_selectedAt = CoarseNow();
+    return platform::Files().Stat(file).exists;
+  }
   Load load;
   FileStamp seen;
   g_selectedEntry = Current(file, load, &seen);

@@ -54,7 +54,9 @@ platform::FileError LastWriteError();
 // up to a second, instead of checking the file on every read. The profile
 // layer calls it when it selects a file for a batch of reads. True when the
 // check found something (a file, a folder) at the path: a caller about to
-// make the file can then leave it, without a check of its own.
+// make the file can then leave it, without a check of its own. A file that
+// a WriteBatch of this process holds is not read again: its reads see the
+// batch's copy.
 bool SelectFile(const std::string& file);
 
 // Gathers the writes of one operation on `file` into one replace of the file.

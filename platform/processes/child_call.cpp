@@ -162,23 +162,36 @@ ChildResult RunInChild(const std::function<std::string()>& call, std::chrono::mi
   return result;
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool CompleteAnswer(const std::string& received) {
+  std::uint64_t size = 0;
+  if (received.size() < sizeof size) return false;
+  std::memcpy(&size, received.data(), sizeof size);
+  return received.size() - sizeof size >= size;
+}
+
 // Each child has the whole limit from its own start, so that one started
 // late (after many others) still gets its answer; the children are started
 // one after another at once, so the last limit ends soon after the first.
-std::vector<ChildResult> RunInChildren(const std::vector<std::function<std::string()>>& calls,
-                                       std::chrono::milliseconds limit) {
-  using Clock = std::chrono::steady_clock;
+// A child is killed as soon as its own limit passes, and reaped as soon as
+// it has gone: the cost of its end falls within the others' wait instead of
+// after the last limit.
+std::vector<ChildResult> RunEachInAChild(const std::function<std::string()>* calls, std::size_t count,
+                                         std::chrono::milliseconds limit) {
   struct Child {
     pid_t pid = -1;
     int fd = -1;
     Clock::time_point deadline;
     std::string received;
-    bool done = false;
+    bool reaped = false;
   };
-  std::vector<ChildResult> results(calls.size());
-  std::vector<Child> children(calls.size());
+  std::vector<ChildResult> results(count);
+  std::vector<Child> children(count);
   const pid_t parent = ::getpid();
-  for (std::size_t i = 0; i < calls.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) continue;
     const pid_t pid = ::fork();
@@ -196,11 +209,17 @@ std::vector<ChildResult> RunInChildren(const std::vector<std::function<std::stri
     children[i].fd = fds[0];
     children[i].deadline = Clock::now() + limit;
   }
-  auto complete = [](const std::string& received) {
-    std::uint64_t size = 0;
-    if (received.size() < sizeof size) return false;
-    std::memcpy(&size, received.data(), sizeof size);
-    return received.size() - sizeof size >= size;
+  // (A host that ignores SIGCHLD has its children reaped for it: ECHILD.)
+  auto tryReap = [](Child& c) {
+    if (c.reaped || c.pid < 0) return;
+    const pid_t r = ::waitpid(c.pid, nullptr, WNOHANG);
+    c.reaped = r == c.pid || (r < 0 && errno == ECHILD);
+  };
+  auto stopWaiting = [&results](Child& c, std::size_t i, ChildEnd end) {
+    ::close(c.fd);
+    c.fd = -1;
+    results[i].end = end;
+    if (end != ChildEnd::Finished) ::kill(c.pid, SIGKILL);
   };
   char buffer[16384];
   for (;;) {
@@ -210,10 +229,9 @@ std::vector<ChildResult> RunInChildren(const std::vector<std::function<std::stri
     Clock::time_point next = Clock::time_point::max();
     for (std::size_t i = 0; i < children.size(); ++i) {
       Child& c = children[i];
-      if (c.fd < 0) continue;
-      if (now >= c.deadline) {
-        ::close(c.fd);
-        c.fd = -1;
+      if (c.fd >= 0 && now >= c.deadline) stopWaiting(c, i, ChildEnd::TimedOut);
+      if (c.fd < 0) {
+        tryReap(c);
         continue;
       }
       waiting.push_back({c.fd, POLLIN, 0});
@@ -226,36 +244,103 @@ std::vector<ChildResult> RunInChildren(const std::vector<std::function<std::stri
     if (ready < 0 && errno != EINTR) break;
     for (std::size_t k = 0; ready > 0 && k < waiting.size(); ++k) {
       if (!(waiting[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      Child& c = children[which[k]];
+      const std::size_t i = which[k];
+      Child& c = children[i];
       const ssize_t n = ::read(c.fd, buffer, sizeof buffer);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n > 0) c.received.append(buffer, static_cast<std::size_t>(n));
-      c.done = n > 0 && complete(c.received);
-      if (n <= 0 || c.done) {
-        ::close(c.fd);
-        c.fd = -1;
+      if (n > 0 && CompleteAnswer(c.received)) {
+        stopWaiting(c, i, ChildEnd::Finished);
+        results[i].answer = c.received.substr(sizeof(std::uint64_t));
+      } else if (n <= 0) {
+        stopWaiting(c, i, ChildEnd::Failed);  // it died before it answered
       }
     }
   }
-  // Every child that did not answer is killed, all at once, then all are
-  // reaped: none is left.
-  const auto end = Clock::now();
+  // Whatever still runs (the wait itself failed) is killed; then every
+  // child is reaped: none is left.
   for (std::size_t i = 0; i < children.size(); ++i) {
     Child& c = children[i];
-    if (c.pid < 0) continue;
-    if (c.fd >= 0) ::close(c.fd);
-    if (c.done) {
-      results[i].end = ChildEnd::Finished;
-      results[i].answer = c.received.substr(sizeof(std::uint64_t));
-    } else {
-      results[i].end = end >= c.deadline ? ChildEnd::TimedOut : ChildEnd::Failed;
-      ::kill(c.pid, SIGKILL);
-    }
+    if (c.fd >= 0) stopWaiting(c, i, ChildEnd::Failed);
   }
-  for (const Child& c : children) {
-    if (c.pid < 0) continue;
+  for (Child& c : children) {
+    if (c.pid < 0 || c.reaped) continue;
     while (::waitpid(c.pid, nullptr, 0) < 0 && errno == EINTR) {
     }
+  }
+  return results;
+}
+
+// A group's results as its answer: per call its end, the length of its
+// answer and the answer.
+std::string EncodeResults(const std::vector<ChildResult>& results) {
+  std::string out;
+  for (const ChildResult& r : results) {
+    out += static_cast<char>(r.end);
+    const std::uint64_t size = r.answer.size();
+    char header[sizeof size];
+    std::memcpy(header, &size, sizeof size);
+    out.append(header, sizeof header);
+    out += r.answer;
+  }
+  return out;
+}
+
+bool DecodeResults(const std::string& bytes, std::vector<ChildResult>& results) {
+  std::size_t at = 0;
+  for (ChildResult& r : results) {
+    std::uint64_t size = 0;
+    if (bytes.size() - at < 1 + sizeof size) return false;
+    const auto end = static_cast<unsigned char>(bytes[at]);
+    if (end > static_cast<unsigned char>(ChildEnd::Failed)) return false;
+    std::memcpy(&size, bytes.data() + at + 1, sizeof size);
+    at += 1 + sizeof size;
+    if (bytes.size() - at < size) return false;
+    r.end = static_cast<ChildEnd>(end);
+    r.answer = bytes.substr(at, size);
+    at += size;
+  }
+  return at == bytes.size();
+}
+
+}  // namespace
+
+// A fork copies the caller's map of memory: with the SMB library loaded
+// that is some 700 mappings and about a millisecond a fork, so 200 calls
+// started one after another would start the last 200 ms after the first,
+// and its limit would end that much later. Many calls are therefore started
+// by groups: the caller starts one child per group, and each of those starts
+// the calls of its group as its own children and waits for them as above.
+// The groups fork side by side on the machine's processors, so the last call
+// starts after about (groups + group size) forks. Every call keeps the
+// whole limit from its own start; a group dies with its caller and its
+// calls with their group, and a group is reaped only after it killed and
+// reaped its own children.
+std::vector<ChildResult> RunInChildren(const std::vector<std::function<std::string()>>& calls,
+                                       std::chrono::milliseconds limit) {
+  constexpr std::size_t kStartedDirectly = 16;
+  const std::size_t count = calls.size();
+  if (count <= kStartedDirectly) return RunEachInAChild(calls.data(), count, limit);
+  std::size_t groupSize = 1;
+  while (groupSize * groupSize < count) ++groupSize;
+  std::vector<std::function<std::string()>> groups;
+  for (std::size_t first = 0; first < count; first += groupSize) {
+    const std::size_t size = std::min(groupSize, count - first);
+    groups.push_back(
+        [&calls, first, size, limit] { return EncodeResults(RunEachInAChild(calls.data() + first, size, limit)); });
+  }
+  // A group ends by itself once its calls ended; its own limit only bounds
+  // a group that could not even start its calls.
+  const std::vector<ChildResult> ended = RunEachInAChild(
+      groups.data(), groups.size(), limit + std::max<std::chrono::milliseconds>(limit, std::chrono::seconds(2)));
+  std::vector<ChildResult> results(count);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const std::size_t first = g * groupSize;
+    std::vector<ChildResult> part(std::min(groupSize, count - first));
+    if (ended[g].end != ChildEnd::Finished || !DecodeResults(ended[g].answer, part)) {
+      for (ChildResult& r : part) r.end = ended[g].end == ChildEnd::TimedOut ? ChildEnd::TimedOut : ChildEnd::Failed;
+    }
+    std::move(part.begin(), part.end(), results.begin() + static_cast<std::ptrdiff_t>(first));
   }
   return results;
 }

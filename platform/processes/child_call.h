@@ -42,6 +42,9 @@ ChildResult RunInChild(const std::function<std::string()>& call, std::chrono::mi
 // together until each answered or `limit` (from the start) passed; the rest
 // are killed. The results in the calls' order. No child outlives the call:
 // each is killed and reaped before it returns, and dies with the process.
+// Many calls are started by groups of children (each group a child that
+// starts and reaps its own), so that they start within a few forks'
+// time of each other however many there are.
 std::vector<ChildResult> RunInChildren(const std::vector<std::function<std::string()>>& calls,
                                        std::chrono::milliseconds limit);
 

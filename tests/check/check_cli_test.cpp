@@ -35,6 +35,8 @@ class CheckCliTest : public ::testing::Test {
   CheckCliTest() {
     std::filesystem::create_directories(sandbox_ / "spool/CommDrivers");
     std::filesystem::create_directories(Queue());
+    // Owner-only, as the name page makes the folder of a device that is not shared.
+    std::filesystem::permissions(Queue(), std::filesystem::perms::owner_all);
     WriteWholeFile(sandbox_ / "spool/CommDrivers/Gerber.cnf", "[Gerber\\Comm]\r\n");
   }
   std::string File() const { return sandbox_ / "spool/Zeq.ini"; }

@@ -2,6 +2,7 @@
 // of them or none.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +123,45 @@ TEST_F(IniBatchTest, NestedBatchesJoinTheOuterOne) {
     EXPECT_FALSE(outer.Commit());
   }
   EXPECT_EQ(ReadWholeFile(path_), before);
+}
+
+// A select of the batched file (the profile layer selects before each group
+// of writes) has nothing to check: its reads see the batch's copy, so the
+// file is not read again, even while its time is too young to trust. The
+// copy the commit keeps is the bytes written, read back as such.
+TEST_F(IniBatchTest, SelectsInsideABatchReadNothingAndTheWriteReadsBack) {
+  SetModifiedAgo(path_, 0.5);
+  const std::string missing = folder_ / "missing.ini";
+  {
+    ini::WriteBatch batch(path_);
+    ini::WriteBatch none(missing);
+    const int readsAtStart = files_.reads;
+    EXPECT_TRUE(ini::WriteString("S", "A", "1", path_));
+    EXPECT_TRUE(ini::SelectFile(path_)) << "the file is there";
+    EXPECT_EQ(ReadValue(path_, "S", "A"), "1");
+    EXPECT_TRUE(ini::WriteString("S", "Old", "2", path_));
+    EXPECT_TRUE(ini::SelectFile(path_));
+    EXPECT_EQ(ReadValue(path_, "S", "Old"), "2");
+    EXPECT_FALSE(ini::SelectFile(missing)) << "nothing is there";
+    EXPECT_EQ(ReadValue(missing, "S", "A", "none"), "none");
+    EXPECT_EQ(files_.reads, readsAtStart) << "selects and reads of batched files read no file";
+    EXPECT_TRUE(batch.Commit());
+  }
+  const std::string written = ReadWholeFile(path_);
+  EXPECT_EQ(ReadValue(path_, "S", "A"), "1");
+  EXPECT_EQ(ReadValue(path_, "S", "Old"), "2");
+  EXPECT_EQ(ReadValue(path_, "Foreign", "odd"), "spacing");
+
+  // A rewrite in place of the same length that keeps the young time is told
+  // from the written copy by its bytes.
+  struct stat before;
+  ASSERT_EQ(stat(path_.c_str(), &before), 0);
+  std::string changed = written;
+  changed.replace(changed.find("Old=2"), 5, "Old=9");
+  WriteWholeFile(path_, changed);
+  struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path_.c_str(), times, 0), 0);
+  EXPECT_EQ(ReadValue(path_, "S", "Old"), "9");
 }
 
 TEST_F(IniBatchTest, OnlyTheBatchedFileWaits) {

@@ -145,7 +145,7 @@ TEST_F(SaveTest, ServerFollowsTheFirstServerChoice) {
     DeviceEntry e = NewLocal("Q");
     c.choose(e);
     EXPECT_TRUE(WriteDevice(r, e)) << c.name;
-    EXPECT_EQ(ReadProfileText("\\\\TESTPC\\Q", "Server"), c.server) << c.name;
+    EXPECT_EQ(SpoolerValue("\\\\TESTPC\\Q", "Server"), c.server) << c.name;
   }
 }
 
@@ -284,7 +284,7 @@ TEST_F(SaveTest, MarkSharedAndTheWritabilityGuard) {
   DeviceEntry e = NewLocal("Q");
   ASSERT_EQ(AddDevice(r, e), 1);
   EXPECT_TRUE(MarkShared(r, "\\\\TESTPC\\Q"));
-  EXPECT_EQ(ReadProfileText("\\\\TESTPC\\Q", "Shared"), "TRUE");
+  EXPECT_EQ(SpoolerValue("\\\\TESTPC\\Q", "Shared"), "TRUE");
   EXPECT_TRUE(CheckSpoolerFileWritable(r, &none));
   EXPECT_TRUE(none.asked().empty());
 }
@@ -305,10 +305,11 @@ TEST_F(SaveTest, DefinitionCopyWritesEveryKey) {
     if (section[i].second.empty()) ++empty;
   }
   EXPECT_EQ(empty, 26u);
-  EXPECT_EQ(ReadProfileText("\\\\PC7\\Cutter7", "Type"), "Plot");
-  EXPECT_EQ(ReadProfileText("\\\\PC7\\Cutter7", "Server"), "Ferrow.exe");
-  EXPECT_EQ(ReadProfileText("\\\\PC7\\Cutter7", "Bite", "missing"), "") << "overwritten with the empty source value";
-  EXPECT_EQ(ReadProfileText("\\\\PC7\\Cutter7", "CRLF", "missing"), "");
+  const ProfileFile written(target);
+  EXPECT_EQ(written.Read("\\\\PC7\\Cutter7", "Type"), "Plot");
+  EXPECT_EQ(written.Read("\\\\PC7\\Cutter7", "Server"), "Ferrow.exe");
+  EXPECT_EQ(written.Read("\\\\PC7\\Cutter7", "Bite", "missing"), "") << "overwritten with the empty source value";
+  EXPECT_EQ(written.Read("\\\\PC7\\Cutter7", "CRLF", "missing"), "");
 
   ASSERT_TRUE(CopyDeviceDefinition("Cutter7", "\\\\PC7"));
   EXPECT_EQ(test::ReadWholeFile(target), once);

@@ -4,6 +4,10 @@
 #include <chrono>
 
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/files/file_system.h"
 #include "platform/network/smb_credentials.h"
@@ -207,6 +211,57 @@ TEST_F(RemoteFilesTest, AFetchScopeWaitsOnceForManyDeadComputers) {
     const auto t1 = Clock::now();
     EXPECT_FALSE(platform::Files().CanOpenForReading("\\\\" + pc + "\\ZEQ\\Zeq.ini")) << pc;
     EXPECT_LT(MsSince(t1), 100) << pc << ": served from the scope, not the network";
+  }
+}
+
+// The processes other than this one that run this test program (forks of
+// it), by their ids.
+std::vector<pid_t> OtherCopiesOfThisProgram() {
+  std::vector<pid_t> found;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe");
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink(entry.path() / "exe", error);
+    const auto pid = static_cast<pid_t>(std::stol(name));
+    if (!error && exe == self && pid != ::getpid()) found.push_back(pid);
+  }
+  return found;
+}
+
+// A crowd of fetches (enough to be started by groups of children) tells
+// each file as a fetch of that file alone tells it, the dead computers'
+// files time out, the wait is one time-out, and no fetch is left running.
+TEST_F(RemoteFilesTest, AFileFetchedInACrowdIsToldAsWhenFetchedAlone) {
+  sandbox().PutZeqFile("Zeq.ini", kZeqIni);
+  const std::vector<std::string> told = {
+      "\\\\PC7\\ZEQ\\Zeq.ini",  "\\\\PC7\\ZEQ\\Missing.ini", "\\\\PC7\\ZEQ",          "\\\\PC8\\ZEQ\\Zeq.ini",
+      "\\\\NOPC\\ZEQ\\Zeq.ini", "\\\\PC7\\NOSHARE\\Zeq.ini", "\\\\PC6\\ZEQ\\Zeq.ini", "\\\\PC9\\ZEQ\\Zeq.ini",
+  };
+  std::vector<std::string> crowd = told;
+  for (int i = 0; i < 40; ++i) {
+    const std::string pc = i % 2 ? "PC6" : DeadComputers()[static_cast<std::size_t>(i / 2) % DeadComputers().size()];
+    crowd.push_back("\\\\" + pc + "\\ZEQ\\File" + std::to_string(i) + ".ini");
+  }
+  platform::FileSystem& files = *platform::RemoteFiles();
+  const auto t0 = Clock::now();
+  const std::vector<platform::FetchedFile> together = files.ReadFilesTogether(crowd);
+  const long long ms = MsSince(t0);
+  std::printf("fetching %zu files, 42 of dead computers: %lld ms (time-out 1000 ms)\n", crowd.size(), ms);
+  ASSERT_EQ(together.size(), crowd.size());
+  EXPECT_GE(ms, 1000);
+  EXPECT_LT(ms, 3000);
+  EXPECT_EQ(OtherCopiesOfThisProgram(), std::vector<pid_t>{}) << "a fetch is left running";
+  EXPECT_EQ(together[0].error, FileError::None);
+  EXPECT_EQ(together[0].bytes, kZeqIni);
+  for (std::size_t i = 6; i < crowd.size(); ++i) EXPECT_EQ(together[i].error, FileError::TimedOut) << crowd[i];
+  for (std::size_t i = 0; i < told.size(); ++i) {
+    const std::vector<platform::FetchedFile> alone = files.ReadFilesTogether({told[i]});
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(together[i].error, alone[0].error) << told[i];
+    EXPECT_EQ(together[i].bytes, alone[0].bytes) << told[i];
+    EXPECT_TRUE(SameStamp(together[i].stamp, alone[0].stamp)) << told[i];
   }
 }
 

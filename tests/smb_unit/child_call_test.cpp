@@ -13,6 +13,9 @@
 #include <cstdio>
 #include <functional>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "platform/network/network_timeout.h"
@@ -218,6 +221,134 @@ TEST(ChildCalls, ManyAtOnceWithOneLimitAndNothingLeft) {
   errno = 0;
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child was left";
   EXPECT_EQ(errno, ECHILD);
+}
+
+// Whether process `pid` still runs (a zombie does not).
+bool Runs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// The process ids that the calls wrote into `folder`, one file each.
+std::vector<pid_t> RecordedPids(const std::string& folder) {
+  std::vector<pid_t> pids;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    pids.push_back(static_cast<pid_t>(std::stol(test::ReadWholeFile(entry.path().string()))));
+  }
+  return pids;
+}
+
+enum class Does { Answers, Hangs, Dies, Throws, AnswersLate };
+
+// Calls of each kind; each writes its process id into `folder` first.
+std::vector<std::function<std::string()>> CallsThat(const std::vector<Does>& what, const std::string& folder) {
+  std::vector<std::function<std::string()>> calls;
+  for (std::size_t i = 0; i < what.size(); ++i) {
+    calls.push_back([i, does = what[i], folder]() -> std::string {
+      test::WriteWholeFile(folder + "/" + std::to_string(i), std::to_string(::getpid()));
+      switch (does) {
+        case Does::Answers:
+          return "answer " + std::to_string(i);
+        case Does::AnswersLate:
+          std::this_thread::sleep_for(600ms);
+          return "late answer " + std::to_string(i);
+        case Does::Hangs:
+          for (;;) pause();
+        case Does::Dies:
+          _exit(7);
+        case Does::Throws:
+          throw 1;
+      }
+      return {};
+    });
+  }
+  return calls;
+}
+
+// Enough calls to be started by groups: each answer in its place, a call
+// that hangs killed at the limit, one that dies or throws a failure, and no
+// process of any of them left running or unreaped when the call returns.
+TEST(ChildCalls, ManyCallsStartedByGroupsKeepEachOutcomeAndLeaveNothing) {
+  const Does pattern[] = {Does::Answers, Does::Hangs, Does::Dies, Does::Answers, Does::Throws, Does::Hangs};
+  std::vector<Does> what;
+  for (int i = 0; i < 61; ++i) what.push_back(pattern[i % 6]);
+  test::TempFolder folder;
+  const auto t0 = Clock::now();
+  const std::vector<ChildResult> results = RunInChildren(CallsThat(what, folder.path()), 2s);
+  const auto waited = Clock::now() - t0;
+  ASSERT_EQ(results.size(), what.size());
+  for (std::size_t i = 0; i < what.size(); ++i) {
+    SCOPED_TRACE(i);
+    switch (what[i]) {
+      case Does::Answers:
+        EXPECT_EQ(results[i].end, ChildEnd::Finished);
+        EXPECT_EQ(results[i].answer, "answer " + std::to_string(i));
+        break;
+      case Does::Hangs:
+        EXPECT_EQ(results[i].end, ChildEnd::TimedOut);
+        EXPECT_EQ(results[i].answer, "");
+        break;
+      default:
+        EXPECT_EQ(results[i].end, ChildEnd::Failed);
+        EXPECT_EQ(results[i].answer, "");
+    }
+  }
+  EXPECT_GE(waited, 2s);
+  EXPECT_LT(waited, 10s);
+  const std::vector<pid_t> pids = RecordedPids(folder.path());
+  EXPECT_EQ(pids.size(), what.size()) << "every call ran";
+  for (pid_t pid : pids) EXPECT_FALSE(Runs(pid)) << "process " << pid << " of a call still runs";
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child was left";
+  EXPECT_EQ(errno, ECHILD);
+}
+
+// Each call has the whole limit from its own start, however many were
+// started before it: none of them is cut short. The limit leaves room for
+// the starts of a sanitizer build on a busy machine.
+TEST(ChildCalls, EveryCallOfAManyGetsItsWholeLimit) {
+  test::TempFolder folder;
+  const std::vector<Does> what(80, Does::AnswersLate);
+  const std::vector<ChildResult> results = RunInChildren(CallsThat(what, folder.path()), 2s);
+  ASSERT_EQ(results.size(), what.size());
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].end, ChildEnd::Finished) << i;
+    EXPECT_EQ(results[i].answer, "late answer " + std::to_string(i)) << i;
+  }
+}
+
+// A caller killed while its calls hang takes all of them with it, the
+// calls that its groups started included.
+TEST(ChildCalls, CallsEndWithACallerThatIsKilled) {
+  test::TempFolder folder;
+  const std::vector<Does> what(40, Does::Hangs);
+  const pid_t caller = ::fork();
+  ASSERT_GE(caller, 0);
+  if (caller == 0) {
+    RunInChildren(CallsThat(what, folder.path()), 60s);
+    _exit(0);
+  }
+  std::size_t started = 0;
+  for (int i = 0; i < 1000 && started < what.size(); ++i) {
+    std::this_thread::sleep_for(10ms);
+    started = static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator{}));
+  }
+  ASSERT_EQ(started, what.size()) << "the calls did not all start";
+  // Only complete files: each call writes its id before it hangs.
+  std::this_thread::sleep_for(100ms);
+  const std::vector<pid_t> pids = RecordedPids(folder.path());
+  ASSERT_EQ(::kill(caller, SIGKILL), 0);
+  ASSERT_EQ(::waitpid(caller, nullptr, 0), caller);
+  std::vector<pid_t> left = pids;
+  for (int i = 0; i < 500 && !left.empty(); ++i) {
+    std::erase_if(left, [](pid_t pid) { return !Runs(pid); });
+    if (!left.empty()) std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(left, std::vector<pid_t>{}) << "calls still run 5 s after their caller was killed";
 }
 
 }  // namespace

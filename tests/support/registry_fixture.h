@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/ini/ini_engine.h"
+#include "config/profile.h"
 #include "platform/files/file_system.h"
 #include "tests/support/profile_sandbox.h"
 
@@ -139,6 +140,11 @@ class RegistryTest : public ::testing::Test {
   std::string SpoolerFile() const { return SpoolerFolder() + "/Zeq.ini"; }
   void WriteSpoolerFile(const std::string& text) { WriteWholeFile(SpoolerFile(), text); }
   std::string SpoolerText() const { return ReadWholeFile(SpoolerFile()); }
+  // A value of the file as the registry's reads read it.
+  std::string SpoolerValue(const std::string& section, const std::string& key,
+                           const std::string& defaultValue = "") const {
+    return ProfileFile(SpoolerFile()).Read(section, key, defaultValue);
+  }
 
   ProfileSandbox sandbox_;
   MemoryRemoteFiles remote_;
