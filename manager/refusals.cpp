@@ -6,6 +6,7 @@
 // table's context, so that they read the same wherever they are shown.
 
 #include "manager/device_operations.h"
+#include "registry/queue_folder.h"
 #include "resources/string_table.h"
 
 #define OUTRIG_TEXT(context, text) text
@@ -13,11 +14,15 @@
 namespace outrig::manager {
 namespace {
 
+constexpr int kShareNameUsedText = 34, kCreateFailedText = 38, kFileCharactersText = 100;
+
 enum class Fill {
   Nothing,         // the text alone
   Subject,         // %s: the subject
   SubjectReason,   // %s, %s: the subject and the reason
   SubjectThenWhy,  // %s: the subject, and ": REASON." after the sentence when a reason is known
+  Reason,          // the reason alone, a whole sentence naming its subject
+  Characters,      // %s: the characters a folder name cannot hold
 };
 
 struct Refusal {
@@ -48,7 +53,26 @@ constexpr Refusal kRefusals[] = {
     {Outcome::RemoteDevice, text_id::kRemoteSettingsLocked, nullptr, Fill::Nothing},
     {Outcome::SettingRefused, 0, OUTRIG_TEXT("StringTable", "The settings of %s were not saved: %s."),
      Fill::SubjectReason},
+    // The name page's plan; the page's own texts. A declined question, and
+    // a share service that said why, are told nothing more.
+    {Outcome::QueueFolderRefused, 0, nullptr, Fill::Reason},
+    {Outcome::QueueFolderIllegal, kFileCharactersText, nullptr, Fill::Characters},
+    {Outcome::QueueFolderNotMade, kCreateFailedText, nullptr, Fill::Subject},
+    {Outcome::QueueFolderInUse, 0,
+     OUTRIG_TEXT("StringTable", "The queue folder %s is already the queue folder of the device %s; nothing was added."),
+     Fill::SubjectReason},
+    {Outcome::ShareNameTaken, kShareNameUsedText, nullptr, Fill::Subject},
 };
+
+// "\ / : * ? " < > |": each character followed by a blank but the last.
+std::string IllegalCharacterList() {
+  std::string list;
+  for (const char* c = kIllegalCharacters; *c != '\0'; ++c) {
+    if (!list.empty()) list += ' ';
+    list += *c;
+  }
+  return list;
+}
 
 // "TEXT: REASON." for a sentence "TEXT." and a reason that is known.
 std::string WithReason(std::string text, const std::string& reason) {
@@ -65,6 +89,7 @@ std::string MessageOf(const Result& result) {
     if (r.outcome == result.outcome) refusal = &r;
   }
   if (refusal == nullptr) return {};
+  if (refusal->fill == Fill::Reason) return result.reason;
   const std::string pattern = refusal->id != 0 ? ShownText(refusal->id) : ShownTableText(refusal->text);
   switch (refusal->fill) {
     case Fill::Nothing:
@@ -75,6 +100,10 @@ std::string MessageOf(const Result& result) {
       return FormatPattern(pattern, {result.subject, result.reason});
     case Fill::SubjectThenWhy:
       return WithReason(FormatPattern(pattern, {result.subject}), result.reason);
+    case Fill::Characters:
+      return FormatPattern(pattern, {IllegalCharacterList()});
+    case Fill::Reason:
+      return result.reason;
   }
   return pattern;
 }

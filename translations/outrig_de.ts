@@ -1997,6 +1997,10 @@ an diesem Ort abgelegt.</translation>
         <translation>Die Einstellungen von %s wurden nicht gespeichert: %s.</translation>
     </message>
     <message>
+        <source>The queue folder %s is already the queue folder of the device %s; nothing was added.</source>
+        <translation>Der Warteschlangenordner %s ist bereits der Warteschlangenordner des Geräts %s; nichts wurde hinzugefügt.</translation>
+    </message>
+    <message>
         <source>%s is not listed: %s</source>
         <translation>%s ist nicht aufgeführt: %s</translation>
     </message>

@@ -368,6 +368,9 @@ TEST_F(CheckCases, EachLocalCheckFindsItsDamageAndRepairsOnlyWhatItNames) {
        [](CheckTest& t) { std::filesystem::remove_all(t.QueueRoot() + "/Cutter"); },
        [](CheckTest& t, const std::string& name) {
          EXPECT_TRUE(std::filesystem::is_directory(t.QueueRoot() + "/Cutter")) << name;
+         struct stat st {};
+         ASSERT_EQ(stat((t.QueueRoot() + "/Cutter").c_str(), &st), 0) << name;
+         EXPECT_EQ(st.st_mode & 07777, 0700u) << name << ": owner-only, as the device is not shared";
        }},
       {"queue folder read-only", Base(), "queue-folder-read-only", true, Base(),
        [](CheckTest& t) { chmod((t.QueueRoot() + "/Cutter").c_str(), 0555); },

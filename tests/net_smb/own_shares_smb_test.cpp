@@ -46,6 +46,17 @@ bool NobodyReads(const std::string& path) {
   return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Makes the symbolic link `link` to `target` as the user nobody.
+bool NobodyLinks(const std::string& target, const std::string& link) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(test::kOtherUser) != 0 || ::setuid(test::kOtherUser) != 0) _exit(2);
+    _exit(::symlink(target.c_str(), link.c_str()) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 class OwnSharesSmbTest : public test::SmbTest {
  protected:
   void SetUp() override {
@@ -247,6 +258,72 @@ TEST_F(OwnSharesSmbTest, ABrokenShareOfSomeoneElsesStopsNothing) {
   EXPECT_TRUE(Listed("Early"));
   EXPECT_TRUE(Listed("Plotter"));
   EXPECT_TRUE(fs::exists(sandbox().root() + "/PC7/usershares/holiday")) << "someone else's share is left alone";
+}
+
+// Import writes what the document holds (Shared=TRUE among it) and shares
+// nothing. A later `check --fix --yes` shares neither the home folder the
+// document named (never shared) nor a folder outside the spooler folder
+// (that waits for the user's own answer to its question).
+TEST_F(OwnSharesSmbTest, AnImportedSharedTrueMakesNoShareWithoutTheUsersWord) {
+  const std::string home = this->home().path();
+  fs::create_directories(base_ + "/Plots");
+  ::chmod((base_ + "/Plots").c_str(), 0755);
+  fs::create_directories(base_ + "/src");
+  std::string source = "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nHome=Plot\r\nPlots=Plot\r\n";
+  for (const auto& [device, folder] : {std::pair{"Home", home}, std::pair{"Plots", base_ + "/Plots"}}) {
+    source += std::string("[\\\\PC7\\") + device + "]\r\nType=Plot\r\nDBFolder=" + folder +
+              "\r\nDBFolderRemote=\\\\PC7\\" + device +
+              "\r\nDriverName=Others\r\nMachineModel=Plotters\r\nServer=KORVAL.EXE\r\nLine=FILE:\r\n"
+              "CDriver=HPGL-LIN\r\nShared=TRUE\r\n";
+  }
+  test::WriteWholeFile(base_ + "/src/Zeq.ini", source);
+  shares_.insert(shares_.end(), {"Home", "Plots"});
+  auto r = test::RunOutrig({"export", "--config", base_ + "/src/Zeq.ini", "--output", base_ + "/doc.json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = Outrig({"import", base_ + "/doc.json"}, File());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(test::ReadWholeFile(File()).find("DBFolder=" + home + "\r\n"), std::string::npos);
+  EXPECT_FALSE(Listed("Home"));
+  EXPECT_FALSE(Listed("Plots"));
+
+  r = Outrig({"check", "--fix", "--yes"}, File());
+  EXPECT_NE(r.out.find("share-missing: skipped: --yes does not make or share a folder outside the spooler folder"),
+            std::string::npos)
+      << r.out << r.err;
+  EXPECT_EQ(r.out.find("share '" + home + "' as 'Home'"), std::string::npos) << "no repair offered: " << r.out;
+  EXPECT_NE(r.out.find("share '" + base_ + "/Plots' as 'Plots'"), std::string::npos) << r.out;
+  EXPECT_FALSE(Listed("Home"));
+  EXPECT_FALSE(Listed("Plots"));
+  std::string bytes;
+  EXPECT_NE(NetworkRead("Home", "Zeq.ini", bytes), platform::FileError::None);
+  EXPECT_NE(NetworkRead("Plots", "x", bytes), platform::FileError::None);
+}
+
+// Another user's link where a queue folder would be made, in a queue root
+// every user may write (1777): the add with --share is refused before
+// anything is made or shared, and the link's target is never served.
+TEST_F(OwnSharesSmbTest, AnotherUsersLinkInAQueueRootOthersWriteIsNeverShared) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can be another user";
+  const std::string queueRoot = base_ + "/spool/Queue";
+  fs::create_directories(queueRoot);
+  ::chmod((base_ + "/spool").c_str(), 0755);
+  ::chmod(queueRoot.c_str(), 01777);
+  fs::create_directories(base_ + "/victim");
+  ::chmod((base_ + "/victim").c_str(), 0755);
+  PutFile(base_ + "/victim/private.txt", "private", 0644);
+  ASSERT_TRUE(NobodyLinks(base_ + "/victim", queueRoot + "/P9"));
+  test::WriteWholeFile(File(), "[Computers]\r\nPC7=Local\r\n");
+
+  const auto r = Add("P9", queueRoot, true, File());
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("belongs to another user and sits in a folder that others may write to"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(Listed("P9"));
+  std::string bytes;
+  EXPECT_NE(NetworkRead("P9", "private.txt", bytes), platform::FileError::None);
+  EXPECT_EQ(test::ReadWholeFile(File()), "[Computers]\r\nPC7=Local\r\n") << "nothing written";
+  EXPECT_TRUE(fs::is_symlink(queueRoot + "/P9"));
+  EXPECT_FALSE(fs::exists(base_ + "/victim/P9"));
 }
 
 }  // namespace
