@@ -590,6 +590,7 @@ void ReloadDevices(DeviceRegistry& registry, const std::vector<std::string>& fil
                    std::vector<platform::FetchedFile>* fetched) {
   registry.Entries.clear();
   registry.UnreachableComputers.clear();
+  registry.Withheld.clear();
   registry.ClearDefaultEntry();
   registry.CurrentIndex = -1;
   std::unique_ptr<platform::RemoteFetchScope> scope =
