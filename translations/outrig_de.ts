@@ -419,6 +419,22 @@
         <translation>%1, offline: %2</translation>
     </message>
     <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 device</source>
+        <translation>%1-Gerät</translation>
+    </message>
+    <message>
+        <source>generic driver for %1 devices</source>
+        <translation>allgemeiner Treiber für %1-Geräte</translation>
+    </message>
+    <message>
+        <source>not offered here: %1</source>
+        <translation>hier nicht angeboten: %1</translation>
+    </message>
+    <message>
         <source>&amp;Undo Delete</source>
         <translation>Gelöschtes &amp;wiederherstellen</translation>
     </message>

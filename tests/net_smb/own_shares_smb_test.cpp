@@ -46,6 +46,17 @@ bool NobodyReads(const std::string& path) {
   return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Makes the symbolic link `link` to `target` as the user nobody.
+bool NobodyLinks(const std::string& target, const std::string& link) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(test::kOtherUser) != 0 || ::setuid(test::kOtherUser) != 0) _exit(2);
+    _exit(::symlink(target.c_str(), link.c_str()) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 class OwnSharesSmbTest : public test::SmbTest {
  protected:
   void SetUp() override {
@@ -286,6 +297,33 @@ TEST_F(OwnSharesSmbTest, AnImportedSharedTrueMakesNoShareWithoutTheUsersWord) {
   std::string bytes;
   EXPECT_NE(NetworkRead("Home", "Zeq.ini", bytes), platform::FileError::None);
   EXPECT_NE(NetworkRead("Plots", "x", bytes), platform::FileError::None);
+}
+
+// Another user's link where a queue folder would be made, in a queue root
+// every user may write (1777): the add with --share is refused before
+// anything is made or shared, and the link's target is never served.
+TEST_F(OwnSharesSmbTest, AnotherUsersLinkInAQueueRootOthersWriteIsNeverShared) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can be another user";
+  const std::string queueRoot = base_ + "/spool/Queue";
+  fs::create_directories(queueRoot);
+  ::chmod((base_ + "/spool").c_str(), 0755);
+  ::chmod(queueRoot.c_str(), 01777);
+  fs::create_directories(base_ + "/victim");
+  ::chmod((base_ + "/victim").c_str(), 0755);
+  PutFile(base_ + "/victim/private.txt", "private", 0644);
+  ASSERT_TRUE(NobodyLinks(base_ + "/victim", queueRoot + "/P9"));
+  test::WriteWholeFile(File(), "[Computers]\r\nPC7=Local\r\n");
+
+  const auto r = Add("P9", queueRoot, true, File());
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("belongs to another user and sits in a folder that others may write to"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(Listed("P9"));
+  std::string bytes;
+  EXPECT_NE(NetworkRead("P9", "private.txt", bytes), platform::FileError::None);
+  EXPECT_EQ(test::ReadWholeFile(File()), "[Computers]\r\nPC7=Local\r\n") << "nothing written";
+  EXPECT_TRUE(fs::is_symlink(queueRoot + "/P9"));
+  EXPECT_FALSE(fs::exists(base_ + "/victim/P9"));
 }
 
 }  // namespace
