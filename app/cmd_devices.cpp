@@ -369,7 +369,8 @@ int RunSettings(const ParsedCommand& command) {
   }
 
   CommSettings edited = *record;
-  for (const auto& [key, value] : changes) (void)ApplySetting(edited, key, value, choices);
+  // As the properties page takes them: a protocol's driver brings its handshakes.
+  ApplySettings(edited, changes, choices);
   const bool changed = !(edited == *record);
   if (const manager::Result saved = manager::SaveDeviceSettings(*registry, device, *record, edited, choices);
       !saved.Ok()) {
