@@ -1,7 +1,7 @@
 // `outrig add`: the add wizard for a device of this computer run from the
-// command line. Each option does what
-// the user would do on the wizard's pages, through the same page logic, and
-// the sheet's Finish steps then add the device.
+// command line. Each option does what the user would do on the wizard's
+// pages, through the same page logic; the name page's options fill in the
+// same plan its Finish makes, and the same add carries it out.
 
 #include <cstdio>
 #include <filesystem>
@@ -16,9 +16,11 @@
 #include "app/device_options.h"
 #include "app/terminal_prompter.h"
 #include "app/write_obstacle.h"
+#include "config/folders.h"
 #include "config/spooler_file.h"
 #include "manager/device_operations.h"
 #include "manager/offered_choices.h"
+#include "manager/queue_making.h"
 #include "driver/comm_settings.h"
 #include "manager/spooler_notice.h"
 #include "platform/files/file_system.h"
@@ -27,11 +29,12 @@
 #include "platform/machine/prompter.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
+#include "registry/queue_folder.h"
 #include "resources/string_table.h"
 #include "wizard/comm_page_state.h"
-#include "wizard/name_page_state.h"
+#include "wizard/queue_plan.h"
 #include "wizard/nesting_page_state.h"
-#include "wizard/share_access.h"
+#include "net/share_access.h"
 #include "wizard/wizard_session.h"
 
 namespace outrig::app {
@@ -40,7 +43,6 @@ namespace {
 using platform::Answer;
 using platform::Buttons;
 using wizard::CommPageState;
-using wizard::NamePageState;
 using wizard::NestingPageState;
 
 std::string Utf8(const std::string& cp1252) { return ToConsole(cp1252); }
@@ -294,7 +296,7 @@ std::vector<std::string> PrintersToOffer(std::string& silence) {
 
 // The share service, quiet about why folders cannot be shared when no share
 // is wanted.
-class QuietShareAccess final : public wizard::NetShareAccess {
+class QuietShareAccess final : public NetShareAccess {
  public:
   explicit QuietShareAccess(bool quiet) : quiet_(quiet) {}
   bool Open(platform::Prompter* owner) override { return NetShareAccess::Open(quiet_ ? nullptr : owner); }
@@ -316,7 +318,7 @@ std::string NameRefusal(const std::string& name) {
   const int at = UnstorableQueueNameAt(name);
   if (at < 0 || static_cast<std::size_t>(at) >= name.size()) {
     return Tr(CLI_TEXT("--name '%1': the name holds no character a queue folder can be named with (%2 are left out)"),
-              {Utf8(name), std::string(wizard::kIllegalCharacters)});
+              {Utf8(name), std::string(kIllegalCharacters)});
   }
   const char c = name[static_cast<std::size_t>(at)];
   const auto byte = static_cast<unsigned char>(c);
@@ -386,51 +388,48 @@ int RunAdd(const ParsedCommand& c) {
   // Without --share nobody asked about sharing: why this computer cannot
   // share folders is told only to those who want a share.
   QuietShareAccess shares(!o.share);
-  NamePageState page(&session, shares, &prompter);
-  page.Initialise();
-  page.Activate();
-  page.nameEdit = o.name;
+  (void)shares.Open(&prompter);
+  if (o.share && !shares.IsOpen()) {
+    return Fail("add", Tr(CLI_TEXT("--share: this computer cannot share folders")), kExitFailed);
+  }
   // A relative folder is taken from the current folder, as Linux tools do.
-  if (o.queueFolder) page.folderEdit = AbsoluteFolder(*o.queueFolder);
-  if (o.share) {
-    if (!page.ShareOffered()) {
-      return Fail("add", Tr(CLI_TEXT("--share: this computer cannot share folders")), kExitFailed);
-    }
-    page.sharedCheck = true;
-  }
-  if (const NamePageState::Outcome left = page.NameLeft(false); !left.accepted) {
-    return Fail("add", NameRefusal(o.name), kExitFailed);
-  }
-
+  const std::string root = o.queueFolder ? AbsoluteFolder(*o.queueFolder) : QueueRootFolder();
+  const wizard::QueuePlan plan = wizard::PlanQueue(&session, shares, o.name, root, o.share);
+  // The plan's checks, as the name page makes them; a name the file cannot
+  // store is refused before the file's guard asks anything.
+  const wizard::PlanRefusal refused = wizard::CheckQueuePlan(plan, &session);
+  auto refuse = [&] {
+    wizard::TellPlanRefusal(refused, plan, &prompter);
+    const bool nameMended =
+        refused == wizard::PlanRefusal::NameUnstorable || refused == wizard::PlanRefusal::NoFolderName;
+    return nameMended ? Fail("add", NameRefusal(o.name), kExitFailed) : kExitFailed;
+  };
+  if (refused == wizard::PlanRefusal::NameUnstorable) return refuse();
   if (!manager::CheckSpoolerFileWritable(registry, &prompter).Ok())
     return Fail("add", FileRefusal(registry.SpoolerFile), kExitFailed);
-  // Named before Finish: a refused folder is cleared from the page.
-  const std::string folder = page.FolderToBeMade();
-  if (const NamePageState::Outcome finished = page.Finish(); !finished.accepted) {
-    // The command ends here: what the page made on the way (a queue folder
-    // before a refused share) goes.
-    session.Made()->Undo();
-    if (finished.selectFrom >= 0) return Fail("add", NameRefusal(o.name), kExitFailed);
-    // A folder the page tried and failed to make (it empties the folder
-    // text) is named with the reason; a refused one was told why already.
-    if (finished.focus == NamePageState::Focus::QueueFolder && page.folderEdit.empty() && !folder.empty() &&
-        !platform::Files().IsFolder(folder)) {
-      const std::string why = WriteObstacle(folder);
+  if (refused != wizard::PlanRefusal::None) return refuse();
+
+  session.MarkDeviceReady();
+  session.SetQueuePlan(plan);
+  const manager::Result added = manager::FinishSession(session, &prompter);
+  if (!added.Ok()) {
+    manager::Tell(added, &prompter);
+    // A folder the add tried and failed to make (the page empties the
+    // folder text) is named with the reason; a refused one was told why.
+    if (manager::MendOf(added) == wizard::PlanMend::NewQueueFolder && !platform::Files().IsFolder(plan.folder)) {
+      const std::string why = WriteObstacle(plan.folder);
       if (!why.empty()) {
-        return Fail("add", Tr(CLI_TEXT("the queue folder %1 cannot be made: %2"), {Utf8(folder), why}), kExitFailed);
+        return Fail("add", Tr(CLI_TEXT("the queue folder %1 cannot be made: %2"), {Utf8(plan.folder), why}),
+                    kExitFailed);
       }
     }
     return kExitFailed;
   }
-  const manager::Result added = manager::FinishSession(session);
-  if (!added.Ok()) {
-    manager::Tell(added, &prompter);
-    return kExitFailed;
-  }
   manager::TellChanges(registry);
-  PrintAdded(*session.CurrentEntry(), *session.Settings(), page.shared, o.json, o.protocol == wizard::kLanPrinter);
+  const bool shared = !session.CurrentEntry()->DBFolderRemote.empty();
+  PrintAdded(*session.CurrentEntry(), *session.Settings(), shared, o.json, o.protocol == wizard::kLanPrinter);
   // The share the user asked for was refused (and said why): not a success.
-  if (o.share && !page.shared) {
+  if (o.share && !shared) {
     return Fail("add", Tr(CLI_TEXT("the device was added, but its queue folder was not shared")), kExitFailed);
   }
   return kExitOk;

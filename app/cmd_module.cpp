@@ -23,7 +23,6 @@
 #include "platform/files/file_system.h"
 #include "app/device_options.h"
 #include "registry/device_registry.h"
-#include "resources/string_table.h"
 #include "platform/machine/display.h"
 #include "platform/machine/sheet_outcome.h"
 #include "platform/machine/install_layout.h"
@@ -172,7 +171,7 @@ int RunProperties(const ParsedCommand& c) {
     // "" is this computer: the device of that queue whose computer is this one.
     if (computer->empty()) {
       for (const DeviceEntry& e : registry.Entries) {
-        if (!e.IsRemote && e.Queue == *queue && e.Queue != LoadText(text_id::kGenericDriver)) {
+        if (!e.IsRemote && e.Queue == *queue && !IsGenericDriverEntry(e)) {
           *computer = e.Computer;
           break;
         }

@@ -186,7 +186,7 @@ int RunConnect(const ParsedCommand& c) {
     return Fail("connect", FileRefusal(registry->SpoolerFile), kExitFailed);
   session.MarkDeviceReady();
   FinishOnRemoteQueue(*session.CurrentEntry(), name, queue);
-  const manager::Result connected = manager::FinishSession(session);
+  const manager::Result connected = manager::FinishSession(session, &prompter);
   if (!connected.Ok()) {
     manager::Tell(connected, &prompter);
     return kExitFailed;

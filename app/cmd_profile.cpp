@@ -18,7 +18,6 @@
 #include "config/profile.h"
 #include "manager/profile_values.h"
 #include "platform/files/file_system.h"
-#include "vantcore/vant_profile.h"
 
 namespace outrig::app {
 namespace {
@@ -120,12 +119,12 @@ std::optional<std::vector<std::string>> Words(const ParsedCommand& c, const std:
   return w;
 }
 
-// A read of the selected file: a file that is not there reads as empty, as
-// the profile functions read it; one that is there but cannot be read (no
+// A read of `profile`: a file that is not there reads as empty, as the
+// profile functions read it; one that is there but cannot be read (no
 // permission, too large, a link loop) is a failure with its reason, not an
 // empty answer.
-bool Readable(const std::string& action) {
-  const std::string file = VantProfile::m_nameSecondPath;
+bool Readable(const std::string& action, const ProfileFile& profile) {
+  const std::string& file = profile.Path();
   if (file.empty()) return true;
   const platform::FileError why = platform::Files().CheckReadable(file);
   if (why == platform::FileError::None || why == platform::FileError::NotFound) return true;
@@ -140,14 +139,13 @@ int RunGet(const ParsedCommand& c) {
   auto w = Words(c, {CLI_TEXT("the section"), CLI_TEXT("the key"), CLI_TEXT("the default")}, rc, file);
   if (!w) return rc;
   ReadProfilesOnly();
-  SelectSecondProfile(file);
-  if (!Readable("get")) return kExitFailed;
+  const ProfileFile profile(file);
+  if (!Readable("get", profile)) return kExitFailed;
   const std::string fallback = w->size() > 2 ? (*w)[2] : std::string();
-  const std::string value = ReadProfileText((*w)[0], (*w)[1], fallback, kValueSize);
+  const std::string value = profile.Read((*w)[0], (*w)[1], fallback, kValueSize);
   if (c.Json()) {
-    std::printf("{\"file\":%s,\"section\":%s,\"key\":%s,\"value\":%s}\n",
-                JsonText(VantProfile::m_nameSecondPath).c_str(), JsonText((*w)[0]).c_str(), JsonText((*w)[1]).c_str(),
-                JsonText(value).c_str());
+    std::printf("{\"file\":%s,\"section\":%s,\"key\":%s,\"value\":%s}\n", JsonText(profile.Path()).c_str(),
+                JsonText((*w)[0]).c_str(), JsonText((*w)[1]).c_str(), JsonText(value).c_str());
   } else {
     std::printf("%s\n", Shown(value).c_str());
   }
@@ -160,11 +158,11 @@ int RunKeys(const ParsedCommand& c) {
   auto w = Words(c, {CLI_TEXT("the section")}, rc, file);
   if (!w) return rc;
   ReadProfilesOnly();
-  SelectSecondProfile(file);
-  if (!Readable("keys")) return kExitFailed;
-  const std::vector<std::string> keys = ReadProfileKeys((*w)[0], kListSize);
+  const ProfileFile profile(file);
+  if (!Readable("keys", profile)) return kExitFailed;
+  const std::vector<std::string> keys = profile.Keys((*w)[0], kListSize);
   if (c.Json()) {
-    std::printf("{\"file\":%s,\"section\":%s,\"keys\":%s}\n", JsonText(VantProfile::m_nameSecondPath).c_str(),
+    std::printf("{\"file\":%s,\"section\":%s,\"keys\":%s}\n", JsonText(profile.Path()).c_str(),
                 JsonText((*w)[0]).c_str(), JsonList(keys).c_str());
   } else {
     PrintLines(keys);
@@ -177,12 +175,11 @@ int RunSections(const ParsedCommand& c) {
   std::string file;
   if (!Words(c, {}, rc, file)) return rc;
   ReadProfilesOnly();
-  SelectSecondProfile(file);
-  if (!Readable("sections")) return kExitFailed;
-  const std::vector<std::string> sections = ReadProfileSections(kListSize);
+  const ProfileFile profile(file);
+  if (!Readable("sections", profile)) return kExitFailed;
+  const std::vector<std::string> sections = profile.Sections(kListSize);
   if (c.Json()) {
-    std::printf("{\"file\":%s,\"sections\":%s}\n", JsonText(VantProfile::m_nameSecondPath).c_str(),
-                JsonList(sections).c_str());
+    std::printf("{\"file\":%s,\"sections\":%s}\n", JsonText(profile.Path()).c_str(), JsonList(sections).c_str());
   } else {
     PrintLines(sections);
   }

@@ -86,10 +86,10 @@ RemoteFacts GatherRemote(const View& view) {
         facts.gone.emplace_back(c.name, q.name);
         continue;
       }
-      SelectSecondProfile(path);
+      const ProfileFile file(path);
       const std::string section = zeq::DeviceSection(c.name, q.name);
       for (const std::string& key : KeysNamingFiles()) {
-        const std::string value = ReadProfileText(section, key);
+        const std::string value = file.Read(section, key);
         if (!IsSafeValue(key, value)) facts.unsafe.emplace_back(c.name, q.name, key, value);
       }
     }
@@ -559,7 +559,10 @@ class Checker {
         f = &Add("queue-folder-missing", Severity::Error, SHOWN_TEXT("Core", "queue folder '%1' of %2 does not exist"),
                  {folder, Display(*q)});
         if (const QueueFolderVerdict may = RepairMay(folder); may.allowed) {
-          f->fix = Repair(SHOWN_TEXT("Core", "make the folder '%1'"), {folder}, {{Op::MakeFolder, "", "", "", path}});
+          // Owner-only unless shared, as the name page makes it.
+          std::vector<Edit> edits = {{Op::MakeFolder, "", "", "", path}};
+          if (!SharedOnPurpose(*q)) edits.push_back({Op::CloseToOthers, "", "", "", path});
+          f->fix = Repair(SHOWN_TEXT("Core", "make the folder '%1'"), {folder}, std::move(edits));
           f->fix->needsOwnAnswer = may.onUsersWord;
         }
       } else if (!files.IsFolder(path)) {

@@ -64,16 +64,14 @@ bool WriteFirstSettings(const std::string& folder, const std::string& file) {
   // A host name the file cannot hold as a key would spoil the whole file.
   if (computer.empty() || !ini::IsStorableKeyName(computer)) computer = kFallbackComputerName;
 
-  SelectSecondProfile(file);
-  {
-    // The new file appears whole or not at all.
-    ProfileUpdate update;
-    WriteProfileText("General", "DoneLength", "10");
-    for (const auto& [key, value] : kGeneral) WriteProfileText("General", key, value);
-    WriteProfileText("Management", "CDriverPath", folder + "/CommDrivers");
-    WriteProfileText("Computers", computer, "Local");
-    return update.Commit();
-  }
+  const ProfileFile spooler(file);
+  // The new file appears whole or not at all.
+  ProfileUpdate update(spooler);
+  spooler.Write("General", "DoneLength", "10");
+  for (const auto& [key, value] : kGeneral) spooler.Write("General", key, value);
+  spooler.Write("Management", "CDriverPath", folder + "/CommDrivers");
+  spooler.Write("Computers", computer, "Local");
+  return update.Commit();
 }
 
 }  // namespace
@@ -132,8 +130,7 @@ std::string ReadSpoolerFileLocation() {
 }
 
 void WriteLastComputerQueue(const std::string& path, const std::string& value) {
-  SelectSecondProfile(path);
-  WriteProfileText("General", "LastComputerQueue", value);
+  ProfileFile(path).Write("General", "LastComputerQueue", value);
 }
 
 }  // namespace outrig

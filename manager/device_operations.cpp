@@ -10,28 +10,28 @@
 #include "registry/device_comm.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/prompter.h"
+#include "manager/queue_making.h"
+#include "net/made_for_device.h"
 #include "net/net_api.h"
 #include "config/spooler_file.h"
 #include "wizard/comm_page_state.h"
 #include "driver/comm_rules.h"
 #include "registry/device_definition.h"
 #include "registry/names.h"
+#include "registry/queue_folder.h"
 #include "registry/spooler_format.h"
 #include "resources/string_table.h"
 #include "text/cp1252.h"
-#include "wizard/made_for_device.h"
+#include "net/made_for_device.h"
 #include "wizard/wizard_session.h"
 
 namespace outrig::manager {
 namespace {
 
-constexpr int kNoLongerThereText = 2003;
-constexpr int kNotWritableText = 2004;
-constexpr int kGenericDriverText = 2005;
-constexpr int kSettingRefusedText = 2006;
 constexpr int kConfirmDefaultDeleteText = 1242;
 constexpr int kConfirmDeleteText = 94;
 constexpr int kConfirmDeleteCaption = 95;
+constexpr int kQueueFolderCaption = 16;
 
 // What an operation changes of the list, put back when its commit fails.
 class ListSnapshot {
@@ -131,7 +131,7 @@ bool IsUnder(const std::string& path, const std::string& folder) {
 // What an add made, less what a device found in the file under the lock
 // uses (the same queue folder or share, made by this process a moment after
 // the other process had found them missing): that device keeps them.
-void KeepWhatTheFileUses(const ProfileFile& file, wizard::MadeForDevice& made, const std::string& computer,
+void KeepWhatTheFileUses(const ProfileFile& file, MadeForDevice& made, const std::string& computer,
                          const std::string& queue) {
   const std::string section = zeq::DeviceSection(computer, queue);
   const std::string folder = file.Read(section, "DBFolder");
@@ -146,53 +146,30 @@ void KeepWhatTheFileUses(const ProfileFile& file, wizard::MadeForDevice& made, c
 
 namespace {
 
-// "TEXT: REASON." for a sentence "TEXT." and a reason that is known.
-std::string WithReason(std::string text, const std::string& reason) {
-  if (reason.empty()) return text;
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text + ": " + reason + ".";
-}
-
-}  // namespace
-
-std::string MessageOf(const Result& result) {
-  switch (result.outcome) {
-    case Outcome::Done:
-      return {};
-    case Outcome::AlreadyExists:
-      return FormatText(text_id::kAlreadyExists, result.subject);
-    case Outcome::NameRefused:
-      return FormatText(text_id::kNameRefused, result.subject);
-    case Outcome::RemoteUnreadable:
-    case Outcome::NotReady:
-      return ShownText(text_id::kRemoteFailed);
-    case Outcome::NoSuchDevice:
-      return FormatText(kNoLongerThereText, result.subject);
-    case Outcome::NotWritable:
-      return WithReason(FormatText(kNotWritableText, result.subject), result.reason);
-    case Outcome::GenericDriver:
-      return ShownText(kGenericDriverText);
-    case Outcome::RemoteDevice:
-      return ShownText(text_id::kRemoteSettingsLocked);
-    case Outcome::SettingRefused:
-      return FormatText(kSettingRefusedText, result.subject, result.reason);
-    case Outcome::WriteFailed:
-      return WithReason(FormatText(text_id::kNotWritten, result.subject), result.reason);
-  }
-  return {};
-}
-
-namespace {
-
 // The list's local queue names in upper case (the file's case rule): what a
 // batch of adds asks the list, indexed once.
 using LocalQueueNames = std::unordered_set<std::string>;
 
+// The device of `computer` of kind `kind` listed in `file`
+// whose queue folder is `folder`; "" when none. Read under the lock, so that
+// a device another process added since the list was read is seen.
+std::string FileQueueFolderUser(const ProfileFile& file, const std::string& computer, const std::string& kind,
+                                const std::string& folder) {
+  const std::string listing = zeq::ComputerSection(computer);
+  for (const std::string& queue : file.AllKeys(listing)) {
+    if (!EqualsNoCase(file.Read(listing, queue), kind)) continue;
+    if (IsSameQueueFolder(file.Read(zeq::DeviceSection(computer, queue), "DBFolder"), folder)) return queue;
+  }
+  return {};
+}
+
 // AddLocalDevice; `listed` null: the list is searched for the queue name.
-Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings, wizard::MadeForDevice* made,
-                const LocalQueueNames* listed) {
-  wizard::MadeForDevice none;
-  wizard::MadeForDevice& undo = made != nullptr ? *made : none;
+// `ownFolder`: the entry's queue folder was planned as its own, and no
+// device of the file may have it.
+Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings, MadeForDevice* made,
+                const LocalQueueNames* listed, bool ownFolder = false) {
+  MadeForDevice none;
+  MadeForDevice& undo = made != nullptr ? *made : none;
   auto fail = [&](Result result) {
     undo.Undo();
     return result;
@@ -220,8 +197,17 @@ Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings
     update.Abandon();
     return fail(Refused(Outcome::AlreadyExists, entry.Queue));
   }
-  if (!ReplaceLeftover(file, entry.Computer, entry.Queue) || !WriteDevice(registry, entry) ||
-      !WriteDeviceCommSettings(registry, settings, entry.Computer, entry.Queue)) {
+  if (ownFolder) {
+    if (const std::string user = FileQueueFolderUser(file, entry.Computer, registry.Kind, entry.DBFolder);
+        !user.empty()) {
+      // The folder is that device's: it stays.
+      std::erase_if(undo.folders, [&](const std::string& f) { return IsUnder(entry.DBFolder, f); });
+      update.Abandon();
+      return fail({Outcome::QueueFolderInUse, entry.DBFolder, user});
+    }
+  }
+  if (!ReplaceLeftover(file, entry.Computer, entry.Queue) || !WriteDevice(file, registry, entry) ||
+      !WriteDeviceCommSettings(file, registry, settings, entry.Computer, entry.Queue)) {
     update.Abandon();
     return fail(Refused(Outcome::WriteFailed, registry.SpoolerFile));
   }
@@ -237,8 +223,7 @@ Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings
 
 }  // namespace
 
-Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings,
-                      wizard::MadeForDevice* made) {
+Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings, MadeForDevice* made) {
   return AddLocal(registry, entry, settings, made, nullptr);
 }
 
@@ -291,7 +276,7 @@ Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry) {
   ProfileUpdate update(file);
   if (Result started = StartUpdate(registry, file, update, entry, false); !started.Ok()) return started;
   if (!ReplaceLeftover(file, entry.Computer, entry.Queue) || !WriteDefinition(definition) ||
-      !WriteDevice(registry, entry)) {
+      !WriteDevice(file, registry, entry)) {
     update.Abandon();
     return Refused(Outcome::WriteFailed, registry.SpoolerFile);
   }
@@ -426,7 +411,7 @@ Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platfor
   if (sound && file.Read(zeq::kGeneral, "LastComputerQueue") == LastQueueValue(entry)) {
     sound = file.Write(zeq::kGeneral, "LastComputerQueue", "");
   }
-  if (!sound || RemoveDevice(registry, removed) == kRemoveFailed) {
+  if (!sound || RemoveDevice(file, registry, removed) == kRemoveFailed) {
     update.Abandon();
     list.Restore();
     return Refused(Outcome::WriteFailed, registry.SpoolerFile);
@@ -479,7 +464,7 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
   } else if (Result started = StartUpdate(registry, file, update, entry, true); !started.Ok()) {
     return started;
   }
-  bool sound = SetDefault(registry, entry) != kSetDefaultFailed;
+  bool sound = SetDefault(file, registry, entry) != kSetDefaultFailed;
   if (sound && recordLastQueue) {
     sound = file.Write(zeq::kGeneral, "LastComputerQueue", LastQueueValue(entry));
   }
@@ -551,8 +536,8 @@ Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSet
   }
   // Only what changed is written: every other value stays as stored.
   const bool sound =
-      (!driverChanged || WriteDevice(registry, changed)) &&
-      WriteChangedDeviceCommSettings(registry, current, edited, changed.Computer, changed.Queue, driverChanged);
+      (!driverChanged || WriteDevice(file, registry, changed)) &&
+      WriteChangedDeviceCommSettings(file, registry, current, edited, changed.Computer, changed.Queue, driverChanged);
   if (!sound) {
     update.Abandon();
     return Refused(Outcome::WriteFailed, registry.SpoolerFile);
@@ -605,6 +590,7 @@ void ReloadDevices(DeviceRegistry& registry, const std::vector<std::string>& fil
                    std::vector<platform::FetchedFile>* fetched) {
   registry.Entries.clear();
   registry.UnreachableComputers.clear();
+  registry.Withheld.clear();
   registry.ClearDefaultEntry();
   registry.CurrentIndex = -1;
   std::unique_ptr<platform::RemoteFetchScope> scope =
@@ -615,19 +601,44 @@ void ReloadDevices(DeviceRegistry& registry, const std::vector<std::string>& fil
 
 void CloseManager(const DeviceRegistry& registry) { TellChanges(registry); }
 
-Result FinishSession(wizard::WizardSession& session) {
+Result FinishSession(wizard::WizardSession& session, platform::Prompter* prompter) {
   DeviceRegistry* registry = session.Registry();
   DeviceEntry* entry = session.CurrentEntry();
   if (registry == nullptr || entry == nullptr || !session.DeviceReady()) return Refused(Outcome::NotReady, {});
   if (entry->IsRemote) return ConnectRemoteQueue(*registry, *entry);
   static const CommSettings kNoSettings;
-  return AddLocalDevice(*registry, *entry, session.Settings() ? *session.Settings() : kNoSettings, session.Made());
+  const CommSettings& settings = session.Settings() ? *session.Settings() : kNoSettings;
+  const wizard::QueuePlan* plan = session.Plan();
+  if (plan == nullptr) return AddLocalDevice(*registry, *entry, settings, session.Made());
+  // Nothing is made before the file may be written.
+  if (Result guard = manager::CheckSpoolerFileWritable(*registry, prompter); !guard.Ok()) return guard;
+  if (Result made = CarryOutQueuePlan(*plan, *entry, *session.Made(), prompter); !made.Ok()) return made;
+  return AddLocal(*registry, *entry, settings, session.Made(), nullptr, true);
 }
 
 void Tell(const Result& result, platform::Prompter* prompter) {
   if (result.Ok() || prompter == nullptr) return;
-  prompter->Ask({MessageOf(result), ShownText(text_id::kError), platform::Buttons::Ok, platform::Icon::None,
-                 platform::Answer::Ok});
+  const std::string message = MessageOf(result);
+  if (message.empty()) return;
+  // The queue folder's refusals keep the caption and the icon of the page
+  // whose plan they refuse.
+  struct Box {
+    Outcome outcome;
+    int caption;
+    platform::Icon icon;
+  };
+  static constexpr Box kBoxes[] = {
+      {Outcome::QueueFolderRefused, kQueueFolderCaption, platform::Icon::Error},
+      {Outcome::QueueFolderIllegal, kQueueFolderCaption, platform::Icon::Error},
+      {Outcome::QueueFolderNotMade, kQueueFolderCaption, platform::Icon::None},
+      {Outcome::QueueFolderInUse, kQueueFolderCaption, platform::Icon::Error},
+      {Outcome::ShareNameTaken, text_id::kShareFolder, platform::Icon::None},
+  };
+  Box box{result.outcome, text_id::kError, platform::Icon::None};
+  for (const Box& b : kBoxes) {
+    if (b.outcome == result.outcome) box = b;
+  }
+  prompter->Ask({message, ShownText(box.caption), platform::Buttons::Ok, box.icon, platform::Answer::Ok});
 }
 
 }  // namespace outrig::manager

@@ -21,13 +21,13 @@
 
 namespace outrig {
 struct CommChoices;
+struct MadeForDevice;
 struct CommSettings;
 namespace platform {
 class Prompter;
 struct Question;
 }  // namespace platform
 namespace wizard {
-struct MadeForDevice;
 class WizardSession;
 }  // namespace wizard
 }  // namespace outrig
@@ -47,6 +47,15 @@ enum class Outcome {
   GenericDriver,     // the generic driver entry is neither deleted nor changed
   RemoteDevice,      // another computer's device keeps its own settings
   SettingRefused,    // a changed setting the communication page's rules refuse
+  // The name page's plan for a new device, refused part way (nothing of it
+  // is left and nothing was written):
+  QueueFolderRefused,   // the folder rule refuses the queue folder; `reason` says why
+  QueueFolderDeclined,  // the user chose not to make the missing queue folder
+  QueueFolderIllegal,   // a missing folder's name holds a character a folder cannot
+  QueueFolderNotMade,   // the queue folder could not be made
+  QueueFolderInUse,     // a device in the file has the queue folder; `reason` names it
+  ShareNameTaken,       // the share name is another folder's
+  ShareUnavailable,     // the share service could not be asked; it said why
 };
 
 struct [[nodiscard]] Result {
@@ -57,7 +66,9 @@ struct [[nodiscard]] Result {
   bool Ok() const { return outcome == Outcome::Done; }
 };
 
-// The message that tells `result` to the user, in Windows-1252; "" for Done.
+// The message that tells `result` to the user, in Windows-1252; "" for Done
+// and for the refusals the user chose or was told of already. Every
+// outcome is worded from one table (manager/refusals.cpp).
 std::string MessageOf(const Result& result);
 
 // Adds the device of this computer that the wizard's pages filled in
@@ -65,8 +76,7 @@ std::string MessageOf(const Result& result);
 // (`made`, may be null): folders and shares are kept when the device is in
 // the file and taken back otherwise. On success the device is the
 // registry's last entry and its current one.
-Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings,
-                      wizard::MadeForDevice* made);
+Result AddLocalDevice(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings& settings, MadeForDevice* made);
 
 // One device of a batch of adds.
 struct NewLocalDevice {
@@ -89,7 +99,12 @@ Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry);
 // The wizard's Finish over a session whose pages marked the device ready:
 // AddLocalDevice or ConnectRemoteQueue of the session's entry on the
 // session's registry. NotReady without a registry or a ready device.
-Result FinishSession(wizard::WizardSession& session);
+// A device of this computer whose name page left a plan is added by it:
+// the guard first, then the plan carried out (CarryOutQueuePlan) and the
+// add, which checks again under the file's lock that no device of the file
+// has the planned queue folder. `prompter` asks the guard's and the plan's
+// questions and is told what the service could not do.
+Result FinishSession(wizard::WizardSession& session, platform::Prompter* prompter);
 
 // The writability guard of the registry's file, run before a changing
 // operation: a read-only file is made writable when the user agrees; a

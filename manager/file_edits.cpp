@@ -9,17 +9,17 @@ bool IsFileEdit(const check::Edit& edit) {
   return edit.op == Op::SetValue || edit.op == Op::DeleteKey || edit.op == Op::DeleteSection;
 }
 
-void WriteFileEdits(const std::vector<check::Edit>& edits) {
+void WriteFileEdits(const ProfileFile& file, const std::vector<check::Edit>& edits) {
   for (const check::Edit& e : edits) {
     switch (e.op) {
       case check::Edit::Op::SetValue:
-        WriteProfileText(e.section, e.key, e.value);
+        file.Write(e.section, e.key, e.value);
         break;
       case check::Edit::Op::DeleteKey:
-        DeleteProfileKey(e.section, e.key);
+        file.DeleteKey(e.section, e.key);
         break;
       case check::Edit::Op::DeleteSection:
-        DeleteProfileSection(e.section);
+        file.DeleteSection(e.section);
         break;
       default:
         break;

@@ -54,20 +54,20 @@ ImportOutcome ImportDevices(const std::string& document, const transfer::ImportO
     }
   }
 
-  SelectSecondProfile(file);
+  const ProfileFile profile(file);
   // The file is read again under the lock: what another writer changed
   // meanwhile counts.
   std::optional<ProfileUpdate> update;
   if (!options.dryRun) {
-    update.emplace();
+    update.emplace(profile);
     if (!update->NothingRefused()) {
       Refuse(result, transfer::ImportStatus::WriteFailed, SHOWN_TEXT("Core", "cannot write %1"), file);
       return outcome;
     }
   }
-  result = transfer::PlanImport(checked, options);
+  result = transfer::PlanImport(profile, checked, options);
   if (options.dryRun || result.status != transfer::ImportStatus::Imported) return outcome;
-  WriteFileEdits(result.edits);
+  WriteFileEdits(profile, result.edits);
   if (!update->Commit()) {
     Refuse(result, transfer::ImportStatus::WriteFailed, SHOWN_TEXT("Core", "cannot write %1; it is unchanged"), file);
     return outcome;

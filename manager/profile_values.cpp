@@ -8,22 +8,23 @@ namespace outrig::manager {
 
 ValueChanged ChangeProfileValue(const std::string& file, ValueChange change, const std::string& section,
                                 const std::string& key, const std::string& value) {
-  SelectSecondProfile(file);
+  const ProfileFile profile(file);
   ValueChanged result;
   switch (change) {
     case ValueChange::Set:
-      result.ok = WriteProfileText(section, key, value);
+      result.ok = profile.Write(section, key, value);
       break;
     case ValueChange::DeleteKey:
-      result.ok = DeleteProfileKey(section, key);
+      result.ok = profile.DeleteKey(section, key);
       break;
     case ValueChange::DeleteSection:
-      result.ok = DeleteProfileSection(section);
+      result.ok = profile.DeleteSection(section);
       break;
   }
   if (!result.ok) result.error = ini::LastWriteError();
-  result.path = VantProfile::m_nameSecondPath;
-  result.name = VantProfile::m_nameSecond;
+  result.path = profile.Path();
+  // A name the suite's globals cannot hold is no name, as selecting it makes it.
+  if (file.size() < static_cast<std::size_t>(VantProfile::kPathSize)) result.name = file;
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "config/profile.h"
 #include "manager/file_edits.h"
@@ -47,11 +48,11 @@ ApplyResult ApplyOutsideFile(const check::Edit& e, platform::CommandRunner* runn
 ApplyResult Apply(const check::Options& options, const check::Finding& finding) {
   if (!finding.fix) return ApplyResult::NoFix;
   const bool touchesFile = std::any_of(finding.fix->edits.begin(), finding.fix->edits.end(), IsFileEdit);
+  std::optional<ProfileFile> file;
   std::unique_ptr<ProfileUpdate> update;
   const auto lock = [&] {
     if (!touchesFile) return true;
-    SelectSecondProfile(options.spoolerFile);
-    update = std::make_unique<ProfileUpdate>();
+    update = std::make_unique<ProfileUpdate>(file.emplace(options.spoolerFile));
     return update->NothingRefused();
   };
   check::Finding current;
@@ -64,7 +65,7 @@ ApplyResult Apply(const check::Options& options, const check::Finding& finding) 
     if (r != ApplyResult::Applied) return r;
   }
   if (!update) return ApplyResult::Applied;
-  WriteFileEdits(current.fix->edits);
+  WriteFileEdits(*file, current.fix->edits);
   return update->Commit() ? ApplyResult::Applied : ApplyResult::WriteFailed;
 }
 

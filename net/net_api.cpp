@@ -122,16 +122,31 @@ bool IsValidShareName(const std::string& name) {
   return name.find_first_of(kRefused) == std::string::npos;
 }
 
-// "net usershare info" of every share, or, when one broken share makes it
-// fail, of each share that can be read; `broken` gets the others. Failed
-// only when the shares cannot be listed at all.
+// "net usershare info" of every share that can be read; `broken` gets the
+// share files Samba could not read. When the listing fails for another
+// reason, each listed share is read alone. Failed only when the shares
+// cannot be listed at all.
 static platform::CommandResult ReadableUserShares(platform::CommandRunner& runner, std::vector<BrokenShare>* broken) {
   if (broken) broken->clear();
   platform::CommandResult all = runner.Run(usershare::InfoCommand(), kCommandTimeout);
-  if (all.Succeeded() || !all.started || all.timedOut || all.truncated) return all;
+  if (!all.started || all.timedOut || all.truncated) return all;
+  // Samba passes over a share file it cannot read and lists the others;
+  // its exit status then depends on which file it read last.
+  bool onlyThose = false;
+  const std::vector<usershare::UnreadableShare> unreadable = usershare::UnreadableShares(all.err, onlyThose);
+  if (all.Succeeded() || (onlyThose && !unreadable.empty())) {
+    if (broken) {
+      for (const auto& u : unreadable) broken->push_back({text::Utf8ToCp1252(u.name).value_or(u.name), u.reason});
+    }
+    all.exitCode = 0;
+    return all;
+  }
   const platform::CommandResult names = runner.Run(usershare::ListCommand(), kCommandTimeout);
-  if (!names.Succeeded() || names.truncated) return all;
+  bool namesWhole = false;
+  usershare::UnreadableShares(names.err, namesWhole);
+  if (!names.started || names.timedOut || names.truncated || (names.exitCode != 0 && !namesWhole)) return all;
   platform::CommandResult joined = names;
+  joined.exitCode = 0;
   joined.out.clear();
   std::size_t start = 0;
   while (start < names.out.size()) {

@@ -182,4 +182,32 @@ Failure ClassifyDeleteFailure(const std::string& err) {
                        });
 }
 
+std::vector<UnreadableShare> UnreadableShares(const std::string& err, bool& onlyThose) {
+  constexpr std::string_view kFile = "info_fn: file ", kNotWhole = " is not a well formed usershare file.",
+                             kReason = "info_fn: Error was ";
+  std::vector<UnreadableShare> out;
+  onlyThose = true;
+  for (std::string_view line : Lines(err)) {
+    line = Trim(line);
+    if (line.empty()) continue;
+    if (line.substr(0, kFile.size()) == kFile && line.size() > kFile.size() + kNotWhole.size() &&
+        line.substr(line.size() - kNotWhole.size()) == kNotWhole) {
+      std::string_view path = line.substr(kFile.size(), line.size() - kFile.size() - kNotWhole.size());
+      const std::size_t slash = path.rfind('/');
+      if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+      out.push_back({std::string(path), {}});
+    } else if (line.substr(0, kReason.size()) == kReason && !out.empty() && out.back().reason.empty()) {
+      std::string_view why = line.substr(kReason.size());
+      if (!why.empty() && why.back() == '.') why.remove_suffix(1);
+      out.back().reason = ReasonOf(std::string(why));
+    } else {
+      onlyThose = false;
+    }
+  }
+  for (UnreadableShare& u : out) {
+    if (u.reason.empty()) u.reason = "not a well formed usershare file";
+  }
+  return out;
+}
+
 }  // namespace outrig::usershare

@@ -58,4 +58,19 @@ Failure ClassifyDeleteFailure(const std::string& err);
 // Samba's message lines without the "net usershare ...: " prefixes.
 std::string ReasonOf(const std::string& err);
 
+// A share file Samba could not read while it listed the shares (its folder
+// removed by hand, say): it skips the file, tells it on stderr and goes on
+// with the others, and its exit status tells only whether the last file it
+// read was whole.
+struct UnreadableShare {
+  std::string name;    // the share file's name (Samba keeps it in lower case), UTF-8
+  std::string reason;  // Samba's words, Windows-1252
+};
+// The unreadable share files that a listing's stderr tells of:
+//   info_fn: file PATH is not a well formed usershare file.
+//   info_fn: Error was REASON
+// `onlyThose` tells whether stderr holds nothing else, so that the listing
+// on stdout is whole for every other share.
+std::vector<UnreadableShare> UnreadableShares(const std::string& err, bool& onlyThose);
+
 }  // namespace outrig::usershare

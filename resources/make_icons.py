@@ -1,4 +1,5 @@
-# Draws the module's small images as PNG files: python3 resources/make_icons.py resources
+# Draws the module's window icon as a PNG file: python3 resources/make_icons.py resources
+# (the device list's row images are resources/devices.svg, rendered by the build)
 import struct, zlib, sys, os
 def png(path, w, h, px):
     raw = b''.join(b'\x00' + b''.join(bytes(px[y][x]) for x in range(w)) for y in range(h))
@@ -13,20 +14,7 @@ def rect(c,x0,y0,x1,y1,col):
         for x in range(x0,x1+1): c[y][x]=col
 def box(c,x0,y0,x1,y1,fill,edge=K):
     rect(c,x0,y0,x1,y1,edge); rect(c,x0+1,y0+1,x1-1,y1-1,fill)
-strip = canvas(80,16)
-def sub(i): return i*16
-# 0: a device of another kind: an engraver (block with a tool)
-o=sub(0); box(strip,o+2,7,o+13,13,G); rect(strip,o+7,2,o+8,7,K); rect(strip,o+7,8,o+8,9,Y); rect(strip,o+3,14,o+12,14,K)
-# 1: a plotter: wide body on legs with paper
-o=sub(1); box(strip,o+1,4,o+14,8,B); rect(strip,o+3,9,o+12,10,W); rect(strip,o+3,9,o+12,9,L); rect(strip,o+2,9,o+2,14,K); rect(strip,o+13,9,o+13,14,K); rect(strip,o+10,5,o+12,6,Y)
-# 2: a printer: paper in, box, paper out
-o=sub(2); box(strip,o+4,1,o+11,5,W); box(strip,o+1,5,o+14,11,G); rect(strip,o+11,7,o+12,8,N); box(strip,o+4,11,o+11,15,W)
-# 3: unused slot kept blank-ish (a question mark box)
-o=sub(3); box(strip,o+2,2,o+13,13,L); rect(strip,o+6,4,o+9,4,K); rect(strip,o+9,5,o+9,7,K); rect(strip,o+7,8,o+8,8,K); rect(strip,o+7,9,o+7,10,K); rect(strip,o+7,12,o+7,12,K)
-# 4: the generic driver: a gear-like square with a red mark
-o=sub(4); box(strip,o+3,3,o+12,12,L); rect(strip,o+7,1,o+8,14,K); rect(strip,o+1,7,o+14,8,K); box(strip,o+5,5,o+10,10,R)
 out=sys.argv[1]
-png(os.path.join(out,'devices.png'),80,16,strip)
 ic=canvas(32,32)
 box(ic,2,9,29,19,B); rect(ic,5,20,26,23,W); rect(ic,5,20,26,20,L); rect(ic,4,20,4,30,K); rect(ic,27,20,27,30,K)
 rect(ic,20,12,25,14,Y); rect(ic,6,12,14,13,W)

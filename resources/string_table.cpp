@@ -131,17 +131,6 @@ constexpr StringEntry kStrings[] = {
     {1242, OUTRIG_TEXT("StringTable", "You are deleting default computer, are you sure?")},
     {1243, OUTRIG_TEXT("StringTable",
                        "This is a remote computer, you can't change communication\n setting on remote computer!")},
-    // Refusals of our own, for names and files the spooler configuration cannot take.
-    {2001,
-     OUTRIG_TEXT(
-         "StringTable",
-         "Device %s cannot be added: its name holds characters that the spooler configuration file cannot keep.")},
-    {2002, OUTRIG_TEXT("StringTable", "The spooler configuration file %s could not be written.")},
-    {2003,
-     OUTRIG_TEXT("StringTable", "The device %s is no longer in the spooler configuration file; nothing was changed.")},
-    {2004, OUTRIG_TEXT("StringTable", "The spooler configuration file %s cannot be changed.")},
-    {2005, OUTRIG_TEXT("StringTable", "The generic driver entry cannot be deleted or changed.")},
-    {2006, OUTRIG_TEXT("StringTable", "The settings of %s were not saved: %s.")},
     {2007, OUTRIG_TEXT("StringTable", "The %s '%s' is not accepted: it must be %s.")},
     {2008, OUTRIG_TEXT("StringTable", "TCP/IP address")},
     {2009, OUTRIG_TEXT("StringTable", "TCP/IP port")},
@@ -213,7 +202,11 @@ const char* LoadText(int id) {
 std::string ShownText(int id) {
   const StringEntry* entry = Find(id);
   if (!entry) return {};
-  return entry->translated && Translator() ? Translator()(entry->text) : std::string(entry->text);
+  return entry->translated ? ShownTableText(entry->text) : std::string(entry->text);
+}
+
+std::string ShownTableText(const char* tableText) {
+  return Translator() ? Translator()(tableText) : std::string(tableText);
 }
 
 void SetTextTranslator(TextTranslator translator) { Translator() = translator; }

@@ -25,6 +25,10 @@ std::string ShownText(int id);
 using TextTranslator = std::string (*)(const char* tableText);
 void SetTextTranslator(TextTranslator translator);
 
+// A text of a table (this one or a table of the core's own, marked as this
+// one's are) for a person to read, as ShownText gives it.
+std::string ShownTableText(const char* tableText);
+
 // The shown text of string `id` with its %s placeholders filled in order.
 std::string FormatText(int id, const std::string& a);
 std::string FormatText(int id, const std::string& a, const std::string& b);
@@ -51,8 +55,6 @@ inline constexpr int kShareFolder = 129;
 inline constexpr int kIllegalCharacter = 163;
 inline constexpr int kRemoteSettingsLocked = 1243;
 // Texts of our own: what happened and what to do.
-inline constexpr int kNameRefused = 2001;
-inline constexpr int kNotWritten = 2002;
 inline constexpr int kTargetRefused = 2007;
 inline constexpr int kTcpIpAddressName = 2008;
 inline constexpr int kTcpIpPortName = 2009;

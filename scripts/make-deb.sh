@@ -43,11 +43,14 @@ install -m 644 "$here/dist/debian/copyright" "$doc/copyright"
 find "$root/usr/share/man" -type f -name '*.[0-9]' -exec gzip -9n {} +
 
 install -d "$root/DEBIAN"
-# The package's own libraries: hosts that link them depend on this version
-# or a later one; ld.so's cache is refreshed when they are installed.
+# The package's own libraries in the library folder: hosts that link them
+# depend on this version or a later one; ld.so's cache is refreshed when they
+# are installed. liboutrig-platform, in the private folder <libdir>/outrig/,
+# is for the package's own files only and gets no shlibs line.
 libs=()
 while IFS= read -r lib; do
   libs+=("$lib")
+  [[ "${lib#"$root"}" == */outrig/* ]] && continue
   soname="$(objdump -p "$lib" | awk '$1 == "SONAME" { print $2 }')"
   echo "${soname%%.so.*} ${soname##*.so.} outrig (>= $VERSION)" >>"$root/DEBIAN/shlibs"
 done < <(find "$root/usr/lib" -type f -name 'lib*.so.*' | sort)

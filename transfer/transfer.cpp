@@ -432,12 +432,12 @@ class Reader {
 
 // ---- writing -------------------------------------------------------------------------
 
-// The name the selected file calls this computer by: its one computer
-// marked Local, else `thisComputer`.
-std::string LocalNameInFile(const std::string& thisComputer) {
+// The name `file` calls this computer by: its one computer marked Local,
+// else `thisComputer`.
+std::string LocalNameInFile(const ProfileFile& file, const std::string& thisComputer) {
   std::string found;
-  for (const auto& name : ReadAllProfileKeys(zeq::kComputers)) {
-    if (ReadProfileText(zeq::kComputers, name) != zeq::kLocal) continue;
+  for (const auto& name : file.AllKeys(zeq::kComputers)) {
+    if (file.Read(zeq::kComputers, name) != zeq::kLocal) continue;
     if (!found.empty()) return thisComputer;
     found = name;
   }
@@ -471,23 +471,23 @@ void MakeDocumentsComputerThisOne(Document& doc, const std::string& local) {
   }
 }
 
-bool ListsQueue(const std::string& computer, const std::string& queue) {
-  return !ReadProfileText(zeq::ComputerSection(computer), queue, "\x01").starts_with('\x01');
+bool ListsQueue(const ProfileFile& file, const std::string& computer, const std::string& queue) {
+  return !file.Read(zeq::ComputerSection(computer), queue, "\x01").starts_with('\x01');
 }
 
-bool DeviceInFile(const Device& d) {
-  if (ListsQueue(d.computer, d.queue)) return true;
-  if (!ReadProfileKeys(zeq::DeviceSection(d.computer, d.queue)).empty()) return true;
+bool DeviceInFile(const ProfileFile& file, const Device& d) {
+  if (ListsQueue(file, d.computer, d.queue)) return true;
+  if (!file.Keys(zeq::DeviceSection(d.computer, d.queue)).empty()) return true;
   return !d.ripQueue.empty() &&
-         (ListsQueue(d.computer, d.ripQueue) || !ReadProfileKeys(zeq::DeviceSection(d.computer, d.ripQueue)).empty());
+         (ListsQueue(file, d.computer, d.ripQueue) || !file.Keys(zeq::DeviceSection(d.computer, d.ripQueue)).empty());
 }
 
-// The edits that take `d`'s queues out of the file, as it reads now.
-void PlanRemoval(const Device& d, std::vector<check::Edit>& edits) {
+// The edits that take `d`'s queues out of `file`, as it reads now.
+void PlanRemoval(const ProfileFile& file, const Device& d, std::vector<check::Edit>& edits) {
   const std::string computerSection = zeq::ComputerSection(d.computer);
   const std::string section = zeq::DeviceSection(d.computer, d.queue);
   // The RIP queue the file's own section names goes with it.
-  const std::string oldRip = ReadProfileText(section, "RipQueue");
+  const std::string oldRip = file.Read(section, "RipQueue");
   for (const std::string& q : {d.queue, d.ripQueue, oldRip}) {
     if (q.empty()) continue;
     edits.push_back({check::Edit::Op::DeleteKey, computerSection, q, "", ""});
@@ -580,7 +580,7 @@ CheckedDocument CheckDocument(const std::string& document) {
   return checked;
 }
 
-ImportResult PlanImport(const CheckedDocument& checked, const ImportOptions& options) {
+ImportResult PlanImport(const ProfileFile& file, const CheckedDocument& checked, const ImportOptions& options) {
   ImportResult result;
   if (!checked.Ok()) {
     result.problem = checked.problem;
@@ -588,10 +588,10 @@ ImportResult PlanImport(const CheckedDocument& checked, const ImportOptions& opt
     return result;
   }
   Document doc = *checked.document;
-  if (!options.thisComputer.empty()) MakeDocumentsComputerThisOne(doc, LocalNameInFile(options.thisComputer));
+  if (!options.thisComputer.empty()) MakeDocumentsComputerThisOne(doc, LocalNameInFile(file, options.thisComputer));
   std::vector<const Device*> toWrite;
   for (const auto& d : doc.devices) {
-    if (!DeviceInFile(d)) {
+    if (!DeviceInFile(file, d)) {
       toWrite.push_back(&d);
       continue;
     }
@@ -613,7 +613,7 @@ ImportResult PlanImport(const CheckedDocument& checked, const ImportOptions& opt
   for (const auto& [computerName, local] : doc.computers) {
     // A named copy: the lambdas below capture it (clang before 16 captures no structured binding).
     const std::string& name = computerName;
-    const std::string value = ReadProfileText(zeq::kComputers, name, "\x01");
+    const std::string value = file.Read(zeq::kComputers, name, "\x01");
     if (value == "\x01" || (value == zeq::kLocal) == local || options.existing == Existing::Replace) continue;
     const bool used = std::any_of(toWrite.begin(), toWrite.end(), [&](const Device* d) { return d->computer == name; });
     if (!used) continue;
@@ -639,12 +639,12 @@ ImportResult PlanImport(const CheckedDocument& checked, const ImportOptions& opt
     const std::string& name = computerName;
     const bool used = std::any_of(toWrite.begin(), toWrite.end(), [&](const Device* d) { return d->computer == name; });
     if (!used) continue;
-    const std::string value = ReadProfileText(zeq::kComputers, name, "\x01");
+    const std::string value = file.Read(zeq::kComputers, name, "\x01");
     if (value == "\x01" || options.existing == Existing::Replace)
       PlanValue(edits, zeq::kComputers, name, local ? zeq::kLocal : "");
   }
   for (const Device* d : toWrite) {
-    PlanRemoval(*d, edits);
+    PlanRemoval(file, *d, edits);
     const std::string computerSection = zeq::ComputerSection(d->computer);
     PlanValue(edits, computerSection, d->queue, d->listed);
     if (!d->ripQueue.empty()) PlanValue(edits, computerSection, d->ripQueue, d->ripListed);
@@ -662,12 +662,12 @@ ImportResult PlanImport(const CheckedDocument& checked, const ImportOptions& opt
       if (kind == k) section = s;
     }
     if (!written(names.first, names.second)) continue;
-    if (!replace && !ReadProfileKeys(section).empty()) continue;
+    if (!replace && !file.Keys(section).empty()) continue;
     PlanValue(edits, section, "Computer", names.first);
     PlanValue(edits, section, "Queue", names.second);
   }
   if (doc.lastComputerQueue) {
-    const std::string current = ReadProfileText(zeq::kGeneral, "LastComputerQueue");
+    const std::string current = file.Read(zeq::kGeneral, "LastComputerQueue");
     bool names = false;
     for (const Device* d : toWrite) names = names || d->Display() == *doc.lastComputerQueue;
     if (names && (current.empty() || replace))

@@ -20,6 +20,10 @@
 #include "check/check.h"
 #include "text/shown_text.h"
 
+namespace outrig {
+class ProfileFile;
+}
+
 namespace outrig::transfer {
 
 inline constexpr char kFormatName[] = "outrig-devices";
@@ -86,10 +90,10 @@ struct CheckedDocument {
 };
 [[nodiscard]] CheckedDocument CheckDocument(const std::string& document);
 
-// The import of `checked` into the profile selected now, read as it is
-// (the caller holds the file's lock when the import is to be written):
-// the devices imported and skipped, or the conflict, and the edits.
-// Writes nothing.
-[[nodiscard]] ImportResult PlanImport(const CheckedDocument& checked, const ImportOptions& options);
+// The import of `checked` into `file`, read as it is (the caller holds the
+// file's lock when the import is to be written): the devices imported and
+// skipped, or the conflict, and the edits. Writes nothing.
+[[nodiscard]] ImportResult PlanImport(const ProfileFile& file, const CheckedDocument& checked,
+                                      const ImportOptions& options);
 
 }  // namespace outrig::transfer

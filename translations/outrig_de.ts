@@ -419,6 +419,22 @@
         <translation>%1, offline: %2</translation>
     </message>
     <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 device</source>
+        <translation>%1-Gerät</translation>
+    </message>
+    <message>
+        <source>generic driver for %1 devices</source>
+        <translation>allgemeiner Treiber für %1-Geräte</translation>
+    </message>
+    <message>
+        <source>not offered here: %1</source>
+        <translation>hier nicht angeboten: %1</translation>
+    </message>
+    <message>
         <source>&amp;Undo Delete</source>
         <translation>Gelöschtes &amp;wiederherstellen</translation>
     </message>
@@ -1997,6 +2013,10 @@ an diesem Ort abgelegt.</translation>
         <translation>Die Einstellungen von %s wurden nicht gespeichert: %s.</translation>
     </message>
     <message>
+        <source>The queue folder %s is already the queue folder of the device %s; nothing was added.</source>
+        <translation>Der Warteschlangenordner %s ist bereits der Warteschlangenordner des Geräts %s; nichts wurde hinzugefügt.</translation>
+    </message>
+    <message>
         <source>%s is not listed: %s</source>
         <translation>%s ist nicht aufgeführt: %s</translation>
     </message>
@@ -2269,11 +2289,14 @@ Geräte nicht gelesen werden konnten, werden auf stderr genannt.
         <source>Deletes a device as the device manager does: after the confirmation, its network
 share (for a shared device of this computer) and its entries in the spooler
 configuration file. Its queue folder stays. The question&apos;s default answer is No.
+When no default device is left, the device that takes its place in the list
+becomes the default, as in the device manager.
 </source>
         <translation>Löscht ein Gerät wie der Gerätemanager: nach der Bestätigung seine Netzwerkfreigabe
 (bei einem freigegebenen Gerät dieses Computers) und seine Einträge in der
 Spooler-Konfigurationsdatei. Sein Warteschlangenordner bleibt. Die Frage ist mit Nein
-vorbelegt.
+vorbelegt. Bleibt kein Standardgerät, wird das Gerät, das seinen Platz in der Liste
+einnimmt, zum Standardgerät, wie im Gerätemanager.
 </translation>
     </message>
     <message>

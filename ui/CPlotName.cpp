@@ -36,7 +36,7 @@ void CPlotName::SetShareAccessMaker(ShareAccessMaker maker) { Maker() = std::mov
 
 CPlotName::CPlotName(QWidget* parent) : SheetPage(kPageName, parent) {
   setTitle(QCoreApplication::translate("CPlotName", "Local Plotter Setting"));
-  shares_ = Maker() ? Maker()() : std::make_unique<wizard::NetShareAccess>();
+  shares_ = Maker() ? Maker()() : std::make_unique<NetShareAccess>();
 
   auto* layout = new QVBoxLayout(this);
   auto label = [this](int id, const char* text) {
@@ -273,6 +273,14 @@ bool CPlotName::OnWizardFinish() {
   if (!state_) return true;
   if (RefuseUnstorable(Capture())) return false;
   const auto outcome = state_->Finish();
+  Render();
+  Apply(outcome);
+  return outcome.accepted;
+}
+
+bool CPlotName::OnPlanRefused(wizard::PlanMend mend) {
+  if (!state_) return false;
+  const auto outcome = state_->PlanRefused(mend);
   Render();
   Apply(outcome);
   return outcome.accepted;

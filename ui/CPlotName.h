@@ -10,7 +10,7 @@
 
 #include "ui/SheetPage.h"
 #include "wizard/name_page_state.h"
-#include "wizard/share_access.h"
+#include "net/share_access.h"
 
 namespace outrig::ui {
 
@@ -18,7 +18,7 @@ class CPlotName final : public SheetPage {
   Q_OBJECT
 
  public:
-  using ShareAccessMaker = std::function<std::unique_ptr<wizard::ShareAccess>()>;
+  using ShareAccessMaker = std::function<std::unique_ptr<ShareAccess>()>;
   // Tests give the pages a share service of their own; empty restores the real one.
   static void SetShareAccessMaker(ShareAccessMaker maker);
 
@@ -31,6 +31,7 @@ class CPlotName final : public SheetPage {
   void OnSetActive() override;
   int pageBefore() const override { return kPageCommunicate; }
   bool OnWizardFinish() override;
+  bool OnPlanRefused(wizard::PlanMend mend) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,7 +52,7 @@ class CPlotName final : public SheetPage {
   void Browse();
   platform::Prompter* PagePrompter();
 
-  std::unique_ptr<wizard::ShareAccess> shares_;
+  std::unique_ptr<ShareAccess> shares_;
   std::unique_ptr<wizard::NamePageState> state_;
   std::unique_ptr<platform::Prompter> ownPrompter_;
   QLabel* namePrompt_;

@@ -26,6 +26,7 @@
 #include "wizard/mnemonics.h"
 #include "manager/device_operations.h"
 #include "manager/offered_choices.h"
+#include "manager/queue_making.h"
 
 namespace outrig::ui {
 namespace {
@@ -230,10 +231,14 @@ bool CPlotterWizard::validateCurrentPage() {
     page = Page(kPageCommunicate);
   }
   const bool accepted = page ? page->OnWizardFinish() : true;
-  if (session_.DeviceReady() && Registry() && CurrentEntry()) {
-    const manager::Result added = manager::FinishSession(session_);
+  if (accepted && session_.DeviceReady() && Registry() && CurrentEntry()) {
+    const manager::Result added = manager::FinishSession(session_, Prompter());
     if (!added.Ok()) {
       if (Mode() == SheetMode::Add) manager::Tell(added, Prompter());
+      // A plan refused part way is mended on its page, the sheet open.
+      if (const wizard::PlanMend mend = manager::MendOf(added); mend != wizard::PlanMend::None) {
+        return page ? page->OnPlanRefused(mend) : false;
+      }
       return accepted;
     }
   }

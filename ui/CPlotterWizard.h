@@ -59,7 +59,8 @@ class CPlotterWizard : public QWizard, public wizard::SheetServices {
   bool SaveSettings(const CommSettings& edited) override;
   void ApplyNestingEdits(CommSettings& copy) override;
   platform::Prompter* Prompter() override;
-  wizard::MadeForDevice* Made() override { return session_.Made(); }
+  MadeForDevice* Made() override { return session_.Made(); }
+  void SetQueuePlan(const wizard::QueuePlan& plan) override { session_.SetQueuePlan(plan); }
 
   bool CancelEnabled() const { return cancelEnabled_; }
 

@@ -23,6 +23,7 @@
 #include "resources/string_table.h"
 #include "registry/device_comm.h"
 #include "registry/spooler_format.h"
+#include "text/cp1252.h"
 #include "text/shown_text.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CCheckDlg.h"
@@ -47,9 +48,10 @@ constexpr int kQueueRole = Qt::UserRole;
 constexpr int kComputerRole = Qt::UserRole + 1;
 // The row is the default device's (drawn in bold).
 constexpr int kDefaultRole = Qt::UserRole + 2;
-// The row is a device of a computer that did not answer (or is being asked):
-// why, as the row's tooltip tells it.
-constexpr int kOfflineRole = Qt::UserRole + 3;
+// The row is a device that cannot be used now, greyed: one of a computer that
+// did not answer (or is being asked), or one another computer lists and this
+// program does not offer. Why, as the row's tooltip tells it.
+constexpr int kUnusableRole = Qt::UserRole + 3;
 
 struct KindLabels {
   const char* kind;
@@ -83,16 +85,29 @@ int ListColumnWidth(int listWidth, int column) { return ((listWidth - 4) * (2 - 
 
 namespace {
 
-int KindImage(const std::string& kind) {
-  if (kind == "Plot") return kImagePlotter;
-  if (kind == "Print") return kImagePrinter;
-  return kImageOtherKind;
+// A device's kind word: its section's Type, or the list's kind where the
+// row has no section read (a device of a computer that did not answer).
+const std::string& KindOf(const DeviceEntry& device, const std::string& kind) {
+  return device.Type.empty() ? kind : device.Type;
+}
+
+// The kind told in words beside the row's image, for those who do not see it.
+QString KindSpeech(const DeviceEntry& device, const std::string& kind) {
+  const QString word = FromAnsi(KindOf(device, kind));
+  return IsGenericDriverEntry(device)
+             ? QCoreApplication::translate("CTarnwickDialog", "generic driver for %1 devices").arg(word)
+             : QCoreApplication::translate("CTarnwickDialog", "%1 device").arg(word);
 }
 
 }  // namespace
 
 int RowImageOf(const DeviceEntry& device, const std::string& kind) {
-  return IsGenericDriverEntry(device) ? kImageGenericDriver : KindImage(kind);
+  if (IsGenericDriverEntry(device)) return kImageGenericDriver;
+  // Kind words are compared without regard to case, as the file's loading does.
+  const std::string& own = KindOf(device, kind);
+  if (text::EqualsNoCase(own, zeq::kPlot)) return kImagePlotter;
+  if (text::EqualsNoCase(own, zeq::kPrint)) return kImagePrinter;
+  return kImageOtherKind;
 }
 
 CTarnwickDlg::CTarnwickDlg(QWidget* parent) : QDialog(parent), registry_("Plot") {
@@ -121,9 +136,15 @@ bool CTarnwickDlg::CreateWindow() {
   if (!res.HasLayout(kLayoutDeviceManager)) return false;
   ui_ = std::make_unique<Ui::CTarnwickDialog>();
   ui_->setupUi(this);
+  // Each row image at its size and at twice it, for a screen at scale 2.
   const QPixmap strip = res.Image(kBitmapDevices);
-  images_.clear();
-  for (int x = 0; x + 16 <= strip.width(); x += 16) images_.push_back(strip.copy(x, 0, 16, strip.height()));
+  const QPixmap large = res.LargeImage(kBitmapDevices);
+  icons_.clear();
+  for (int x = 0; x + 16 <= strip.width(); x += 16) {
+    QIcon icon(strip.copy(x, 0, 16, strip.height()));
+    if (large.width() >= 2 * (x + 16)) icon.addPixmap(large.copy(2 * x, 0, 32, large.height()));
+    icons_.push_back(icon);
+  }
 
   connect(ui_->IDC_1003, &QPushButton::clicked, this, &CTarnwickDlg::OnAdd);
   connect(ui_->IDC_1004, &QPushButton::clicked, this, &CTarnwickDlg::OnDelete);
@@ -503,7 +524,7 @@ bool CTarnwickDlg::eventFilter(QObject* watched, QEvent* event) {
       const auto* help = static_cast<QHelpEvent*>(event);
       QString full = CutCellText(help->pos());
       if (QTreeWidgetItem* item = list->itemAt(help->pos())) {
-        const QString offline = item->data(0, kOfflineRole).toString();
+        const QString offline = item->data(0, kUnusableRole).toString();
         if (!offline.isEmpty()) full = full.isEmpty() ? offline : full + QLatin1Char('\n') + offline;
       }
       if (full.isEmpty()) {
@@ -537,11 +558,13 @@ void CTarnwickDlg::FillList() {
   QTreeWidget* list = ui_->IDC_1008;
   std::vector<DeviceEntry> devices;
   registry_.CopyDevices(devices);
-  // One icon object per image, shared by the rows, and the rows made apart
-  // from the list and handed over at once: a long list fills in one step.
-  std::vector<QIcon> icons(images_.begin(), images_.end());
-  const std::string generic = LoadText(text_id::kGenericDriver);
-  const int kindImage = KindImage(registry_.Kind);
+  // The rows made apart from the list and handed over at once: a long list
+  // fills in one step. The icons are shared by the rows.
+  const auto setImage = [this](QTreeWidgetItem* item, const DeviceEntry& device) {
+    const int image = RowImageOf(device, registry_.Kind);
+    if (image < static_cast<int>(icons_.size())) item->setIcon(0, icons_[static_cast<std::size_t>(image)]);
+    item->setData(0, Qt::AccessibleDescriptionRole, KindSpeech(device, registry_.Kind));
+  };
   QList<QTreeWidgetItem*> rows;
   rows.reserve(static_cast<qsizetype>(devices.size()));
   QTreeWidgetItem* chosen = nullptr;
@@ -551,33 +574,45 @@ void CTarnwickDlg::FillList() {
     item->setText(1, Cell(device.Computer));
     item->setData(0, kQueueRole, FromAnsi(device.Queue));
     item->setData(0, kComputerRole, FromAnsi(device.Computer));
-    const int image = device.Queue == generic ? kImageGenericDriver : kindImage;
-    if (image < static_cast<int>(icons.size())) item->setIcon(0, icons[static_cast<std::size_t>(image)]);
+    setImage(item, device);
     if (rows.isEmpty() || device.IsDefault) chosen = item;
     rows.append(item);
   }
-  // The devices of computers that did not answer (or are being asked) stay
-  // in the list, greyed, with the reason told in a tooltip and in words.
+  // Devices that cannot be used now stay in the list, greyed, with the
+  // reason told in a tooltip and in words.
   const QColor grey = list->palette().color(QPalette::Disabled, QPalette::Text);
-  for (const manager::OfflineDevice& device : manager::OfflineDevices(registry_)) {
+  const auto addUnusable = [&](const std::string& queue, const std::string& computer, const QString& why,
+                               const char* speech) {
     auto* item = new DeviceRow;
+    item->setText(0, Cell(queue));
+    item->setText(1, Cell(computer));
+    item->setData(0, kQueueRole, FromAnsi(queue));
+    item->setData(0, kComputerRole, FromAnsi(computer));
+    item->setData(0, kUnusableRole, why);
+    item->setData(0, Qt::AccessibleTextRole,
+                  QCoreApplication::translate("CTarnwickDialog", speech).arg(item->text(0), why));
+    DeviceEntry device(registry_.Kind);
+    device.Queue = queue;
+    setImage(item, device);
+    for (int column = 0; column < 2; ++column) item->setForeground(column, grey);
+    if (rows.isEmpty()) chosen = item;
+    rows.append(item);
+  };
+  // The devices of computers that did not answer (or are being asked).
+  for (const manager::OfflineDevice& device : manager::OfflineDevices(registry_)) {
     const QString computer = FromAnsi(device.computer);
     const auto known = offline_.find(computer);
     const QString why =
         known == offline_.end() || known->second.isEmpty()
             ? QCoreApplication::translate("CTarnwickDialog", "%1 is being asked for its devices").arg(computer)
             : QCoreApplication::translate("CTarnwickDialog", "%1 did not answer: %2").arg(computer, known->second);
-    item->setText(0, Cell(device.queue));
-    item->setText(1, Cell(device.computer));
-    item->setData(0, kQueueRole, FromAnsi(device.queue));
-    item->setData(0, kComputerRole, computer);
-    item->setData(0, kOfflineRole, why);
-    item->setData(0, Qt::AccessibleTextRole,
-                  QCoreApplication::translate("CTarnwickDialog", "%1, offline: %2").arg(item->text(0), why));
-    if (kindImage < static_cast<int>(icons.size())) item->setIcon(0, icons[static_cast<std::size_t>(kindImage)]);
-    for (int column = 0; column < 2; ++column) item->setForeground(column, grey);
-    if (rows.isEmpty()) chosen = item;
-    rows.append(item);
+    addUnusable(device.queue, device.computer, why, QT_TRANSLATE_NOOP("CTarnwickDialog", "%1, offline: %2"));
+  }
+  // The devices other computers list that this program does not offer.
+  for (const WithheldDevice& device : registry_.Withheld) {
+    const QString why =
+        QCoreApplication::translate("CTarnwickDialog", "not offered here: %1").arg(FromPhrase(device.Reason));
+    addUnusable(device.Queue, device.Computer, why, QT_TRANSLATE_NOOP("CTarnwickDialog", "%1, %2"));
   }
   // Painting waits until the list is complete, so it never flickers.
   list->setUpdatesEnabled(false);
@@ -615,7 +650,7 @@ void CTarnwickDlg::OnItemChanged(QTreeWidgetItem* item) {
   // default; the generic driver entry can be made the default only.
   const bool generic = item && item->data(0, kQueueRole).toString() == Res(text_id::kGenericDriver);
   // A device whose computer does not answer cannot be read or changed now.
-  const QString offline = item ? item->data(0, kOfflineRole).toString() : QString();
+  const QString offline = item ? item->data(0, kUnusableRole).toString() : QString();
   ui_->IDC_1004->setEnabled(item && !generic && offline.isEmpty());
   ui_->IDC_1005->setEnabled(item && !generic && offline.isEmpty());
   ui_->IDC_TEST->setEnabled(item && !generic && offline.isEmpty());

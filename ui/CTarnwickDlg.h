@@ -3,6 +3,7 @@
 // device, and the commands Add, Delete, Properties, Set Default and Close.
 
 #include <QDialog>
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 #include <map>
@@ -42,7 +43,8 @@ enum RowImage : int { kImageOtherKind = 0, kImagePlotter = 1, kImagePrinter = 2,
 // Widths of the two list columns for a list `listWidth` pixels wide: two
 // thirds and one third of the width less 4.
 int ListColumnWidth(int listWidth, int column);
-// The image of a device row.
+// The image of a device row: the device's own kind (its Type), else the
+// list's `kind`.
 int RowImageOf(const DeviceEntry& device, const std::string& kind);
 
 class CTarnwickDlg final : public QDialog {
@@ -133,7 +135,7 @@ class CTarnwickDlg final : public QDialog {
   std::unique_ptr<Ui::CTarnwickDialog> ui_;
   std::unique_ptr<QtPrompter> prompter_;
   QPixmap icon_;
-  std::vector<QPixmap> images_;
+  std::vector<QIcon> icons_;  // the row images, by RowImage
   QString defaultText_;
   QString defaultLabel_;
   QString listLabel_;

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "wizard/queue_plan.h"
 #include "wizard/sheet_services.h"
 
 namespace outrig::ui {
@@ -46,6 +47,9 @@ class SheetPage : public QWizardPage {
   // The page's Finish, run by the sheet after its writability check: false
   // keeps the sheet open.
   virtual bool OnWizardFinish() { return true; }
+  // The sheet's add refused the plan this page's Finish made, part way, and
+  // told why: the page shows what the user mends. False keeps the sheet open.
+  virtual bool OnPlanRefused(wizard::PlanMend /*mend*/) { return false; }
   // Runs before the sheet's Cancel closes the sheet; false keeps it open.
   virtual bool OnQueryCancel() { return true; }
 

@@ -10,9 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/discovery/discovery_network.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/module_path.h"
 #include "platform/machine/sheet_outcome.h"
 #include "platform/network/network_enumerator.h"
 #include "platform/smb/smb_file_system.h"
@@ -25,23 +28,38 @@
 #include "ui/module_resources.h"
 #include "ui/outrig_module.h"
 #include "ui/translations.h"
+#include "text/cp1252.h"
 
 namespace outrig::ui {
 namespace {
 
 // The module's record, filled when the library is loaded and emptied when it
-// is unloaded: the change notice goes over D-Bus while the module is loaded.
+// is unloaded: the change notice goes over D-Bus while the module is loaded,
+// and the folders that lie by the module are this file's. The stand-ins live
+// in liboutrig-platform, which the host may share (the program outrig does).
 class ModuleRecord {
  public:
-  ModuleRecord() { platform::SetSpoolerNotifier(&notifier_); }
+  ModuleRecord() {
+    platform::SetSpoolerNotifier(&notifier_);
+    // Resolved while the library loads, before the host can change folder.
+    const std::string own = platform::ModulePathOf(reinterpret_cast<const void*>(&OwnAddress));
+    if (std::optional<std::string> named = text::Utf8ToCp1252(own); named && !named->empty()) {
+      platform::UseModuleFile(*named);
+      named_ = true;
+    }
+  }
   ~ModuleRecord() {
     if (&platform::ThisSpoolerNotifier() == &notifier_) platform::SetSpoolerNotifier(nullptr);
+    if (named_) platform::UseModuleFile("");
   }
   ModuleRecord(const ModuleRecord&) = delete;
   ModuleRecord& operator=(const ModuleRecord&) = delete;
 
  private:
+  static void OwnAddress() {}
+
   DbusSpoolerNotifier notifier_;
+  bool named_ = false;
 };
 const ModuleRecord g_moduleRecord;
 

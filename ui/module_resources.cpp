@@ -36,6 +36,15 @@ class OwnResources final : public ResourceSet {
                              .arg(id);
     return QFile::exists(path) ? QPixmap(path) : QPixmap();
   }
+  QPixmap LargeImage(int id) const override {
+    const QString path = QStringLiteral(":/outrig/bitmap%1@2x.png").arg(id);
+    if (id == kIconMain || !QFile::exists(path)) return {};
+    // The file's name would make it a picture for scale 2 of the small one's
+    // size; it is handed out as the large image it is.
+    QPixmap large(path);
+    large.setDevicePixelRatio(1.0);
+    return large;
+  }
 };
 
 const ResourceSet*& Current() {

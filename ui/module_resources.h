@@ -30,6 +30,9 @@ class ResourceSet {
   virtual bool HasLayout(int layoutId) const = 0;
   // A null pixmap when the set has no image of that id.
   virtual QPixmap Image(int id) const = 0;
+  // The same image drawn at twice its size, for a screen at scale 2; a null
+  // pixmap when the set has none (the image is then scaled).
+  virtual QPixmap LargeImage(int /*id*/) const { return {}; }
 };
 
 const ResourceSet& ModuleResources();

@@ -3,30 +3,18 @@
 // made in, and the sharing of that folder and of the spooler folder.
 
 #include <string>
-#include <vector>
 
+#include "wizard/queue_plan.h"
 #include "wizard/sheet_services.h"
 
-namespace outrig::platform {
+namespace outrig {
+class ShareAccess;
+namespace platform {
 class Prompter;
 }
+}  // namespace outrig
 
 namespace outrig::wizard {
-
-class ShareAccess;
-struct MadeForDevice;
-
-// The characters a queue folder or share name cannot hold on Windows.
-inline constexpr char kIllegalCharacters[] = "\\/:*?\"<>|";
-
-std::string StripIllegalCharacters(const std::string& text);
-// Makes `fullFolder` and every missing folder above it: 1 made, -1 failed,
-// -2 a missing folder's name holds an illegal character.
-// `made` (optional) gets the folders this call made, outermost first.
-int MakeQueueFolder(const std::string& fullFolder, std::vector<std::string>* made = nullptr);
-// The spooler folder inside `queueFolder`: the path up to and including its
-// first folder named ZEQ (case ignored, spelling kept); "" when it has none.
-std::string SpoolerFolderIn(const std::string& queueFolder);
 
 class NamePageState {
  public:
@@ -53,8 +41,15 @@ class NamePageState {
   // The queue folder the browser starts at; "" for none.
   std::string BrowseStart() const;
   void BrowseDone(const std::string& picked);
+  // Finish, first step: the name and the plan's checks, each refusal told
+  // with the field to mend. Accepted: the sheet holds the plan and the
+  // device is marked ready; the sheet's add carries the plan out.
   Outcome Finish();
-  std::string FullFolder() const;
+  // Finish, second step: the add refused the plan part way and told why;
+  // the page shows what the user mends.
+  Outcome PlanRefused(PlanMend mend);
+  // What Finish would ask to be made, as the fields stand.
+  QueuePlan Plan();
   // The device's own queue folder as the edits stand: "" while the name or
   // the queue folder is empty.
   std::string FolderToBeMade() const;
@@ -73,15 +68,6 @@ class NamePageState {
 
  private:
   platform::Prompter* Owner() const { return prompter_; }
-  void Tell(int textId, const std::string& arg, int captionId, bool errorIcon) const;
-  void TellText(const std::string& text, int captionId, bool errorIcon) const;
-  void ShareSpoolerFolder();
-  MadeForDevice* Made() const;
-  // The folder of the spooler file the device goes into.
-  std::string SpoolerFolderInUse() const;
-  // root/folderName, or with "_2", "_3" ... after it while another device
-  // of the registry has that queue folder.
-  std::string FreeFolder(const std::string& root, const std::string& folderName) const;
 
   SheetServices* sheet_;
   ShareAccess& shares_;

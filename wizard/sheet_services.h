@@ -15,6 +15,7 @@
 
 namespace outrig {
 class DeviceRegistry;
+struct MadeForDevice;
 struct DeviceEntry;
 struct CommSettings;
 namespace platform {
@@ -24,7 +25,7 @@ class Prompter;
 
 namespace outrig::wizard {
 
-struct MadeForDevice;
+struct QueuePlan;
 
 // Page ids are the numbers of the page layouts; they are also the ids the
 // pages have in the sheet.
@@ -78,6 +79,9 @@ class SheetServices {
   // Where the pages record the folders and shares they made for the new
   // device; null when nothing needs recording.
   virtual MadeForDevice* Made() { return nullptr; }
+  // The name page's Finish hands over what is to be made for the new
+  // device; the sheet's add carries it out.
+  virtual void SetQueuePlan(const QueuePlan& /*plan*/) {}
 
   // The sheet's buttons and pages. A sheet without a window has neither and
   // ignores these.

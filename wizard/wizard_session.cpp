@@ -36,6 +36,7 @@ void WizardSession::DropReadyEntry() {
   if (!deviceReady_ || entry_ == nullptr) return;
   if (entry_ == ownEntry_.get()) ownEntry_.reset();
   entry_ = nullptr;
+  plan_.reset();
 }
 
 std::string WizardSession::KindWord() const { return registry_ != nullptr ? registry_->Kind : std::string(); }

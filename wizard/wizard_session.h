@@ -6,11 +6,13 @@
 // against one directly.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "driver/comm_settings.h"
 #include "registry/device_registry.h"
-#include "wizard/made_for_device.h"
+#include "net/made_for_device.h"
+#include "wizard/queue_plan.h"
 #include "wizard/sheet_services.h"
 
 namespace outrig::wizard {
@@ -45,6 +47,9 @@ class WizardSession : public SheetServices {
   bool SaveSettings(const CommSettings&) override { return false; }
   platform::Prompter* Prompter() override { return prompter_; }
   MadeForDevice* Made() override { return &made_; }
+  void SetQueuePlan(const QueuePlan& plan) override { plan_ = plan; }
+  // What the name page asked to be made; null while it asked nothing.
+  const QueuePlan* Plan() const { return plan_ ? &*plan_ : nullptr; }
 
   bool DeviceReady() const { return deviceReady_; }
 
@@ -59,6 +64,7 @@ class WizardSession : public SheetServices {
   bool genericDriver_ = false;
   bool deviceReady_ = false;
   MadeForDevice made_;
+  std::optional<QueuePlan> plan_;
 };
 
 }  // namespace outrig::wizard

@@ -2,12 +2,16 @@
 
 #include <pwd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/files/local_file_system.h"
 #include "platform/network/network_timeout.h"
@@ -240,6 +244,41 @@ bool IsInsideFolder(const std::string& path, const std::string& root) {
   return r == "/" || (p.size() > r.size() && p.compare(0, r.size(), r) == 0 && p[r.size()] == '/');
 }
 
+namespace {
+
+// How long one walk over the accounts answers for: an operation asks for
+// several folders in a row (the queue folder, its parents, the share), and a
+// walk costs the name service's set-up and a read of every account, more
+// than the rest of a small command. An account made after the walk is seen
+// by the first question after this.
+constexpr std::chrono::seconds kAccountHomesLast{2};
+
+// Every account's home folder, plain and absolute (see PlainAbsolute).
+std::vector<std::string> AccountHomes() {
+  static std::mutex accounts;
+  static std::vector<std::string> homes;
+  static std::optional<std::chrono::steady_clock::time_point> walked;
+  const std::lock_guard<std::mutex> hold(accounts);
+  const auto now = std::chrono::steady_clock::now();
+  if (walked && now - *walked < kAccountHomesLast) return homes;
+  homes.clear();
+  ::setpwent();
+  struct passwd entry;
+  struct passwd* next = nullptr;
+  std::vector<char> buffer(16384);
+  while (::getpwent_r(&entry, buffer.data(), buffer.size(), &next) == 0 && next) {
+    if (next->pw_dir) {
+      std::string home = PlainAbsolute(next->pw_dir);
+      if (!home.empty()) homes.push_back(std::move(home));
+    }
+  }
+  ::endpwent();
+  walked = now;
+  return homes;
+}
+
+}  // namespace
+
 bool IsHomeOrSystemFolder(const std::string& path) {
   static const char* const kSystem[] = {"/bin",       "/boot",   "/dev",     "/etc",    "/home", "/lib",  "/lib32",
                                         "/lib64",     "/libx32", "/media",   "/mnt",    "/opt",  "/proc", "/root",
@@ -250,23 +289,15 @@ bool IsHomeOrSystemFolder(const std::string& path) {
   for (const char* s : kSystem) {
     if (p == s) return true;
   }
-  auto homeOrAbove = [&](const char* home) {
-    const std::string h = home ? PlainAbsolute(home) : std::string();
-    return !h.empty() && (p == h || IsInsideFolder(h, p));
+  // Both sides are plain already: a home is `p` or lies inside it.
+  auto homeOrAbove = [&](const std::string& home) {
+    return !home.empty() && home.compare(0, p.size(), p) == 0 && (home.size() == p.size() || home[p.size()] == '/');
   };
-  if (homeOrAbove(std::getenv("HOME"))) return true;
-  // Every account's home, not only the user's own.
-  static std::mutex accounts;
-  const std::lock_guard<std::mutex> hold(accounts);
-  ::setpwent();
-  bool found = false;
-  struct passwd entry;
-  struct passwd* next = nullptr;
-  std::vector<char> buffer(16384);
-  while (!found && ::getpwent_r(&entry, buffer.data(), buffer.size(), &next) == 0 && next)
-    found = homeOrAbove(next->pw_dir);
-  ::endpwent();
-  return found;
+  if (const char* own = std::getenv("HOME"); own && homeOrAbove(PlainAbsolute(own))) return true;
+  for (const std::string& home : AccountHomes()) {
+    if (homeOrAbove(home)) return true;
+  }
+  return false;
 }
 
 std::string FileErrorReason(const std::string& path, FileError error) {

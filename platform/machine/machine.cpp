@@ -64,14 +64,18 @@ std::string Squeezed(std::string_view s) {
   return out;
 }
 
-// The loader may have been given a relative name; it is resolved while the
-// library loads, before the host can change folder. The function-local
-// static also serves a caller that runs during static initialisation.
-const std::string& ModulePathAtLoad() {
-  static const std::string path = ModulePathOf(reinterpret_cast<const void*>(&ModulePathOf));
+// Until a module names its own file (UseModuleFile), the code that uses this
+// library is linked into the running program: the program's file, read once
+// at load. The function-local static also serves a caller that runs during
+// static initialisation.
+const std::string& ProgramPathAtLoad() {
+  static const std::string path = [] {
+    char resolved[PATH_MAX];
+    return realpath("/proc/self/exe", resolved) ? std::string(resolved) : std::string();
+  }();
   return path;
 }
-[[maybe_unused]] const bool g_modulePathResolved = !ModulePathAtLoad().empty();
+[[maybe_unused]] const bool g_programPathResolved = !ProgramPathAtLoad().empty();
 
 class LinuxMachine final : public Machine {
  public:
@@ -140,7 +144,7 @@ class LinuxMachine final : public Machine {
 
   std::string ModuleFilePath() override {
     if (!UsedModule().empty()) return UsedModule();
-    return text::Utf8ToCp1252(ModulePathAtLoad()).value_or(std::string());
+    return text::Utf8ToCp1252(ProgramPathAtLoad()).value_or(std::string());
   }
 
   static std::string& UsedModule() {
@@ -163,7 +167,7 @@ class LinuxMachine final : public Machine {
   // Beside the module whose folders this process uses (names on disk, UTF-8).
   static std::string InstalledShareFolder() {
     if (!UsedModule().empty()) return ShareFolderOfModule(text::Cp1252ToUtf8(UsedModule()));
-    return ShareFolderOfModule(ModulePathAtLoad());
+    return ShareFolderOfModule(ProgramPathAtLoad());
   }
 };
 

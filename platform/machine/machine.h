@@ -20,8 +20,9 @@ class Machine {
   // This computer's name as Windows peers know it: at most 15 characters,
   // upper case; empty when it cannot be read.
   virtual std::string ComputerName() = 0;
-  // Full path of the module whose folders this process uses: the library (or
-  // program) that holds this code, or the module named with UseModuleFile.
+  // Full path of the module whose folders this process uses: the module named
+  // with UseModuleFile, else the running program, which then holds the code
+  // that uses this library.
   virtual std::string ModuleFilePath() = 0;
 };
 
@@ -35,11 +36,12 @@ std::string ComputerNameAsSet();
 Machine& ThisMachine();
 // Tests replace the machine; nullptr restores the real one.
 void SetMachine(Machine* machine);
-// The program `outrig` holds the core itself but works on the folders of the
-// module it loads (the Engrave driver folder and the ProgramData folder lie
-// by the module): it names that module here once at its start, and the real
-// machine's ModuleFilePath() and ProgramData folder follow it from then on.
-// "" gives the file that holds this code again.
+// The module names its own file here when it is loaded; the program `outrig`
+// holds the core itself but works on the folders of the module it loads (the
+// Engrave driver folder and the ProgramData folder lie by the module): it
+// names that module here once at its start. The real machine's
+// ModuleFilePath() and ProgramData folder follow it from then on. "" gives
+// the running program again.
 void UseModuleFile(const std::string& module);
 
 }  // namespace outrig::platform

@@ -12,10 +12,10 @@
 // They lie in <libdir>/outrig/ of an installation and in plugins/ of the build
 // tree (install_layout.h); OUTRIG_PLUGIN_DIR names another folder. Each
 // exports one table, kPluginTableSymbol, whose first member is a
-// PluginHeader. A plugin calls the rest of the platform layer through the
-// program's own copy, which the program exports to it, so that a setting
-// made in the program holds in the plugin too. The module and the tests
-// link the same stand-ins directly and never load these.
+// PluginHeader. A plugin links liboutrig-platform, as the program does, and
+// so works on the program's state: a setting made in the program holds in
+// the plugin too. The module and the tests link the same stand-ins directly
+// and never load these.
 
 #include <functional>
 #include <string>

@@ -36,10 +36,12 @@ std::set<std::string> MappedObjects(const std::string& trace) {
   return out;
 }
 
-// The objects of `mapped` whose name starts with one of the heavy families.
+// The objects of `mapped` whose name starts with one of the heavy families:
+// the large libraries and the plugins that bring them (liboutrig-platform,
+// the state every command has, brings none).
 std::vector<std::string> Heavy(const std::set<std::string>& mapped) {
-  static const char* const kFamilies[] = {"libQt6",  "libsmbclient", "libcups",   "libavahi",
-                                          "libcurl", "libexpat",     "liboutrig-"};
+  static const char* const kFamilies[] = {"libQt6",   "libsmbclient",  "libcups",         "libavahi",     "libcurl",
+                                          "libexpat", "liboutrig-net", "liboutrig-print", "liboutrig-bus"};
   std::vector<std::string> out;
   for (const std::string& name : mapped) {
     for (const char* family : kFamilies) {
@@ -132,24 +134,27 @@ TEST(PluginLoading, ACommandThatNeedsAPluginLoadsItOnFirstUse) {
   EXPECT_EQ(mapped.count("libsmbclient.so.0"), 0u) << Joined(Heavy(mapped));
 }
 
-// A plugin calls the platform layer through the program's own copy, so that
-// the state the program keeps (here the thread's network stop) is the one the
-// plugin reads; the loader's account of its bindings shows where each went.
+// A plugin calls the platform layer in liboutrig-platform, as the program
+// does, so that the state the program keeps (here the thread's network stop)
+// is the one the plugin reads; the loader's account of its bindings shows
+// where each went.
 TEST(PluginLoading, APluginUsesTheProgramsPlatformState) {
   ProfileSandbox sandbox;
   ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", std::string("100"));
   ScopedEnv trace("LD_DEBUG", std::string("bindings"));
   const ProgramResult r = RunOutrig({"remote", "NOPC"});
+  // Every call of the program and of the plugin reaches the one copy, in
+  // liboutrig-platform.
   const std::string symbol = "`_ZN6outrig8platform20CurrentNetworkCancelEv'";
-  std::string binding;
+  const std::string state = std::string(" to ") + OUTRIG_PLATFORM_LIBRARY + " [0]";
+  std::string plugin;
   std::istringstream lines(r.err);
   for (std::string line; std::getline(lines, line);) {
-    if (line.find("/liboutrig-net.so [0] to ") != std::string::npos && line.find(symbol) != std::string::npos) {
-      binding = line;
-    }
+    if (line.find(symbol) == std::string::npos || line.find("binding file ") == std::string::npos) continue;
+    EXPECT_NE(line.find(state), std::string::npos) << line;
+    if (line.find("/liboutrig-net.so [0] to ") != std::string::npos) plugin = line;
   }
-  ASSERT_NE(binding, "") << "liboutrig-net.so did not bind CurrentNetworkCancel";
-  EXPECT_NE(binding.find(std::string(" to ") + OUTRIG_PROGRAM + " [0]"), std::string::npos) << binding;
+  ASSERT_NE(plugin, "") << "liboutrig-net.so did not bind CurrentNetworkCancel";
 }
 
 TEST(PluginLoading, AMissingPluginIsAClearFailureNotACrash) {

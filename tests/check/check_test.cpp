@@ -368,6 +368,9 @@ TEST_F(CheckCases, EachLocalCheckFindsItsDamageAndRepairsOnlyWhatItNames) {
        [](CheckTest& t) { std::filesystem::remove_all(t.QueueRoot() + "/Cutter"); },
        [](CheckTest& t, const std::string& name) {
          EXPECT_TRUE(std::filesystem::is_directory(t.QueueRoot() + "/Cutter")) << name;
+         struct stat st {};
+         ASSERT_EQ(stat((t.QueueRoot() + "/Cutter").c_str(), &st), 0) << name;
+         EXPECT_EQ(st.st_mode & 07777, 0700u) << name << ": owner-only, as the device is not shared";
        }},
       {"queue folder read-only", Base(), "queue-folder-read-only", true, Base(),
        [](CheckTest& t) { chmod((t.QueueRoot() + "/Cutter").c_str(), 0555); },
@@ -479,21 +482,24 @@ TEST_F(CheckCases, SharedDevicesNeedTheirSharesAndTheSpoolerShareInTheSafeForm) 
     EXPECT_TRUE(seen) << id << " among " << Joined(Ids(report));
   }
   runner_.Shares(Share("Cutter", queue) + Share("ZEQ", spooler, "S-1-1-0:R,"));
-  // Someone's broken share makes the listing fail as a whole: the shares are
-  // read one by one, ours are checked, and the broken one is named in a note.
-  runner_.Answer({"net", "usershare", "info", "--long"}, 255, "",
-                 "info_fn: file Photos is not a well formed usershare file.\n");
-  runner_.Answer({"net", "usershare", "list", "--long"}, 0, "Photos\nCutter\nZEQ\n");
-  runner_.Answer({"net", "usershare", "info", "--long", "Photos"}, 255, "",
-                 "info_fn: file Photos is not a well formed usershare file.\n");
-  runner_.Answer({"net", "usershare", "info", "--long", "Cutter"}, 0, Share("Cutter", queue));
-  runner_.Answer({"net", "usershare", "info", "--long", "ZEQ"}, 0, Share("ZEQ", spooler, "S-1-1-0:R,"));
-  const check::Report broken = check::RunChecks(options);
-  EXPECT_EQ(Ids(broken), std::vector<std::string>{"share-broken"});
-  EXPECT_TRUE(broken.Clean());
-  EXPECT_NE(broken.findings[0].message.find("the share 'Photos' of this computer cannot be read by Samba"),
-            std::string::npos)
-      << broken.findings[0].message;
+  // Someone's broken share: Samba skips its file, lists the others and says
+  // so on stderr (failing only when that file came last). Ours are checked
+  // and the broken one is named in a note, whatever the exit status.
+  for (const int status : {255, 0}) {
+    SCOPED_TRACE(status);
+    runner_.Answer({"net", "usershare", "info", "--long"}, status,
+                   Share("Cutter", queue) + Share("ZEQ", spooler, "S-1-1-0:R,"),
+                   "info_fn: file /var/lib/samba/usershares/photos is not a well formed usershare file.\n"
+                   "info_fn: Error was Path is not a directory.\n");
+    const check::Report broken = check::RunChecks(options);
+    EXPECT_EQ(Ids(broken), std::vector<std::string>{"share-broken"});
+    EXPECT_TRUE(broken.Clean());
+    ASSERT_FALSE(broken.findings.empty());
+    EXPECT_NE(broken.findings[0].message.find(
+                  "the share 'photos' of this computer cannot be read by Samba (Path is not a directory)"),
+              std::string::npos)
+        << broken.findings[0].message;
+  }
   // Shares that cannot be listed are a note, not a finding against the file.
   runner_.Answer({"net", "usershare", "info", "--long"}, 255, "", "net usershare: usershares are currently disabled\n");
   runner_.Answer({"net", "usershare", "list", "--long"}, 255, "", "net usershare: usershares are currently disabled\n");

@@ -2,10 +2,13 @@
 # PATTERN@FOLDERS@SAMPLE: a regular expression, the folders (separated by
 # commas) that never hold it, and a line that breaks it (planted by
 # planted_rules.cmake to show that the rule sees it).
-#   a notice to the output spooler: sent by manager/ alone (manager/spooler_notice.h)
+#   a notice to the output spooler: sent by manager/ alone (manager/spooler_notice.h);
+#   the notice of devices imported or repaired is sent by those operations
+#   themselves, never by the commands or the dialogs
 #   a write of the spooler configuration file (or any profile): from manager/
 #   and the layers below it only, never from the dialogs, the program's
 #   commands, the troubleshooter or the export and import, which ask manager/
 set(house_rules
   "NotifySpooler\\(@app,ui,wizard,check,transfer,net,registry,config,driver@  platform::NotifySpooler(4)"
+  "TellDevicesChanged\\(@app,ui,wizard,check,transfer@  manager::TellDevicesChanged()"
   "WriteProfile|DeleteProfile|ProfileUpdate|WriteBatch|InitializeSpoolerFile|ClearReadOnly|(^|[^A-Za-z_])(AddDevice|WriteDevice|RemoveDevice|SetDefault|MarkShared|OfferComputerRemoval|WriteDeviceCommSettings|WriteChangedDeviceCommSettings)\\(@ui,app,check,transfer@  (void)WriteProfileText(\"General\", \"LastComputerQueue\", \"\")")

@@ -46,7 +46,7 @@ class AddConnectTest : public test::ManagerTest {
   }
   std::string QueueRoot() const { return sandbox_ / "queues"; }
 
-  wizard::MadeForDevice made_;
+  MadeForDevice made_;
   test::RecordingShares shares_;
 };
 

@@ -8,13 +8,13 @@
 #include "config/ini/ini_engine.h"
 #include "registry/device_registry.h"
 #include "tests/support/registry_fixture.h"
-#include "wizard/made_for_device.h"
-#include "wizard/share_access.h"
+#include "net/made_for_device.h"
+#include "net/share_access.h"
 
 namespace outrig::test {
 
 // Shares as the name page's service makes and removes them, without Samba.
-class RecordingShares final : public wizard::ShareAccess {
+class RecordingShares final : public ShareAccess {
  public:
   bool Open(platform::Prompter*) override { return open = true; }
   bool IsOpen() const override { return open; }

@@ -11,6 +11,7 @@
 #include "manager/device_operations.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
+#include "registry/queue_folder.h"
 #include "tests/support/run_program.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/scripted_prompter.h"
@@ -81,7 +82,7 @@ TEST_F(NameRuleTest, ThePageTheCommandLineAndTheAddTakeTheSameNames) {
       EXPECT_EQ(finished.selectFrom, c.at) << c.what;
       EXPECT_EQ(prompter.asked().size(), storable ? 0u : 2u) << c.what;
       for (const auto& q : prompter.asked()) EXPECT_EQ(q.text, "Illegal character.") << c.what;
-      if (storable) std::filesystem::remove_all(page.FullFolder());
+      EXPECT_TRUE(std::filesystem::is_empty(QueueRoot())) << c.what << ": the page's Finish makes nothing";
     }
 
     // The add operation on the file.
@@ -110,7 +111,7 @@ TEST_F(NameRuleTest, ThePageTheCommandLineAndTheAddTakeTheSameNames) {
       EXPECT_EQ(r.exitCode, storable ? 0 : 1) << c.what << "\n" << r.err;
       if (storable) {
         EXPECT_EQ(test::SectionOf(SpoolerFile(), "\\\\TESTPC")[0].first, c.name) << c.what;
-        std::filesystem::remove_all(QueueRoot() + "/" + wizard::StripIllegalCharacters(c.name));
+        std::filesystem::remove_all(QueueRoot() + "/" + StripIllegalCharacters(c.name));
       } else {
         EXPECT_NE(r.err.find("(character " + std::to_string(c.at + 1) + ")"), std::string::npos) << c.what << "\n"
                                                                                                  << r.err;

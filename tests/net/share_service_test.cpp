@@ -543,7 +543,9 @@ TEST(DeviceShare, OnlyTheOwnShareOfASharedDeviceOfThisComputerIsRemoved) {
   const std::string queue = folders / "Cutter";
   std::filesystem::create_directories(queue);
   const std::string gone = folders / "Gone";
-  const std::string brokenInfo = "info_fn: file /var/lib/samba/usershares/x is not a well formed usershare file.\n";
+  const std::string brokenInfo =
+      "info_fn: file /var/lib/samba/usershares/cutter is not a well formed usershare file.\n"
+      "info_fn: Error was Path is not a directory.\n";
   struct Case {
     const char* name;
     bool remote;
@@ -572,12 +574,9 @@ TEST(DeviceShare, OnlyTheOwnShareOfASharedDeviceOfThisComputerIsRemoved) {
     SCOPED_TRACE(c.name);
     test::FakeRunner runner;
     if (c.shares == "broken") {
-      // "Cutter" cannot be read: the whole listing fails, each other share reads.
+      // "Cutter" cannot be read: Samba lists the others and names its file.
       runner.Shares("");
-      runner.Answer({"net", "usershare", "info", "--long"}, 255, "", brokenInfo);
-      runner.Answer({"net", "usershare", "list", "--long"}, 0, "Cutter\nPlot1\n");
-      runner.Answer({"net", "usershare", "info", "--long", "Cutter"}, 255, "", brokenInfo);
-      runner.Answer({"net", "usershare", "info", "--long", "Plot1"}, 0, "[Plot1]\npath=" + queue + "\n");
+      runner.Answer({"net", "usershare", "info", "--long"}, 255, "[Plot1]\npath=" + queue + "\n", brokenInfo);
     } else {
       runner.Shares(c.shares);
     }
@@ -593,30 +592,52 @@ TEST(DeviceShare, OnlyTheOwnShareOfASharedDeviceOfThisComputerIsRemoved) {
   }
 }
 
-// One broken share of another user makes "net usershare info" fail as a
-// whole: sharing stays available, the readable shares are listed and the
-// broken one is named with Samba's reason.
+// One broken share of another user: Samba skips its file and lists the
+// others, failing only when that file was the last it read. Sharing stays
+// available, the readable shares are listed and the broken one is named with
+// Samba's reason. When Samba says something else, each share is read alone.
 TEST(ShareService, ABrokenShareOfAnotherUserIsReportedAndStopsNothing) {
   test::FakeMachine machine;
   test::FakeMachine::Scope scope(machine);
   ResetSharingUnavailableNotice();
+  const std::string brokenFile =
+      "info_fn: file /var/lib/samba/usershares/photos is not a well formed usershare file.\n"
+      "info_fn: Error was Path is not a directory.\n";
+  struct Case {
+    const char* what;
+    int status;
+    std::string out, err;
+    bool oneByOne;
+  };
+  const Case cases[] = {
+      {"the broken file read last", 255, "[Plot1]\npath=/srv/q/plot1\n", brokenFile, false},
+      {"the broken file read before another", 0, "[Plot1]\npath=/srv/q/plot1\n", brokenFile, false},
+      {"Samba says more than that", 255, "", brokenFile + "net usershare: something else\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::FakeRunner runner;
+    runner.Shares("");
+    runner.Answer({"net", "usershare", "info", "--long"}, c.status, c.out, c.err);
+    runner.Answer({"net", "usershare", "list", "--long"}, 255, "Plot1\n", brokenFile);
+    runner.Answer({"net", "usershare", "info", "--long", "photos"}, 255, "", brokenFile);
+    runner.Answer({"net", "usershare", "info", "--long", "Plot1"}, 0, "[Plot1]\npath=/srv/q/plot1\n");
+    EXPECT_EQ(UserSharesUnavailableReason(runner), "");
+    CAPINetWIN_NT service(nullptr, &runner);
+    std::vector<ShareRecord> shares;
+    ASSERT_TRUE(service.ListShares(shares));
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0].name, "Plot1");
+    if (!c.oneByOne) {
+      ASSERT_EQ(service.BrokenShares().size(), 1u);
+      EXPECT_EQ(service.BrokenShares()[0].name, "photos");
+      EXPECT_EQ(service.BrokenShares()[0].reason, "Path is not a directory");
+    }
+    EXPECT_EQ(runner.CallsOf("list").empty(), !c.oneByOne);
+  }
   test::FakeRunner runner;
   runner.Shares("");
-  runner.Answer({"net", "usershare", "info", "--long"}, 255, "",
-                "info_fn: file Photos is not a well formed usershare file.\n");
-  runner.Answer({"net", "usershare", "list", "--long"}, 0, "Photos\nPlot1\n");
-  runner.Answer({"net", "usershare", "info", "--long", "Photos"}, 255, "",
-                "info_fn: file Photos is not a well formed usershare file.\n");
-  runner.Answer({"net", "usershare", "info", "--long", "Plot1"}, 0, "[Plot1]\npath=/srv/q/plot1\n");
-  EXPECT_EQ(UserSharesUnavailableReason(runner), "");
-  CAPINetWIN_NT service(nullptr, &runner);
-  std::vector<ShareRecord> shares;
-  ASSERT_TRUE(service.ListShares(shares));
-  ASSERT_EQ(shares.size(), 1u);
-  EXPECT_EQ(shares[0].name, "Plot1");
-  ASSERT_EQ(service.BrokenShares().size(), 1u);
-  EXPECT_EQ(service.BrokenShares()[0].name, "Photos");
-  EXPECT_NE(service.BrokenShares()[0].reason.find("not a well formed usershare file"), std::string::npos);
+  runner.Answer({"net", "usershare", "info", "--long"}, 255, "[Plot1]\npath=/srv/q/plot1\n", brokenFile);
   test::ScriptedPrompter owner;
   CAPINetworkInterface net(&runner);
   EXPECT_TRUE(net.OpenService(&owner));

@@ -71,3 +71,49 @@ for entry in json.load(open(sys.argv[1])):
 sys.exit(bad)
 PY
 }
+
+# The state a process holds once, named by the functions that set or keep
+# each part of it: the stand-ins installed (files, runner, machine, network,
+# notifier, print test, device links, ports), the program and the module
+# named, the code page and the lookup of shown texts, the plugins loaded, the
+# network stop and the credentials read.
+elf_state_parts=(
+  outrig::platform::SetFiles outrig::platform::SetRemoteFiles outrig::platform::SetRunner
+  outrig::platform::SetMachine outrig::platform::SetNetwork outrig::platform::SetSpoolerNotifier
+  outrig::platform::SetPrintTester outrig::platform::SetDeviceLinks outrig::platform::SetPortsRoot
+  outrig::platform::SetProcRoot outrig::platform::SetRunningProgramPath outrig::platform::UseModuleFile
+  outrig::text::UseFileCodePage outrig::text::detail::ChooseFromEnvironment outrig::text::SetShownLookup outrig::platform::LoadPlugin
+  outrig::platform::CurrentNetworkCancel outrig::platform::CurrentCredentials
+)
+
+# The parts of the state whose code the file holds, one a line: read from
+# every symbol of the file, or with "exported" from the ones it exports only
+# (all that a stripped file still names).
+elf_state_defined() {
+  local f="$1" which="${2:-all}" flags=-C
+  [ "$which" = exported ] && flags=-DC
+  nm $flags --defined-only "$f" 2>/dev/null |
+    awk '$2 !~ /^[UwWvV]$/ { name = $0; sub(/^[^ ]* [^ ]* /, "", name); sub(/\(.*/, "", name); print name }' |
+    grep -Fx -f <(printf '%s\n' "${elf_state_parts[@]}") | sort -u
+}
+
+# Each part of the state is defined in exactly one of the files named, and
+# that file is `owner`; one line per part that is not.
+elf_state_once_rule() {
+  local owner="$1" which="$2" bad=0 part f holders
+  shift 2
+  declare -A held=()
+  for f in "$@"; do
+    while IFS= read -r part; do
+      held[$part]+="$f "
+    done < <(elf_state_defined "$f" "$which")
+  done
+  for part in "${elf_state_parts[@]}"; do
+    holders="${held[$part]:-}"
+    if [ "$holders" != "$owner " ]; then
+      echo "$part is defined in [${holders% }], not in $owner alone"
+      bad=1
+    fi
+  done
+  return $bad
+}

@@ -4,9 +4,11 @@
 # printers (its plugin), and the device manager offscreen (its picture is saved for the AppStream
 # screenshot). Nothing of the build or source folder is on any path, and no
 # file of the package names either folder.
-# usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION
+# A host without Qt or any library of ours loads the unpacked module by its
+# path, as a host program of the suite does.
+# usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION HOST
 set -uo pipefail
-src="$1" build="$2" version="$3"
+src="$1" build="$2" version="$3" host="$4"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/outrig-package.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -26,7 +28,18 @@ while IFS= read -r f; do
   elf_run_path_rule "$f" || fail "$f breaks the run path rule"
   elf_hardening_rule "$f" || fail "$f is not hardened"
 done < <(elf_files "$scratch/unpacked")
-[ $elfs -ge 6 ] || fail "only $elfs ELF files in the package (the program, 2 libraries, 3 plugins expected)"
+[ $elfs -ge 7 ] || fail "only $elfs ELF files in the package (the program, 3 libraries, 3 plugins expected)"
+# The state they share is in liboutrig-platform alone, which the program,
+# the module and each plugin name.
+state="$(find "$scratch/unpacked/usr/lib" -type f -path '*/outrig/liboutrig-platform.so.*')"
+[ -n "$state" ] || fail "no liboutrig-platform.so.N in the package's private library folder"
+mapfile -t ours < <(elf_files "$scratch/unpacked")
+elf_state_once_rule "$state" exported "${ours[@]}" || fail "the shared state is defined elsewhere than in $state"
+for f in "${ours[@]}"; do
+  case "$f" in */liboutrig-platform.so.* | */libvantcore.so.*) continue ;; esac
+  readelf -dW "$f" | grep -qF "(NEEDED)             Shared library: [$(basename "$state")]" ||
+    fail "$f does not link $(basename "$state")"
+done
 compile_hardening_rule "$build/compile_commands.json" || fail "sources of the build were compiled without hardening"
 
 # The root's name is not ASCII: the program finds its module and plugins
@@ -76,19 +89,29 @@ run env LD_DEBUG=libs OUTRIG_SCREENSHOT="$picture" outrig >"$scratch/manager.out
 rc=$?
 [ $rc -eq 0 ] || { cat "$scratch/manager.err" | grep -v "^ *[0-9]*:" ; fail "the device manager exited $rc, not 0 (cancelled)"; }
 libdir="$(dirname "$(find "$root/usr/lib" -name 'liboutrig.so.*' -type f)")"
-for lib in liboutrig libvantcore; do
-  loaded="$(sed -n "s/.*calling init: \(.*\/$lib\.so[^ ]*\).*/\1/p" "$scratch/manager.err" | head -1)"
-  [ -n "$loaded" ] && [ "$(dirname "$(realpath "$loaded")")" = "$libdir" ] ||
-    fail "$lib was loaded from '$loaded', not from $libdir"
-done
+# The library `lib` (a name without .so) was loaded from `folder`, as the
+# loader's account `trace` says.
+loaded_from() {
+  local lib="$1" folder="$2" trace="$3" loaded
+  loaded="$(sed -n "s/.*calling init: \(.*\/$lib\.so[^ ]*\).*/\1/p" "$trace" | head -1)"
+  [ -n "$loaded" ] && [ "$(dirname "$(realpath "$loaded")")" = "$folder" ] ||
+    fail "$lib was loaded from '$loaded', not from $folder ($(basename "$trace"))"
+}
+for lib in liboutrig libvantcore; do loaded_from $lib "$libdir" "$scratch/manager.err"; done
+loaded_from liboutrig-platform "$libdir/outrig" "$scratch/manager.err"
 if grep -qF -e "$build" -e "$src" "$scratch/manager.err"; then fail "the program loaded something of the build tree"; fi
+
+# A host of the suite loads the module by its path from the installed folder:
+# the module finds the private library through its own run path.
+run env LD_DEBUG=libs "$host" "$libdir/liboutrig.so.0" properties >"$scratch/host.out" 2>"$scratch/host.err" ||
+  { cat "$scratch/host.out"; fail "a host could not load and call $libdir/liboutrig.so.0"; }
+loaded_from liboutrig-platform "$libdir/outrig" "$scratch/host.err"
 
 # The program's plugins come from the package's own folder on first use:
 # `printers` loads the print plugin (the print server it asks is absent).
 run env LD_DEBUG=libs CUPS_SERVER=127.0.0.1:1 outrig printers >/dev/null 2>"$scratch/printers.err"
-loaded="$(sed -n 's/.*calling init: \(.*\/liboutrig-print\.so\).*/\1/p' "$scratch/printers.err" | head -1)"
-[ -n "$loaded" ] && [ "$(dirname "$(realpath "$loaded")")" = "$libdir/outrig" ] ||
-  fail "liboutrig-print.so was loaded from '$loaded', not from $libdir/outrig"
+loaded_from liboutrig-print "$libdir/outrig" "$scratch/printers.err"
+loaded_from liboutrig-platform "$libdir/outrig" "$scratch/printers.err"
 if grep -qF -e "$build" -e "$src" "$scratch/printers.err"; then fail "outrig printers loaded something of the build tree"; fi
 [ "$(head -c 8 "$picture" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] ||
   fail "no picture of the device manager at $picture"

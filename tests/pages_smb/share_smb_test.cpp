@@ -130,6 +130,56 @@ TEST_F(ShareThroughPagesSmbTest, TheSharedQueueIsReachedFromTheNetwork) {
       << "the queue folder is a fresh one";
 }
 
+// Someone's share whose folder was removed by hand: the name page opens
+// without a word of Samba's, offers sharing, and the device's share is made.
+TEST_F(ShareThroughPagesSmbTest, ABrokenShareOfSomeoneElsesIsNotShownOnTheNamePage) {
+  std::filesystem::create_directories(base_ + "/Holiday");
+  const auto made = platform::ProcessRunner().Run(
+      usershare::AddCommand("Holiday", base_ + "/Holiday", usershare::AccessListFor("Holiday")), 10s);
+  ASSERT_TRUE(made.Succeeded()) << made.err;
+  std::filesystem::remove_all(base_ + "/Holiday");
+
+  DeviceRegistry registry("Plot");
+  Load(registry);
+  CPlotterWizard wizard(&registry);
+  ScriptedPrompter prompter;
+  wizard.SetPrompter(&prompter);
+  ModalDriver driver;
+  const std::string base = base_;
+  auto on = [](int id, QWizard::WizardButton b) {
+    return [id, b](CPlotterWizard* w) { return w->currentId() == id && w->button(b)->isEnabled(); };
+  };
+  driver.On<CPlotterWizard>(
+      "location", [](CPlotterWizard* w) { w->next(); }, {}, on(ui::kPageLocation, QWizard::NextButton));
+  driver.On<CPlotterWizard>(
+      "communication", [](CPlotterWizard* w) { w->next(); }, {}, on(ui::kPageCommunicate, QWizard::NextButton));
+  driver.On<CPlotterWizard>(
+      "name",
+      [base, &prompter](CPlotterWizard* w) {
+        EXPECT_TRUE(prompter.asked().empty()) << "shown on opening: " << prompter.asked().front().text;
+        auto* name = Control<QLineEdit>(w, 1015);
+        name->setText("NetPlot");
+        emit name->textEdited("NetPlot");
+        Control<QLineEdit>(w, 1019)->setText(QString::fromStdString(base));
+        auto* shared = Control<QCheckBox>(w, 1126);
+        EXPECT_TRUE(shared->isEnabled()) << "sharing is offered";
+        shared->setChecked(true);
+        w->button(QWizard::FinishButton)->click();
+      },
+      {}, on(ui::kPageName, QWizard::FinishButton));
+  driver.Start();
+  wizard.exec();
+  ASSERT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+  EXPECT_TRUE(wizard.Finished());
+  EXPECT_TRUE(prompter.asked().empty()) << prompter.asked().front().text;
+  std::string path;
+  CAPINetworkInterface net;
+  ASSERT_TRUE(net.OpenService(nullptr));
+  EXPECT_GT(net.GetSharePath("NetPlot", path), 0);
+  EXPECT_EQ(path, base_ + "/NetPlot");
+  platform::ProcessRunner().Run(usershare::DeleteCommand("Holiday"), 10s);
+}
+
 // A special share name is never offered, and a share that was asked for and
 // refused makes the command fail, though the device was added.
 TEST_F(ShareThroughPagesSmbTest, ARefusedShareFailsTheCommand) {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <limits.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "platform/files/file_system.h"
 #include "tests/support/temp_folder.h"
 
 namespace outrig::platform {
@@ -161,6 +165,34 @@ TEST_F(LocalFiles, TemporaryFolder) {
     SCOPED_TRACE("TMPDIR=" + c.tmpdir.value_or("(unset)"));
     ScopedEnv env("TMPDIR", c.tmpdir);
     EXPECT_EQ(files.TemporaryFolder(), c.expected);
+  }
+}
+
+// Every account's home folder and every folder above one is refused, not
+// only the user's own; a folder inside a home is not. The accounts are this
+// machine's own. The walk over them is kept for a moment, so the questions
+// are asked twice in a row: the second round must answer from a whole list.
+TEST(HomeFolders, EveryAccountsHomeAndTheFoldersAboveItAreRefused) {
+  TempFolder elsewhere;
+  const ScopedEnv home("HOME", elsewhere.path());
+  std::vector<std::string> homes;
+  setpwent();
+  while (struct passwd* account = getpwent()) {
+    const std::string dir = account->pw_dir ? account->pw_dir : "";
+    if (dir.size() > 1 && dir[0] == '/' && dir.find("/.") == std::string::npos) homes.push_back(dir);
+  }
+  endpwent();
+  ASSERT_FALSE(homes.empty()) << "this machine lists no account with a home folder";
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& dir : homes) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", home " + dir);
+      EXPECT_TRUE(IsHomeOrSystemFolder(dir));
+      EXPECT_TRUE(IsHomeOrSystemFolder(dir + "/"));
+      EXPECT_TRUE(IsHomeOrSystemFolder(fs::path(dir).parent_path().string()));
+      const std::string inside = dir + "/no such home/Queue";
+      EXPECT_FALSE(IsHomeOrSystemFolder(inside));
+    }
+    EXPECT_FALSE(IsHomeOrSystemFolder(elsewhere / "Public/Vantrel/Zeq/Queue/Cutter"));
   }
 }
 

@@ -77,7 +77,7 @@ TEST(MachineFolders, ProgramDataIsOverriddenOrBesideTheModule) {
   ProfileSandbox sandbox;
   EXPECT_EQ(ThisMachine().Folder(KnownFolder::ProgramData), sandbox.ProgramDataFolder());
   ScopedEnv unset("OUTRIG_PROGRAMDATA", std::nullopt);
-  // This code is linked into the test program: <dir>/../share of it.
+  // No module named itself here: <dir>/../share of the test program.
   const fs::path program = RealPath("/proc/self/exe");
   EXPECT_EQ(ThisMachine().Folder(KnownFolder::ProgramData), (program.parent_path().parent_path() / "share").string());
   // The program outrig names the module it loads: the folder is that module's.
@@ -199,8 +199,8 @@ TEST(MachineModulePath, DladdrNamesTheRealSharedLibrary) {
   EXPECT_EQ(core, RealPath(core));
   EXPECT_TRUE(fs::is_regular_file(core));
 
-  // The platform layer is linked into this program, so its module is the
-  // program, resolved when it was loaded: changing folder changes nothing.
+  // No module named itself in this program, so its module is the program,
+  // resolved when it was loaded: changing folder changes nothing.
   test::TempFolder elsewhere;
   const std::string before = fs::current_path().string();
   ASSERT_EQ(chdir(elsewhere.path().c_str()), 0);

@@ -13,7 +13,10 @@
 #include "manager/import_operation.h"
 #include "transfer/transfer.h"
 #include "config/profile.h"
+#include "platform/bus/spooler_notifier.h"
+#include "tests/support/installed.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/registry_fixture.h"
 
 namespace outrig {
@@ -233,6 +236,70 @@ TEST_F(TransferTest, HostileAndDamagedDocumentsAreRefusedWithTheFirstProblemAndN
   transfer::ImportOptions options;
   options.spoolerFile = Target();
   EXPECT_EQ(manager::ImportDevices(GoodDocument().dump(), options, nullptr).import.status, ImportStatus::Imported);
+}
+
+// The import as an operation: the guard asks about a read-only file before
+// anything is read or written, and the spooler is told only of devices that
+// came in.
+TEST_F(TransferTest, TheImportAsksAboutAReadOnlyFileFirstAndTellsTheSpoolerWhatCameIn) {
+  class Counting final : public platform::SpoolerNotifier {
+   public:
+    bool Post(int message, int first, int) override {
+      levels.push_back(message == platform::kSpoolerChangedMessage ? first : -1);
+      return true;
+    }
+    std::vector<int> levels;
+  } notifier;
+  test::Installed<platform::SetSpoolerNotifier> installed(&notifier);
+  const std::string start = "[Computers]\r\nTESTPC=Local\r\n";
+  const auto readOnly = [&] {
+    WriteSpoolerFile(start);
+    std::filesystem::permissions(SpoolerFile(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+  };
+  transfer::ImportOptions options;
+  options.spoolerFile = SpoolerFile();
+  struct Case {
+    const char* name;
+    bool readOnly;
+    std::vector<platform::Answer> answers;  // empty: no prompter
+    bool dryRun;
+    bool imported;
+    int notices;
+  } cases[] = {
+      {"read-only, declined", true, {platform::Answer::No}, false, false, 0},
+      {"read-only, no one to ask", true, {}, false, false, 0},
+      {"read-only, made writable", true, {platform::Answer::Yes}, false, true, 1},
+      {"read-only, dry run asks nothing", true, {}, true, true, 0},
+      {"writable", false, {}, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.readOnly) {
+      readOnly();
+    } else {
+      WriteSpoolerFile(start);
+    }
+    notifier.levels.clear();
+    test::ScriptedPrompter prompter;
+    for (platform::Answer a : c.answers) prompter.Then(a);
+    options.dryRun = c.dryRun;
+    const manager::ImportOutcome r =
+        manager::ImportDevices(GoodDocument().dump(), options, c.answers.empty() ? nullptr : &prompter);
+    EXPECT_EQ(prompter.asked().size(), c.answers.size());
+    EXPECT_EQ(r.Imported(), c.imported);
+    EXPECT_EQ(r.guard.Ok(), c.imported || c.dryRun);
+    if (!r.guard.Ok()) {
+      EXPECT_EQ(r.guard.outcome, manager::Outcome::NotWritable);
+      EXPECT_EQ(r.guard.subject, SpoolerFile());
+    }
+    const bool written = c.imported && !c.dryRun;
+    EXPECT_EQ(SpoolerText() != start, written);
+    EXPECT_EQ(r.notice, written ? kDevicesChanged : 0);
+    EXPECT_EQ(notifier.levels, written ? std::vector<int>{kDevicesChanged} : std::vector<int>{});
+    std::filesystem::permissions(SpoolerFile(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+  }
 }
 
 TEST_F(TransferTest, DevicesAlreadyThereRefuseTheImportOrAreSkippedOrReplaced) {

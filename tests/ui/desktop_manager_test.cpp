@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -97,6 +102,17 @@ TEST_F(DesktopManagerTest, TheGenericDriverRowBecomesTheDefaultWithoutAFalseMess
     EXPECT_EQ(SpoolerValue("Default", "Queue"), "Generic Driver");
     EXPECT_EQ(SpoolerValue("General", "LastComputerQueue"), "\\\\Local\\Generic Driver");
     EXPECT_EQ(SpoolerValue("Generic Driver", "Type"), "Plot") << "its section stays as installed";
+    // Opened again, the window shows the default the file names.
+    ModalDriver again;
+    OnManager(again, "manager reopened", [](CTarnwickDlg* d) {
+      EXPECT_EQ(LabelText(d, 1136), "\\\\Local\\Generic Driver");
+      QTreeWidgetItem* row = ListOf(d)->topLevelItem(0);
+      EXPECT_TRUE(row->font(0).bold()) << "the row is marked";
+      EXPECT_TRUE(row->isSelected());
+      EXPECT_EQ(row->data(0, Qt::AccessibleTextRole).toString(), "Generic Driver, the default device");
+      Click(d, 1);
+    });
+    Run(again);
   }
 }
 
@@ -319,6 +335,59 @@ TEST_F(DesktopManagerTest, TheWindowOpensAtOnceAndOtherComputersAnswerBeside) {
 
 namespace outrig::test {
 namespace {
+
+// A device another computer lists and this program does not offer stays in
+// the list as an offline one does: greyed, its reason in the tooltip, the
+// status line and the row's words, its commands off; read again, once.
+TEST_F(DesktopManagerTest, APeersWithheldDeviceIsShownGreyedWithItsReason) {
+  remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini",
+              "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nCutter7=Plot\r\nBad=Plot\r\n"
+              "[\\\\PC7\\Cutter7]\r\nType=Plot\r\nDBFolder=C:\\Q\\Cutter7\r\nDBFolderRemote=\\\\PC7\\Cutter7\r\n"
+              "DriverName=Gerber\r\nMachineModel=Gerber\r\n"
+              "[\\\\PC7\\Bad]\r\nType=Plot\r\nDBFolder=C:\\Q\\Bad\r\nDBFolderRemote=\\\\PC7\\Bad\r\n"
+              "DriverName=..\\..\\evil\r\nMachineModel=Gerber\r\n");
+  const std::string file =
+      "[Computers]\r\nTESTPC=Local\r\nPC7=\r\n"
+      "[\\\\TESTPC]\r\nA=Plot\r\n[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=/q/A\r\n"
+      "[\\\\PC7]\r\nCutter7=Plot\r\nBad=Plot\r\n";
+  WriteSpoolerFile(file);
+  const QString why =
+      "not offered here: its DriverName '..\\..\\evil' is not a bare file name, and a file here is "
+      "named by it";
+  ModalDriver driver;
+  OnManager(driver, "manager", [&](CTarnwickDlg* d) {
+    // Closed on every way out, a failed check's too.
+    const auto close = qScopeGuard([d] { Click(d, 1); });
+    QTreeWidget* list = ListOf(d);
+    QTRY_VERIFY_WITH_TIMEOUT(!d->ReadingOtherComputers(), 8000);
+    ASSERT_EQ(RowQueues(list), (std::vector<std::string>{"A", "Cutter7", "Bad"}));
+    QTreeWidgetItem* bad = list->topLevelItem(2);
+    EXPECT_EQ(bad->text(1), "PC7");
+    EXPECT_EQ(bad->data(0, Qt::AccessibleTextRole).toString(), "Bad, " + why);
+    EXPECT_EQ(bad->data(0, Qt::AccessibleDescriptionRole).toString(), "Plot device");
+    const QColor grey = list->palette().color(QPalette::Disabled, QPalette::Text);
+    EXPECT_EQ(bad->foreground(0).color(), grey);
+    EXPECT_EQ(bad->foreground(1).color(), grey);
+    EXPECT_NE(list->topLevelItem(1)->foreground(0).color(), grey) << "Cutter7 is offered";
+    EXPECT_FALSE(d->findChild<QWidget*>("offlineBar")->isVisible()) << "PC7 answered";
+    SelectRow(d, 2);
+    EXPECT_EQ(d->StatusText(), why + ".");
+    for (int id : {1002, 1004, 1005}) EXPECT_FALSE(Control<QPushButton>(d, id)->isEnabled()) << id;
+    EXPECT_FALSE(d->findChild<QPushButton*>("IDC_TEST")->isEnabled());
+    const QPoint at = list->visualItemRect(bad).center();
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), why);
+    // The file changes: the list is read again, and the device is there once.
+    WriteSpoolerFile(file + "[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=/q/A2\r\n");
+    WriteSpoolerFile(std::string(file).insert(file.find("A=Plot\r\n") + 8, "B=Plot\r\n") +
+                     "[\\\\TESTPC\\B]\r\nType=Plot\r\nDBFolder=/q/B\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(RowQueues(list).size() == 4 && !d->ReadingOtherComputers(), 8000);
+    const std::vector<std::string> queues = RowQueues(list);
+    EXPECT_EQ(std::count(queues.begin(), queues.end(), "Bad"), 1) << queues.size();
+  });
+  Run(driver);
+}
 
 // Ctrl+Z puts deleted devices back, the last one first, with every key the
 // delete took (the default too); a name taken again meanwhile is refused.

@@ -86,6 +86,57 @@ TEST_F(DeviceManagerTest, ShowsEveryDeviceWithItsComputerAndTheDefaultRowSelecte
   EXPECT_EQ(Run(driver), ui::kResultClose);
 }
 
+// Each row shows its kind by an image of its own, drawn at twice the size for
+// a screen at scale 2, and tells it in words to a screen reader.
+TEST_F(DeviceManagerTest, EachRowShowsItsKindByImageAndInWords) {
+  std::filesystem::create_directories(CommDriversFolder());
+  WriteWholeFile(CommDriversFolder() + "/hpgl.cnf", "[Common]\r\n");
+  WriteWholeFile(CommDriversFolder() + "/hpgl.pst", "x");
+  WriteSpoolerFile(
+      "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nA=Plot\r\nB=Plot\r\n"
+      "[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=/q/A\r\n[\\\\TESTPC\\B]\r\nType=plot\r\nDBFolder=/q/B\r\n"
+      "[Generic Driver]\r\nType=Plot\r\nDriverName=Others\r\nMachineModel=Plotters\r\n");
+  const auto slot = [](const QPixmap& strip, int image, int size) {
+    return strip.copy(size * image, 0, size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  const QPixmap strip = ui::ModuleResources().Image(ui::kBitmapDevices);
+  const QPixmap large = ui::ModuleResources().LargeImage(ui::kBitmapDevices);
+  ASSERT_EQ(strip.size(), QSize(80, 16));
+  ASSERT_EQ(large.size(), QSize(160, 32));
+  // The kinds' images differ from one another.
+  const int kinds[] = {ui::kImageOtherKind, ui::kImagePlotter, ui::kImagePrinter, ui::kImageGenericDriver};
+  for (int a : kinds) {
+    for (int b : kinds) {
+      if (a != b) EXPECT_NE(slot(strip, a, 16), slot(strip, b, 16)) << a << " and " << b;
+    }
+  }
+  struct Row {
+    const char* queue;
+    int image;
+    const char* said;
+  } rows[] = {{"Generic Driver", ui::kImageGenericDriver, "generic driver for Plot devices"},
+              {"A", ui::kImagePlotter, "Plot device"},
+              {"B", ui::kImagePlotter, "plot device"}};
+  ModalDriver driver;
+  OnManager(driver, "manager", [&](CTarnwickDlg* d) {
+    QTreeWidget* list = ListOf(d);
+    ASSERT_EQ(RowQueues(list), (std::vector<std::string>{"Generic Driver", "A", "B"}));
+    for (int r = 0; r < 3; ++r) {
+      const QIcon icon = list->topLevelItem(r)->icon(0);
+      EXPECT_EQ(icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32),
+                slot(strip, rows[r].image, 16))
+          << rows[r].queue;
+      EXPECT_EQ(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+                slot(large, rows[r].image, 32))
+          << rows[r].queue << " at scale 2";
+      EXPECT_EQ(list->topLevelItem(r)->data(0, Qt::AccessibleDescriptionRole).toString(), rows[r].said)
+          << rows[r].queue;
+    }
+    Click(d, 1);
+  });
+  EXPECT_EQ(Run(driver), ui::kResultClose);
+}
+
 TEST_F(DeviceManagerTest, WithoutDefaultTheLineIsEmptyAndTheFirstRowSelected) {
   std::string text = kFiveDevices;
   text.erase(text.find("[Default]"), std::string("[Default]\r\nComputer=TESTPC\r\nQueue=E\r\n").size());
@@ -169,17 +220,24 @@ TEST(DeviceManagerRules, ShareNameOfTheNetworkPath) {
   for (const Case& c : cases) EXPECT_EQ(ShareNameOfRemoteFolder(c.remote), c.share) << c.remote;
 }
 
+// A row's image follows the device's own Type, its kind word compared
+// without regard to case, and the list's kind where the device names none.
 TEST(DeviceManagerRules, RowImages) {
   struct Case {
     const char* queue;
-    const char* kind;
+    const char* type;
+    const char* listKind;
     int image;
-  } cases[] = {{"Cutter", "Plot", 1},         {"Laser", "Print", 2},         {"Engr", "Engrave", 0},
-               {"Generic Driver", "Plot", 4}, {"generic driver", "Plot", 1}, {"Cutter", "plot", 0}};
+  } cases[] = {{"Cutter", "Plot", "Plot", 1},         {"Laser", "Print", "Plot", 2},
+               {"Engr", "Engrave", "Plot", 0},        {"Rip1", "Rip", "Plot", 0},
+               {"Generic Driver", "Plot", "Plot", 4}, {"Generic Driver", "Print", "Print", 4},
+               {"generic driver", "Plot", "Plot", 1}, {"Cutter", "plot", "Plot", 1},
+               {"Laser", "PRINT", "Plot", 2},         {"Offline", "", "Plot", 1},
+               {"Offline", "", "Print", 2},           {"Offline", "", "Engrave", 0}};
   for (const Case& c : cases) {
-    DeviceEntry e(c.kind);
+    DeviceEntry e(c.type);
     e.Queue = c.queue;
-    EXPECT_EQ(ui::RowImageOf(e, c.kind), c.image) << c.queue << " / " << c.kind;
+    EXPECT_EQ(ui::RowImageOf(e, c.listKind), c.image) << c.queue << " / " << c.type << " / " << c.listKind;
   }
 }
 

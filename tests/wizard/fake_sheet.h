@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -14,7 +15,8 @@
 #include "registry/names.h"
 #include "tests/support/scripted_prompter.h"
 #include "wizard/comm_page_state.h"
-#include "wizard/made_for_device.h"
+#include "wizard/queue_plan.h"
+#include "net/made_for_device.h"
 #include "wizard/sheet_services.h"
 
 namespace outrig::test {
@@ -52,7 +54,8 @@ class FakeSheet : public wizard::SheetServices {
     return true;
   }
   platform::Prompter* Prompter() override { return &prompter; }
-  wizard::MadeForDevice* Made() override { return &made; }
+  MadeForDevice* Made() override { return &made; }
+  void SetQueuePlan(const wizard::QueuePlan& p) override { plan = p; }
 
   wizard::PageMode mode;
   std::string kind = "Plot";
@@ -66,7 +69,8 @@ class FakeSheet : public wizard::SheetServices {
   int reloads = 0;
   std::function<void(CommSettings&)> onReload;  // what the model's driver file would set
   ScriptedPrompter prompter;
-  wizard::MadeForDevice made;
+  MadeForDevice made;
+  std::optional<wizard::QueuePlan> plan;  // what the name page's Finish handed over
 };
 
 // A machine with a fixed name and program, installed for a test's duration.

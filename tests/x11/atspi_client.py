@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Meets the device manager through the AT-SPI bus as a screen reader would:
-# finds the device list by its name, presses Check... through its action,
+# finds the device list by its name and hears a row's kind, presses Check...
+# through its action,
 # reads the findings' column names, chooses each finding through the table's
 # row selection and hears what the Fix button then says, and presses Fix for
 # the finding FIX_FINDING names through the button's action; the finding is
@@ -90,6 +91,11 @@ def cell(table, row, column):
 wait_for(f"the application {app_name}", application)
 devices = wait_for("the list 'Devices'", named(LISTS, "Devices"))
 print(f"atspi: list 'Devices', {devices.get_child_count()} children")
+# Each row tells its kind in words beside its image.
+first = Atspi.Table.get_accessible_at(devices, 0, 0)
+if (first.get_name(), first.get_description()) != ("A", "Plot device"):
+    fail(f"the first device row says '{first.get_name()}' / '{first.get_description()}', not 'A' / 'Plot device'")
+print(f"atspi: row 'A': '{first.get_description()}'")
 press(wait_for("the button 'Check...'", named((Atspi.Role.PUSH_BUTTON,), "Check...")))
 findings = wait_for("the list 'Findings'", named(LISTS, "Findings"))
 fix = wait_for("the button 'Fix'", named((Atspi.Role.PUSH_BUTTON,), "Fix", prefix=True))

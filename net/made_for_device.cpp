@@ -1,9 +1,9 @@
-#include "wizard/made_for_device.h"
+#include "net/made_for_device.h"
 
 #include "platform/files/file_system.h"
-#include "wizard/share_access.h"
+#include "net/share_access.h"
 
-namespace outrig::wizard {
+namespace outrig {
 
 void MadeForDevice::Undo() {
   if (service != nullptr) {
@@ -22,4 +22,4 @@ void MadeForDevice::Keep() {
   sharedSection.clear();
 }
 
-}  // namespace outrig::wizard
+}  // namespace outrig

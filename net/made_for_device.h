@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace outrig::wizard {
+namespace outrig {
 
 class ShareAccess;
 
@@ -24,4 +24,4 @@ struct MadeForDevice {
   void Keep();
 };
 
-}  // namespace outrig::wizard
+}  // namespace outrig

@@ -12,7 +12,7 @@ namespace outrig::platform {
 class Prompter;
 }
 
-namespace outrig::wizard {
+namespace outrig {
 
 class ShareAccess {
  public:
@@ -91,4 +91,4 @@ class NetShareAccess : public ShareAccess {
   platform::Prompter* owner_ = nullptr;
 };
 
-}  // namespace outrig::wizard
+}  // namespace outrig
