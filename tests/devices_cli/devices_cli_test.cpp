@@ -272,8 +272,11 @@ TEST_F(DevicesCliTest, SettingsChangeTheFieldsAsThePropertiesPageDoes) {
   EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Parity"), "Even");
   EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "DataBits"), "7");
   EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "StopBits"), "2");
-  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Dtr"), "TRUE");
-  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Rts"), "TRUE") << "fields not named keep their value";
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Dtr"), "TRUE") << "named: the user's word, after Lectra's";
+  // Lectra's driver brings the handshakes a click on Lectra sets.
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Rts"), "FALSE");
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "CtsRts"), "FALSE");
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "XonXoff"), "TRUE");
   EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "CDriver"), "Lectra");
   EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Server"), "Tamsin.exe") << "a new driver rewrites the device";
   EXPECT_EQ(Value("\\\\TESTPC", "Cutter"), "Cutter on COM2:");
