@@ -256,6 +256,13 @@ int Load(DeviceRegistry& registry) {
     defaultComputer = file.Read(defaultSection, "Computer");
     defaultQueue = file.Read(defaultSection, "Queue");
   }
+  // The generic driver entry can be the default too (it is written as
+  // computer Local): the file that names it reads back with it marked.
+  if (!registry.Entries.empty() && IsGenericDriverEntry(registry.Entries.front()) &&
+      registry.Entries.front().Computer == defaultComputer && registry.Entries.front().Queue == defaultQueue) {
+    registry.Entries.front().IsDefault = true;
+    registry.SetDefaultEntry(registry.Entries.front());
+  }
 
   const std::vector<ComputerListing> computers = ReadComputers(file);
   if (platform::IsNetworkPath(registry.SpoolerFile)) {

@@ -2289,11 +2289,14 @@ Geräte nicht gelesen werden konnten, werden auf stderr genannt.
         <source>Deletes a device as the device manager does: after the confirmation, its network
 share (for a shared device of this computer) and its entries in the spooler
 configuration file. Its queue folder stays. The question&apos;s default answer is No.
+When no default device is left, the device that takes its place in the list
+becomes the default, as in the device manager.
 </source>
         <translation>Löscht ein Gerät wie der Gerätemanager: nach der Bestätigung seine Netzwerkfreigabe
 (bei einem freigegebenen Gerät dieses Computers) und seine Einträge in der
 Spooler-Konfigurationsdatei. Sein Warteschlangenordner bleibt. Die Frage ist mit Nein
-vorbelegt.
+vorbelegt. Bleibt kein Standardgerät, wird das Gerät, das seinen Platz in der Liste
+einnimmt, zum Standardgerät, wie im Gerätemanager.
 </translation>
     </message>
     <message>
