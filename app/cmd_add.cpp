@@ -352,16 +352,13 @@ int RunAdd(const ParsedCommand& c) {
 
   DeviceOptions where;
   if (std::string problem; !DeviceOptionsFrom(c, where, problem)) return Fail("add", problem, kExitFailed);
-  // The kind follows the protocol unless given: a LAN printer is a Print
-  // device, the other protocols drive Plot (or Engrave) devices.
+  // The device is of the kind of the list it is added to, whatever its
+  // protocol, as the device manager's wizard adds it to the list it was
+  // opened on: a LAN printer added to the Plot list is a Plot device printed
+  // through its printer, as peers read it. Without --kind the list follows
+  // the protocol: a LAN printer goes to the Print list, the others to Plot.
   const bool lanPrinter = o.protocol == wizard::kLanPrinter;
   if (!c.Text("kind")) where.kind = lanPrinter ? zeq::kPrint : zeq::kPlot;
-  if (lanPrinter != (where.kind == zeq::kPrint)) {
-    return Usage(
-        c, lanPrinter
-               ? Tr(CLI_TEXT("--protocol lan-printer makes a Print device: --kind %1 does not take it"), {where.kind})
-               : Tr(CLI_TEXT("a Print device is a LAN printer: --kind Print needs --protocol lan-printer")));
-  }
   TerminalPrompter prompter(o.prompt);
   std::unique_ptr<DeviceRegistry> opened = OpenRegistry(where);
   DeviceRegistry& registry = *opened;
@@ -472,8 +469,10 @@ std::vector<Option> AddOptionTable() {
            TextOption("name", "NAME", CLI_TEXT("the device's name"), true),
            TextOption("queue-folder", "DIR", CLI_TEXT("the queue folder (the folder rules choose it when not given)")),
            Switch("share", CLI_TEXT("share the queue folder with other computers")),
-           ChoiceOption("kind", {"Plot", "Print", "Engrave"},
-                        CLI_TEXT("the kind of device (Print for --protocol lan-printer, else Plot, when not given)")),
+           ChoiceOption(
+               "kind", {"Plot", "Print", "Engrave"},
+               CLI_TEXT("the list the device is added to, whose kind it takes (Print for --protocol lan-printer, else "
+                        "Plot, when not given)")),
            ConfigOption(),
            YesOption(),
            NoOption(),

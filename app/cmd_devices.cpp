@@ -369,7 +369,8 @@ int RunSettings(const ParsedCommand& command) {
   }
 
   CommSettings edited = *record;
-  for (const auto& [key, value] : changes) (void)ApplySetting(edited, key, value, choices);
+  // As the properties page takes them: a protocol's driver brings its handshakes.
+  ApplySettings(edited, changes, choices);
   const bool changed = !(edited == *record);
   if (const manager::Result saved = manager::SaveDeviceSettings(*registry, device, *record, edited, choices);
       !saved.Ok()) {
@@ -458,7 +459,9 @@ const CommandRegistrar kRemove({
     .operands = {"QUEUE"},
     .description = CLI_TEXT("Deletes a device as the device manager does: after the confirmation, its network\n"
                             "share (for a shared device of this computer) and its entries in the spooler\n"
-                            "configuration file. Its queue folder stays. The question's default answer is No.\n"),
+                            "configuration file. Its queue folder stays. The question's default answer is No.\n"
+                            "When no default device is left, the device that takes its place in the list\n"
+                            "becomes the default, as in the device manager.\n"),
     .options = {ComputerOption(), KindOption(), ConfigOption(), YesOption(), NoOption(), JsonOption()},
     .run = RunRemove,
 });

@@ -17,6 +17,7 @@
 
 #include "config/ini/ini_document.h"
 #include "config/ini/ini_engine.h"
+#include "config/profile.h"
 #include "registry/device_registry.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/temp_folder.h"
@@ -122,7 +123,7 @@ void AddThenRemove(benchmark::State& state) {
       state.SkipWithError("AddDevice failed");
       break;
     }
-    if (RemoveDevice(registry, DeviceEntry(registry.Entries.back())) < 0) {
+    if (RemoveDevice(ProfileFile(registry.SpoolerFile), registry, DeviceEntry(registry.Entries.back())) < 0) {
       state.SkipWithError("RemoveDevice failed");
       break;
     }
@@ -137,7 +138,7 @@ void SetDefaultBetweenTwo(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     const DeviceEntry target = registry.Entries[static_cast<std::size_t>(++i % 2)];
-    if (SetDefault(registry, target) == kSetDefaultFailed) {
+    if (SetDefault(ProfileFile(registry.SpoolerFile), registry, target) == kSetDefaultFailed) {
       state.SkipWithError("SetDefault failed");
       break;
     }

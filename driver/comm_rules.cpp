@@ -20,6 +20,16 @@ namespace {
 // The page's lists, by their string ids.
 constexpr std::array<const char*, 4> kFixedDrivers = {"HPGL-LIN", "Gerber", "Lectra", "VantJet"};
 
+struct DriverHandshakes {
+  const char* driver;
+  Handshakes handshakes;
+};
+constexpr DriverHandshakes kDriverHandshakes[] = {
+    {"HPGL-LIN", {false, true, true, true}},
+    {"Gerber", {false, true, false, true}},
+    {"Lectra", {false, false, true, false}},
+};
+
 bool ParseNumber(const std::string& text, long max, long& out) {
   if (text.empty() || text.size() > 9) return false;
   long value = 0;
@@ -323,6 +333,36 @@ std::string RefusedChange(const CommSettings& current, const CommSettings& edite
     }
   }
   return {};
+}
+
+bool IsSerialOrUnchosen(const std::string& line) { return line.empty() || EqualsNoCase(line.substr(0, 3), "COM"); }
+
+const Handshakes* HandshakesOfDriver(const std::string& driver) {
+  for (const DriverHandshakes& row : kDriverHandshakes) {
+    if (EqualsNoCase(driver, row.driver)) return &row.handshakes;
+  }
+  return nullptr;
+}
+
+void ApplySettings(CommSettings& record, const std::vector<std::pair<std::string, std::string>>& changes,
+                   const CommChoices& choices) {
+  const std::string driverBefore = record.CDriver;
+  for (const auto& [key, value] : changes) (void)ApplySetting(record, key, value, choices);
+  const Handshakes* set = HandshakesOfDriver(record.CDriver);
+  if (set == nullptr || EqualsNoCase(record.CDriver, driverBefore) || !IsSerialOrUnchosen(record.Line) ||
+      IsNestingJob(record))
+    return;
+  record.Dtr = set->dtr;
+  record.CtsRts = set->ctsRts;
+  record.XonXoff = set->xonXoff;
+  record.Rts = set->rts;
+  // What the user named in the same change is the last word, as a box
+  // ticked after the click.
+  for (const auto& [key, value] : changes) {
+    for (const char* handshake : {"Dtr", "CtsRts", "XonXoff", "Rts"}) {
+      if (EqualsNoCase(key, handshake)) (void)ApplySetting(record, key, value, choices);
+    }
+  }
 }
 
 }  // namespace outrig

@@ -5,6 +5,7 @@
 // the page would not offer.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace outrig {
@@ -35,6 +36,26 @@ const std::vector<std::string>& SettingKeys();
 // TCPIPPort: 1 to 65535.
 std::string ApplySetting(CommSettings& record, const std::string& key, const std::string& value,
                          const CommChoices& choices);
+
+// Whether baud rate, parity, data and stop bits and the handshakes mean
+// something on `line`: a serial line (a COM port), or no port chosen yet.
+bool IsSerialOrUnchosen(const std::string& line);
+
+// The handshakes that choosing a protocol's driver sets, as a click on the
+// protocol does: HPGL-LIN, Gerber and Lectra set their own (case ignored);
+// null for any other driver, which leaves them as they are.
+struct Handshakes {
+  bool dtr, ctsRts, xonXoff, rts;
+};
+const Handshakes* HandshakesOfDriver(const std::string& driver);
+
+// Puts `changes` (KEY, VALUE; each already passed ApplySetting's check)
+// into `record` as the properties page takes them: a CDriver changed to a
+// protocol's driver sets that protocol's handshakes while the device is on
+// a serial line (COMn:, or no port) and is no nesting job, as clicking the
+// protocol does; a handshake named among the changes then takes its value.
+void ApplySettings(CommSettings& record, const std::vector<std::pair<std::string, std::string>>& changes,
+                   const CommChoices& choices);
 
 // What the rules say of a value a file stores (its own forms: TRUE and
 // FALSE, decimal numbers): `accepted` empty when it passes, else what is

@@ -206,8 +206,8 @@ Result AddLocal(DeviceRegistry& registry, DeviceEntry& entry, const CommSettings
       return fail({Outcome::QueueFolderInUse, entry.DBFolder, user});
     }
   }
-  if (!ReplaceLeftover(file, entry.Computer, entry.Queue) || !WriteDevice(registry, entry) ||
-      !WriteDeviceCommSettings(registry, settings, entry.Computer, entry.Queue)) {
+  if (!ReplaceLeftover(file, entry.Computer, entry.Queue) || !WriteDevice(file, registry, entry) ||
+      !WriteDeviceCommSettings(file, registry, settings, entry.Computer, entry.Queue)) {
     update.Abandon();
     return fail(Refused(Outcome::WriteFailed, registry.SpoolerFile));
   }
@@ -276,7 +276,7 @@ Result ConnectRemoteQueue(DeviceRegistry& registry, DeviceEntry& entry) {
   ProfileUpdate update(file);
   if (Result started = StartUpdate(registry, file, update, entry, false); !started.Ok()) return started;
   if (!ReplaceLeftover(file, entry.Computer, entry.Queue) || !WriteDefinition(definition) ||
-      !WriteDevice(registry, entry)) {
+      !WriteDevice(file, registry, entry)) {
     update.Abandon();
     return Refused(Outcome::WriteFailed, registry.SpoolerFile);
   }
@@ -411,7 +411,7 @@ Result DeleteDevice(DeviceRegistry& registry, const DeviceEntry& device, platfor
   if (sound && file.Read(zeq::kGeneral, "LastComputerQueue") == LastQueueValue(entry)) {
     sound = file.Write(zeq::kGeneral, "LastComputerQueue", "");
   }
-  if (!sound || RemoveDevice(registry, removed) == kRemoveFailed) {
+  if (!sound || RemoveDevice(file, registry, removed) == kRemoveFailed) {
     update.Abandon();
     list.Restore();
     return Refused(Outcome::WriteFailed, registry.SpoolerFile);
@@ -457,14 +457,14 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
       (void)update.Commit();
       return NotWritten(registry.SpoolerFile, update);
     }
-    if (file.Keys(LoadText(text_id::kGenericDriver)).empty()) {
+    if (file.Keys(zeq::kGenericDriver).empty()) {
       update.Abandon();
       return Refused(Outcome::NoSuchDevice, entry.DisplayName());
     }
   } else if (Result started = StartUpdate(registry, file, update, entry, true); !started.Ok()) {
     return started;
   }
-  bool sound = SetDefault(registry, entry) != kSetDefaultFailed;
+  bool sound = SetDefault(file, registry, entry) != kSetDefaultFailed;
   if (sound && recordLastQueue) {
     sound = file.Write(zeq::kGeneral, "LastComputerQueue", LastQueueValue(entry));
   }
@@ -536,8 +536,8 @@ Result SaveDeviceSettings(DeviceRegistry& registry, DeviceEntry& device, CommSet
   }
   // Only what changed is written: every other value stays as stored.
   const bool sound =
-      (!driverChanged || WriteDevice(registry, changed)) &&
-      WriteChangedDeviceCommSettings(registry, current, edited, changed.Computer, changed.Queue, driverChanged);
+      (!driverChanged || WriteDevice(file, registry, changed)) &&
+      WriteChangedDeviceCommSettings(file, registry, current, edited, changed.Computer, changed.Queue, driverChanged);
   if (!sound) {
     update.Abandon();
     return Refused(Outcome::WriteFailed, registry.SpoolerFile);

@@ -36,11 +36,10 @@ CommSettings* GetDeviceCommSettings(DeviceRegistry& registry, const DeviceEntry*
   return registry.Settings.get();
 }
 
-bool WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& record, const std::string& computer,
-                             const std::string& queue) {
+bool WriteDeviceCommSettings(const ProfileFile& file, DeviceRegistry& registry, const CommSettings& record,
+                             const std::string& computer, const std::string& queue) {
   registry.RaiseChangeLevel(kCommSettingsChanged);
   if (!IsStorableDeviceName(computer) || !IsStorableQueueName(queue)) return false;
-  const ProfileFile file(registry.SpoolerFile);
   ProfileUpdate update(file);
   const std::string computerSection = zeq::ComputerSection(computer);
   file.Write(computerSection, queue, FormatPattern(LoadText(text_id::kQueueOnPort), {queue, record.Line}));
@@ -50,11 +49,11 @@ bool WriteDeviceCommSettings(DeviceRegistry& registry, const CommSettings& recor
   return update.Commit();
 }
 
-bool WriteChangedDeviceCommSettings(DeviceRegistry& registry, const CommSettings& before, const CommSettings& after,
-                                    const std::string& computer, const std::string& queue, bool relabel) {
+bool WriteChangedDeviceCommSettings(const ProfileFile& file, DeviceRegistry& registry, const CommSettings& before,
+                                    const CommSettings& after, const std::string& computer, const std::string& queue,
+                                    bool relabel) {
   registry.RaiseChangeLevel(kCommSettingsChanged);
   if (!IsStorableDeviceName(computer) || !IsStorableQueueName(queue)) return false;
-  const ProfileFile file(registry.SpoolerFile);
   ProfileUpdate update(file);
   const std::string computerSection = zeq::ComputerSection(computer);
   const bool serialKeys = EqualsNoCase(registry.Kind, zeq::kPlot) || EqualsNoCase(registry.Kind, zeq::kEngrave);

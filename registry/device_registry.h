@@ -72,8 +72,8 @@ inline constexpr int kCommSettingsChanged = 1;
 inline constexpr int kDevicesChanged = 4;
 
 // The generic driver's entry, the one device that stands for the file's
-// [Generic Driver] section: its queue is the string table's name for it,
-// spelled exactly.
+// [Generic Driver] section: its queue is the section's name (zeq::kGenericDriver,
+// which the device manager's string table spells the same), exactly.
 bool IsGenericDriverEntry(const DeviceEntry& device);
 
 class DeviceRegistry {
@@ -147,7 +147,9 @@ std::string PeerDeviceSection(const ProfileFile& file, const std::string& comput
 std::string OwnComputerOf(const ProfileFile& file);
 
 // Saving, defaults and removal. Each operation writes the file once, all of
-// its keys together or none of them (a killed process leaves no half device).
+// its keys together or none of them (a killed process leaves no half device):
+// `file`, the registry's own file as the caller opened it, inside the
+// caller's update when there is one.
 
 // AddDevice's refusals beside -1 (the remote device could not be read),
 // -2 (it is listed already) and -3 (the registry has no kind):
@@ -167,15 +169,15 @@ inline constexpr int kRemovalFailed = -1;
 [[nodiscard]] int AddDevice(DeviceRegistry& registry, DeviceEntry& entry);
 // False when a name cannot be stored or the file cannot be written; then
 // nothing of the device was written.
-[[nodiscard]] bool WriteDevice(DeviceRegistry& registry, const DeviceEntry& entry);
+[[nodiscard]] bool WriteDevice(const ProfileFile& file, DeviceRegistry& registry, const DeviceEntry& entry);
 // The server choice that writes `server` again: a loaded entry carries no
 // choice, and one written without it would get the standard server.
 void TakeStoredServer(DeviceEntry& entry, const std::string& server);
 // The device count after the removal, or kRemoveFailed.
-[[nodiscard]] int RemoveDevice(DeviceRegistry& registry, const DeviceEntry& entry);
+[[nodiscard]] int RemoveDevice(const ProfileFile& file, DeviceRegistry& registry, const DeviceEntry& entry);
 // The index of the device that was the default before (-1: none), the
 // device's own index when it was the default already, or kSetDefaultFailed.
-[[nodiscard]] int SetDefault(DeviceRegistry& registry, const DeviceEntry& entry);
+[[nodiscard]] int SetDefault(const ProfileFile& file, DeviceRegistry& registry, const DeviceEntry& entry);
 // `owner` asks the questions; null asks nothing and removes nothing.
 // 0: no computer was unreachable; 1: asked; kRemovalFailed: a removal the
 // user chose could not be written (that computer stays whole). `removed`,

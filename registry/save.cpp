@@ -106,9 +106,8 @@ void TakeStoredServer(DeviceEntry& entry, const std::string& server) {
   entry.CustomServer = entry.UseCustomServer ? server : std::string();
 }
 
-bool WriteDevice(DeviceRegistry& registry, const DeviceEntry& entry) {
+bool WriteDevice(const ProfileFile& file, DeviceRegistry& registry, const DeviceEntry& entry) {
   if (!NamesStorable(entry)) return false;
-  const ProfileFile file(registry.SpoolerFile);
   ProfileUpdate update(file);
   WriteDeviceKeys(file, registry, entry);
   return update.Commit();
@@ -126,18 +125,17 @@ int AddDevice(DeviceRegistry& registry, DeviceEntry& entry) {
   if (entry.IsRemote && !LoadRemoteDevice(registry, entry)) return -1;
   if (!NamesStorable(entry)) return kAddNameRefused;
   if (registry.Contains(entry)) return -2;
-  if (!WriteDevice(registry, entry)) return kAddWriteFailed;
+  if (!WriteDevice(ProfileFile(registry.SpoolerFile), registry, entry)) return kAddWriteFailed;
   registry.Entries.push_back(entry);
   return registry.DeviceCount();
 }
 
-int RemoveDevice(DeviceRegistry& registry, const DeviceEntry& device) {
+int RemoveDevice(const ProfileFile& file, DeviceRegistry& registry, const DeviceEntry& device) {
   // A copy: `device` may be the default entry or one of Entries, both of
   // which this function discards.
   const DeviceEntry entry = device;
   const std::string computerSection = zeq::ComputerSection(entry.Computer);
   const bool isPrint = EqualsNoCase(entry.Type, zeq::kPrint);
-  const ProfileFile file(registry.SpoolerFile);
   {
     ProfileUpdate update(file);
     file.DeleteKey(computerSection, entry.Queue);
@@ -174,9 +172,8 @@ int RemoveDevice(DeviceRegistry& registry, const DeviceEntry& device) {
   return registry.DeviceCount();
 }
 
-int SetDefault(DeviceRegistry& registry, const DeviceEntry& device) {
+int SetDefault(const ProfileFile& file, DeviceRegistry& registry, const DeviceEntry& device) {
   const DeviceEntry entry = device;
-  const ProfileFile file(registry.SpoolerFile);
   // What the list held, to put back when the file refuses the change.
   std::vector<bool> wasDefault;
   for (const auto& e : registry.Entries) wasDefault.push_back(e.IsDefault);

@@ -21,11 +21,11 @@ namespace outrig::wizard {
 namespace {
 
 constexpr ProtocolRow kProtocols[kProtocolCount] = {
-    {"HPGL-LIN", true, false, true, true, true, "Others", "Plotters", "Plot"},
-    {"Gerber", true, false, true, false, true, "Gerber", "Gerber", "Plot"},
-    {"Lectra", true, false, false, true, false, "Lectra", "Lectra", "Plot"},
-    {"VantJet", false, false, false, false, false, "VantJet", "VantJet", "Plot"},
-    {"LAN Printer", false, false, false, false, false, "LAN Printer", "LAN Printer", "Print"},
+    {"HPGL-LIN", "Others", "Plotters", "Plot"},
+    {"Gerber", "Gerber", "Gerber", "Plot"},
+    {"Lectra", "Lectra", "Lectra", "Plot"},
+    {"VantJet", "VantJet", "VantJet", "Plot"},
+    {"LAN Printer", "LAN Printer", "LAN Printer", "Print"},
 };
 
 constexpr int kRemoteWarningText = 1241;
@@ -43,10 +43,6 @@ std::string FileNameOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-// Baud rate, parity, data and stop bits and the handshakes mean something
-// only on a serial line: a COM port. No port chosen yet leaves them on.
-bool IsSerialOrUnchosen(const std::string& port) { return port.empty() || StartsWithNoCase(port, "COM"); }
 
 // An address and a port mean something only for a target on the network.
 bool IsNetworkTarget(const std::string& port) {
@@ -336,9 +332,9 @@ void CommPageState::ProtocolClicked(int choice) {
     case kStandard:
     case kGerber:
     case kLectra: {
-      const ProtocolRow& row = kProtocols[values.protocol];
-      values.driver = row.clickDriver;
-      SetHandshakes(row.dtr, row.ctsRts, row.xonXoff, row.rts);
+      values.driver = kProtocols[values.protocol].clickDriver;
+      if (const Handshakes* set = HandshakesOfDriver(values.driver))
+        SetHandshakes(set->dtr, set->ctsRts, set->xonXoff, set->rts);
       ApplyPrinterRule();
       break;
     }
@@ -376,7 +372,8 @@ void CommPageState::ApplyProtocolToDevice() {
   entry->UseVantJetServer = values.protocol == kVantJet;
   entry->UseRawPrintServer = values.protocol == kLanPrinter;
   values.driver = values.protocol == kLanPrinter ? values.printer : row.clickDriver;
-  if (values.protocol == kLectra) SetHandshakes(false, false, true, false);
+  const Handshakes* set = HandshakesOfDriver(row.clickDriver);
+  if (values.protocol == kLectra && set != nullptr) SetHandshakes(set->dtr, set->ctsRts, set->xonXoff, set->rts);
 }
 
 void CommPageState::FillRecord(CommSettings& copy, const std::string& line, const std::string& cdriver) const {

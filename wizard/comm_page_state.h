@@ -24,10 +24,8 @@ enum Protocol : int { kStandard = 0, kGerber = 1, kLectra = 2, kVantJet = 3, kLa
 inline constexpr int kProtocolCount = 5;
 
 struct ProtocolRow {
-  const char* clickDriver;  // the driver text a click sets
-  bool setsHandshakes;
-  bool dtr, ctsRts, xonXoff, rts;
-  const char* driverName;  // the device's DriverName, MachineModel ...
+  const char* clickDriver;  // the driver text a click sets; its handshakes are HandshakesOfDriver's
+  const char* driverName;   // the device's DriverName, MachineModel ...
   const char* machineModel;
   const char* type;
 };

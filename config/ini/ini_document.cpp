@@ -1,6 +1,7 @@
 #include "config/ini/ini_document.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "config/ini/ini_text.h"
@@ -70,10 +71,11 @@ std::string_view CutAtNul(std::string_view s) {
 
 // What one line is. `text` holds no line break. A line holding a NUL is
 // split as any other, each part cut at its first NUL after trimming (and a
-// name trimmed once more).
-Classified Classify(std::string_view text) {
+// name trimmed once more). `mayHoldNul` false: the caller knows it holds
+// none (a parse looks at the whole file once instead of at every line).
+Classified Classify(std::string_view text, bool mayHoldNul = true) {
   Classified c;
-  const bool nul = std::memchr(text.data(), '\0', text.size()) != nullptr;
+  const bool nul = mayHoldNul && std::memchr(text.data(), '\0', text.size()) != nullptr;
   c.nul = nul;
   std::string_view s = Trim(text);
   if (s.empty() || s.front() == ';') return c;
@@ -102,6 +104,29 @@ Classified Classify(std::string_view text) {
   }
   if (HasOuterQuotes(c.value)) c.value = c.value.substr(1, c.value.size() - 2);
   return c;
+}
+
+// The number of LF bytes in `text`, eight bytes at a time: a byte-wise
+// count of a large file cost as much as splitting it into lines.
+std::size_t CountLineFeeds(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const char* p = text.data();
+  std::size_t left = text.size();
+  std::size_t count = 0;
+  while (left >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    // Each byte of `x` is zero where `word` holds an LF; the high bit of each
+    // byte of `zero` is then set exactly there.
+    const std::uint64_t x = word ^ (kOnes * '\n');
+    const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+    count += static_cast<std::size_t>(((zero >> 7) * kOnes) >> 56);
+    p += 8;
+    left -= 8;
+  }
+  for (; left > 0; --left, ++p) count += *p == '\n' ? 1 : 0;
+  return count;
 }
 
 // Splits at CRLF, LF or CR; calls add(start, size, ending) per line, ending
@@ -207,13 +232,14 @@ void Document::Build(bool utf16) {
   const std::string_view text = text_;
   // One record per line: files end their lines in LF or CRLF, so the count
   // of LFs is exact for them and the records need no move once made.
-  lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  lines_.reserve(CountLineFeeds(text) + 1);
   std::size_t counts[4] = {0, 0, 0, 0};
+  const bool mayHoldNul = std::memchr(text.data(), '\0', text.size()) != nullptr;
   SplitLines(text, [&](std::size_t start, std::size_t size, std::uint8_t ending) {
     std::string_view line = text.substr(start, size);
     std::size_t skip = 0;
     if (start == 0 && !utf16 && line.substr(0, kUtf8Bom.size()) == kUtf8Bom) skip = kUtf8Bom.size();
-    const Classified c = Classify(line.substr(skip));
+    const Classified c = Classify(line.substr(skip), mayHoldNul);
     Line l;
     l.at = static_cast<std::uint32_t>(start);
     l.size = static_cast<std::uint32_t>(size);

@@ -131,11 +131,7 @@ class DiscoveryNetwork::Search final : public DiscoverySink {
     }
   }
 
-  ~Search() override {
-    Stop();
-    for (auto& t : threads_) t.join();
-    if (clock_.joinable()) clock_.join();
-  }
+  ~Search() override { End(); }
   Search(const Search&) = delete;
   Search& operator=(const Search&) = delete;
 
@@ -143,6 +139,17 @@ class DiscoveryNetwork::Search final : public DiscoverySink {
     stop_.Cancel();
     std::lock_guard lock(m_);
     changed_.notify_all();
+  }
+
+  // Stops the search and waits for its sources, which give up at once: a
+  // request still under way is ended, not left to a process that exits.
+  void End() {
+    Stop();
+    std::lock_guard ending(ending_);
+    for (auto& t : threads_) {
+      if (t.joinable()) t.join();
+    }
+    if (clock_.joinable()) clock_.join();
   }
 
   // The groups that hold computers not yet handed out (and failed groups
@@ -323,6 +330,7 @@ class DiscoveryNetwork::Search final : public DiscoverySink {
   int running_ = 0;
   unsigned runningSources_ = 0;  // DiscoverySource bits of the sources still searching
   std::unordered_map<unsigned, int> runningOf_;
+  std::mutex ending_;  // one End() joins the threads
   std::vector<std::thread> threads_;
   std::thread clock_;
   std::vector<DiscoveredComputer> computers_;
@@ -399,6 +407,15 @@ EnumStatus DiscoveryNetwork::Open(const NetworkResource* container, const Cancel
   if (status != EnumStatus::Ok) return status;
   out = ListedEnumeration(std::move(servers));
   return EnumStatus::Ok;
+}
+
+void DiscoveryNetwork::EndSearch() {
+  std::shared_ptr<Search> search;
+  {
+    std::lock_guard lock(mutex_);
+    search = search_;
+  }
+  if (search) search->End();
 }
 
 std::vector<DiscoveredComputer> DiscoveryNetwork::Computers() const {

@@ -119,6 +119,9 @@ class DiscoveryNetwork final : public NetworkEnumerator {
   EnumStatus Open(const NetworkResource* container, const CancelToken& cancel,
                   std::unique_ptr<NetworkEnumeration>& out) override;
 
+  // Stops the last search and waits until its sources have ended (at once:
+  // each gives up when stopped); what it found stays to be read.
+  void EndSearch();
   // The computers of the last search, in the order they were found.
   std::vector<DiscoveredComputer> Computers() const;
   // The messages of the last search's sources.

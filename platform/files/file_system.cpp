@@ -289,7 +289,10 @@ bool IsHomeOrSystemFolder(const std::string& path) {
   for (const char* s : kSystem) {
     if (p == s) return true;
   }
-  auto homeOrAbove = [&](const std::string& home) { return !home.empty() && (p == home || IsInsideFolder(home, p)); };
+  // Both sides are plain already: a home is `p` or lies inside it.
+  auto homeOrAbove = [&](const std::string& home) {
+    return !home.empty() && home.compare(0, p.size(), p) == 0 && (home.size() == p.size() || home[p.size()] == '/');
+  };
   if (const char* own = std::getenv("HOME"); own && homeOrAbove(PlainAbsolute(own))) return true;
   for (const std::string& home : AccountHomes()) {
     if (homeOrAbove(home)) return true;

@@ -9,8 +9,11 @@ namespace {
 
 using namespace outrig::platform;
 
+// Asked once the walk is over: the search is ended first, so that no
+// request of it is still under way when the program exits.
 DiscoveryResults LastSearch() {
-  const DiscoveryNetwork& network = Discovery();
+  DiscoveryNetwork& network = Discovery();
+  network.EndSearch();
   return {network.Computers(), network.Notes(), network.Unreadable()};
 }
 

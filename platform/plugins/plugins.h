@@ -47,7 +47,7 @@ struct NetworkPlugin {
   PluginHeader header{kPluginAbi, PluginKind::Network};
   FileSystem* (*files)();            // other computers' files
   NetworkEnumerator* (*network)();   // SMB browse lists, WS-Discovery, DNS-SD
-  DiscoveryResults (*lastSearch)();  // what the last search of network() found
+  DiscoveryResults (*lastSearch)();  // what the last search of network() found, once it ended
 };
 
 struct PrintPlugin {
@@ -84,7 +84,8 @@ const Table* LoadPluginTable(PluginKind kind, std::string* problem = nullptr) {
 // did not answer, no notice is sent.
 void InstallSmbFilesOnFirstUse();
 void InstallDiscoveryOnFirstUse();
-// The last search of the network installed by InstallDiscoveryOnFirstUse().
+// The last search of the network installed by InstallDiscoveryOnFirstUse(),
+// ended first (its sources stop at once) so that nothing of it still runs.
 DiscoveryResults LastDiscoveryResults();
 PrinterList PrintDestinationsOnFirstUse();
 // The print test of the plugin, installed with SetPrintTester by the commands

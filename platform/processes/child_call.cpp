@@ -317,7 +317,7 @@ bool DecodeResults(const std::string& bytes, std::vector<ChildResult>& results) 
 // calls with their group, and a group is reaped only after it killed and
 // reaped its own children.
 std::vector<ChildResult> RunInChildren(const std::vector<std::function<std::string()>>& calls,
-                                       std::chrono::milliseconds limit) {
+                                       std::chrono::milliseconds limit, const std::function<void()>& prepare) {
   constexpr std::size_t kStartedDirectly = 16;
   const std::size_t count = calls.size();
   if (count <= kStartedDirectly) return RunEachInAChild(calls.data(), count, limit);
@@ -326,8 +326,10 @@ std::vector<ChildResult> RunInChildren(const std::vector<std::function<std::stri
   std::vector<std::function<std::string()>> groups;
   for (std::size_t first = 0; first < count; first += groupSize) {
     const std::size_t size = std::min(groupSize, count - first);
-    groups.push_back(
-        [&calls, first, size, limit] { return EncodeResults(RunEachInAChild(calls.data() + first, size, limit)); });
+    groups.push_back([&calls, &prepare, first, size, limit] {
+      if (prepare) prepare();
+      return EncodeResults(RunEachInAChild(calls.data() + first, size, limit));
+    });
   }
   // A group ends by itself once its calls ended; its own limit only bounds
   // a group that could not even start its calls.

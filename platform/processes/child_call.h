@@ -45,7 +45,10 @@ ChildResult RunInChild(const std::function<std::string()>& call, std::chrono::mi
 // Many calls are started by groups of children (each group a child that
 // starts and reaps its own), so that they start within a few forks'
 // time of each other however many there are.
+// `prepare`, when given, runs once in each process that starts a group, before
+// it starts its calls: set-up that every call would otherwise repeat for
+// itself, done once and inherited by the group's calls.
 std::vector<ChildResult> RunInChildren(const std::vector<std::function<std::string()>>& calls,
-                                       std::chrono::milliseconds limit);
+                                       std::chrono::milliseconds limit, const std::function<void()>& prepare = {});
 
 }  // namespace outrig::platform

@@ -320,7 +320,7 @@ std::vector<FetchedFile> SmbFileSystem::ReadFilesTogether(const std::vector<std:
     });
     which.push_back(i);
   }
-  const std::vector<ChildResult> results = RunInChildren(calls, timeout);
+  const std::vector<ChildResult> results = RunInChildren(calls, timeout, PrepareSmbChildren);
   for (std::size_t k = 0; k < which.size(); ++k) {
     FetchedFile& f = out[which[k]];
     f.error = FileError::Io;

@@ -1,5 +1,7 @@
 #include "platform/smb/smb_session.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -55,6 +57,14 @@ void SmbSession::Authenticate(SMBCCTX* ctx, const char*, const char*, char* work
   if (!c.domain.empty()) CopyInto(workgroup, workgroupSize, c.domain);
   CopyInto(user, userSize, c.username);
   CopyInto(password, passwordSize, c.password);
+}
+
+void PrepareSmbChildren() {
+  using Check = bool (*)();
+  void* tdb = ::dlopen("libtdb.so.1", RTLD_NOW | RTLD_NOLOAD);
+  if (!tdb) return;
+  if (const auto check = reinterpret_cast<Check>(::dlsym(tdb, "tdb_runtime_check_for_robust_mutexes"))) check();
+  ::dlclose(tdb);
 }
 
 FileError FileErrorFromErrno(int error) {

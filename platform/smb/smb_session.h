@@ -51,6 +51,15 @@ class SmbSession {
 };
 
 // How a failed libsmbclient call's errno reads to the file layer.
+// Does once, in a process that is about to make SMB calls in children of
+// its own, what each child's first connection would otherwise do for
+// itself: libtdb's check whether the machine's robust mutexes work (made
+// when Samba's name cache is opened), which forks a copy of the whole
+// process. libtdb keeps the answer for the process, so every child made
+// afterwards inherits it instead of forking once more. Where the library
+// offers no such check, nothing is done.
+void PrepareSmbChildren();
+
 FileError FileErrorFromErrno(int error);
 
 }  // namespace outrig::platform

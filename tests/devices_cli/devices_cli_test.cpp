@@ -272,8 +272,11 @@ TEST_F(DevicesCliTest, SettingsChangeTheFieldsAsThePropertiesPageDoes) {
   EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Parity"), "Even");
   EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "DataBits"), "7");
   EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "StopBits"), "2");
-  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Dtr"), "TRUE");
-  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Rts"), "TRUE") << "fields not named keep their value";
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Dtr"), "TRUE") << "named: the user's word, after Lectra's";
+  // Lectra's driver brings the handshakes a click on Lectra sets.
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Rts"), "FALSE");
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "CtsRts"), "FALSE");
+  EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "XonXoff"), "TRUE");
   EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "CDriver"), "Lectra");
   EXPECT_EQ(Value("\\\\TESTPC\\Cutter", "Server"), "Tamsin.exe") << "a new driver rewrites the device";
   EXPECT_EQ(Value("\\\\TESTPC", "Cutter"), "Cutter on COM2:");
@@ -492,9 +495,9 @@ TEST_F(DevicesCliTest, UnreadableSpoolerFileIsAnErrorForEveryCommand) {
   }
 }
 
-// `add` works on the file of --config, and the kind of the device follows
-// the protocol's rules: a LAN printer is a Print device, the other
-// protocols drive Plot or Engrave devices.
+// `add` works on the file of --config, and the device is of the kind of the
+// list it is added to: --kind, or without it Print for a LAN printer and
+// Plot for the other protocols.
 TEST_F(DevicesCliTest, AddTakesTheKindAndTheFileGiven) {
   struct Case {
     const char* name;
@@ -510,16 +513,13 @@ TEST_F(DevicesCliTest, AddTakesTheKindAndTheFileGiven) {
        0,
        "Engrave",
        ""},
-      {"a LAN printer is no Plot device",
-       {"--kind", "Plot", "--protocol", "lan-printer", "--name", "L1"},
-       2,
-       "",
-       "makes a Print device"},
-      {"a Print device is a LAN printer",
+      // The list's kind, whatever the protocol, as the device manager's
+      // wizard adds to the list it was opened on.
+      {"a Print device of another protocol",
        {"--kind", "Print", "--protocol", "standard", "--port", "FILE:", "--name", "L2"},
-       2,
-       "",
-       "--kind Print needs --protocol lan-printer"},
+       0,
+       "Print",
+       ""},
   };
   for (const Case& c : cases) {
     WriteWholeFile(File(), kFile);

@@ -298,5 +298,43 @@ TEST(DiscoveryNetwork, StopAndTimeOutEndASearchThatNeverFinishes) {
   }
 }
 
+// A source that, once the search is over, still needs a moment to end (as
+// a request under way is wound down), then says it has ended.
+class SlowToEnd final : public ComputerFinder {
+ public:
+  explicit SlowToEnd(std::atomic<bool>& ended) : ended_(ended) {}
+  DiscoverySource Source() const override { return DiscoverySource::WsDiscovery; }
+  void Search(const SearchControl& control, DiscoverySink& sink) override {
+    sink.Found({"PC1", "G", {"10.0.0.1"}, DiscoverySource::WsDiscovery});
+    while (!control.Over()) std::this_thread::sleep_for(2ms);
+    std::this_thread::sleep_for(300ms);
+    ended_ = true;
+  }
+
+ private:
+  std::atomic<bool>& ended_;
+};
+
+// A walk stopped at its first computer leaves the source winding down;
+// ending the search waits for it, and what it found is still there.
+TEST(DiscoveryNetwork, EndingTheSearchWaitsForItsSourcesAndKeepsWhatTheyFound) {
+  std::atomic<bool> ended{false};
+  std::vector<std::unique_ptr<ComputerFinder>> f;
+  f.push_back(std::make_unique<SlowToEnd>(ended));
+  DiscoveryNetwork network(std::move(f));
+  test::ScopedEnv timeout("OUTRIG_NETWORK_TIMEOUT_MS", "60000");
+  CancelToken stop;
+  const Walked w = Walk(network, stop, nullptr, [&](const std::string&) { stop.Cancel(); });
+  EXPECT_EQ(w.servers, (std::vector<std::string>{"PC1"}));
+  EXPECT_FALSE(ended) << "the source ended before the walk did: the test shows nothing";
+  const auto t0 = Clock::now();
+  network.EndSearch();
+  EXPECT_TRUE(ended) << "the search's source still runs";
+  EXPECT_LT(Clock::now() - t0, 10s);
+  ASSERT_EQ(network.Computers().size(), 1u);
+  EXPECT_EQ(network.Computers()[0].name, "PC1");
+  network.EndSearch();  // a second end finds nothing left to wait for
+}
+
 }  // namespace
 }  // namespace outrig::platform

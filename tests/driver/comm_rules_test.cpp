@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "driver/comm_settings.h"
 
@@ -82,6 +84,56 @@ TEST(CommRules, EachSettingTakesOnlyWhatThePageOffers) {
       EXPECT_TRUE(record == before && record.TCPIPPort == before.TCPIPPort) << "a refused value changes nothing";
     }
   }
+}
+
+// A protocol's driver brings the handshakes its click on the page sets, on
+// a serial line and only when the driver changes; what the same change
+// names is the last word.
+TEST(CommRules, AProtocolsDriverBringsItsHandshakes) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> changes;
+    bool dtr, ctsRts, xonXoff, rts;  // afterwards; the record starts all on
+  };
+  const Case cases[] = {
+      {"Gerber", "COM2:", {{"CDriver", "Gerber"}}, false, true, false, true},
+      {"Lectra", "COM2:", {{"CDriver", "lectra"}}, false, false, true, false},
+      {"HPGL-LIN", "COM2:", {{"CDriver", "HPGL-LIN"}}, false, true, true, true},
+      {"no port yet", "", {{"CDriver", "Gerber"}}, false, true, false, true},
+      {"a handshake named too", "COM2:", {{"XonXoff", "on"}, {"CDriver", "Gerber"}}, false, true, true, true},
+      {"VantJet sets none", "COM2:", {{"CDriver", "VantJet"}}, true, true, true, true},
+      {"a printer sets none", "COM2:", {{"CDriver", "Office"}}, true, true, true, true},
+      {"not a serial line", "FILE:", {{"CDriver", "Gerber"}}, true, true, true, true},
+      {"the line changes to a serial one",
+       "FILE:",
+       {{"Line", "COM1:"}, {"CDriver", "Gerber"}},
+       false,
+       true,
+       false,
+       true},
+      {"the driver it has", "COM2:", {{"CDriver", "Lectra"}, {"Baud", "19200"}}, true, true, true, true},
+  };
+  const CommChoices choices{{"COM1:", "COM2:"}, {"Office"}};
+  for (const Case& c : cases) {
+    CommSettings record;
+    record.Line = c.line;
+    record.CDriver = c.what == std::string("the driver it has") ? "Lectra" : "VantJet";
+    record.Dtr = record.CtsRts = record.XonXoff = record.Rts = true;
+    ApplySettings(record, c.changes, choices);
+    EXPECT_EQ(record.Dtr, c.dtr) << c.what;
+    EXPECT_EQ(record.CtsRts, c.ctsRts) << c.what;
+    EXPECT_EQ(record.XonXoff, c.xonXoff) << c.what;
+    EXPECT_EQ(record.Rts, c.rts) << c.what;
+  }
+  // A nesting job's line names its computer: its handshakes stay.
+  CommSettings nesting;
+  nesting.Line = "TESTPC";
+  nesting.OUTPUT = "/out/";
+  nesting.Dtr = true;
+  ApplySettings(nesting, {{"CDriver", "Gerber"}}, choices);
+  EXPECT_TRUE(nesting.Dtr);
+  EXPECT_EQ(nesting.CDriver, "Gerber");
 }
 
 }  // namespace

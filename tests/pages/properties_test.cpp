@@ -459,11 +459,16 @@ TEST_F(PropertiesTest, TheSheetAndOutrigSettingsLeaveTheSameFile) {
     std::vector<std::string> changes;
   };
   const Case cases[] = {
-      // The page's protocol step also turns XON/XOFF off; the command changes
-      // only the keys it is given.
-      {"another protocol",
-       [](CPlotterWizard* w) { Control<QRadioButton>(w, 1010)->click(); },
-       {"CDriver=Gerber", "XonXoff=off"}},
+      // A protocol's driver brings the handshakes the protocol's click sets,
+      // through the page and through the command alike.
+      {"another protocol", [](CPlotterWizard* w) { Control<QRadioButton>(w, 1010)->click(); }, {"CDriver=Gerber"}},
+      {"Lectra", [](CPlotterWizard* w) { Control<QRadioButton>(w, 1013)->click(); }, {"CDriver=Lectra"}},
+      {"another protocol, a handshake ticked after it",
+       [](CPlotterWizard* w) {
+         Control<QRadioButton>(w, 1010)->click();
+         SetCheck(w, 1123, true);
+       },
+       {"CDriver=Gerber", "XonXoff=on"}},
       {"another baud rate", [](CPlotterWizard* w) { Pick(Control<QComboBox>(w, 1107), "19200"); }, {"Baud=19200"}},
       {"handshakes off",
        [](CPlotterWizard* w) {

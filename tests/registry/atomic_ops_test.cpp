@@ -94,10 +94,11 @@ Presence PrintDeviceIn(const ini::Document& doc, const std::string& queue) {
   for (unsigned i = 0;; ++i) {
     const std::string queue = names[i % 3];
     if (r.FindAndSelect(queue, nullptr) >= 0) {
-      (void)RemoveDevice(r, *r.CurrentEntry());  // killed at any moment: outcomes do not matter
+      (void)RemoveDevice(ProfileFile(r.SpoolerFile), r,
+                         *r.CurrentEntry());  // killed at any moment: outcomes do not matter
     } else {
       DeviceEntry e = NewLocal(queue, "Print");
-      if (AddDevice(r, e) > 0) (void)SetDefault(r, r.Entries.back());
+      if (AddDevice(r, e) > 0) (void)SetDefault(ProfileFile(r.SpoolerFile), r, r.Entries.back());
     }
   }
 }
@@ -182,7 +183,7 @@ TEST_F(AtomicOpsTest, NamesTheFileCannotHoldAreRefusedBeforeAnyWrite) {
       e.Computer = c.computer;
       EXPECT_EQ(AddDevice(r, e), kAddNameRefused) << kind << ": " << c.name;
       EXPECT_EQ(r.DeviceCount(), 0) << kind << ": " << c.name;
-      EXPECT_FALSE(WriteDevice(r, e)) << kind << ": " << c.name;
+      EXPECT_FALSE(WriteDevice(ProfileFile(r.SpoolerFile), r, e)) << kind << ": " << c.name;
       ExpectUntouched(before, std::string(kind) + ": " + c.name);
 
       // A device of another computer under such a name never reaches the network.
@@ -195,7 +196,7 @@ TEST_F(AtomicOpsTest, NamesTheFileCannotHoldAreRefusedBeforeAnyWrite) {
 
       CommSettings settings;
       settings.Line = "COM1:";
-      EXPECT_FALSE(WriteDeviceCommSettings(r, settings, c.computer, c.queue)) << c.name;
+      EXPECT_FALSE(WriteDeviceCommSettings(ProfileFile(r.SpoolerFile), r, settings, c.computer, c.queue)) << c.name;
       ExpectUntouched(before, std::string("settings: ") + c.name);
     }
   }
@@ -267,14 +268,14 @@ TEST_F(AtomicOpsTest, AFileThatCannotBeWrittenChangesNothing) {
   EXPECT_EQ(r.DeviceCount(), 2);
 
   const DeviceEntry b = r.Entries[1];
-  EXPECT_EQ(SetDefault(r, b), kSetDefaultFailed);
+  EXPECT_EQ(SetDefault(ProfileFile(r.SpoolerFile), r, b), kSetDefaultFailed);
   EXPECT_TRUE(r.Entries[0].IsDefault);
   EXPECT_FALSE(r.Entries[1].IsDefault);
   ASSERT_NE(r.GetDefaultEntry(), nullptr);
   EXPECT_EQ(r.GetDefaultEntry()->Queue, "A");
 
   const DeviceEntry a = r.Entries[0];
-  EXPECT_EQ(RemoveDevice(r, a), kRemoveFailed);
+  EXPECT_EQ(RemoveDevice(ProfileFile(r.SpoolerFile), r, a), kRemoveFailed);
   EXPECT_EQ(r.DeviceCount(), 2);
   ASSERT_NE(r.GetDefaultEntry(), nullptr) << "the default stays with the device";
   EXPECT_FALSE(MarkShared(r, "\\\\TESTPC\\A"));
@@ -311,9 +312,11 @@ TEST_F(AtomicOpsTest, ForeignContentSurvivesEveryOperation) {
          DeviceEntry e("PC7", "Cutter", false, true, "Plot");
          return AddDevice(r, e) > 0;
        }},
-      {"WriteDevice", [](DeviceRegistry& r) { return WriteDevice(r, r.Entries[0]); }},
-      {"RemoveDevice", [](DeviceRegistry& r) { return RemoveDevice(r, DeviceEntry(r.Entries[1])) >= 0; }},
-      {"SetDefault", [](DeviceRegistry& r) { return SetDefault(r, DeviceEntry(r.Entries[1])) == 0; }},
+      {"WriteDevice", [](DeviceRegistry& r) { return WriteDevice(ProfileFile(r.SpoolerFile), r, r.Entries[0]); }},
+      {"RemoveDevice",
+       [](DeviceRegistry& r) { return RemoveDevice(ProfileFile(r.SpoolerFile), r, DeviceEntry(r.Entries[1])) >= 0; }},
+      {"SetDefault",
+       [](DeviceRegistry& r) { return SetDefault(ProfileFile(r.SpoolerFile), r, DeviceEntry(r.Entries[1])) == 0; }},
       {"OfferComputerRemoval",
        [](DeviceRegistry& r) {
          test::ScriptedPrompter yes{Answer::Yes};
@@ -324,7 +327,7 @@ TEST_F(AtomicOpsTest, ForeignContentSurvivesEveryOperation) {
        [](DeviceRegistry& r) {
          CommSettings s;
          s.Line = "COM2:";
-         return WriteDeviceCommSettings(r, s, "TESTPC", "A");
+         return WriteDeviceCommSettings(ProfileFile(r.SpoolerFile), r, s, "TESTPC", "A");
        }},
       {"CopyDeviceDefinition",
        [this](DeviceRegistry&) {

@@ -271,7 +271,7 @@ TEST_F(CommIoTest, EveryCommunicationFieldRoundTrips) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     std::filesystem::remove(SpoolerFile());
     DeviceRegistry r(SpoolerFolder(), "Plot");
-    ASSERT_TRUE(WriteDeviceCommSettings(r, records[i], "TESTPC", "Cutter")) << i;
+    ASSERT_TRUE(WriteDeviceCommSettings(ProfileFile(r.SpoolerFile), r, records[i], "TESTPC", "Cutter")) << i;
     CommSettings back;
     ASSERT_TRUE(ReadCommSettings(back, Section(), SpoolerFile())) << i;
     EXPECT_EQ(back, records[i]) << "record " << i << " on " << records[i].Line;
@@ -292,7 +292,7 @@ TEST_F(CommIoTest, WrittenTextOfSerialDevice) {
   s.CtsRts = s.XonXoff = s.Rts = true;
   s.OUTPUT = "/nest/in/";
   s.ALGO = "Tessel2";
-  ASSERT_TRUE(WriteDeviceCommSettings(r, s, "TESTPC", "Cutter"));
+  ASSERT_TRUE(WriteDeviceCommSettings(ProfileFile(r.SpoolerFile), r, s, "TESTPC", "Cutter"));
   EXPECT_EQ(r.GetChangeLevel(), 4);
   EXPECT_EQ(SpoolerText(),
             "[\\\\TESTPC]\r\nCutter=Cutter on COM2:\r\n"
@@ -335,7 +335,8 @@ TEST_F(CommIoTest, WrittenTextOfScsiAndFileTargets) {
   for (const auto& c : cases) {
     std::filesystem::remove(SpoolerFile());
     DeviceRegistry r(SpoolerFolder(), c.kind);
-    EXPECT_TRUE(WriteDeviceCommSettings(r, c.record, "TESTPC", "Cutter")) << c.kind << " on " << c.record.Line;
+    EXPECT_TRUE(WriteDeviceCommSettings(ProfileFile(r.SpoolerFile), r, c.record, "TESTPC", "Cutter"))
+        << c.kind << " on " << c.record.Line;
     EXPECT_EQ(SpoolerText(), c.text) << c.kind << " on " << c.record.Line;
   }
 }
@@ -348,7 +349,7 @@ TEST_F(CommIoTest, MovingToTcpIpDropsSerialKeysButKeepsXonXoff) {
   serial.Baud = 9600;
   serial.Parity = "None";
   serial.XonXoff = true;
-  ASSERT_TRUE(WriteDeviceCommSettings(r, serial, "TESTPC", "Cutter"));
+  ASSERT_TRUE(WriteDeviceCommSettings(ProfileFile(r.SpoolerFile), r, serial, "TESTPC", "Cutter"));
   EXPECT_EQ(r.GetChangeLevel(), 1);
 
   CommSettings net;
@@ -356,7 +357,7 @@ TEST_F(CommIoTest, MovingToTcpIpDropsSerialKeysButKeepsXonXoff) {
   net.CDriver = "HPGL-LIN";
   net.TCPIPAddress = "10.1.1.1";
   net.TCPIPPort = 9100;
-  ASSERT_TRUE(WriteDeviceCommSettings(r, net, "TESTPC", "Cutter"));
+  ASSERT_TRUE(WriteDeviceCommSettings(ProfileFile(r.SpoolerFile), r, net, "TESTPC", "Cutter"));
   // Kept keys keep their place; CDriver was deleted and comes back last.
   EXPECT_EQ(Written(), (KeyValues{{"Line", "TCP/IP"},
                                   {"OUTPUT", ""},
@@ -405,7 +406,8 @@ TEST_F(CommIoTest, KeysWrittenByPortAndKind) {
     DeviceRegistry r(SpoolerFolder(), c.kind);
     CommSettings s;
     s.Line = c.line;
-    EXPECT_TRUE(WriteDeviceCommSettings(r, s, "TESTPC", "Cutter")) << c.kind << " on " << c.line;
+    EXPECT_TRUE(WriteDeviceCommSettings(ProfileFile(r.SpoolerFile), r, s, "TESTPC", "Cutter"))
+        << c.kind << " on " << c.line;
     EXPECT_EQ(keysOf(Written()), join(common, c.extra)) << c.kind << " on " << c.line;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "config/folders.h"
 #include "registry/device_registry.h"
+#include "resources/string_table.h"
 #include "tests/support/registry_fixture.h"
 
 namespace outrig {
@@ -36,6 +37,9 @@ TEST_F(LoadTest, FileWithoutComputersGivesOnlyTheGenericDriver) {
   ASSERT_EQ(r.DeviceCount(), 1);
   const DeviceEntry& g = r.Entries[0];
   EXPECT_EQ(g.Queue, "Generic Driver");
+  // The row the device manager tells apart by its string table's name.
+  EXPECT_EQ(g.Queue, LoadText(text_id::kGenericDriver));
+  EXPECT_TRUE(IsGenericDriverEntry(g));
   EXPECT_EQ(g.Computer, "Local");
   EXPECT_EQ(g.Type, "Plot");
   EXPECT_EQ(g.DriverName, "Others");
@@ -44,6 +48,33 @@ TEST_F(LoadTest, FileWithoutComputersGivesOnlyTheGenericDriver) {
   EXPECT_FALSE(g.IsDefault);
   EXPECT_FALSE(g.IsRemote);
   EXPECT_EQ(r.GetDefaultEntry(), nullptr);
+}
+
+// The generic driver as the default, as Set Default writes it (computer
+// Local), reads back marked; the same names in another case, or another
+// computer, do not make it the default.
+TEST_F(LoadTest, TheGenericDriverNamedAsDefaultReadsBackAsTheDefault) {
+  InstallGenericDriverFiles();
+  struct Case {
+    const char* name;
+    const char* defaultSection;
+    bool isDefault;
+  } cases[] = {
+      {"as written", "[Default]\r\nComputer=Local\r\nQueue=Generic Driver\r\n", true},
+      {"queue in another case", "[Default]\r\nComputer=Local\r\nQueue=generic driver\r\n", false},
+      {"another computer", "[Default]\r\nComputer=TESTPC\r\nQueue=Generic Driver\r\n", false},
+      {"no default", "", false},
+  };
+  for (const Case& c : cases) {
+    WriteSpoolerFile(std::string(kGenericSection) + c.defaultSection +
+                     "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nA=Plot\r\n[\\\\TESTPC\\A]\r\nType=Plot\r\n");
+    DeviceRegistry r(SpoolerFolder(), "Plot");
+    ASSERT_EQ(Load(r), 2) << c.name;
+    EXPECT_EQ(r.Entries[0].IsDefault, c.isDefault) << c.name;
+    EXPECT_FALSE(r.Entries[1].IsDefault) << c.name;
+    ASSERT_EQ(r.GetDefaultEntry() != nullptr, c.isDefault) << c.name;
+    if (c.isDefault) EXPECT_EQ(r.GetDefaultEntry()->Queue, "Generic Driver") << c.name;
+  }
 }
 
 TEST_F(LoadTest, GenericDriverNeedsBothFilesAndACompleteSectionOfTheKind) {

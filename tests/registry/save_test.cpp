@@ -144,7 +144,7 @@ TEST_F(SaveTest, ServerFollowsTheFirstServerChoice) {
   for (const auto& c : cases) {
     DeviceEntry e = NewLocal("Q");
     c.choose(e);
-    EXPECT_TRUE(WriteDevice(r, e)) << c.name;
+    EXPECT_TRUE(WriteDevice(ProfileFile(r.SpoolerFile), r, e)) << c.name;
     EXPECT_EQ(SpoolerValue("\\\\TESTPC\\Q", "Server"), c.server) << c.name;
   }
 }
@@ -153,9 +153,9 @@ TEST_F(SaveTest, EmptyRemoteFolderDeletesTheKey) {
   DeviceRegistry r(SpoolerFolder(), "Plot");
   DeviceEntry e = NewLocal("Q");
   e.DBFolderRemote = "\\\\TESTPC\\Q";
-  ASSERT_TRUE(WriteDevice(r, e));
+  ASSERT_TRUE(WriteDevice(ProfileFile(r.SpoolerFile), r, e));
   e.DBFolderRemote.clear();
-  ASSERT_TRUE(WriteDevice(r, e));
+  ASSERT_TRUE(WriteDevice(ProfileFile(r.SpoolerFile), r, e));
   for (const auto& [key, value] : SectionOf(SpoolerFile(), "\\\\TESTPC\\Q")) EXPECT_NE(key, "DBFolderRemote");
 }
 
@@ -179,13 +179,13 @@ TEST_F(SaveTest, RemoveKeepsTheFileInStepWithTheList) {
   r.SetCurrentIndex(2);
 
   // One of two queues: the computer stays listed.
-  EXPECT_EQ(RemoveDevice(r, r.Entries[1]), 2);
+  EXPECT_EQ(RemoveDevice(ProfileFile(r.SpoolerFile), r, r.Entries[1]), 2);
   EXPECT_EQ(r.CurrentEntry()->Queue, "R") << "the selection stays on its device";
   EXPECT_EQ(SectionOf(SpoolerFile(), "\\\\TESTPC"), (KeyValues{{"A", "Plot"}}));
   EXPECT_FALSE(test::HasSection(SpoolerFile(), "\\\\TESTPC\\B"));
 
   // The last queue and the default: computer, its key and the default go.
-  EXPECT_EQ(RemoveDevice(r, *r.GetDefaultEntry()), 1);
+  EXPECT_EQ(RemoveDevice(ProfileFile(r.SpoolerFile), r, *r.GetDefaultEntry()), 1);
   EXPECT_EQ(r.GetDefaultEntry(), nullptr);
   EXPECT_FALSE(test::HasSection(SpoolerFile(), "\\\\TESTPC"));
   EXPECT_FALSE(test::HasSection(SpoolerFile(), "\\\\TESTPC\\A"));
@@ -193,12 +193,13 @@ TEST_F(SaveTest, RemoveKeepsTheFileInStepWithTheList) {
   EXPECT_EQ(SectionOf(SpoolerFile(), "Computers"), (KeyValues{{"PC7", ""}}));
 
   // A remote device: its listing goes, the local copy of its definition stays.
-  EXPECT_EQ(RemoveDevice(r, r.Entries[0]), 0);
+  EXPECT_EQ(RemoveDevice(ProfileFile(r.SpoolerFile), r, r.Entries[0]), 0);
   EXPECT_FALSE(test::HasSection(SpoolerFile(), "\\\\PC7"));
   EXPECT_TRUE(test::HasSection(SpoolerFile(), "\\\\PC7\\R"));
   EXPECT_EQ(SectionOf(SpoolerFile(), "Foreign"), (KeyValues{{"keep", "1"}}));
 
-  EXPECT_EQ(RemoveDevice(r, NewLocal("Missing")), 0) << "an entry not in the list changes no count";
+  EXPECT_EQ(RemoveDevice(ProfileFile(r.SpoolerFile), r, NewLocal("Missing")), 0)
+      << "an entry not in the list changes no count";
 }
 
 TEST_F(SaveTest, RemovePrintDeviceTakesItsRipQueue) {
@@ -207,7 +208,7 @@ TEST_F(SaveTest, RemovePrintDeviceTakesItsRipQueue) {
   ASSERT_EQ(AddDevice(r, laser), 1);
   DeviceEntry other = NewLocal("Other", "Print");
   ASSERT_EQ(AddDevice(r, other), 2);
-  EXPECT_EQ(RemoveDevice(r, r.Entries[0]), 1);
+  EXPECT_EQ(RemoveDevice(ProfileFile(r.SpoolerFile), r, r.Entries[0]), 1);
   EXPECT_EQ(SectionOf(SpoolerFile(), "\\\\TESTPC"), (KeyValues{{"Other", "Print"}, {"Other_Rip", "Rip"}}));
   EXPECT_FALSE(test::HasSection(SpoolerFile(), "\\\\TESTPC\\Laser"));
   EXPECT_FALSE(test::HasSection(SpoolerFile(), "\\\\TESTPC\\Laser_Rip"));
@@ -220,10 +221,10 @@ TEST_F(SaveTest, SetDefaultMovesTheMarkAndWritesTheKindsSection) {
   ASSERT_EQ(Load(r), 2);  // PC7 is unreachable here
   const std::string before = SpoolerText();
 
-  EXPECT_EQ(SetDefault(r, r.Entries[0]), 0) << "already default: its own index";
+  EXPECT_EQ(SetDefault(ProfileFile(r.SpoolerFile), r, r.Entries[0]), 0) << "already default: its own index";
   EXPECT_EQ(SpoolerText(), before) << "and nothing written";
 
-  EXPECT_EQ(SetDefault(r, r.Entries[1]), 0) << "the index of the previous default";
+  EXPECT_EQ(SetDefault(ProfileFile(r.SpoolerFile), r, r.Entries[1]), 0) << "the index of the previous default";
   EXPECT_FALSE(r.Entries[0].IsDefault);
   EXPECT_TRUE(r.Entries[1].IsDefault);
   ASSERT_NE(r.GetDefaultEntry(), nullptr);
@@ -232,7 +233,7 @@ TEST_F(SaveTest, SetDefaultMovesTheMarkAndWritesTheKindsSection) {
 
   DeviceRegistry fresh(SpoolerFolder(), "Print");
   fresh.Entries.push_back(NewLocal("Laser", "Print"));
-  EXPECT_EQ(SetDefault(fresh, fresh.Entries[0]), -1) << "no default before";
+  EXPECT_EQ(SetDefault(ProfileFile(fresh.SpoolerFile), fresh, fresh.Entries[0]), -1) << "no default before";
   EXPECT_EQ(SectionOf(SpoolerFile(), "Default Printer"), (KeyValues{{"Computer", "TESTPC"}, {"Queue", "Laser"}}));
 }
 

@@ -320,6 +320,31 @@ TEST(ChildCalls, EveryCallOfAManyGetsItsWholeLimit) {
   }
 }
 
+// Set in a process by the preparation of its group.
+pid_t g_preparedIn = 0;
+
+// The preparation runs once in each process that starts a group of calls,
+// before them, so every call of a group finds it done by its parent.
+TEST(ChildCalls, APreparationRunsOnceInEachGroupBeforeItsCalls) {
+  test::TempFolder folder;
+  std::vector<std::function<std::string()>> calls(
+      50, [] { return std::string(g_preparedIn != 0 && g_preparedIn == ::getppid() ? "prepared" : "not prepared"); });
+  const std::vector<ChildResult> results = RunInChildren(calls, 5s, [&folder] {
+    g_preparedIn = ::getpid();
+    test::WriteWholeFile(folder / std::to_string(::getpid()), "");
+  });
+  ASSERT_EQ(results.size(), calls.size());
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].end, ChildEnd::Finished) << i;
+    EXPECT_EQ(results[i].answer, "prepared") << i;
+  }
+  const auto groups =
+      std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator{});
+  EXPECT_GT(groups, 1) << "started by groups";
+  EXPECT_LT(groups, 50) << "once a group, not once a call";
+  EXPECT_EQ(g_preparedIn, 0) << "the caller itself was left as it was";
+}
+
 // A caller killed while its calls hang takes all of them with it, the
 // calls that its groups started included.
 TEST(ChildCalls, CallsEndWithACallerThatIsKilled) {

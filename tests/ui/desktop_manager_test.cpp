@@ -102,6 +102,17 @@ TEST_F(DesktopManagerTest, TheGenericDriverRowBecomesTheDefaultWithoutAFalseMess
     EXPECT_EQ(SpoolerValue("Default", "Queue"), "Generic Driver");
     EXPECT_EQ(SpoolerValue("General", "LastComputerQueue"), "\\\\Local\\Generic Driver");
     EXPECT_EQ(SpoolerValue("Generic Driver", "Type"), "Plot") << "its section stays as installed";
+    // Opened again, the window shows the default the file names.
+    ModalDriver again;
+    OnManager(again, "manager reopened", [](CTarnwickDlg* d) {
+      EXPECT_EQ(LabelText(d, 1136), "\\\\Local\\Generic Driver");
+      QTreeWidgetItem* row = ListOf(d)->topLevelItem(0);
+      EXPECT_TRUE(row->font(0).bold()) << "the row is marked";
+      EXPECT_TRUE(row->isSelected());
+      EXPECT_EQ(row->data(0, Qt::AccessibleTextRole).toString(), "Generic Driver, the default device");
+      Click(d, 1);
+    });
+    Run(again);
   }
 }
 
