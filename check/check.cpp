@@ -566,6 +566,9 @@ class Checker {
           if (!SharedOnPurpose(*q)) edits.push_back({Op::CloseToOthers, "", "", "", path});
           f->fix = Repair(SHOWN_TEXT("Core", "make the folder '%1'"), {folder}, std::move(edits));
           f->fix->needsOwnAnswer = may.onUsersWord;
+        } else {
+          // Why no repair is offered.
+          f->advice = may.reason;
         }
       } else if (!files.IsFolder(path)) {
         f = &Add("queue-folder-unusable", Severity::Error,
@@ -786,6 +789,8 @@ class Checker {
       if (platform::Files().IsFolder(path) && may.allowed) {
         f->fix = Repair(SHOWN_TEXT("Core", "share '%1' as '%2'"), {folder, name}, {{Op::AddShare, "", name, "", path}});
         f->fix->needsOwnAnswer = may.onUsersWord;
+      } else if (!may.allowed && platform::Files().IsFolder(path)) {
+        f->advice = may.reason;
       }
     } else if (!SameFolderPath(share->path, path)) {
       f = &Add(spooler ? "spooler-share-elsewhere" : "share-elsewhere", Severity::Error,
