@@ -393,7 +393,8 @@ int RunAdd(const ParsedCommand& c) {
   const std::string root = o.queueFolder ? AbsoluteFolder(*o.queueFolder) : QueueRootFolder();
   const wizard::QueuePlan plan = wizard::PlanQueue(&session, shares, o.name, root, o.share);
   // The plan's checks, as the name page makes them; a name the file cannot
-  // store is refused before the file's guard asks anything.
+  // store and a queue folder the folder rule refuses are refused before the
+  // file's guard asks anything (or makes a missing file).
   const wizard::PlanRefusal refused = wizard::CheckQueuePlan(plan, &session);
   auto refuse = [&] {
     wizard::TellPlanRefusal(refused, plan, &prompter);
@@ -401,7 +402,9 @@ int RunAdd(const ParsedCommand& c) {
         refused == wizard::PlanRefusal::NameUnstorable || refused == wizard::PlanRefusal::NoFolderName;
     return nameMended ? Fail("add", NameRefusal(o.name), kExitFailed) : kExitFailed;
   };
-  if (refused == wizard::PlanRefusal::NameUnstorable) return refuse();
+  if (refused == wizard::PlanRefusal::NameUnstorable || refused == wizard::PlanRefusal::QueueFolderNotAllowed) {
+    return refuse();
+  }
   if (!manager::CheckSpoolerFileWritable(registry, &prompter).Ok())
     return Fail("add", FileRefusal(registry.SpoolerFile), kExitFailed);
   if (refused != wizard::PlanRefusal::None) return refuse();

@@ -861,6 +861,14 @@ TEST_F(DevicesCliTest, AddMakesOnlyTheQueueFolderItNames) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(sandbox_ / "a"));
+  // The refusal comes before the spooler file is made: a missing one stays
+  // missing. (Selecting the file for a change makes its folder, as the
+  // profile layer does for any file it selects to write.)
+  const Result r = RunProgram({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "N3",
+                               "--queue-folder", sandbox_ / "a/b", "--config", sandbox_ / "new/Zeq.ini"});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("the folder '" + (sandbox_ / "a") + "' above"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(sandbox_ / "new/Zeq.ini"));
 }
 
 // The module keeps its engraver drivers by its own path (see
