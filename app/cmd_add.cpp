@@ -352,16 +352,13 @@ int RunAdd(const ParsedCommand& c) {
 
   DeviceOptions where;
   if (std::string problem; !DeviceOptionsFrom(c, where, problem)) return Fail("add", problem, kExitFailed);
-  // The kind follows the protocol unless given: a LAN printer is a Print
-  // device, the other protocols drive Plot (or Engrave) devices.
+  // The device is of the kind of the list it is added to, whatever its
+  // protocol, as the device manager's wizard adds it to the list it was
+  // opened on: a LAN printer added to the Plot list is a Plot device printed
+  // through its printer, as peers read it. Without --kind the list follows
+  // the protocol: a LAN printer goes to the Print list, the others to Plot.
   const bool lanPrinter = o.protocol == wizard::kLanPrinter;
   if (!c.Text("kind")) where.kind = lanPrinter ? zeq::kPrint : zeq::kPlot;
-  if (lanPrinter != (where.kind == zeq::kPrint)) {
-    return Usage(
-        c, lanPrinter
-               ? Tr(CLI_TEXT("--protocol lan-printer makes a Print device: --kind %1 does not take it"), {where.kind})
-               : Tr(CLI_TEXT("a Print device is a LAN printer: --kind Print needs --protocol lan-printer")));
-  }
   TerminalPrompter prompter(o.prompt);
   std::unique_ptr<DeviceRegistry> opened = OpenRegistry(where);
   DeviceRegistry& registry = *opened;
@@ -396,7 +393,8 @@ int RunAdd(const ParsedCommand& c) {
   const std::string root = o.queueFolder ? AbsoluteFolder(*o.queueFolder) : QueueRootFolder();
   const wizard::QueuePlan plan = wizard::PlanQueue(&session, shares, o.name, root, o.share);
   // The plan's checks, as the name page makes them; a name the file cannot
-  // store is refused before the file's guard asks anything.
+  // store and a queue folder the folder rule refuses are refused before the
+  // file's guard asks anything (or makes a missing file).
   const wizard::PlanRefusal refused = wizard::CheckQueuePlan(plan, &session);
   auto refuse = [&] {
     wizard::TellPlanRefusal(refused, plan, &prompter);
@@ -404,7 +402,9 @@ int RunAdd(const ParsedCommand& c) {
         refused == wizard::PlanRefusal::NameUnstorable || refused == wizard::PlanRefusal::NoFolderName;
     return nameMended ? Fail("add", NameRefusal(o.name), kExitFailed) : kExitFailed;
   };
-  if (refused == wizard::PlanRefusal::NameUnstorable) return refuse();
+  if (refused == wizard::PlanRefusal::NameUnstorable || refused == wizard::PlanRefusal::QueueFolderNotAllowed) {
+    return refuse();
+  }
   if (!manager::CheckSpoolerFileWritable(registry, &prompter).Ok())
     return Fail("add", FileRefusal(registry.SpoolerFile), kExitFailed);
   if (refused != wizard::PlanRefusal::None) return refuse();
@@ -472,8 +472,10 @@ std::vector<Option> AddOptionTable() {
            TextOption("name", "NAME", CLI_TEXT("the device's name"), true),
            TextOption("queue-folder", "DIR", CLI_TEXT("the queue folder (the folder rules choose it when not given)")),
            Switch("share", CLI_TEXT("share the queue folder with other computers")),
-           ChoiceOption("kind", {"Plot", "Print", "Engrave"},
-                        CLI_TEXT("the kind of device (Print for --protocol lan-printer, else Plot, when not given)")),
+           ChoiceOption(
+               "kind", {"Plot", "Print", "Engrave"},
+               CLI_TEXT("the list the device is added to, whose kind it takes (Print for --protocol lan-printer, else "
+                        "Plot, when not given)")),
            ConfigOption(),
            YesOption(),
            NoOption(),

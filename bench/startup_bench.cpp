@@ -6,11 +6,16 @@
 // OutrigAdd is one step of a script that adds devices one at a time: each
 // run adds a device of its own to the same file, growing it as the script
 // would, and asks for no share, so it should cost what a small command
-// costs and no share service, print system or network.
+// costs and no share service, print system or network. It runs as one
+// script of 1,000 adds (the file grows to 1,000 devices, as the goal's
+// script does), OutrigVersion as 1,000 runs beside it; cpu_ms is the
+// commands' own processor time (user and system) per run, which the wall
+// time of a shared machine hides.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -43,6 +48,13 @@ bool Run(std::vector<std::string> words) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+double ChildrenCpuMs() {
+  struct rusage usage {};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 void RunEach(benchmark::State& state, const std::vector<std::string>& words) {
   TempFolder home;
   const ScopedEnv homeEnv("HOME", home.path());
@@ -55,6 +67,7 @@ void RunEach(benchmark::State& state, const std::vector<std::string>& words) {
     if (w == "FILE") w = home / "plain.ini";
   }
   int run = 0;
+  const double cpuBefore = ChildrenCpuMs();
   for (auto _ : state) {
     std::vector<std::string> line = argv;
     for (std::string& w : line) {
@@ -65,13 +78,14 @@ void RunEach(benchmark::State& state, const std::vector<std::string>& words) {
       break;
     }
   }
+  state.counters["cpu_ms"] = benchmark::Counter(ChildrenCpuMs() - cpuBefore, benchmark::Counter::kAvgIterations);
 }
 
 void BM_TrueProcess(benchmark::State& state) { RunEach(state, {"/bin/true"}); }
 BENCHMARK(BM_TrueProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OutrigVersion(benchmark::State& state) { RunEach(state, {OUTRIG_PROGRAM, "--version"}); }
-BENCHMARK(BM_OutrigVersion)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OutrigVersion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1000);
 
 void BM_OutrigProfileGet(benchmark::State& state) {
   RunEach(state, {OUTRIG_PROGRAM, "profile", "get", "FILE", "S", "K"});
@@ -84,7 +98,7 @@ BENCHMARK(BM_OutrigList)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_OutrigAdd(benchmark::State& state) {
   RunEach(state, {OUTRIG_PROGRAM, "add", "--protocol", "standard", "--port", "FILE:", "--name", "NAME", "--yes"});
 }
-BENCHMARK(BM_OutrigAdd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OutrigAdd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1000);
 
 }  // namespace
 

@@ -107,6 +107,11 @@ ShareFacts GatherShares(platform::CommandRunner* runner) {
 
 // ---- the checks -------------------------------------------------------------------
 
+// Whether the device offers its queue to other computers.
+bool SharedOnPurpose(const View& view, const Queue& q) {
+  return !view.Value(q.section, "DBFolderRemote").empty() || view.Value(q.section, "Shared") == zeq::kTrue;
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -527,10 +532,7 @@ class Checker {
     }
   }
 
-  // Whether the device offers its queue to other computers.
-  bool SharedOnPurpose(const Queue& q) const {
-    return !view_.Value(q.section, "DBFolderRemote").empty() || view_.Value(q.section, "Shared") == zeq::kTrue;
-  }
+  bool SharedOnPurpose(const Queue& q) const { return check::SharedOnPurpose(view_, q); }
 
   void QueueFolders() {
     auto& files = platform::Files();
@@ -564,6 +566,9 @@ class Checker {
           if (!SharedOnPurpose(*q)) edits.push_back({Op::CloseToOthers, "", "", "", path});
           f->fix = Repair(SHOWN_TEXT("Core", "make the folder '%1'"), {folder}, std::move(edits));
           f->fix->needsOwnAnswer = may.onUsersWord;
+        } else {
+          // Why no repair is offered.
+          f->advice = may.reason;
         }
       } else if (!files.IsFolder(path)) {
         f = &Add("queue-folder-unusable", Severity::Error,
@@ -784,6 +789,8 @@ class Checker {
       if (platform::Files().IsFolder(path) && may.allowed) {
         f->fix = Repair(SHOWN_TEXT("Core", "share '%1' as '%2'"), {folder, name}, {{Op::AddShare, "", name, "", path}});
         f->fix->needsOwnAnswer = may.onUsersWord;
+      } else if (!may.allowed && platform::Files().IsFolder(path)) {
+        f->advice = may.reason;
       }
     } else if (!SameFolderPath(share->path, path)) {
       f = &Add(spooler ? "spooler-share-elsewhere" : "share-elsewhere", Severity::Error,
@@ -1003,9 +1010,7 @@ Report RunChecks(const Options& options) {
     if (options.remote) remote = GatherRemote(view);
     // Samba is asked only when this computer shares a queue.
     for (const auto& q : view.Queues()) {
-      askShares = askShares ||
-                  (q.local && q.hasSection &&
-                   (!view.Value(q.section, "DBFolderRemote").empty() || view.Value(q.section, "Shared") == zeq::kTrue));
+      askShares = askShares || (q.local && q.hasSection && SharedOnPurpose(view, q));
     }
     askShares = askShares && options.shares;
   }

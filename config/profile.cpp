@@ -57,43 +57,48 @@ platform::KnownFolder UserFolderKind() {
   return VantProfile::m_privateUsing ? platform::KnownFolder::LocalAppData : platform::KnownFolder::Public;
 }
 
-// A full path: a local path with a folder, or a network path.
-bool HasFolderPart(std::string_view path) {
-  return path.find(kSeparator) != std::string_view::npos || platform::IsNetworkPath(std::string(path));
-}
+// A file as the copy step sees it: its folder (with the trailing
+// separator), its name, and whether the folder is on another computer,
+// asked once.
+struct Place {
+  std::string folder;
+  std::string fileName;
+  bool network = false;
+};
 
-// Splits a full path into its folder (with the trailing separator) and its
-// file name. Network paths split at their last backslash.
-void SplitPath(const std::string& path, std::string& folder, std::string& fileName) {
-  char separator = platform::IsNetworkPath(path) ? '\\' : kSeparator;
-  std::size_t cut = path.rfind(separator);
+// Splits a full path into its folder and its file name. Network paths split
+// at their last backslash.
+Place PlaceOf(const std::string& path) {
+  Place place;
+  place.network = platform::IsNetworkPath(path);
+  const std::size_t cut = path.rfind(place.network ? '\\' : kSeparator);
   if (cut == std::string::npos) {
-    folder.clear();
-    fileName = path;
-    return;
+    place.fileName = path;
+  } else {
+    place.folder = path.substr(0, cut + 1);
+    place.fileName = path.substr(cut + 1);
   }
-  folder = path.substr(0, cut + 1);
-  fileName = path.substr(cut + 1);
+  return place;
 }
 
-// Whether EnsureProfileCopy(folder, fileName) looks at files at all:
-// folders on another computer are never created from here, nor seeded.
-bool SeedsCopies(const std::string& folder, const std::string& fileName) {
-  return !g_readOnly && !VantProfile::m_oldPathUsing && fileName.find(kSeparator) == std::string::npos &&
-         !platform::IsNetworkPath(folder);
+// Whether EnsureProfileCopy looks at files at all: folders on another
+// computer are never created from here, nor seeded.
+bool SeedsCopies(const Place& place) {
+  return !g_readOnly && !VantProfile::m_oldPathUsing && place.fileName.find(kSeparator) == std::string::npos &&
+         !place.network;
 }
 
-// The default copy that a change would seed folder + fileName from while it
-// is missing; "" when there is none.
-std::string DefaultCopyFor(const std::string& folder, const std::string& fileName) {
-  if (VantProfile::m_oldPathUsing || fileName.empty() || fileName.find(kSeparator) != std::string::npos ||
-      platform::IsNetworkPath(folder)) {
+// The default copy that a change would seed `place` from while it is
+// missing; "" when there is none.
+std::string DefaultCopyFor(const Place& place) {
+  if (VantProfile::m_oldPathUsing || place.fileName.empty() || place.fileName.find(kSeparator) != std::string::npos ||
+      place.network) {
     return {};
   }
   const std::string defaults = VantProfile::m_defaultPath;
   if (defaults.empty()) return {};
   platform::FileSystem& files = platform::Files();
-  const std::string source = defaults + fileName;
+  const std::string source = defaults + place.fileName;
   return files.Exists(source) && !files.IsFolder(source) ? source : std::string();
 }
 
@@ -102,16 +107,17 @@ std::string DefaultCopyFor(const std::string& folder, const std::string& fileNam
 // the selected file itself.
 std::string g_secondReadPath;
 
-// EnsureProfileCopy, told whether the caller has just seen something at
-// folder + fileName. With something there the copy is never made and the
-// folder exists, so all that can change is m_retMakeDirectory, set to true
-// when there is no default copy: once it is true, nothing is left to look at.
-void EnsureCopy(const std::string& folder, const std::string& fileName, bool targetSeen) {
+// EnsureProfileCopy, told whether the caller has just seen something at the
+// file's path. With something there the copy is never made and the folder
+// exists, so all that can change is m_retMakeDirectory, set to true when
+// there is no default copy: once it is true, nothing is left to look at.
+void EnsureCopy(const Place& place, bool targetSeen) {
+  const std::string& folder = place.folder;
   const bool settled = targetSeen && !folder.empty() && VantProfile::m_retMakeDirectory == 1;
-  if (SeedsCopies(folder, fileName) && !settled) {
+  if (SeedsCopies(place) && !settled) {
     platform::FileSystem& files = platform::Files();
-    const std::string target = folder + fileName;
-    const std::string source = DefaultCopyFor(folder, fileName);
+    const std::string target = folder + place.fileName;
+    const std::string source = DefaultCopyFor(place);
     // Nothing is made while a name the files need cannot be written in them.
     if (source.empty()) {
       VantProfile::m_retMakeDirectory =
@@ -124,30 +130,29 @@ void EnsureCopy(const std::string& folder, const std::string& fileName, bool tar
   VantProfile::VantRegCopyTree();
 }
 
-// Step 2 of selecting: where `name` is. A full path stands as it is; a bare
-// file name lies in the user-configuration folder. `path` is "" when the
-// name names no file (nothing, no user folder, or a path the globals cannot
-// hold); `copies` tells whether step 3 applies.
+// Step 2 of selecting: where `name` is. A full path (a local path with a
+// folder, or a network path) stands as it is; a bare file name lies in the
+// user-configuration folder. `path` is "" when the name names no file
+// (nothing, no user folder, or a path the globals cannot hold); `copies`
+// tells whether step 3 applies.
 struct Located {
   std::string path;
-  std::string folder;
-  std::string fileName;
+  Place place;
   bool copies = false;
 };
 
 Located Locate(const std::string& name) {
   Located at;
   if (name.empty()) return at;
-  if (HasFolderPart(name)) {
+  if (name.find(kSeparator) != std::string::npos || platform::IsNetworkPath(name)) {
     if (name.size() >= sizeof(Global)) return at;
     at.path = name;
-    SplitPath(name, at.folder, at.fileName);
+    at.place = PlaceOf(name);
   } else {
     const std::string use = VantProfile::m_usePath;
     if (use.empty() || use.size() + name.size() >= sizeof(Global)) return at;
     at.path = use + name;
-    at.folder = use;
-    at.fileName = name;
+    at.place = {use, name, platform::IsNetworkPath(use)};
   }
   at.copies = true;
   return at;
@@ -158,13 +163,14 @@ Located Locate(const std::string& name) {
 // step looks at files, the check comes first and what it saw at the path
 // spares the copy step its own looks, so selecting an existing file costs
 // one status call. Returns the default copy that reads of the file read
-// instead (see DefaultCopyToRead), "" for the file itself.
+// instead (as DefaultCopyToRead finds it), "" for the file itself.
 std::string Open(const Located& at, bool select) {
-  std::string readPath = at.copies ? DefaultCopyToRead(at.path) : std::string();
+  std::string readPath;
+  if (at.copies && g_readOnly && !platform::Files().Exists(at.path)) readPath = DefaultCopyFor(at.place);
   bool seen = false;
   if (at.copies) {
-    if (select && SeedsCopies(at.folder, at.fileName)) seen = ini::SelectFile(at.path);
-    EnsureCopy(at.folder, at.fileName, seen);
+    if (select && SeedsCopies(at.place)) seen = ini::SelectFile(at.path);
+    EnsureCopy(at.place, seen);
   }
   // A file the copy step may just have made is checked after it.
   if (select && !seen) ini::SelectFile(at.path);
@@ -261,13 +267,12 @@ void ReadProfilesOnly() { g_readOnly = true; }
 
 std::string DefaultCopyToRead(const std::string& path) {
   if (!g_readOnly || path.empty() || platform::Files().Exists(path)) return {};
-  std::string folder, fileName;
-  SplitPath(path, folder, fileName);
-  return DefaultCopyFor(folder, fileName);
+  return DefaultCopyFor(PlaceOf(path));
 }
 
 void EnsureProfileCopy(const char* folder, const char* fileName) {
-  EnsureCopy(folder ? folder : "", fileName ? fileName : "", false);
+  const std::string in = folder ? folder : "";
+  EnsureCopy({in, fileName ? fileName : "", platform::IsNetworkPath(in)}, false);
 }
 
 bool MakeDirectoryPath(const char* path) {

@@ -1,6 +1,8 @@
 #pragma once
 // Profile access: every INI value the module reads or writes, in any file,
-// goes through these calls. `which` names the file: the suite's own settings
+// goes through these calls. The module's own code is handed the file it works
+// on (ProfileFile, below). The calls with `which` are the selection that the
+// suite's core library and the entry points share: the suite's own settings
 // file (the first profile) or the file last selected with SelectSecondProfile.
 
 #include <memory>

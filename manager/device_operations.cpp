@@ -457,7 +457,7 @@ Result SetDefaultDevice(DeviceRegistry& registry, const DeviceEntry& device, boo
       (void)update.Commit();
       return NotWritten(registry.SpoolerFile, update);
     }
-    if (file.Keys(LoadText(text_id::kGenericDriver)).empty()) {
+    if (file.Keys(zeq::kGenericDriver).empty()) {
       update.Abandon();
       return Refused(Outcome::NoSuchDevice, entry.DisplayName());
     }

@@ -2,7 +2,6 @@
 
 #include "config/ini/ini_engine.h"
 #include "config/profile.h"
-#include "vantcore/vant_profile.h"
 
 namespace outrig::manager {
 
@@ -23,8 +22,7 @@ ValueChanged ChangeProfileValue(const std::string& file, ValueChange change, con
   }
   if (!result.ok) result.error = ini::LastWriteError();
   result.path = profile.Path();
-  // A name the suite's globals cannot hold is no name, as selecting it makes it.
-  if (file.size() < static_cast<std::size_t>(VantProfile::kPathSize)) result.name = file;
+  result.name = file;
   return result;
 }
 

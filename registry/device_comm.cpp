@@ -5,7 +5,7 @@
 #include "config/profile.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
-#include "resources/string_table.h"
+#include "registry/spooler_format.h"
 
 namespace outrig {
 
@@ -42,7 +42,7 @@ bool WriteDeviceCommSettings(const ProfileFile& file, DeviceRegistry& registry, 
   if (!IsStorableDeviceName(computer) || !IsStorableQueueName(queue)) return false;
   ProfileUpdate update(file);
   const std::string computerSection = zeq::ComputerSection(computer);
-  file.Write(computerSection, queue, FormatPattern(LoadText(text_id::kQueueOnPort), {queue, record.Line}));
+  file.Write(computerSection, queue, zeq::QueueListing(queue, record.Line));
   // Only plotters and engravers keep the serial line's keys.
   const bool serialKeys = EqualsNoCase(registry.Kind, zeq::kPlot) || EqualsNoCase(registry.Kind, zeq::kEngrave);
   WriteCommSettings(file, record, computerSection + "\\" + queue, serialKeys);
@@ -60,7 +60,7 @@ bool WriteChangedDeviceCommSettings(const ProfileFile& file, DeviceRegistry& reg
   // The queue's line in the computer section names its port: it changes
   // with the port, or when the device's definition was written again.
   if (WriteChangedCommSettings(file, before, after, computerSection + "\\" + queue, serialKeys) || relabel) {
-    file.Write(computerSection, queue, FormatPattern(LoadText(text_id::kQueueOnPort), {queue, after.Line}));
+    file.Write(computerSection, queue, zeq::QueueListing(queue, after.Line));
   }
   return update.Commit();
 }

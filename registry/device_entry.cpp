@@ -1,6 +1,5 @@
 #include "registry/device_registry.h"
 #include "registry/spooler_format.h"
-#include "resources/string_table.h"
 
 #include <tuple>
 #include <utility>
@@ -55,6 +54,6 @@ std::string DeviceEntry::DisplayName() const {
   return zeq::NetworkName(Computer, Queue);
 }
 
-bool IsGenericDriverEntry(const DeviceEntry& device) { return device.Queue == LoadText(text_id::kGenericDriver); }
+bool IsGenericDriverEntry(const DeviceEntry& device) { return device.Queue == zeq::kGenericDriver; }
 
 }  // namespace outrig

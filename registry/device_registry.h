@@ -72,8 +72,8 @@ inline constexpr int kCommSettingsChanged = 1;
 inline constexpr int kDevicesChanged = 4;
 
 // The generic driver's entry, the one device that stands for the file's
-// [Generic Driver] section: its queue is the string table's name for it,
-// spelled exactly.
+// [Generic Driver] section: its queue is the section's name (zeq::kGenericDriver,
+// which the device manager's string table spells the same), exactly.
 bool IsGenericDriverEntry(const DeviceEntry& device);
 
 class DeviceRegistry {

@@ -10,7 +10,6 @@
 #include "platform/machine/machine.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
-#include "resources/string_table.h"
 
 namespace outrig {
 namespace {
@@ -223,7 +222,7 @@ bool AddGenericDriverEntry(DeviceRegistry& registry) {
   std::string queueFolder = QueueRootFolder();
   if (queueFolder.empty()) queueFolder = files.TemporaryFolder();
   if (queueFolder.empty()) queueFolder.push_back('/');
-  registry.Entries.emplace_back(LoadText(text_id::kGenericDriver), queueFolder, std::string(), driverName, machineModel,
+  registry.Entries.emplace_back(zeq::kGenericDriver, queueFolder, std::string(), driverName, machineModel,
                                 std::string(), false, zeq::kLocal, false, std::string(), type);
   return true;
 }

@@ -10,6 +10,8 @@ std::string NetworkName(const std::string& computer, const std::string& item) {
   return NetworkName(computer) + "\\" + item;
 }
 
+std::string QueueListing(const std::string& queue, const std::string& line) { return queue + " on " + line; }
+
 std::string ComputerSection(const std::string& computer) { return NetworkName(computer); }
 
 std::string DeviceSection(const std::string& computer, const std::string& queue) {

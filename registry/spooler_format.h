@@ -42,6 +42,10 @@ inline constexpr char kStandardServer[] = "KORVAL.EXE";
 std::string NetworkName(const std::string& computer);
 std::string NetworkName(const std::string& computer, const std::string& item);
 
+// "QUEUE on LINE": how a computer's section lists a device of this computer
+// (the device manager's string table spells the same pattern).
+std::string QueueListing(const std::string& queue, const std::string& line);
+
 // "\\NAME"
 std::string ComputerSection(const std::string& computer);
 // "\\NAME\QUEUE"

@@ -32,6 +32,7 @@ ShownLookup g_lookup = nullptr;
 }  // namespace
 
 void SetShownLookup(ShownLookup lookup) { g_lookup = lookup; }
+ShownLookup InstalledShownLookup() { return g_lookup; }
 
 std::string Shown(const char* pattern, std::initializer_list<TextArg> values) {
   return Fill(g_lookup ? g_lookup(pattern) : pattern, values);

@@ -63,6 +63,8 @@ struct Phrase {
 // English pattern when none is installed.
 using ShownLookup = const char* (*)(const char* pattern);
 void SetShownLookup(ShownLookup lookup);
+// The lookup installed; null when none is.
+ShownLookup InstalledShownLookup();
 std::string Shown(const char* pattern, std::initializer_list<TextArg> values);
 
 }  // namespace outrig::text

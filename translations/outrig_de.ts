@@ -2572,8 +2572,8 @@ Ohne --skip-existing oder --replace lehnt ein schon vorhandenes Gerät den Impor
         <translation>jede Frage mit Nein beantworten</translation>
     </message>
     <message>
-        <source>the kind of device (Print for --protocol lan-printer, else Plot, when not given)</source>
-        <translation>die Art des Geräts (ohne Angabe Print bei --protocol lan-printer, sonst Plot)</translation>
+        <source>the list the device is added to, whose kind it takes (Print for --protocol lan-printer, else Plot, when not given)</source>
+        <translation>die Liste, zu der das Gerät hinzugefügt wird und deren Art es annimmt (ohne Angabe Print bei --protocol lan-printer, sonst Plot)</translation>
     </message>
     <message>
         <source>Changes the communication settings of a device of this computer, as its properties
@@ -2994,14 +2994,6 @@ Ein geänderter CDriver ändert auch das Serverprogramm des Geräts.
 </source>
         <translation>Freigegeben als %1
 </translation>
-    </message>
-    <message>
-        <source>--protocol lan-printer makes a Print device: --kind %1 does not take it</source>
-        <translation>--protocol lan-printer ergibt ein Gerät der Art Print: --kind %1 passt nicht dazu</translation>
-    </message>
-    <message>
-        <source>a Print device is a LAN printer: --kind Print needs --protocol lan-printer</source>
-        <translation>ein Gerät der Art Print ist ein LAN-Drucker: --kind Print braucht --protocol lan-printer</translation>
     </message>
     <message>
         <source>--share: this computer cannot share folders</source>

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -31,6 +32,22 @@ constexpr int kSeverityColumn = 0;
 constexpr int kFoundColumn = 1;
 constexpr int kFixColumn = 2;
 
+// Wraps a finding's words at its column's width: the list asks its rows'
+// heights without telling the width, so a row would stay one cut line.
+class WrappingDelegate final : public QStyledItemDelegate {
+ public:
+  explicit WrappingDelegate(QTreeWidget* list) : QStyledItemDelegate(list), list_(list) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem sized(option);
+    // A valid rectangle: the style wraps only within one.
+    sized.rect = QRect(0, 0, list_->header()->sectionSize(index.column()), 1);
+    return QStyledItemDelegate::sizeHint(sized, index);
+  }
+
+ private:
+  QTreeWidget* list_;
+};
+
 }  // namespace
 
 CCheckDlg::CCheckDlg(check::Options options, QWidget* parent) : QDialog(parent), options_(std::move(options)) {
@@ -56,6 +73,9 @@ CCheckDlg::CCheckDlg(check::Options options, QWidget* parent) : QDialog(parent),
   list_->header()->setSectionResizeMode(kFoundColumn, QHeaderView::Stretch);
   list_->header()->setSectionResizeMode(kFixColumn, QHeaderView::Stretch);
   list_->header()->setStretchLastSection(false);
+  list_->setItemDelegate(new WrappingDelegate(list_));
+  // The rows' heights follow a column's new width.
+  connect(list_->header(), &QHeaderView::sectionResized, list_, [this] { list_->doItemsLayout(); });
   layout->addWidget(list_);
   auto* buttons = new QHBoxLayout;
   fix_ = new QPushButton(Res(kFixButton), this);

@@ -18,6 +18,7 @@
 #include "platform/machine/module_path.h"
 #include "platform/machine/sheet_outcome.h"
 #include "platform/network/network_enumerator.h"
+#include "platform/ports/print_test.h"
 #include "platform/smb/smb_file_system.h"
 #include "config/profile.h"
 #include "registry/device_registry.h"
@@ -36,7 +37,10 @@ namespace {
 // The module's record, filled when the library is loaded and emptied when it
 // is unloaded: the change notice goes over D-Bus while the module is loaded,
 // and the folders that lie by the module are this file's. The stand-ins live
-// in liboutrig-platform, which the host may share (the program outrig does).
+// in liboutrig-platform, which the host may share (the program outrig does)
+// and which can outlive the module: whatever of the module it still holds
+// when the module goes is taken out again, so that nothing there points into
+// a file that is no longer loaded.
 class ModuleRecord {
  public:
   ModuleRecord() {
@@ -50,18 +54,38 @@ class ModuleRecord {
   }
   ~ModuleRecord() {
     if (&platform::ThisSpoolerNotifier() == &notifier_) platform::SetSpoolerNotifier(nullptr);
+    if (remote_ && platform::RemoteFiles() == remote_) platform::SetRemoteFiles(nullptr);
+    if (network_ && platform::InstalledNetwork() == network_) platform::SetNetwork(nullptr);
+    if (platform::InstalledPrintTester() == &platform::TestPrintDestination) platform::SetPrintTester(nullptr);
+    ForgetShownLookup();
     if (named_) platform::UseModuleFile("");
   }
   ModuleRecord(const ModuleRecord&) = delete;
   ModuleRecord& operator=(const ModuleRecord&) = delete;
+
+  // Other computers' files are reached over SMB, and the network
+  // neighbourhood is found by the SMB browse lists, WS-Discovery and DNS-SD,
+  // unless the host (or a test) has installed readers of its own.
+  void InstallNetworkReaders() {
+    if (!platform::RemoteFiles()) {
+      platform::InstallSmbFiles();
+      remote_ = platform::RemoteFiles();
+    }
+    if (!platform::InstalledNetwork()) {
+      platform::InstallDiscoveryNetwork();
+      network_ = platform::InstalledNetwork();
+    }
+  }
 
  private:
   static void OwnAddress() {}
 
   DbusSpoolerNotifier notifier_;
   bool named_ = false;
+  platform::FileSystem* remote_ = nullptr;
+  platform::NetworkEnumerator* network_ = nullptr;
 };
-const ModuleRecord g_moduleRecord;
+ModuleRecord g_moduleRecord;
 
 bool OnMainThread() { return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid(); }
 
@@ -95,13 +119,7 @@ class AppScope {
   int state_ = 0;
 };
 
-// Other computers' files are reached over SMB, and the network neighbourhood
-// is found by the SMB browse lists, WS-Discovery and DNS-SD, unless the host
-// (or a test) has installed readers of its own.
-void InstallNetworkReaders() {
-  if (!platform::RemoteFiles()) platform::InstallSmbFiles();
-  if (!platform::InstalledNetwork()) platform::InstallDiscoveryNetwork();
-}
+void InstallNetworkReaders() { g_moduleRecord.InstallNetworkReaders(); }
 
 // OUTRIG_SCREENSHOT=FILE: once the device manager (or the properties sheet)
 // is on screen, a picture of it is saved to FILE and the window is cancelled. Pictures for the

@@ -74,6 +74,10 @@ void UseLanguage(const QLocale& locale) {
     QCoreApplication::installTranslator(&Qts());
 }
 
+void ForgetShownLookup() {
+  if (text::InstalledShownLookup() == &LookupShown) text::SetShownLookup(nullptr);
+}
+
 QString InLanguage(const text::Phrase& phrase, const std::string& english) {
   if (phrase.pattern.empty()) return FromAnsi(english);
   std::vector<std::string> values;

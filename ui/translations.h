@@ -17,6 +17,9 @@ namespace outrig::ui {
 // replacing the one chosen before. The entry points call it with the user's
 // locale (QLocale::system(), from LANGUAGE, LC_ALL, LC_MESSAGES and LANG).
 void UseLanguage(const QLocale& locale);
+// Takes the module's lookup of the core's texts out of liboutrig-platform
+// again (when it is still the one installed): the module is being unloaded.
+void ForgetShownLookup();
 
 // A text of the core in the user's language: the pattern looked up in the
 // core's context, filled with its (Windows-1252) values; `english` when the

@@ -35,6 +35,7 @@ constexpr RefusalFocus kRefusalFocus[] = {
     {PlanRefusal::NoFolderName, NamePageState::Focus::Name, false},
     {PlanRefusal::FolderNameTooLong, NamePageState::Focus::Name, false},
     {PlanRefusal::ShareNameTooLong, NamePageState::Focus::Name, false},
+    {PlanRefusal::QueueFolderNotAllowed, NamePageState::Focus::QueueFolder, false},
 };
 
 }  // namespace

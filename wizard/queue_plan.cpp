@@ -1,6 +1,7 @@
 #include "wizard/queue_plan.h"
 
 #include "config/folders.h"
+#include "config/queue_folder_rule.h"
 #include "platform/machine/prompter.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
@@ -74,11 +75,20 @@ PlanRefusal CheckQueuePlan(const QueuePlan& plan, const SheetServices* sheet) {
   if (plan.shareName.empty()) return plan.share ? PlanRefusal::NoShareName : PlanRefusal::NoFolderName;
   if (plan.shareName.size() > kMaxFolderName) return PlanRefusal::FolderNameTooLong;
   if (plan.share && plan.shareName.size() > kMaxShareName) return PlanRefusal::ShareNameTooLong;
+  if (!MayMakeQueueFolder(plan.folder, plan.queueRoot, plan.spoolerFolder).allowed) {
+    return PlanRefusal::QueueFolderNotAllowed;
+  }
   return PlanRefusal::None;
 }
 
 void TellPlanRefusal(PlanRefusal refused, const QueuePlan& plan, platform::Prompter* prompter) {
   if (prompter == nullptr) return;
+  if (refused == PlanRefusal::QueueFolderNotAllowed) {
+    const QueueFolderVerdict where = MayMakeQueueFolder(plan.folder, plan.queueRoot, plan.spoolerFolder);
+    prompter->Ask({where.reason.Filled(), ShownText(kQueueFolderCaption), platform::Buttons::Ok, platform::Icon::Error,
+                   platform::Answer::Ok});
+    return;
+  }
   for (const RefusalText& row : kRefusalTexts) {
     if (row.refusal != refused) continue;
     std::string text = row.text != nullptr ? std::string(row.text) : ShownText(row.textId);

@@ -48,6 +48,9 @@ enum class PlanRefusal {
   NoFolderName,       // the name holds no character a folder can hold
   FolderNameTooLong,  // longer than a folder name can be
   ShareNameTooLong,   // shared, and longer than a share name Windows reaches
+  // The queue-folder rule (MayMakeQueueFolder) does not let the folder be
+  // made or used there: refused before the spooler file is touched.
+  QueueFolderNotAllowed,
 };
 // `sheet` (may be null) answers whether the name is in use.
 PlanRefusal CheckQueuePlan(const QueuePlan& plan, const SheetServices* sheet);

@@ -97,6 +97,7 @@ TEST(ProfileCommand, RefusedAndFailedChangesSayWhyAndLeaveTheFile) {
   WriteWholeFile(sandbox / "ro/f.ini", original);
   ASSERT_EQ(chmod((sandbox / "ro/f.ini").c_str(), 0444), 0);
   WriteWholeFile(sandbox / "blocker", "x");
+  const std::string overlong = sandbox / (std::string(600, 'x') + ".ini");
   struct Case {
     std::vector<std::string> args;
     int exitCode;
@@ -113,6 +114,7 @@ TEST(ProfileCommand, RefusedAndFailedChangesSayWhyAndLeaveTheFile) {
       {{"profile", "set", sandbox / "ro/f.ini", "S", "K", "2"}, 1, "ro/f.ini: the file is read-only"},
       {{"profile", "delete-section", sandbox / "ro/f.ini", "S"}, 1, "the file is read-only"},
       {{"profile", "set", sandbox / "blocker/x/f.ini", "S", "K", "2"}, 1, "does not exist and could not be created"},
+      {{"profile", "set", overlong, "S", "K", "2"}, 1, "cannot write " + overlong + ": no file is selected"},
       {{"profile", "get", file, "S"}, 2, "missing KEY"},
       {{"profile", "set", file, "S", "K"}, 2, "missing VALUE"},
       {{"profile", "rename", file}, 2, "unknown action 'rename'"},

@@ -220,6 +220,8 @@ TEST_F(CheckTest, AMissingQueueFolderIsMadeOnlyAsTheQueueFolderRuleAllows) {
     ASSERT_NE(missing, nullptr) << Joined(Ids(report));
     ASSERT_EQ(missing->fix.has_value(), r.fixable) << missing->message;
     if (r.fixable) EXPECT_EQ(missing->fix->needsOwnAnswer, r.ownAnswer);
+    // Without a repair the finding says why none is offered.
+    EXPECT_EQ(missing->advice.pattern.empty(), r.fixable) << missing->advice.Filled();
   }
   EXPECT_FALSE(std::filesystem::exists("/i23junk"));
 }

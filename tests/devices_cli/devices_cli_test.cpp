@@ -495,9 +495,9 @@ TEST_F(DevicesCliTest, UnreadableSpoolerFileIsAnErrorForEveryCommand) {
   }
 }
 
-// `add` works on the file of --config, and the kind of the device follows
-// the protocol's rules: a LAN printer is a Print device, the other
-// protocols drive Plot or Engrave devices.
+// `add` works on the file of --config, and the device is of the kind of the
+// list it is added to: --kind, or without it Print for a LAN printer and
+// Plot for the other protocols.
 TEST_F(DevicesCliTest, AddTakesTheKindAndTheFileGiven) {
   struct Case {
     const char* name;
@@ -513,16 +513,13 @@ TEST_F(DevicesCliTest, AddTakesTheKindAndTheFileGiven) {
        0,
        "Engrave",
        ""},
-      {"a LAN printer is no Plot device",
-       {"--kind", "Plot", "--protocol", "lan-printer", "--name", "L1"},
-       2,
-       "",
-       "makes a Print device"},
-      {"a Print device is a LAN printer",
+      // The list's kind, whatever the protocol, as the device manager's
+      // wizard adds to the list it was opened on.
+      {"a Print device of another protocol",
        {"--kind", "Print", "--protocol", "standard", "--port", "FILE:", "--name", "L2"},
-       2,
-       "",
-       "--kind Print needs --protocol lan-printer"},
+       0,
+       "Print",
+       ""},
   };
   for (const Case& c : cases) {
     WriteWholeFile(File(), kFile);
@@ -864,6 +861,14 @@ TEST_F(DevicesCliTest, AddMakesOnlyTheQueueFolderItNames) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(sandbox_ / "a"));
+  // The refusal comes before the spooler file is made: a missing one stays
+  // missing. (Selecting the file for a change makes its folder, as the
+  // profile layer does for any file it selects to write.)
+  const Result r = RunProgram({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "N3",
+                               "--queue-folder", sandbox_ / "a/b", "--config", sandbox_ / "new/Zeq.ini"});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("the folder '" + (sandbox_ / "a") + "' above"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(sandbox_ / "new/Zeq.ini"));
 }
 
 // The module keeps its engraver drivers by its own path (see

@@ -7,8 +7,14 @@
 #   themselves, never by the commands or the dialogs
 #   a write of the spooler configuration file (or any profile): from manager/
 #   and the layers below it only, never from the dialogs, the program's
-#   commands, the troubleshooter or the export and import, which ask manager/
+#   commands, the troubleshooter or the export and import, which ask manager/;
+#   the same for a write through a profile file object
+#   the selected profile (SelectSecondProfile and the reads of the selection):
+#   the adapter in config/ that the entry points and the suite's core library
+#   share; every other folder is handed the file it works on (ProfileFile)
 set(house_rules
   "NotifySpooler\\(@app,ui,wizard,check,transfer,net,registry,config,driver@  platform::NotifySpooler(4)"
   "TellDevicesChanged\\(@app,ui,wizard,check,transfer@  manager::TellDevicesChanged()"
-  "WriteProfile|DeleteProfile|ProfileUpdate|WriteBatch|InitializeSpoolerFile|ClearReadOnly|(^|[^A-Za-z_])(AddDevice|WriteDevice|RemoveDevice|SetDefault|MarkShared|OfferComputerRemoval|WriteDeviceCommSettings|WriteChangedDeviceCommSettings)\\(@ui,app,check,transfer@  (void)WriteProfileText(\"General\", \"LastComputerQueue\", \"\")")
+  "WriteProfile|DeleteProfile|ProfileUpdate|WriteBatch|InitializeSpoolerFile|ClearReadOnly|(^|[^A-Za-z_])(AddDevice|WriteDevice|RemoveDevice|SetDefault|MarkShared|OfferComputerRemoval|WriteDeviceCommSettings|WriteChangedDeviceCommSettings)\\(@ui,app,check,transfer@  (void)WriteProfileText(\"General\", \"LastComputerQueue\", \"\")"
+  "\\.(Write|DeleteKey|DeleteSection)\\(@ui,app,check,transfer@  (void)file.Write(\"General\", \"LastComputerQueue\", \"\");"
+  "SelectSecondProfile\\(|ReadProfile(Text|Keys|Sections?|String)\\(|ReadAllProfileKeys\\(|HasProfileKey\\(@app,ui,wizard,check,transfer,net,registry,driver,manager@  SelectSecondProfile(registry.SpoolerFile);")

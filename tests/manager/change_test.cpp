@@ -16,6 +16,7 @@
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/counting_files.h"
 #include "tests/support/scripted_prompter.h"
+#include "vantcore/vant_profile.h"
 
 namespace outrig {
 namespace {
@@ -191,6 +192,52 @@ TEST_F(ChangeTest, SettingsAndServerInOneReplace) {
 
   DeviceEntry remote("PC7", "Cutter", false, true, "Plot");
   EXPECT_EQ(manager::SaveDeviceSettings(registry, remote, *current, CommSettings{}, {}).outcome, Outcome::RemoteDevice);
+}
+
+// Two device lists on two files in one process, their operations
+// interleaved: each file gets its own list's changes and nothing of the
+// other's, and the file the suite's core has selected is left as it was.
+TEST_F(ChangeTest, TwoListsOnTwoFilesInOneProcessKeepApart) {
+  const std::string folderB = sandbox_ / "spool2";
+  std::filesystem::create_directories(folderB);
+  const std::string fileB = folderB + "/Zeq.ini";
+  const std::string selected = sandbox_ / "Selected.ini";
+  WriteSpoolerFile(kTwo);
+  test::WriteWholeFile(fileB, kTwo);
+  test::WriteWholeFile(selected, "[General]\r\nLastComputerQueue=kept\r\n");
+  SelectSecondProfile(selected);
+  DeviceRegistry a(SpoolerFolder(), "Plot");
+  DeviceRegistry b(folderB, "Plot");
+  ASSERT_EQ(Load(a), 2);
+  ASSERT_EQ(Load(b), 2);
+
+  ASSERT_TRUE(manager::DeleteDevice(a, a.Entries[1], nullptr).Ok());
+  ASSERT_TRUE(manager::SetDefaultDevice(b, DeviceEntry(b.Entries[1]), false).Ok());
+  CommSettings* current = GetDeviceCommSettings(a, &a.Entries[0]);
+  ASSERT_NE(current, nullptr);
+  CommSettings edited = *current;
+  edited.Baud = 19200;
+  ASSERT_TRUE(manager::SaveDeviceSettings(a, a.Entries[0], *current, edited, {}).Ok());
+  DeviceEntry c = test::ManagerTest::NewLocal("C", "/q/C");
+  CommSettings line;
+  line.Line = "COM3:";
+  ASSERT_TRUE(manager::AddLocalDevice(b, c, line, nullptr).Ok());
+
+  const ProfileFile fileA(SpoolerFile());
+  const ProfileFile otherB(fileB);
+  EXPECT_EQ(fileA.AllKeys("\\\\TESTPC"), (std::vector<std::string>{"A"}));
+  EXPECT_FALSE(fileA.Has("\\\\TESTPC\\B", "Type"));
+  EXPECT_EQ(fileA.Read("\\\\TESTPC\\A", "Baud"), "19200");
+  EXPECT_EQ(fileA.Read("Default", "Queue"), "A");
+  EXPECT_EQ(otherB.AllKeys("\\\\TESTPC"), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(otherB.Read("\\\\TESTPC\\A", "Baud"), "9600");
+  EXPECT_EQ(otherB.Read("\\\\TESTPC\\C", "Line"), "COM3:");
+  EXPECT_EQ(otherB.Read("Default", "Queue"), "B");
+  EXPECT_EQ(a.DeviceCount(), 1);
+  EXPECT_EQ(b.DeviceCount(), 3);
+  EXPECT_EQ(test::ReadWholeFile(selected), "[General]\r\nLastComputerQueue=kept\r\n");
+  EXPECT_STREQ(VantProfile::m_nameSecondPath, selected.c_str());
+  EXPECT_EQ(ReadProfileText("General", "LastComputerQueue"), "kept");
 }
 
 // A loaded device carries no server choice: a new printer for a LAN printer

@@ -291,6 +291,9 @@ TEST_F(OwnSharesSmbTest, AnImportedSharedTrueMakesNoShareWithoutTheUsersWord) {
             std::string::npos)
       << r.out << r.err;
   EXPECT_EQ(r.out.find("share '" + home + "' as 'Home'"), std::string::npos) << "no repair offered: " << r.out;
+  EXPECT_NE(r.out.find("what to do: '" + home + "' is a home folder, a folder above one or a system folder"),
+            std::string::npos)
+      << "and it says why: " << r.out;
   EXPECT_NE(r.out.find("share '" + base_ + "/Plots' as 'Plots'"), std::string::npos) << r.out;
   EXPECT_FALSE(Listed("Home"));
   EXPECT_FALSE(Listed("Plots"));

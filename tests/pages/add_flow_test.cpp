@@ -247,43 +247,68 @@ TEST_F(AddFlowTest, LanPrinterThroughTheWizardAndTheCommandLine) {
   ASSERT_TRUE(cupsd.Start());
   ASSERT_TRUE(cupsd.AddQueue("Atelier"));
   ASSERT_TRUE(cupsd.AddQueue("Office"));
-  prompter_.Then(Answer::Yes);
-  RunWizard(
-      [](ModalDriver& driver) {
-        driver.On<CPlotterWizard>(
-            "communication page",
-            [](CPlotterWizard* w) {
-              Control<QRadioButton>(w, 1019)->click();
-              EXPECT_TRUE(Control<QComboBox>(w, 1102)->isEnabled());
-              EXPECT_FALSE(Control<QComboBox>(w, 1101)->isEnabled());
-              EXPECT_FALSE(Control<QComboBox>(w, 1107)->isEnabled());
-              Pick(Control<QComboBox>(w, 1102), "Office");
-              w->next();
-            },
-            {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
-        driver.On<CPlotterWizard>(
-            "name page shows the model",
-            [](CPlotterWizard* w) {
-              EXPECT_EQ(Control<QLineEdit>(w, 1015)->text(), "LAN Printer");
-              auto* edit = Control<QLineEdit>(w, 1015);
-              edit->setText("Laser");
-              emit edit->textEdited("Laser");
-              w->button(QWizard::FinishButton)->click();
-            },
-            {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
-      },
-      "Print");
-  // A LAN printer is a Print device, in the printers' list, with its RIP queue.
-  const std::string text = SpoolerText();
-  EXPECT_NE(text.find("[\\\\TESTPC\\Laser]\r\nType=Print\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("DriverName=LAN Printer\r\nMachineModel=LAN Printer\r\nServer=Brisk.exe\r\n"), std::string::npos)
-      << text;
-  EXPECT_NE(text.find("Line=COM2:\r\nCDriver=Office\r\n"), std::string::npos) << text;
+  const auto steps = [](ModalDriver& driver) {
+    driver.On<CPlotterWizard>(
+        "communication page",
+        [](CPlotterWizard* w) {
+          Control<QRadioButton>(w, 1019)->click();
+          EXPECT_TRUE(Control<QComboBox>(w, 1102)->isEnabled());
+          EXPECT_FALSE(Control<QComboBox>(w, 1101)->isEnabled());
+          EXPECT_FALSE(Control<QComboBox>(w, 1107)->isEnabled());
+          Pick(Control<QComboBox>(w, 1102), "Office");
+          w->next();
+        },
+        {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+    driver.On<CPlotterWizard>(
+        "name page shows the model",
+        [](CPlotterWizard* w) {
+          EXPECT_EQ(Control<QLineEdit>(w, 1015)->text(), "LAN Printer");
+          auto* edit = Control<QLineEdit>(w, 1015);
+          edit->setText("Laser");
+          emit edit->textEdited("Laser");
+          w->button(QWizard::FinishButton)->click();
+        },
+        {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageName) && CanPress(w, QWizard::FinishButton); });
+  };
+  // The device is of the kind of the list it is added to, through the
+  // device manager's wizard and through the command alike: a LAN printer of
+  // the printers' list is a Print device with its RIP queue; one added to
+  // the plotters' list stays in that list, a Plot device printed raw
+  // through its printer, as peers read it.
+  struct Case {
+    const char* kind;
+    std::vector<std::string> kindArgs;  // what the command adds to name that list
+    std::vector<std::string> expected;  // pieces of the file
+  };
+  const Case cases[] = {
+      {"Print",
+       {},
+       {"[\\\\TESTPC\\Laser]\r\nType=Print\r\n",
+        "DriverName=LAN Printer\r\nMachineModel=LAN Printer\r\nServer=Brisk.exe\r\n"}},
+      {"Plot",
+       {"--kind", "Plot"},
+       {"[\\\\TESTPC\\Laser]\r\nType=Plot\r\n",
+        "DriverName=LAN Printer\r\nMachineModel=LAN Printer\r\nServer=Brisk.exe\r\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Forget();
+    prompter_.Then(Answer::Yes);
+    RunWizard(steps, c.kind);
+    const std::string text = SpoolerText();
+    for (const std::string& piece : c.expected) EXPECT_NE(text.find(piece), std::string::npos) << text;
+    EXPECT_NE(text.find("Line=COM2:\r\nCDriver=Office\r\n"), std::string::npos) << text;
+    DeviceRegistry list(c.kind);
+    ASSERT_EQ(Load(list), 1) << "the device is in the list that made it";
+    EXPECT_EQ(list.Entries[0].Queue, "Laser");
 
-  Forget();
-  const ProgramResult r = Add({"--protocol", "lan-printer", "--printer", "Office", "--name", "Laser", "--yes"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(SpoolerText(), text);
+    Forget();
+    std::vector<std::string> args = {"--protocol", "lan-printer", "--printer", "Office", "--name", "Laser", "--yes"};
+    args.insert(args.end(), c.kindArgs.begin(), c.kindArgs.end());
+    const ProgramResult r = Add(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(SpoolerText(), text);
+  }
 
   // A printer's UTF-8 name is stored in the file's Windows-1252.
   ASSERT_TRUE(cupsd.AddQueue("B\xc3\xbcro"));

@@ -6,6 +6,8 @@
 #include "config/profile.h"
 #include "registry/device_comm.h"
 #include "registry/device_registry.h"
+#include "registry/spooler_format.h"
+#include "resources/string_table.h"
 #include "tests/support/registry_fixture.h"
 
 namespace outrig {
@@ -300,6 +302,10 @@ TEST_F(CommIoTest, WrittenTextOfSerialDevice) {
             "OUTPUT=/nest/in/\r\nNESTINGOUTPUT=\r\nEXE=\r\nALGO=Tessel2\r\nTIME=\r\n"
             "Baud=0\r\nParity=None\r\nDataBits=7\r\nStopBits=1\r\n"
             "Dtr=FALSE\r\nRts=TRUE\r\nCtsRts=TRUE\r\nXonXoff=TRUE\r\n");
+  // The listing is the device manager's string 113 filled in, a queue name
+  // holding a placeholder of its own kept as it is.
+  EXPECT_EQ(zeq::QueueListing("Cutter", "COM2:"), FormatPattern(LoadText(text_id::kQueueOnPort), {"Cutter", "COM2:"}));
+  EXPECT_EQ(zeq::QueueListing("50%s", "COM2:"), "50%s on COM2:");
 }
 
 TEST_F(CommIoTest, WrittenTextOfScsiAndFileTargets) {

@@ -4,6 +4,7 @@
 
 #include "config/folders.h"
 #include "registry/device_registry.h"
+#include "resources/string_table.h"
 #include "tests/support/registry_fixture.h"
 
 namespace outrig {
@@ -36,6 +37,9 @@ TEST_F(LoadTest, FileWithoutComputersGivesOnlyTheGenericDriver) {
   ASSERT_EQ(r.DeviceCount(), 1);
   const DeviceEntry& g = r.Entries[0];
   EXPECT_EQ(g.Queue, "Generic Driver");
+  // The row the device manager tells apart by its string table's name.
+  EXPECT_EQ(g.Queue, LoadText(text_id::kGenericDriver));
+  EXPECT_TRUE(IsGenericDriverEntry(g));
   EXPECT_EQ(g.Computer, "Local");
   EXPECT_EQ(g.Type, "Plot");
   EXPECT_EQ(g.DriverName, "Others");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -106,6 +107,17 @@ TEST_F(CheckDialogTest, EachRepairableFindingHasAFixButtonThatRepairsItAlone) {
   // A picture of the report beside the other dialogs' pictures.
   QDir().mkpath(OUTRIG_SCREENSHOTS);
   dialog.show();
+  QApplication::processEvents();
+  // A finding wider than its column wraps into a taller row, shown whole.
+  int wrapped = 0;
+  for (int r = 0; r < list->topLevelItemCount(); ++r) {
+    const QFontMetrics fm(list->font());
+    const QString text = list->topLevelItem(r)->text(1);
+    if (fm.horizontalAdvance(text) <= list->columnWidth(1)) continue;
+    ++wrapped;
+    EXPECT_GE(list->visualItemRect(list->topLevelItem(r)).height(), 2 * fm.lineSpacing()) << text.toStdString();
+  }
+  EXPECT_GT(wrapped, 0) << "the fixture has a finding longer than its column";
   const QString picture = QStringLiteral(OUTRIG_SCREENSHOTS "/check-report.png");
   EXPECT_TRUE(dialog.grab().toImage().save(picture)) << picture.toStdString();
 

@@ -4,7 +4,8 @@
 // at, and what a look would catch: a window that does not fit a 1366x768
 // screen at scale 1 or a 1920x1080 one at scale 2, a control without an
 // accessible name, an English text left in the German windows, a letter
-// two controls of one window share.
+// two controls of one window share, a label's letter not underlined in the
+// window's picture.
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -156,6 +157,38 @@ QStringList LabelsWithoutMnemonic(QWidget* window) {
   return without;
 }
 
+// The field labels of `window` whose letter `picture` (the whole window's)
+// does not show underlined: under the letter, below the text's baseline, a
+// dark line about as wide as the letter. Labels not wholly in view (scrolled
+// away) and wrapping ones are left out.
+QStringList UnderlinesNotDrawn(QWidget* window, const QImage& picture) {
+  QStringList missing;
+  const qreal dpr = picture.devicePixelRatio();
+  for (QLabel* l : window->findChildren<QLabel*>()) {
+    if (!l->isVisibleTo(window) || !l->buddy() || l->wordWrap()) continue;
+    if (l->visibleRegion().boundingRect() != l->rect()) continue;
+    const qsizetype at = l->text().indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+    if (at < 0) continue;
+    const QString shown = QString(l->text()).remove(at, 1);
+    const QFontMetrics fm(l->font());
+    // Left aligned and centred in height, as the labels are laid out.
+    const QRect box = l->contentsRect().translated(l->mapTo(window, QPoint(0, 0)));
+    const int baseline = box.top() + (box.height() - fm.height()) / 2 + fm.ascent();
+    const int left = box.left() + fm.horizontalAdvance(shown.left(at));
+    const int width = fm.horizontalAdvance(shown.at(at));
+    bool drawn = false;
+    for (int y = qRound((baseline + 1) * dpr); y < qRound((box.bottom() + 1) * dpr) && !drawn; ++y) {
+      int run = 0;
+      for (int x = qRound((left - 1) * dpr); x < qRound((left + width + 1) * dpr) && !drawn; ++x) {
+        run = qGray(picture.pixel(x, y)) < 128 ? run + 1 : 0;
+        drawn = run >= qRound((width - 2) * dpr);
+      }
+    }
+    if (!drawn) missing << l->text();
+  }
+  return missing;
+}
+
 class EveryWindowTest : public UiTest {
  protected:
   EveryWindowTest() {
@@ -176,7 +209,9 @@ class EveryWindowTest : public UiTest {
     QTest::qWait(20);
     const QString file =
         QStringLiteral(OUTRIG_SCREENSHOTS "/window-%1-%2-scale%3.png").arg(name, language, QString::number(Scale()));
-    EXPECT_TRUE(w->grab().toImage().save(file, "PNG")) << file.toStdString();
+    const QImage picture = w->grab().toImage();
+    EXPECT_TRUE(picture.save(file, "PNG")) << file.toStdString();
+    EXPECT_EQ(UnderlinesNotDrawn(w, picture).join(" | ").toStdString(), "") << "a letter not underlined in the picture";
     const QSize room = Room();
     const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
     EXPECT_LE(least.width(), room.width()) << "cannot be made narrow enough";

@@ -91,11 +91,13 @@ def cell(table, row, column):
 wait_for(f"the application {app_name}", application)
 devices = wait_for("the list 'Devices'", named(LISTS, "Devices"))
 print(f"atspi: list 'Devices', {devices.get_child_count()} children")
-# Each row tells its kind in words beside its image.
+# Each row tells its kind in words beside its image, and the default row
+# says it is the default (not only in bold).
 first = Atspi.Table.get_accessible_at(devices, 0, 0)
-if (first.get_name(), first.get_description()) != ("A", "Plot device"):
-    fail(f"the first device row says '{first.get_name()}' / '{first.get_description()}', not 'A' / 'Plot device'")
-print(f"atspi: row 'A': '{first.get_description()}'")
+said = (first.get_name(), first.get_description())
+if said != ("A, the default device", "Plot device"):
+    fail(f"the first device row says {said}, not ('A, the default device', 'Plot device')")
+print(f"atspi: row 'A': {said}")
 press(wait_for("the button 'Check...'", named((Atspi.Role.PUSH_BUTTON,), "Check...")))
 findings = wait_for("the list 'Findings'", named(LISTS, "Findings"))
 fix = wait_for("the button 'Fix'", named((Atspi.Role.PUSH_BUTTON,), "Fix", prefix=True))

@@ -93,10 +93,11 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
-# A queue without its section and a section of no queue: two Fix buttons.
+# A queue without its section and a section of no queue: two repairable
+# findings. A, the one device, is the default.
 spooler="$("$outrig" paths | sed -n 3p)"
 mkdir -p "$(dirname "$spooler")"
-printf '[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nA=Plot\r\nGhost=Plot\r\n[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=/q/A\r\n[\\\\TESTPC\\Orphan]\r\nType=Plot\r\nDBFolder=/q/O\r\n' >"$spooler"
+printf '[Default]\r\nComputer=TESTPC\r\nQueue=A\r\n[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nA=Plot\r\nGhost=Plot\r\n[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=/q/A\r\n[\\\\TESTPC\\Orphan]\r\nType=Plot\r\nDBFolder=/q/O\r\n' >"$spooler"
 
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$outrig" >"$dir/app.log" 2>&1 &
 app_pid=$!

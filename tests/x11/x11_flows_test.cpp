@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QTest>
 #include <QTreeWidget>
 #include <atomic>
 #include <chrono>
@@ -29,6 +30,7 @@
 #include "tests/support/qt/pages_fixture.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/support/installed.h"
+#include "ui/CCheckDlg.h"
 #include "ui/CNetConnect.h"
 #include "ui/CTarnwickDlg.h"
 
@@ -315,6 +317,85 @@ TEST_F(X11FlowsTest, TheNetworkPageWaitsBesideTheWindowAndStopEndsTheWait) {
 // The device manager with a thousand devices: how long until the window is
 // on the screen and what the process holds then, printed for the record
 // (the bound lives in bench/device_manager_bench).
+// A peer's device this program does not offer, greyed with its reason, and
+// the check report's Fix for a finding chosen with the mouse, by its letter.
+TEST_F(X11FlowsTest, AWithheldDeviceAndTheCheckReportWithMouseAndKeyboard) {
+  MemoryRemoteFiles memory;
+  memory.Put("\\\\PC7\\ZEQ\\Zeq.ini",
+             "[Computers]\r\nPC7=Local\r\n[\\\\PC7]\r\nBad=Plot\r\n"
+             "[\\\\PC7\\Bad]\r\nType=Plot\r\nDBFolder=C:\\Q\\Bad\r\nDBFolderRemote=\\\\PC7\\Bad\r\n"
+             "DriverName=..\\..\\evil\r\nMachineModel=Gerber\r\n");
+  SomeComputers computers(memory);
+  const test::Installed<platform::SetRemoteFiles> installed(&computers);
+  WriteWholeFile(SpoolerFile(),
+                 "[Computers]\r\nTESTPC=Local\r\nPC7=\r\n"
+                 "[\\\\TESTPC]\r\nA=Plot\r\nGhost=Plot\r\n[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=/q/A\r\n"
+                 "[\\\\TESTPC\\Orphan]\r\nType=Plot\r\nDBFolder=/q/O\r\n[\\\\PC7]\r\nBad=Plot\r\n");
+  const auto rowOf = [](QTreeWidget* list, const QString& id) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      if (list->topLevelItem(i)->data(1, Qt::UserRole).toString() == id) return i;
+    return -1;
+  };
+  ModalDriver driver(10000);
+  OnManager(driver, "shown", [](CTarnwickDlg* d) { EXPECT_TRUE(Activate(d)); });
+  OnManager(
+      driver, "click the withheld device",
+      [](CTarnwickDlg* d) {
+        QTreeWidget* list = ListOf(d);
+        EXPECT_TRUE(ClickAt(list->viewport(), list->visualItemRect(list->topLevelItem(1))));
+      },
+      [](CTarnwickDlg* d) { return Active(d) && !d->ReadingOtherComputers() && ListOf(d)->topLevelItemCount() == 2; });
+  OnManager(
+      driver, "its reason is said; the Delete key does nothing; Alt+K: Check",
+      [this](CTarnwickDlg* d) {
+        Picture("manager-withheld");
+        EXPECT_EQ(d->StatusText(),
+                  "not offered here: its DriverName '..\\..\\evil' is not a bare file name, and a "
+                  "file here is named by it.");
+        EXPECT_TRUE(Keys("Delete"));
+        EXPECT_TRUE(Keys("alt+k"));
+      },
+      [](CTarnwickDlg* d) { return Active(d) && SelectedRowIndex(ListOf(d)) == 1; });
+  driver.On<ui::CCheckDlg>(
+      "the report: click the orphan section's finding",
+      [&](ui::CCheckDlg* c) {
+        const int row = rowOf(c->List(), QStringLiteral("orphan-section"));
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(ClickAt(c->List()->viewport(), c->List()->visualItemRect(c->List()->topLevelItem(row))));
+      },
+      {}, [](ui::CCheckDlg* c) { return c->isActiveWindow() && !c->Busy() && c->List()->topLevelItemCount() > 0; });
+  driver.On<ui::CCheckDlg>(
+      "Alt+F: Fix", [](ui::CCheckDlg*) { EXPECT_TRUE(Keys("alt+f")); }, {},
+      [&](ui::CCheckDlg* c) {
+        QTreeWidgetItem* chosen = c->List()->selectedItems().value(0);
+        return chosen && chosen->data(1, Qt::UserRole).toString() == QLatin1String("orphan-section") &&
+               c->findChild<QAbstractButton*>(QStringLiteral("IDC_FIX"))->isEnabled();
+      });
+  driver.On<ui::CCheckDlg>(
+      "repaired and checked again; Esc",
+      [this](ui::CCheckDlg* c) {
+        // The new report painted and on the screen before its picture.
+        c->repaint();
+        QTest::qWait(100);
+        Picture("check-after-fix");
+        EXPECT_TRUE(Keys("Escape"));
+      },
+      {},
+      [&](ui::CCheckDlg* c) {
+        return c->isActiveWindow() && !c->Busy() && c->ChangeLevel() != 0 && rowOf(c->List(), "orphan-section") < 0;
+      });
+  OnManager(
+      driver, "the manager again; Esc closes", [](CTarnwickDlg*) { EXPECT_TRUE(Keys("Escape")); },
+      [](CTarnwickDlg* d) { return Active(d) && !d->ReadingOtherComputers(); });
+  CTarnwickDlg dialog;
+  driver.Start();
+  EXPECT_EQ(dialog.RunModal(), ui::kResultCancel);
+  EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
+  EXPECT_EQ(SpoolerText().find("Orphan"), std::string::npos) << SpoolerText();
+  EXPECT_NE(SpoolerText().find("Bad=Plot"), std::string::npos) << "the Delete key left the withheld device";
+  EXPECT_NE(SpoolerText().find("Ghost=Plot"), std::string::npos) << "the other finding is left alone";
+}
+
 TEST_F(X11FlowsTest, AThousandDevicesOnTheScreen) {
   std::string file = "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\n";
   std::string sections;
