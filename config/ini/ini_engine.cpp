@@ -81,6 +81,10 @@ std::int64_t CoarseNow() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 Cached* g_selectedEntry = nullptr;
+// The select found the copy's stamp as it was read but its time too young to
+// trust: the first read of the selection compares the bytes. A batch begun
+// after the select makes its own check under the lock, and then none is made.
+bool g_selectionUnchecked = false;
 
 // The pending content of a file under a WriteBatch.
 struct Batch {
@@ -168,11 +172,12 @@ bool OldEnoughToTrust(const FileStamp& stamp) {
 
 // The current content of `file`, from the cache when it still holds; null
 // when the file is missing or unreadable. `seen` (optional) gets what the
-// check found at the path. The caller holds g_mutex.
-Cached* Current(const std::string& file, Load& load, FileStamp* seen = nullptr) {
+// check found at the path; `taken` (optional) is a status of the file taken
+// just now. The caller holds g_mutex.
+Cached* Current(const std::string& file, Load& load, FileStamp* seen = nullptr, const FileStamp* taken = nullptr) {
   auto& cache = Cache();
   auto it = cache.find(file);
-  FileStamp now = platform::Files().Stat(file);
+  FileStamp now = taken ? *taken : platform::Files().Stat(file);
   if (seen) *seen = now;
   if (it != cache.end() && now.exists && it->second.trusted && SameVersion(it->second.stamp, now)) {
     load = Load::Found;
@@ -235,6 +240,11 @@ Cached* Selected(std::string_view file) {
   if (!g_selectedEntry || file != g_selected ||
       CoarseNow() - g_selectedAt >= std::chrono::nanoseconds(kSelectionLasts).count()) {
     return nullptr;
+  }
+  if (g_selectionUnchecked) {
+    g_selectionUnchecked = false;
+    Load load;
+    g_selectedEntry = Current(g_selected, load);
   }
   return g_selectedEntry;
 }
@@ -343,7 +353,10 @@ bool Store(const std::string& file, Document doc) {
     // the cache holds the file's own bytes once and nothing of the edits.
     entry = Cached{written, false, Document(), std::move(bytes)};
     // Our own write keeps a running batch of reads of this file valid.
-    if (file == g_selected) g_selectedEntry = &entry;
+    if (file == g_selected) {
+      g_selectedEntry = &entry;
+      g_selectionUnchecked = false;
+    }
   }
   return true;
 }
@@ -499,6 +512,7 @@ bool SelectFile(const std::string& file) {
   std::lock_guard<std::mutex> guard(g_mutex);
   g_selected.clear();
   g_selectedEntry = nullptr;
+  g_selectionUnchecked = false;
   if (!UsablePath(file)) return false;
   // Reads of a file that a batch of this process holds see the batch's copy,
   // which the batch checked under the lock: the file on disk is not theirs
@@ -508,11 +522,17 @@ bool SelectFile(const std::string& file) {
     g_selectedAt = CoarseNow();
     return platform::Files().Stat(file).exists;
   }
-  Load load;
-  FileStamp seen;
-  g_selectedEntry = Current(file, load, &seen);
   g_selected = file;
   g_selectedAt = CoarseNow();
+  const FileStamp seen = platform::Files().Stat(file);
+  auto it = Cache().find(file);
+  if (it != Cache().end() && seen.exists && !it->second.trusted && SameVersion(it->second.stamp, seen)) {
+    g_selectedEntry = &it->second;
+    g_selectionUnchecked = true;
+    return true;
+  }
+  Load load;
+  g_selectedEntry = Current(file, load, nullptr, &seen);
   return seen.exists;
 }
 

@@ -56,7 +56,10 @@ platform::FileError LastWriteError();
 // check found something (a file, a folder) at the path: a caller about to
 // make the file can then leave it, without a check of its own. A file that
 // a WriteBatch of this process holds is not read again: its reads see the
-// batch's copy.
+// batch's copy. A cached copy whose status is unchanged but too young to be
+// trusted is compared with the file's bytes at the first read that follows,
+// not at the select: a batch begun meanwhile checks the file under its lock
+// anyway.
 bool SelectFile(const std::string& file);
 
 // Gathers the writes of one operation on `file` into one replace of the file.

@@ -178,6 +178,42 @@ TEST_F(IniCache, ASelectChecksOnceForTheReadsThatFollow) {
   EXPECT_GT(files_.stats, statsAfterWrite);
 }
 
+// A young copy cannot be trusted by its status: a select of it leaves the
+// comparison of the bytes to the first read, which then sees the file as it
+// is by then. A write batch begun right after the select compares under its
+// lock, so a select and a batch read the file once between them.
+TEST_F(IniCache, ASelectOfAYoungCopyComparesAtTheFirstRead) {
+  const std::string path = folder_ / "a.ini";
+  WriteWholeFile(path, "[S]\r\nk=old\r\n");
+  SetModifiedAgo(path, 0.5);
+  EXPECT_EQ(ReadValue(path, "S", "k"), "old");
+  files_.reads = 0;
+  EXPECT_TRUE(ini::SelectFile(path));
+  EXPECT_EQ(files_.reads, 0) << "the select reads nothing";
+  ChangeInPlaceKeepingTime(path, "[S]\r\nk=new\r\n");
+  EXPECT_EQ(ReadValue(path, "S", "k"), "new") << "the first read compares the bytes";
+  EXPECT_EQ(ReadValue(path, "S", "k"), "new");
+  EXPECT_EQ(files_.reads, 1) << "once for the reads of the selection";
+
+  files_.reads = 0;
+  EXPECT_TRUE(ini::SelectFile(path));
+  {
+    ini::WriteBatch batch(path);
+    EXPECT_TRUE(ini::WriteString("S", "k", "mine", path));
+    EXPECT_TRUE(batch.Commit());
+  }
+  EXPECT_EQ(files_.reads, 1);
+  EXPECT_EQ(ReadWholeFile(path), "[S]\r\nk=mine\r\n");
+
+  // A select of a copy that changed underneath reads it at once, as before.
+  ChangeInPlaceKeepingTime(path, "[S]\r\nk=gone\r\n");
+  files_.reads = 0;
+  EXPECT_TRUE(ini::SelectFile(path));
+  EXPECT_EQ(files_.reads, 1);
+  EXPECT_EQ(ReadValue(path, "S", "k"), "gone");
+  EXPECT_EQ(files_.reads, 1);
+}
+
 TEST_F(IniCache, ASelectOfAMissingFileReadsDefaults) {
   std::string path = folder_ / "missing.ini";
   ini::SelectFile(path);
