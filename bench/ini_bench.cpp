@@ -140,6 +140,34 @@ void ReadEveryKey(benchmark::State& state) {
 }
 BENCHMARK(ReadEveryKey)->Unit(benchmark::kMillisecond);
 
+// The same reads through a file handed down: opened once, every key read
+// from it, as a load reads its registry's file.
+void ReadEveryKeyOfAFile(benchmark::State& state) {
+  Setup setup;
+  std::vector<std::string> sections;
+  std::vector<std::string> keys;
+  for (int s = 0; s < kSections; ++s) sections.push_back(SectionName(s));
+  for (int k = 0; k < kKeys; ++k) keys.push_back(KeyName(k));
+  long reads = 0;
+  for (auto _ : state) {
+    state.PauseTiming();  // start from an empty cache; dropping the old copy is not part of reading
+    ini::WriteString(nullptr, nullptr, nullptr, setup.path);
+    setup.files.reads = 0;
+    state.ResumeTiming();
+    const ProfileFile file(setup.path);
+    for (const std::string& section : sections) {
+      for (const std::string& key : keys) {
+        const std::string value = file.Read(section, key, "", 260);
+        if (value.empty()) state.SkipWithError("a key was not found");
+        benchmark::DoNotOptimize(value);
+      }
+    }
+    reads += setup.files.reads;
+  }
+  state.counters["file_reads"] = benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(ReadEveryKeyOfAFile)->Unit(benchmark::kMillisecond);
+
 void WriteOneKey(benchmark::State& state) {
   Setup setup;
   long i = 0;
@@ -176,6 +204,21 @@ void SelectUnchanged(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(setup.files.reads), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(SelectUnchanged)->Unit(benchmark::kMicrosecond);
+
+// Opening an unchanged file and reading one value: what each operation
+// pays to be handed its file, beside SelectUnchanged.
+void OpenUnchanged(benchmark::State& state) {
+  Setup setup;
+  setup.files.reads = 0;
+  for (auto _ : state) {
+    const ProfileFile file(setup.path);
+    std::string value = file.Read(SectionName(999), "OUTPUT", "", 260);
+    benchmark::DoNotOptimize(value);
+  }
+  state.counters["file_reads"] =
+      benchmark::Counter(static_cast<double>(setup.files.reads), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(OpenUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
