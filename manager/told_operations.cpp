@@ -16,7 +16,7 @@ PropertiesConfirmed ConfirmProperties(const SettingsEdit* edit, platform::Prompt
     if (!confirmed.result.Ok()) return confirmed;
     confirmed.changed = differs;
   }
-  TellPropertiesConfirmed();
+  TellSpoolerPropertiesConfirmed();
   confirmed.notice = kPropertiesNotice;
   return confirmed;
 }
@@ -24,7 +24,7 @@ PropertiesConfirmed ConfirmProperties(const SettingsEdit* edit, platform::Prompt
 Told FinishAndTell(wizard::WizardSession& session, platform::Prompter* prompter) {
   Told told{FinishSession(session, prompter)};
   if (!told.result.Ok()) return told;
-  TellChanges(*session.Registry());
+  TellSpoolerChanges(*session.Registry());
   told.notice = session.Registry()->GetChangeLevel();
   return told;
 }
