@@ -39,6 +39,14 @@ void FailAfterSwap() {
   FAIL() << "left after the swap";
 }
 
+void InstallFirstFake() { SetMachine(&FirstFake()); }
+
+void FailAfterTheInstaller() {
+  const test::Installed<SetMachine> installed(test::Installer{InstallFirstFake});
+  ASSERT_EQ(&ThisMachine(), &FirstFake());
+  FAIL() << "left after the installer ran";
+}
+
 void FailWhilePortsRootInstalled() {
   const test::Installed<SetPortsRoot> installed(std::string("/nonexistent/fake-ports"));
   ASSERT_EQ(PortsRoot(), "/nonexistent/fake-ports");
@@ -55,6 +63,12 @@ TEST(InstalledGuard, AFatalFailureInsideTheScopeStillPutsTheRealMachineBack) {
 TEST(InstalledGuard, AFakeSwappedMidTestIsRemovedAtTheEndToo) {
   Machine* real = &ThisMachine();
   EXPECT_FATAL_FAILURE(FailAfterSwap(), "left after the swap");
+  EXPECT_EQ(&ThisMachine(), real);
+}
+
+TEST(InstalledGuard, WhatAnInstallerInstalledIsTakenOut) {
+  Machine* real = &ThisMachine();
+  EXPECT_FATAL_FAILURE(FailAfterTheInstaller(), "left after the installer ran");
   EXPECT_EQ(&ThisMachine(), real);
 }
 
