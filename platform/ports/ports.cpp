@@ -1,5 +1,7 @@
 #include "platform/ports/ports.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -7,6 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "platform/ports/port_adapters.h"
 #include "platform/ports/port_map.h"
@@ -124,28 +129,48 @@ void Name(std::vector<Found>& found, int lastSlot, const char* prefix, const std
   out.insert(out.end(), named.begin(), named.end());
 }
 
+// The names in `folder` ("." and ".." left out), read straight from the
+// folder: a class folder holds dozens of consoles, and a directory iterator
+// builds a path and asks for the type of each. The error of a folder that
+// cannot be opened is in `ec`.
+std::vector<std::string> NamesIn(const std::string& folder, std::error_code& ec) {
+  std::vector<std::string> names;
+  ec.clear();
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) {
+    ec.assign(errno, std::generic_category());
+    return names;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
 // False only when the class folder exists but cannot be read.
 bool ScanSerial(const std::string& root, std::vector<Found>& out, int& lastSlot, std::string& error) {
   std::error_code ec;
   const fs::path cls = root + "/sys/class/tty";
-  fs::directory_iterator it(cls, ec);
+  const std::vector<std::string> names = NamesIn(cls.string(), ec);
   if (ec) {
     if (ec == std::errc::no_such_file_or_directory) return true;
     error = cls.string() + ": " + ec.message();
     return false;
   }
-  for (const auto& e : it) {
-    const std::string name = e.path().filename().string();
+  for (const std::string& name : names) {
+    const fs::path entry = cls / name;
     for (std::size_t f = 0; f < std::size(kSerialFamilies); ++f) {
       const SerialFamily& family = kSerialFamilies[f];
       const int number = NumberAfter(name, family.prefix);
       if (number < 0) continue;
       // Looked at only for the names of a serial family: a machine has dozens
       // of consoles, and every command that lists the ports pays for them.
-      if (!fs::exists(e.path() / "device", ec)) break;  // consoles and ptys have no device
+      if (!fs::exists(entry / "device", ec)) break;  // consoles and ptys have no device
       if (family.legacy) {
         lastSlot = std::max(lastSlot, number);
-        const std::string type = FirstLine(e.path() / "type");
+        const std::string type = FirstLine(entry / "type");
         if (type.empty() || type == "0") break;
       }
       out.push_back({static_cast<int>(f), number, "/dev/" + name});
@@ -163,8 +188,7 @@ void ScanParallel(const std::string& root, std::vector<Found>& out, int& lastSlo
   constexpr Source kSources[] = {{"/sys/class/printer", "/dev/"}, {"/sys/class/usbmisc", "/dev/usb/"}};
   for (std::size_t s = 0; s < std::size(kSources); ++s) {
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(root + kSources[s].classFolder, ec)) {
-      const std::string name = e.path().filename().string();
+    for (const std::string& name : NamesIn(root + kSources[s].classFolder, ec)) {
       const int number = NumberAfter(name, "lp");
       if (number < 0) continue;
       if (s == 0) lastSlot = std::max(lastSlot, number);

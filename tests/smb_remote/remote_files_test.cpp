@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,33 @@ TEST_F(RemoteFilesTest, AFileFetchedInACrowdIsToldAsWhenFetchedAlone) {
     EXPECT_EQ(together[i].bytes, alone[0].bytes) << told[i];
     EXPECT_TRUE(SameStamp(together[i].stamp, alone[0].stamp)) << told[i];
   }
+}
+
+// The last process id given out in this process's pid namespace (the
+// sandbox has one of its own).
+long LastPid() {
+  std::ifstream in("/proc/sys/kernel/ns_last_pid");
+  long pid = -1;
+  in >> pid;
+  return pid;
+}
+
+// Fetches started by groups are one process each, besides one per group and
+// the group's one library check: the name cache's check of robust mutexes,
+// which would fork a copy of every fetch, is made once per group.
+TEST_F(RemoteFilesTest, AFetchStartedByAGroupIsOneProcess) {
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i < 40; ++i)
+    paths.push_back("\\\\" + DeadComputers()[i % DeadComputers().size()] + "\\ZEQ\\File" + std::to_string(i) + ".ini");
+  const long before = LastPid();
+  ASSERT_GT(before, 0);
+  const std::vector<platform::FetchedFile> fetched = platform::RemoteFiles()->ReadFilesTogether(paths);
+  const long made = LastPid() - before;
+  ASSERT_EQ(fetched.size(), paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(fetched[i].error, FileError::TimedOut) << paths[i];
+  // 40 fetches, 7 groups and 7 checks make 54; a check in every fetch 87.
+  EXPECT_GE(made, 40);
+  EXPECT_LT(made, 70) << made << " processes for 40 fetches";
 }
 
 }  // namespace
