@@ -22,7 +22,7 @@
 #include "manager/offered_choices.h"
 #include "manager/queue_making.h"
 #include "driver/comm_settings.h"
-#include "manager/spooler_notice.h"
+#include "manager/told_operations.h"
 #include "platform/files/file_system.h"
 #include "platform/ports/ports.h"
 #include "platform/plugins/plugins.h"
@@ -411,7 +411,8 @@ int RunAdd(const ParsedCommand& c) {
 
   session.MarkDeviceReady();
   session.SetQueuePlan(plan);
-  const manager::Result added = manager::FinishSession(session, &prompter);
+  const manager::Told told = manager::FinishAndTell(session, &prompter);
+  const manager::Result& added = told.result;
   if (!added.Ok()) {
     manager::Tell(added, &prompter);
     // A folder the add tried and failed to make (the page empties the
@@ -425,7 +426,6 @@ int RunAdd(const ParsedCommand& c) {
     }
     return kExitFailed;
   }
-  manager::TellChanges(registry);
   const bool shared = !session.CurrentEntry()->DBFolderRemote.empty();
   PrintAdded(*session.CurrentEntry(), *session.Settings(), shared, o.json, o.protocol == wizard::kLanPrinter);
   // The share the user asked for was refused (and said why): not a success.

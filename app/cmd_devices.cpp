@@ -21,7 +21,7 @@
 #include "config/spooler_file.h"
 #include "registry/device_comm.h"
 #include "net/net_api.h"
-#include "manager/spooler_notice.h"
+#include "manager/told_operations.h"
 #include "platform/ports/ports.h"
 #include "platform/plugins/plugins.h"
 #include "platform/machine/prompter.h"
@@ -364,23 +364,22 @@ int RunSettings(const ParsedCommand& command) {
                    {ToConsole(device.DisplayName()), ToConsole(registry->SpoolerFile)}),
                 kExitFailed);
   }
-  if (!manager::CheckSpoolerFileWritable(*registry, &prompter).Ok()) {
-    return Fail("settings", FileRefusal(registry->SpoolerFile), kExitFailed);
-  }
 
   CommSettings edited = *record;
   // As the properties page takes them: a protocol's driver brings its handshakes.
   ApplySettings(edited, changes, choices);
-  const bool changed = !(edited == *record);
-  if (const manager::Result saved = manager::SaveDeviceSettings(*registry, device, *record, edited, choices);
-      !saved.Ok()) {
+  const manager::SettingsEdit edit{*registry, device, *record, edited, choices};
+  const manager::PropertiesConfirmed confirmed = manager::ConfirmProperties(&edit, &prompter);
+  if (confirmed.result.outcome == manager::Outcome::NotWritable) {
+    return Fail("settings", FileRefusal(registry->SpoolerFile), kExitFailed);
+  }
+  if (!confirmed.result.Ok()) {
     return Fail("settings",
                 Tr(CLI_TEXT("the settings of %1 were not saved: %2"),
-                   {ToConsole(device.DisplayName()), ToConsole(manager::MessageOf(saved))}),
+                   {ToConsole(device.DisplayName()), ToConsole(manager::MessageOf(confirmed.result))}),
                 kExitFailed);
   }
-  // The properties page tells the spooler whether or not anything changed.
-  manager::TellPropertiesConfirmed();
+  const bool changed = confirmed.changed;
 
   if (p.options.json) {
     std::printf("{\"device\":%s,\"changed\":%s,\"settings\":%s}\n", JsonText(device.DisplayName()).c_str(),

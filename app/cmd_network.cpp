@@ -18,12 +18,11 @@
 #include "net/network_walk.h"
 #include "net/remote_computer.h"
 #include "net/walk_interrupt.h"
-#include "manager/spooler_notice.h"
+#include "manager/told_operations.h"
 #include "platform/discovery/discovery_network.h"
 #include "platform/network/network_enumerator.h"
 #include "platform/plugins/plugins.h"
 #include "registry/device_registry.h"
-#include "wizard/wizard_session.h"
 
 namespace outrig::app {
 namespace {
@@ -181,19 +180,15 @@ int RunConnect(const ParsedCommand& c) {
 
   std::unique_ptr<DeviceRegistry> registry = OpenRegistry(o);
   if (int exit = LoadOrFail("connect", *registry); exit >= 0) return exit;
-  wizard::WizardSession session(registry.get(), &prompter);
-  if (!manager::CheckSpoolerFileWritable(*registry, &prompter).Ok())
+  const manager::Connected connected = manager::ConnectQueue(*registry, name, queue, &prompter);
+  if (connected.result.outcome == manager::Outcome::NotWritable)
     return Fail("connect", FileRefusal(registry->SpoolerFile), kExitFailed);
-  session.MarkDeviceReady();
-  FinishOnRemoteQueue(*session.CurrentEntry(), name, queue);
-  const manager::Result connected = manager::FinishSession(session, &prompter);
-  if (!connected.Ok()) {
-    manager::Tell(connected, &prompter);
+  if (!connected.result.Ok()) {
+    manager::Tell(connected.result, &prompter);
     return kExitFailed;
   }
-  manager::TellChanges(*registry);
 
-  const DeviceEntry& added = *session.CurrentEntry();
+  const DeviceEntry& added = connected.device;
   if (o.json) {
     std::printf("{\"computer\": %s, \"queue\": %s, \"type\": %s, \"file\": %s}\n", JsonText(added.Computer).c_str(),
                 JsonText(added.Queue).c_str(), JsonText(added.Type).c_str(), JsonText(registry->SpoolerFile).c_str());

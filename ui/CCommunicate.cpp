@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "manager/offered_choices.h"
-#include "manager/spooler_notice.h"
 #include "platform/ports/ports.h"
 #include "platform/print/printers.h"
 #include "ui/CDeviceTestDlg.h"
@@ -435,9 +434,8 @@ bool CCommunicate::OnWizardFinish() {
   if (!state_) return true;
   Capture();
   if (RefuseNetworkTarget()) return false;
+  // The sheet tells the spooler, whether or not anything changed.
   state_->Finish();
-  // Told whether or not anything changed.
-  manager::TellPropertiesConfirmed();
   return true;
 }
 

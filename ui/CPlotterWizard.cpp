@@ -27,6 +27,7 @@
 #include "manager/device_operations.h"
 #include "manager/offered_choices.h"
 #include "manager/queue_making.h"
+#include "manager/told_operations.h"
 
 namespace outrig::ui {
 namespace {
@@ -196,20 +197,23 @@ void CPlotterWizard::ApplyNestingEdits(CommSettings& copy) {
   if (nesting && visitedIds().contains(kPageNesting)) nesting->StoreInto(copy);
 }
 
-bool CPlotterWizard::SaveSettings(const CommSettings& edited) {
+bool CPlotterWizard::ConfirmSettings(const CommSettings* edited) {
   DeviceRegistry* registry = Registry();
-  if (!registry || !CurrentEntry() || !Settings()) return false;
-  manager::Result saved = manager::CheckSpoolerFileWritable(*registry, Prompter());
-  if (saved.Ok()) {
-    // What the communication page offers: the machine's ports and, for a
-    // new printer driver, the printers.
-    const platform::PrinterList printers =
-        ChangeNeedsPrinters(*Settings(), edited) ? platform::ListPrintDestinations() : platform::PrinterList{};
-    saved = manager::SaveDeviceSettings(*registry, *CurrentEntry(), *Settings(), edited,
-                                        manager::ChoicesOffered(platform::ListPorts(), printers));
+  // Without a device or a record there is nothing to save; the spooler is
+  // still told that the sheet was confirmed.
+  if (!edited || !registry || !CurrentEntry() || !Settings()) {
+    (void)manager::ConfirmProperties(nullptr, Prompter());
+    return false;
   }
-  manager::Tell(saved, Prompter());
-  return saved.Ok();
+  // What the communication page offers: the machine's ports and, for a
+  // new printer driver, the printers.
+  const platform::PrinterList printers =
+      ChangeNeedsPrinters(*Settings(), *edited) ? platform::ListPrintDestinations() : platform::PrinterList{};
+  const CommChoices offered = manager::ChoicesOffered(platform::ListPorts(), printers);
+  const manager::SettingsEdit edit{*registry, *CurrentEntry(), *Settings(), *edited, offered};
+  const manager::PropertiesConfirmed confirmed = manager::ConfirmProperties(&edit, Prompter());
+  manager::Tell(confirmed.result, Prompter());
+  return confirmed.result.Ok();
 }
 
 void CPlotterWizard::accept() {

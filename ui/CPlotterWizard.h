@@ -56,7 +56,7 @@ class CPlotterWizard : public QWizard, public wizard::SheetServices {
   void MakePageActive(int pageId) override;
   int PageAfter(int pageId) const override;
   void MarkDeviceReady() override { session_.MarkDeviceReady(); }
-  bool SaveSettings(const CommSettings& edited) override;
+  bool ConfirmSettings(const CommSettings* edited) override;
   void ApplyNestingEdits(CommSettings& copy) override;
   platform::Prompter* Prompter() override;
   MadeForDevice* Made() override { return session_.Made(); }

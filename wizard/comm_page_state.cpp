@@ -427,10 +427,10 @@ void CommPageState::Finish() {
 }
 
 void CommPageState::StoreEdited() {
+  if (sheet_ == nullptr) return;
   CommSettings copy;
-  if (!Edited(copy)) return;
-  if (copy.SameAs(*sheet_->Settings())) return;
-  sheet_->SaveSettings(copy);
+  const bool edited = Edited(copy) && !copy.SameAs(*sheet_->Settings());
+  (void)sheet_->ConfirmSettings(edited ? &copy : nullptr);
 }
 
 bool CommPageState::Edited(CommSettings& copy) {

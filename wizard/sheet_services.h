@@ -66,10 +66,12 @@ class SheetServices {
   // when there is no registry or no entry.
   virtual bool NameInUse(const std::string& name) const = 0;
   virtual void MarkDeviceReady() = 0;
-  // Properties: saves the edited record of the current device (and its
-  // server, when the record's driver changed) in one go, telling the user
-  // why it could not be saved. True when it was saved.
-  virtual bool SaveSettings(const CommSettings& edited) = 0;
+  // Properties: OK on the sheet. Saves `edited` (null when nothing was
+  // edited) as the current device's record (and its server, when the
+  // record's driver changed) in one go, telling the user why it could not
+  // be saved; the spooler is told unless that refused. True when an edit
+  // was saved.
+  virtual bool ConfirmSettings(const CommSettings* edited) = 0;
   // Properties of a nesting job: puts the nesting page's values into `copy`
   // before the communication page saves it; nothing when the sheet has no
   // nesting page or it was not opened.

@@ -44,7 +44,7 @@ class WizardSession : public SheetServices {
   void MarkDeviceReady() override { deviceReady_ = true; }
   // Saving needs the device operations, which the sheet that owns the
   // session runs; the session alone saves nothing.
-  bool SaveSettings(const CommSettings&) override { return false; }
+  bool ConfirmSettings(const CommSettings*) override { return false; }
   platform::Prompter* Prompter() override { return prompter_; }
   MadeForDevice* Made() override { return &made_; }
   void SetQueuePlan(const QueuePlan& plan) override { plan_ = plan; }

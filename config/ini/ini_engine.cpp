@@ -39,7 +39,6 @@ using platform::FileStamp;
 
 // The profile globals hold 511 characters and a NUL.
 constexpr std::size_t kMaxPathLength = 511;
-constexpr std::int64_t kTrustAgeNs = 2'000'000'000;
 constexpr std::size_t kMaxCachedFiles = 32;
 constexpr std::chrono::seconds kSelectionLasts{1};
 
@@ -159,17 +158,6 @@ CacheMap::iterator Insert(const std::string& file) {
   return cache.try_emplace(file).first;
 }
 
-bool SameVersion(const FileStamp& a, const FileStamp& b) {
-  return a.exists == b.exists && a.isFolder == b.isFolder && a.device == b.device && a.inode == b.inode &&
-         a.size == b.size && a.modifiedNs == b.modifiedNs && a.changedNs == b.changedNs;
-}
-
-bool OldEnoughToTrust(const FileStamp& stamp) {
-  auto now =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  return now - stamp.modifiedNs >= kTrustAgeNs;
-}
-
 // The current content of `file`, from the cache when it still holds; null
 // when the file is missing or unreadable. `seen` (optional) gets what the
 // check found at the path; `taken` (optional) is a status of the file taken
@@ -179,7 +167,7 @@ Cached* Current(const std::string& file, Load& load, FileStamp* seen = nullptr, 
   auto it = cache.find(file);
   FileStamp now = taken ? *taken : platform::Files().Stat(file);
   if (seen) *seen = now;
-  if (it != cache.end() && now.exists && it->second.trusted && SameVersion(it->second.stamp, now)) {
+  if (it != cache.end() && now.exists && it->second.trusted && platform::SameVersion(it->second.stamp, now)) {
     load = Load::Found;
     return &it->second;
   }
@@ -195,12 +183,12 @@ Cached* Current(const std::string& file, Load& load, FileStamp* seen = nullptr, 
   load = Load::Found;
   if (it != cache.end() && SourceOf(it->second) == bytes) {
     it->second.stamp = read;
-    it->second.trusted = OldEnoughToTrust(read);
+    it->second.trusted = platform::TrustedByItsTime(read);
     return &it->second;
   }
   Document doc = Document::Adopt(std::move(bytes));
   if (it == cache.end()) it = Insert(file);
-  it->second = Cached{read, OldEnoughToTrust(read), std::move(doc), std::nullopt};
+  it->second = Cached{read, platform::TrustedByItsTime(read), std::move(doc), std::nullopt};
   return &it->second;
 }
 
@@ -526,7 +514,7 @@ bool SelectFile(const std::string& file) {
   g_selectedAt = CoarseNow();
   const FileStamp seen = platform::Files().Stat(file);
   auto it = Cache().find(file);
-  if (it != Cache().end() && seen.exists && !it->second.trusted && SameVersion(it->second.stamp, seen)) {
+  if (it != Cache().end() && seen.exists && !it->second.trusted && platform::SameVersion(it->second.stamp, seen)) {
     g_selectedEntry = &it->second;
     g_selectionUnchecked = true;
     return true;

@@ -238,6 +238,18 @@ std::string PlainAbsolute(const std::string& path) {
 
 }  // namespace
 
+bool SameVersion(const FileStamp& a, const FileStamp& b) {
+  return a.exists == b.exists && a.isFolder == b.isFolder && a.device == b.device && a.inode == b.inode &&
+         a.size == b.size && a.modifiedNs == b.modifiedNs && a.changedNs == b.changedNs;
+}
+
+bool TrustedByItsTime(const FileStamp& stamp) {
+  constexpr std::int64_t kTrustAgeNs = 2'000'000'000;
+  const auto now =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return now - stamp.modifiedNs >= kTrustAgeNs;
+}
+
 bool IsInsideFolder(const std::string& path, const std::string& root) {
   const std::string p = PlainAbsolute(path), r = PlainAbsolute(root);
   if (p.empty() || r.empty() || p == r) return false;

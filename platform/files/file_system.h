@@ -31,6 +31,16 @@ struct FileStamp {
   bool ours = false;  // owned by the user the process acts as
 };
 
+// Whether two statuses are of the same version of a file: identity, size,
+// modification and status change times (the status change time catches a
+// rewrite that set the old modification time back, as copies that keep
+// times do).
+bool SameVersion(const FileStamp& a, const FileStamp& b);
+// Whether a version can be told by its status alone: its modification time
+// is at least two seconds old. A younger time may be shared by a later
+// change on file systems with coarse times.
+bool TrustedByItsTime(const FileStamp& stamp);
+
 enum class FileError {
   None,
   NotFound,

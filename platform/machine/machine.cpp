@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,31 @@ std::string ReadSmallFile(const std::string& path) {
     return {};
   if (Files().ReadFile(path, bytes, nullptr) != FileError::None) return {};
   return bytes.size() <= kMaxConfigBytes ? bytes : std::string();
+}
+
+// The NetBIOS name that Samba's configuration `conf` sets. A command asks
+// for the computer's name several times (the names the files can hold, the
+// load, the share page): the name read is kept with the file's status and
+// the file read again only when its status changed or its time is too young
+// to tell a change (see TrustedByItsTime).
+std::string NetbiosNameOf(const std::string& conf) {
+  struct Kept {
+    const FileSystem* files = nullptr;
+    std::string path;
+    FileStamp stamp;
+    std::string name;
+  };
+  static std::mutex guard;
+  static Kept kept;
+  FileSystem& files = Files();
+  const FileStamp now = files.Stat(conf);
+  const std::lock_guard<std::mutex> hold(guard);
+  if (kept.files == &files && kept.path == conf && now.exists && SameVersion(kept.stamp, now) &&
+      TrustedByItsTime(now)) {
+    return kept.name;
+  }
+  kept = {&files, conf, now, NetbiosNameFromSmbConf(ReadSmallFile(conf))};
+  return kept.name;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -130,7 +156,7 @@ class LinuxMachine final : public Machine {
     if (name.empty()) {
       std::string conf = Env("OUTRIG_SMB_CONF");
       if (conf.empty()) conf = "/etc/samba/smb.conf";
-      name = NetbiosNameFromSmbConf(ReadSmallFile(conf));
+      name = NetbiosNameOf(conf);
     }
     if (name.empty()) {
       char host[HOST_NAME_MAX + 1] = "";

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "outrig_install_dirs.h"
 #include "platform/machine/module_path.h"
 #include "text/code_page.h"
+#include "tests/support/counting_files.h"
+#include "tests/support/installed.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/temp_folder.h"
 #include "vantcore/vant_profile.h"
@@ -188,6 +193,40 @@ TEST(MachineComputerName, OverrideThenSambaThenHostName) {
 
   ScopedEnv name("OUTRIG_COMPUTER_NAME", "pc7");
   EXPECT_EQ(ThisMachine().ComputerName(), "PC7");
+}
+
+// The name read from Samba's configuration is kept while the file's status
+// says it is the same file, old enough to be told by its status; a changed
+// file, or one too young to tell, is read again.
+TEST(MachineComputerName, SambasFileIsReadAgainOnlyWhenItMayHaveChanged) {
+  ProfileSandbox sandbox(std::nullopt);
+  const ScopedEnv noOverride("OUTRIG_COMPUTER_NAME", std::nullopt);
+  test::CountingFiles files;
+  const test::Installed<SetFiles> installed(&files);
+  auto writeAged = [&](const std::string& text, int secondsAgo) {
+    WriteWholeFile(sandbox.SmbConfPath(), text);
+    const auto then = std::chrono::system_clock::now() - std::chrono::seconds(secondsAgo);
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(then.time_since_epoch()).count();
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+    times[0].tv_nsec = times[1].tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    ASSERT_EQ(utimensat(AT_FDCWD, sandbox.SmbConfPath().c_str(), times, 0), 0);
+  };
+
+  writeAged("[global]\nnetbios name = plotroom\n", 60);
+  EXPECT_EQ(ThisMachine().ComputerName(), "PLOTROOM");
+  EXPECT_EQ(ThisMachine().ComputerName(), "PLOTROOM");
+  EXPECT_EQ(ThisMachine().ComputerName(), "PLOTROOM");
+  EXPECT_EQ(files.reads, 1) << "an old, unchanged file is read once";
+
+  writeAged("[global]\nnetbios name = cutters\n", 60);
+  EXPECT_EQ(ThisMachine().ComputerName(), "CUTTERS") << "a changed file is read again";
+  EXPECT_EQ(files.reads, 2);
+
+  writeAged("[global]\nnetbios name = engraver\n", 0);
+  EXPECT_EQ(ThisMachine().ComputerName(), "ENGRAVER");
+  EXPECT_EQ(ThisMachine().ComputerName(), "ENGRAVER");
+  EXPECT_EQ(files.reads, 4) << "a file too young to tell a change by its status is read each time";
 }
 
 TEST(MachineModulePath, DladdrNamesTheRealSharedLibrary) {

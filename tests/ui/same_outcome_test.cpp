@@ -228,6 +228,23 @@ TEST_F(SameOutcomeTest, EachOperationLeavesTheSameFileThroughTheDialogAndTheProg
   withSettings.insert(withSettings.find("DBFolder=/q/B\r\n") + 15,
                       "Line=COM1:\r\nCDriver=HPGL-LIN\r\nBaud=9600\r\nParity=None\r\nDataBits=8\r\nStopBits=1\r\n"
                       "Dtr=FALSE\r\nRts=TRUE\r\nCtsRts=TRUE\r\nXonXoff=TRUE\r\n");
+  // B's properties sheet opened from the device manager; `protocol` (0:
+  // none) clicked on its page, then OK.
+  const auto properties = [](CTarnwickDlg* d) {
+    SelectRow(d, 1);
+    Click(d, 1005);
+  };
+  const auto confirm = [](int protocol) {
+    return [protocol](ModalDriver& driver) {
+      driver.On<CPlotterWizard>(
+          "properties page",
+          [protocol](CPlotterWizard* w) {
+            if (protocol != 0) Control<QRadioButton>(w, protocol)->click();
+            w->button(QWizard::FinishButton)->click();
+          },
+          {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::FinishButton); });
+    };
+  };
   // Add from the device manager with B selected: the first row is not, so
   // the default stays where it is when the sheet closes.
   const auto add = [](CTarnwickDlg* d) {
@@ -394,10 +411,7 @@ TEST_F(SameOutcomeTest, EachOperationLeavesTheSameFileThroughTheDialogAndTheProg
       // one rule: the protocol's handshakes come with its driver.
       {"another protocol on the properties page",
        false,
-       [](CTarnwickDlg* d) {
-         SelectRow(d, 1);
-         Click(d, 1005);
-       },
+       properties,
        0,
        QMessageBox::Yes,
        {"settings", "B", "CDriver=Gerber"},
@@ -405,20 +419,41 @@ TEST_F(SameOutcomeTest, EachOperationLeavesTheSameFileThroughTheDialogAndTheProg
        2,
        {},
        withSettings,
-       [](ModalDriver& driver) {
-         driver.On<CPlotterWizard>(
-             "properties page",
-             [](CPlotterWizard* w) {
-               Control<QRadioButton>(w, 1010)->click();
-               w->button(QWizard::FinishButton)->click();
-             },
-             {},
-             [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::FinishButton); });
-       },
+       confirm(1010),
        {},
        false,
        "CDriver=Gerber\r\nBaud=9600\r\nParity=None\r\nDataBits=8\r\nStopBits=1\r\nDtr=FALSE\r\nRts=TRUE\r\nCtsRts="
        "TRUE\r\nXonXoff=FALSE\r\n"},
+      // OK without a change still tells the spooler; nothing is written.
+      {"the properties confirmed without a change",
+       false,
+       properties,
+       0,
+       QMessageBox::Yes,
+       {"settings", "B", "Baud=9600"},
+       0,
+       2,
+       {},
+       withSettings,
+       confirm(0),
+       {},
+       false,
+       withSettings},
+      // The guard's question comes first; declined, nothing is written and
+      // the spooler hears nothing of the sheet (the device manager's Close
+      // tells 0).
+      {"another protocol on a read-only file, declined",
+       true,
+       properties,
+       1,
+       QMessageBox::No,
+       {"settings", "B", "CDriver=Gerber", "--no"},
+       1,
+       0,
+       {},
+       withSettings,
+       confirm(1010),
+       CancelSheet},
   };
   // The program's share commands answer as the dialog's do.
   StandInShareCommands(sandbox_ / "bin");

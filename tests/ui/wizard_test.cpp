@@ -392,7 +392,7 @@ TEST_F(WizardTest, SaveSettingsSetsTheServerByTheProtocol) {
   for (const Case& c : cases) {
     CommSettings record = *w.Settings();
     record.CDriver = c.cdriver;
-    EXPECT_TRUE(w.SaveSettings(record)) << c.cdriver;
+    EXPECT_TRUE(w.ConfirmSettings(&record)) << c.cdriver;
     EXPECT_EQ(SpoolerValue("\\\\TESTPC\\A", "Server"), c.server) << c.cdriver;
     EXPECT_EQ(SpoolerValue("\\\\TESTPC\\A", "CDriver"), c.cdriver) << c.cdriver;
   }
@@ -403,7 +403,7 @@ TEST_F(WizardTest, SaveSettingsSetsTheServerByTheProtocol) {
   const std::string before = SpoolerText();
   CommSettings other = *w.Settings();
   other.CDriver = "Something";
-  EXPECT_FALSE(w.SaveSettings(other));
+  EXPECT_FALSE(w.ConfirmSettings(&other));
   EXPECT_EQ(SpoolerText(), before);
   ASSERT_EQ(prompter.asked().size(), 1u);
   EXPECT_EQ(prompter.asked()[0].text,
@@ -438,7 +438,8 @@ TEST_F(WizardTest, SheetServicesForThePages) {
   CPlotterWizard none(nullptr, nullptr, pages_);
   EXPECT_EQ(none.KindWord(), "");
   EXPECT_TRUE(none.NameInUse("anything"));
-  EXPECT_FALSE(none.SaveSettings(CommSettings{}));
+  const CommSettings nothing;
+  EXPECT_FALSE(none.ConfirmSettings(&nothing));
 }
 
 TEST_F(WizardTest, SaveSettingsOnlyForADeviceOfThisComputer) {
@@ -452,11 +453,11 @@ TEST_F(WizardTest, SaveSettingsOnlyForADeviceOfThisComputer) {
   CommSettings record = *w.Settings();
   record.Line = "COM2:";
   record.Baud = 19200;
-  EXPECT_TRUE(w.SaveSettings(record));
+  EXPECT_TRUE(w.ConfirmSettings(&record));
   EXPECT_EQ(SpoolerValue("\\\\TESTPC\\D", "Baud"), "19200");
   registry_.CurrentEntry()->IsRemote = true;
   record.Baud = 9600;
-  EXPECT_FALSE(w.SaveSettings(record));
+  EXPECT_FALSE(w.ConfirmSettings(&record));
   EXPECT_EQ(SpoolerValue("\\\\TESTPC\\D", "Baud"), "19200");
   ASSERT_EQ(prompter.asked().size(), 1u);
   EXPECT_EQ(prompter.asked()[0].text,

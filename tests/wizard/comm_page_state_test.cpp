@@ -382,8 +382,9 @@ TEST(CommPage, PropertiesOpenFromTheRecord) {
   EXPECT_EQ(named.page.controls.printer.SelectedText(), "Office");
 }
 
-// The page stores; the spooler is told by the sheet through manager/ (the
-// properties tests of the dialog count that notice).
+// The page hands the sheet its edit, or none; the spooler is told by the
+// sheet's confirmation in manager/ (the properties tests of the dialog count
+// that notice), never by the page.
 TEST(CommPage, PropertiesFinishWithoutChangesWritesNothingAndTellsNoOne) {
   CountingNotifier notifier;
   CommSettings r;
@@ -395,6 +396,8 @@ TEST(CommPage, PropertiesFinishWithoutChangesWritesNothingAndTellsNoOne) {
   p.page.Finish();
   EXPECT_EQ(p.sheet.rewrites, 0);
   EXPECT_TRUE(*p.sheet.settings == r);
+  EXPECT_EQ(p.sheet.confirmations, 1) << "OK without a change is still a confirmation";
+  EXPECT_EQ(p.sheet.saves, 0);
   EXPECT_TRUE(notifier.posts.empty());
 }
 
@@ -411,6 +414,8 @@ TEST(CommPage, PropertiesFinishRewritesTheDeviceOnlyWhenTheDriverChanged) {
     p.page.Finish();
     EXPECT_EQ(p.sheet.rewrites, 0);
     EXPECT_EQ(p.sheet.settings->Baud, 57600);
+    EXPECT_EQ(p.sheet.confirmations, 1);
+    EXPECT_EQ(p.sheet.saves, 1);
   }
   {
     PropertiesPage p(r);

@@ -43,14 +43,18 @@ class FakeSheet : public wizard::SheetServices {
     return false;
   }
   void MarkDeviceReady() override { ready = true; }
-  // The record is taken as saved; a changed driver counts as a rewrite of
-  // the device, whose server follows the driver.
-  bool SaveSettings(const CommSettings& edited) override {
-    if (edited.CDriver != settings->CDriver) {
+  // Each confirmation is counted; an edit is taken as saved, and a changed
+  // driver counts as a rewrite of the device, whose server follows the
+  // driver.
+  bool ConfirmSettings(const CommSettings* edited) override {
+    ++confirmations;
+    if (edited == nullptr) return false;
+    if (edited->CDriver != settings->CDriver) {
       ++rewrites;
-      wizard::SetServerFlagsFromDriver(*entry, edited.CDriver);
+      wizard::SetServerFlagsFromDriver(*entry, edited->CDriver);
     }
-    *settings = edited;
+    *settings = *edited;
+    ++saves;
     return true;
   }
   platform::Prompter* Prompter() override { return &prompter; }
@@ -66,6 +70,8 @@ class FakeSheet : public wizard::SheetServices {
   std::set<std::string> names;
   bool ready = false;
   int rewrites = 0;
+  int confirmations = 0;  // OK on the sheet, with or without an edit
+  int saves = 0;          // confirmations that saved an edit
   int reloads = 0;
   std::function<void(CommSettings&)> onReload;  // what the model's driver file would set
   ScriptedPrompter prompter;
