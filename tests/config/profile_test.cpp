@@ -12,6 +12,7 @@
 
 #include "platform/files/file_system.h"
 #include "tests/support/counting_files.h"
+#include "tests/support/installed.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/temp_folder.h"
 #include "vantcore/vant_profile.h"
@@ -42,13 +43,12 @@ TEST(ProfileSelect, TheFirstBatchOfReadsReadsTheFileOnce) {
     const std::string file = sandbox / "Once.ini";
     WriteWholeFile(file, "[S]\r\na=1\r\nb=2\r\n");
     test::CountingFiles files;
-    platform::SetFiles(&files);
+    const test::Installed<platform::SetFiles> installed(&files);
     if (!selectBeforeInit) InitializeProfiles();
     SelectSecondProfile(file);
     EXPECT_EQ(ReadProfileText("S", "a"), "1");
     EXPECT_EQ(ReadProfileText("S", "b"), "2");
     EXPECT_EQ(files.reads, 1);
-    platform::SetFiles(nullptr);
   }
 }
 
@@ -81,7 +81,7 @@ TEST(ProfileSelect, AnExistingFileIsLookedAtOnce) {
     SelectSecondProfile(file);
     EXPECT_EQ(ReadProfileText("S", "k"), "1");
     test::CountingFiles files;
-    platform::SetFiles(&files);
+    const test::Installed<platform::SetFiles> installed(&files);
     VantProfile::m_retMakeDirectory = c.resultBefore;
     SelectSecondProfile(file);
     EXPECT_EQ(ReadProfileText("S", "k"), "1");
@@ -94,7 +94,6 @@ TEST(ProfileSelect, AnExistingFileIsLookedAtOnce) {
     SelectSecondProfile(file);
     EXPECT_EQ(ReadProfileText("S", "k"), "22");
     EXPECT_EQ(ReadWholeFile(file), "[S]\r\nk=22\r\n");
-    platform::SetFiles(nullptr);
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/discovery/discovery_network.h"
 #include "registry/device_registry.h"
+#include "tests/support/installed.h"
 #include "tests/support/run_program.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/scripted_prompter.h"
@@ -100,7 +101,7 @@ TEST_F(PeersTest, OutrigBrowseListsTheThreeComputersMerged) {
 
 TEST_F(PeersTest, TheNetworkPageListsTheThreeComputersOnce) {
   ProfileSandbox machine("TESTPC");
-  platform::InstallDiscoveryNetwork();
+  const Installed<platform::SetNetwork> discovery(Installer{platform::InstallDiscoveryNetwork});
   DeviceRegistry registry("Plot");
   Load(registry);
   ui::CPlotterWizard wizard(&registry);
@@ -145,7 +146,6 @@ TEST_F(PeersTest, TheNetworkPageListsTheThreeComputersOnce) {
       });
   driver.Start();
   wizard.exec();
-  platform::SetNetwork(nullptr);
   ASSERT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, (std::vector<std::string>{"LINPC8", "SMBPC9", "WINPC7"}));

@@ -12,6 +12,7 @@
 #include "config/ini/ini_engine.h"
 #include "tests/ini/ini_fixture.h"
 #include "tests/support/counting_files.h"
+#include "tests/support/installed.h"
 
 namespace outrig::test {
 namespace {
@@ -26,18 +27,16 @@ constexpr char kOriginal[] =
 
 class IniBatchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path_ = WriteFixture(folder_, "Zeq.ini", kOriginal);
-    platform::SetFiles(&files_);
-  }
+  void SetUp() override { path_ = WriteFixture(folder_, "Zeq.ini", kOriginal); }
   void TearDown() override {
-    platform::SetFiles(nullptr);
+    installed_.Restore();
     ini::WriteString(nullptr, nullptr, nullptr, path_);
   }
 
   TempFolder folder_;
   std::string path_;
   CountingFiles files_;
+  Installed<platform::SetFiles> installed_{&files_};
 };
 
 TEST_F(IniBatchTest, WritesReachTheFileTogetherInOneReplace) {
@@ -205,7 +204,7 @@ TEST_F(IniBatchTest, MissingAndUnreadableFiles) {
 // The batch holds the file's lock from its read to its replace: a writer in
 // another process waits, and its change is neither lost nor half applied.
 TEST_F(IniBatchTest, AnotherProcessWaitsForTheBatch) {
-  platform::SetFiles(nullptr);
+  installed_.Restore();
   int go[2];
   ASSERT_EQ(pipe(go), 0);
   pid_t child = fork();

@@ -13,6 +13,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/local_file_system.h"
 #include "tests/support/counting_files.h"
+#include "tests/support/installed.h"
 #include "tests/ini/ini_fixture.h"
 
 namespace outrig::test {
@@ -23,9 +24,6 @@ using platform::FileStamp;
 
 class IniCache : public ::testing::Test {
  protected:
-  void SetUp() override { platform::SetFiles(&files_); }
-  void TearDown() override { platform::SetFiles(nullptr); }
-
   // Rewrites the file in place (same inode, same size when the text has the
   // same length) and gives it the modification time `stamp` had.
   static void ChangeInPlaceKeepingTime(const std::string& path, const std::string& bytes) {
@@ -42,6 +40,7 @@ class IniCache : public ::testing::Test {
 
   CountingFiles files_;
   TempFolder folder_;
+  Installed<platform::SetFiles> installed_{&files_};
 };
 
 std::string ManySections(int sections, int keys) {
@@ -272,14 +271,14 @@ TEST(IniRemote, NetworkPathsAreReadThroughTheRemoteReader) {
   MemoryRemote remote;
   const std::string path = "\\\\PC7\\ZEQ\\Zeq.ini";
   remote.files[path] = "[\\\\PC7]\r\nQueues=2\r\n[\\\\PC7\\Cutter]\r\nType=Plot\r\n";
-  platform::SetRemoteFiles(&remote);
+  Installed<platform::SetRemoteFiles> installed(&remote);
   EXPECT_EQ(ReadValue(path, "\\\\pc7\\cutter", "type"), "Plot");
   EXPECT_EQ(ReadValue(path, "\\\\PC7", "Queues"), "2");
   EXPECT_EQ(ReadList(path, nullptr), (std::vector<std::string>{"\\\\PC7", "\\\\PC7\\Cutter"}));
   EXPECT_EQ(remote.reads, 1) << "stable stamps let the cache serve a remote file";
   EXPECT_FALSE(ini::WriteString("\\\\PC7", "Queues", "3", path)) << "the remote reader takes no writes";
   EXPECT_EQ(remote.files[path].find("Queues=3"), std::string::npos);
-  platform::SetRemoteFiles(nullptr);
+  installed.Restore();
   EXPECT_TRUE(ini::WriteString(nullptr, nullptr, nullptr, path));
   EXPECT_EQ(ReadValue(path, "\\\\PC7", "Queues", "none"), "none") << "no remote reader: unreachable";
 }
@@ -291,12 +290,12 @@ TEST(IniFileLayer, AllFileAccessGoesThroughTheLayer) {
   memory.writable = true;
   const std::string path = "/nonexistent-outrig-folder/Zeq.ini";
   memory.files[path] = "[S]\r\nk=1\r\n";
-  platform::SetFiles(&memory);
+  Installed<platform::SetFiles> installed(&memory);
   EXPECT_EQ(ReadValue(path, "S", "k"), "1");
   EXPECT_TRUE(ini::WriteString("S", "j", "2", path));
   EXPECT_TRUE(ini::WriteString("T", "x", "3", path));
   EXPECT_EQ(ReadValue(path, "S", "j"), "2");
-  platform::SetFiles(nullptr);
+  installed.Restore();
   EXPECT_EQ(memory.files[path], "[S]\r\nk=1\r\nj=2\r\n[T]\r\nx=3\r\n");
   EXPECT_EQ(access("/nonexistent-outrig-folder", F_OK), -1);
   ini::WriteString(nullptr, nullptr, nullptr, path);
@@ -308,14 +307,14 @@ TEST(IniFlush, DropsTheCachedCopy) {
   MemoryRemote memory;
   const std::string path = "/memory/Zeq.ini";
   memory.files[path] = "[S]\r\nk=old\r\n";
-  platform::SetFiles(&memory);
+  Installed<platform::SetFiles> installed(&memory);
   EXPECT_EQ(ReadValue(path, "S", "k"), "old");
   memory.files[path] = "[S]\r\nk=new\r\n";
   EXPECT_EQ(ReadValue(path, "S", "k"), "old") << "the stamp did not move, the trusted copy is served";
   EXPECT_TRUE(ini::WriteString(nullptr, nullptr, nullptr, path));
   EXPECT_EQ(ReadValue(path, "S", "k"), "new");
   EXPECT_EQ(memory.reads, 2);
-  platform::SetFiles(nullptr);
+  installed.Restore();
   ini::WriteString(nullptr, nullptr, nullptr, path);
 }
 

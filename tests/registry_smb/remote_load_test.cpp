@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "config/profile.h"
 #include "config/spooler_file.h"
 #include "platform/files/file_system.h"
 #include "platform/smb/smb_file_system.h"
 #include "registry/device_registry.h"
+#include "tests/support/installed.h"
 #include "tests/support/smb_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -29,11 +31,11 @@ class RemoteLoadTest : public test::SmbTest {
     name_ = std::make_unique<test::ScopedEnv>("OUTRIG_COMPUTER_NAME", "TESTPC");
     // The local spooler configuration file lives under the public folder.
     std::filesystem::create_directories(home() / "Public");
-    platform::InstallSmbFiles();
+    smbFiles_.emplace(test::Installer{platform::InstallSmbFiles});
     sandbox().PutZeqFile("Zeq.ini", kPc7File);
   }
   void TearDown() override {
-    platform::SetRemoteFiles(nullptr);
+    smbFiles_.reset();
     name_.reset();
     test::SmbTest::TearDown();
   }
@@ -41,6 +43,7 @@ class RemoteLoadTest : public test::SmbTest {
 
   test::TempFolder spool_;
   std::unique_ptr<test::ScopedEnv> name_;
+  std::optional<test::Installed<platform::SetRemoteFiles>> smbFiles_;
 };
 
 TEST_F(RemoteLoadTest, DevicesOfReachableComputersLoadAndTheOthersAreListed) {

@@ -9,6 +9,7 @@
 
 #include "platform/files/file_system.h"
 #include "platform/network/network_timeout.h"
+#include "tests/support/installed.h"
 #include "tests/support/temp_folder.h"
 
 namespace outrig::platform {
@@ -76,11 +77,10 @@ class FakeNetwork final : public ReadOnlyFileSystem {
 
 class RemoteFetchScopeTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetRemoteFiles(network_); }
-  void TearDown() override { SetRemoteFiles(nullptr); }
   // Never destroyed: fetches that the scope abandoned may still sleep in it
   // after the test.
   FakeNetwork* network_ = NewNetwork();
+  test::Installed<SetRemoteFiles> installed_{network_};
   test::ScopedEnv timeout_{kNetworkTimeoutVariable, "300"};
 
   static FakeNetwork* NewNetwork() {

@@ -6,6 +6,7 @@
 #include "platform/smb/smb_file_system.h"
 #include "platform/smb/smb_network_enumerator.h"
 #include "platform/smb/smb_session.h"
+#include "tests/support/installed.h"
 
 namespace outrig::platform {
 namespace {
@@ -36,9 +37,8 @@ TEST(SmbFileSystem, PathsThatNameNoFileAreNotFound) {
 }
 
 TEST(SmbFileSystem, InstallingRoutesNetworkPathsToIt) {
-  InstallSmbFiles();
+  const test::Installed<SetRemoteFiles> installed(test::Installer{InstallSmbFiles});
   EXPECT_EQ(RemoteFiles(), &SmbFiles());
-  SetRemoteFiles(nullptr);
 }
 
 TEST(SmbErrors, ErrnoReadsAsAFileError) {
@@ -85,9 +85,8 @@ TEST(Network, WithoutAnEnumeratorTheTopCannotBeOpened) {
   std::unique_ptr<NetworkEnumeration> out;
   EXPECT_EQ(Network().Open(nullptr, cancel, out), EnumStatus::Failed);
   EXPECT_EQ(out, nullptr);
-  InstallSmbNetwork();
+  const test::Installed<SetNetwork> installed(test::Installer{InstallSmbNetwork});
   EXPECT_EQ(&Network(), &SmbNetwork());
-  SetNetwork(nullptr);
 }
 
 }  // namespace
