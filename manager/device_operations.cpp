@@ -599,7 +599,7 @@ void ReloadDevices(DeviceRegistry& registry, const std::vector<std::string>& fil
   Load(registry);
 }
 
-void CloseManager(const DeviceRegistry& registry) { TellChanges(registry); }
+void CloseManager(const DeviceRegistry& registry) { TellSpoolerChanges(registry); }
 
 Result FinishSession(wizard::WizardSession& session, platform::Prompter* prompter) {
   DeviceRegistry* registry = session.Registry();
