@@ -7,7 +7,9 @@
 #   the connect, the properties confirmed, the import, the repairs, the
 #   device manager's Close), never by the commands or the dialogs; the
 #   messages to the user (TellPlanRefusal, TellConnectOutcome, Tell) are no
-#   notices and are not held by it
+#   notices and are not held by it; the device manager's Close
+#   (CloseManager) is the dialog's alone, a command's operation tells the
+#   spooler itself
 #   a write of the spooler configuration file (or any profile): from manager/
 #   and the layers below it only, never from the dialogs, the program's
 #   commands, the troubleshooter or the export and import, which ask manager/;
@@ -18,6 +20,7 @@
 set(house_rules
   "NotifySpooler\\(@app,ui,wizard,check,transfer,net,registry,config,driver@  platform::NotifySpooler(4)"
   "TellSpooler[A-Za-z]*\\(@app,ui,wizard,check,transfer,net,registry,config,driver@  manager::TellSpoolerChanges(*registry);"
+  "CloseManager\\(@app,wizard,check,transfer@  manager::CloseManager(*registry);"
   "WriteProfile|DeleteProfile|ProfileUpdate|WriteBatch|InitializeSpoolerFile|ClearReadOnly|(^|[^A-Za-z_])(AddDevice|WriteDevice|RemoveDevice|SetDefault|MarkShared|OfferComputerRemoval|WriteDeviceCommSettings|WriteChangedDeviceCommSettings)\\(@ui,app,check,transfer@  (void)WriteProfileText(\"General\", \"LastComputerQueue\", \"\")"
   "\\.(Write|DeleteKey|DeleteSection)\\(@ui,app,check,transfer@  (void)file.Write(\"General\", \"LastComputerQueue\", \"\");"
   "SelectSecondProfile\\(|ReadProfile(Text|Keys|Sections?|String)\\(|ReadAllProfileKeys\\(|HasProfileKey\\(@app,ui,wizard,check,transfer,net,registry,driver,manager@  SelectSecondProfile(registry.SpoolerFile);")
