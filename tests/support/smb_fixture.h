@@ -13,10 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/files/file_system.h"
 #include "tests/support/fake_machine.h"
+#include "tests/support/installed.h"
 #include "tests/support/temp_folder.h"
 
 namespace outrig::test {
@@ -73,6 +76,7 @@ class SmbTest : public ::testing::Test {
  private:
   FakeMachine machine_;
   std::unique_ptr<FakeMachine::Scope> machineScope_;
+  std::optional<Installed<platform::SetRemoteFiles>> smbFiles_;
   const SmbSandbox* sandbox_ = nullptr;
   std::unique_ptr<TempFolder> home_;
   std::vector<std::unique_ptr<ScopedEnv>> env_;
