@@ -76,8 +76,10 @@ void SmbTest::SetUp() {
 void SmbTest::BecomeComputer(const std::string& computerName) {
   machine_.computerName = computerName;
   machineScope_ = std::make_unique<FakeMachine::Scope>(machine_);
-  smbFiles_.emplace(Installer{platform::InstallSmbFiles});
+  UseSmbFiles();
 }
+
+void SmbTest::UseSmbFiles() { smbFiles_.emplace(Installer{platform::InstallSmbFiles}); }
 
 void SmbTest::TearDown() {
   machineScope_.reset();

@@ -71,6 +71,9 @@ class SmbTest : public ::testing::Test {
   // For the rest of the test this computer is `computerName` and network
   // paths are read over SMB; TearDown undoes both.
   void BecomeComputer(const std::string& computerName);
+  // For the rest of the test network paths are read over SMB; TearDown
+  // takes the reader out again.
+  void UseSmbFiles();
   FakeMachine& machine() { return machine_; }
 
  private:
