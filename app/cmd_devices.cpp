@@ -264,18 +264,16 @@ int RunRemove(const ParsedCommand& command) {
   if (prompter.Ask(manager::DeleteQuestion(device)) != Answer::Yes) {
     return Fail("remove", Tr(CLI_TEXT("nothing was deleted")), kExitFailed);
   }
-  const int row = static_cast<int>(found - registry->Entries.data());
-  if (const manager::Result deleted = manager::DeleteDevice(*registry, device, &prompter); !deleted.Ok()) {
-    return Fail("remove", Tr(CLI_TEXT("the device was not deleted: %1"), {ToConsole(manager::MessageOf(deleted))}),
+  // With no default left, the device that takes the deleted one's place in
+  // the list becomes the default, as in the device manager.
+  const manager::Deleted deleted = manager::DeleteAndTell(*registry, device, &prompter);
+  if (!deleted.deleted) {
+    return Fail("remove",
+                Tr(CLI_TEXT("the device was not deleted: %1"), {ToConsole(manager::MessageOf(deleted.result))}),
                 kExitFailed);
   }
-  // The device manager's default rule: with no default left, the device
-  // that takes the deleted one's place in the list becomes the default.
-  bool madeDefault = false;
-  const manager::Result made =
-      manager::ApplyDefaultRule(*registry, manager::DefaultOccasion::NoDefaultLeft,
-                                manager::DeviceAfterDelete(*registry, row), false, madeDefault);
-  manager::CloseManager(*registry);
+  const bool madeDefault = deleted.madeDefault;
+  const manager::Result& made = deleted.result;
   const DeviceEntry* now = registry->GetDefaultEntry();
   if (p.options.json) {
     std::printf("{\"removed\":%s,\"wasDefault\":%s,\"default\":%s}\n", JsonText(device.DisplayName()).c_str(),

@@ -91,9 +91,7 @@ PortState InspectPort(const std::string& line, const platform::PortList& ports, 
       if (!text::EqualsNoCase(kept.name, line)) continue;
       const text::Phrase what = platform::DescribeUnplugged(kept);
       // The description in the user's language where the program installed one.
-      const std::string shown = text::Fill(text::Shown(what.pattern.c_str(), {}), what.values);
-      state.notes.push_back(DescribePortTrouble(PortTrouble::AdapterUnplugged,
-                                                {line, text::Utf8ToCp1252(shown).value_or(what.Filled())}));
+      state.notes.push_back(DescribePortTrouble(PortTrouble::AdapterUnplugged, {line, text::ShownInCp1252(what)}));
       return state;
     }
     state.notes.push_back(DescribePortTrouble(PortTrouble::NotListed, {line}));

@@ -164,12 +164,20 @@ Located Locate(const std::string& name) {
 // spares the copy step its own looks, so selecting an existing file costs
 // one status call. Returns the default copy that reads of the file read
 // instead (as DefaultCopyToRead finds it), "" for the file itself.
-std::string Open(const Located& at, bool select) {
+// With `copyLater` (a file opened for its own reads and writes), a missing
+// file's copy step waits for its first write, which sets *copyLater: until
+// then nothing is made and reads read the default copy, so that an
+// operation refused after reading leaves no folder behind.
+std::string Open(const Located& at, bool select, bool* copyLater = nullptr) {
   std::string readPath;
   if (at.copies && g_readOnly && !platform::Files().Exists(at.path)) readPath = DefaultCopyFor(at.place);
   bool seen = false;
   if (at.copies) {
     if (select && SeedsCopies(at.place)) seen = ini::SelectFile(at.path);
+    if (copyLater != nullptr && select && !seen && SeedsCopies(at.place)) {
+      *copyLater = true;
+      return DefaultCopyFor(at.place);
+    }
     EnsureCopy(at.place, seen);
   }
   // A file the copy step may just have made is checked after it.
@@ -516,7 +524,16 @@ ProfileFile::ProfileFile(const std::string& name) {
   EnsureInitialized();
   const Located at = Locate(name);
   path_ = at.path;
-  readPath_ = Open(at, true);
+  readPath_ = Open(at, true, &copyPending_);
+}
+
+void ProfileFile::PrepareWrite() const {
+  if (!copyPending_) return;
+  copyPending_ = false;
+  EnsureCopy(PlaceOf(path_), false);
+  readPath_.clear();
+  // The file the copy step may just have made is checked after it.
+  ini::SelectFile(path_);
 }
 
 std::string ProfileFile::Read(const std::string& section, const std::string& key, const std::string& defaultValue,
@@ -549,20 +566,24 @@ bool ProfileFile::Has(const std::string& section, const std::string& key) const 
 std::vector<std::string> ProfileFile::Sections(int size) const { return ReadNames(nullptr, size, ReadPath()); }
 
 bool ProfileFile::Write(const std::string& section, const std::string& key, const std::string& value) const {
+  PrepareWrite();
   return WriteString(section.c_str(), key.c_str(), value.c_str(), path_.c_str());
 }
 
 bool ProfileFile::DeleteKey(const std::string& section, const std::string& key) const {
+  PrepareWrite();
   return WriteString(section.c_str(), key.c_str(), nullptr, path_.c_str());
 }
 
 bool ProfileFile::DeleteSection(const std::string& section) const {
+  PrepareWrite();
   return WriteString(section.c_str(), nullptr, nullptr, path_.c_str());
 }
 
 void ProfileFile::Recheck() const { ini::SelectFile(path_); }
 
 ProfileUpdate::ProfileUpdate(const ProfileFile& file) {
+  file.PrepareWrite();
   // No file: there is nothing to gather, and every write fails alike.
   if (!file.Path().empty()) batch_ = std::make_unique<ini::WriteBatch>(file.Path());
 }

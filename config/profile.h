@@ -90,7 +90,10 @@ std::string DefaultCopyToRead(const std::string& path);
 // same name does (a bare file name lies in the user-configuration folder,
 // a missing local file is seeded from its default copy, after
 // ReadProfilesOnly a missing file reads as that copy), without touching the
-// selection that the suite's core library and the entry points share.
+// selection that the suite's core library and the entry points share; but a
+// missing file's folder is made and its copy seeded only at its first write
+// (or update): until then it reads as its default copy, and an operation
+// refused after reading has made nothing.
 // Reads and writes have the Windows private-profile semantics of the calls
 // above; a path the engine cannot hold is no file (reads give their
 // defaults, writes fail). Cheap to copy: it holds two paths.
@@ -124,9 +127,14 @@ class ProfileFile {
   // The file reads go to: the default copy read in place of a missing file
   // after ReadProfilesOnly, else the file itself.
   const char* ReadPath() const { return (readPath_.empty() ? path_ : readPath_).c_str(); }
+  // Before the first write of a file that was missing when it was opened:
+  // its folder is made and its default copy seeded only now.
+  void PrepareWrite() const;
+  friend class ProfileUpdate;
 
   std::string path_;
-  std::string readPath_;
+  mutable std::string readPath_;
+  mutable bool copyPending_ = false;
 };
 
 namespace ini {

@@ -42,8 +42,11 @@ QueueFolderVerdict MayMakeQueueFolder(const std::string& folder, const std::stri
   }
   auto& files = platform::Files();
   if (files.CheckLinks(target) == platform::FileError::UnsafeLink) {
-    return Refused(SHOWN_TEXT("Core", "the queue folder '%1': %2"),
-                   {target, platform::FileErrorText(platform::FileError::UnsafeLink)});
+    // The link's reason written out, so that it is translated with the rest.
+    return Refused(SHOWN_TEXT("Core",
+                              "the queue folder '%1': a symbolic link on the way belongs to another user and sits in "
+                              "a folder that others may write to; it was not followed"),
+                   {target});
   }
 
   // The folders that would be made, outermost first (something in the way

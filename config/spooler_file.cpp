@@ -8,16 +8,21 @@
 #include "platform/files/file_system.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/prompter.h"
+#include "text/shown_text.h"
 
 namespace outrig {
 namespace {
 
 constexpr int kValueSize = 260;
 constexpr char kReadOnlyQuestion[] =
-    "ZEQ.INI is a read only file. In order to perform the requested operation it must become writable. "
-    "Do you wish to continue?";
-constexpr char kOpenFailed[] = "Failed to open ZEQ.INI file.";
-constexpr char kErrorCaption[] = "Error";
+    SHOWN_TEXT("Core",
+               "ZEQ.INI is a read only file. In order to perform the requested operation it must become writable. "
+               "Do you wish to continue?");
+constexpr char kOpenFailed[] = SHOWN_TEXT("Core", "Failed to open ZEQ.INI file.");
+constexpr char kErrorCaption[] = SHOWN_TEXT("Core", "Error");
+
+// A text of the guard in the user's language.
+std::string Shown(const char* text) { return text::ShownInCp1252({text, {}}); }
 // This computer's name when the machine cannot tell it.
 constexpr char kFallbackComputerName[] = "MyComputer";
 
@@ -96,8 +101,8 @@ bool CheckSpoolerFileWritable(const std::string& spoolerFile, platform::Prompter
   if (files.Exists(spoolerFile)) {
     if (!files.IsReadOnly(spoolerFile)) return true;
     platform::Question question;
-    question.text = kReadOnlyQuestion;
-    question.caption = kErrorCaption;
+    question.text = Shown(kReadOnlyQuestion);
+    question.caption = Shown(kErrorCaption);
     question.buttons = platform::Buttons::YesNo;
     question.icon = platform::Icon::Question;
     question.defaultAnswer = platform::Answer::No;
@@ -116,8 +121,8 @@ bool CheckSpoolerFileWritable(const std::string& spoolerFile, platform::Prompter
   }
   if (!made) {
     platform::Question failed;
-    failed.text = kOpenFailed;
-    failed.caption = kErrorCaption;
+    failed.text = Shown(kOpenFailed);
+    failed.caption = Shown(kErrorCaption);
     failed.buttons = platform::Buttons::Ok;
     failed.defaultAnswer = platform::Answer::Ok;
     owner->Ask(failed);

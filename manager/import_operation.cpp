@@ -74,7 +74,7 @@ ImportOutcome ImportDevices(const std::string& document, const transfer::ImportO
   }
   // A running spooler reads the file again.
   if (!result.imported.empty()) {
-    TellDevicesChanged();
+    TellSpoolerDevicesChanged();
     outcome.notice = kDevicesChanged;
   }
   return outcome;

@@ -75,7 +75,7 @@ Result CarryOutQueuePlan(const wizard::QueuePlan& plan, DeviceEntry& entry, Made
   // Refused before anything is asked or made: the folder the user named
   // here is the only one made outside the spooler folder.
   if (const QueueFolderVerdict where = MayMakeQueueFolder(full, plan.queueRoot, plan.spoolerFolder); !where.allowed) {
-    return refuse(Outcome::QueueFolderRefused, full, where.reason.Filled());
+    return refuse(Outcome::QueueFolderRefused, full, text::ShownInCp1252(where.reason));
   }
   if (!platform::Files().IsFolder(full)) {
     if (!platform::Files().IsFolder(plan.queueRoot) && prompter != nullptr) {

@@ -8,6 +8,7 @@
 #include "manager/device_operations.h"
 #include "registry/queue_folder.h"
 #include "resources/string_table.h"
+#include "text/shown_text.h"
 
 #define OUTRIG_TEXT(context, text) text
 
@@ -99,7 +100,8 @@ std::string MessageOf(const Result& result) {
     case Fill::SubjectReason:
       return FormatPattern(pattern, {result.subject, result.reason});
     case Fill::SubjectThenWhy:
-      return WithReason(FormatPattern(pattern, {result.subject}), result.reason);
+      // The file layer's reason is one of the core's texts, in the user's language.
+      return WithReason(FormatPattern(pattern, {result.subject}), text::ShownInCp1252({result.reason, {}}));
     case Fill::Characters:
       return FormatPattern(pattern, {IllegalCharacterList()});
     case Fill::Reason:

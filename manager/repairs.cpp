@@ -89,7 +89,7 @@ int RunRepairs(const check::Options& options, const std::vector<check::Finding>&
     applied(f, repair.result);
   }
   // A running spooler reads the repaired file again.
-  if (level > 0) TellDevicesChanged();
+  if (level > 0) TellSpoolerDevicesChanged();
   return level;
 }
 

@@ -5,10 +5,10 @@
 
 namespace outrig::manager {
 
-void TellChanges(const DeviceRegistry& registry) { platform::NotifySpooler(registry.GetChangeLevel()); }
+void TellSpoolerChanges(const DeviceRegistry& registry) { platform::NotifySpooler(registry.GetChangeLevel()); }
 
-void TellPropertiesConfirmed() { platform::NotifySpooler(kPropertiesNotice); }
+void TellSpoolerPropertiesConfirmed() { platform::NotifySpooler(kPropertiesNotice); }
 
-void TellDevicesChanged() { platform::NotifySpooler(kDevicesChanged); }
+void TellSpoolerDevicesChanged() { platform::NotifySpooler(kDevicesChanged); }
 
 }  // namespace outrig::manager

@@ -1,7 +1,8 @@
 #pragma once
 // What the output spooler is told. Every notice of the module and of the
-// program is sent from here, when an operation ends; the dialogs and the
-// commands only say that it ended.
+// program is sent from here, by the operation of manager/ that ends, after
+// its write: the dialogs and the commands never tell the spooler themselves
+// (a house rule holds every TellSpooler...( call to manager/).
 
 namespace outrig {
 class DeviceRegistry;
@@ -14,13 +15,13 @@ inline constexpr int kPropertiesNotice = 2;
 
 // The highest change made through `registry` (its change level): when the
 // device manager closes, and when a command that added a device ends.
-void TellChanges(const DeviceRegistry& registry);
+void TellSpoolerChanges(const DeviceRegistry& registry);
 
 // A device's properties were confirmed (OK on the sheet, `outrig settings`).
-void TellPropertiesConfirmed();
+void TellSpoolerPropertiesConfirmed();
 
 // Devices were added to or repaired in the file outside a registry: an
 // import, the troubleshooter's repairs.
-void TellDevicesChanged();
+void TellSpoolerDevicesChanged();
 
 }  // namespace outrig::manager

@@ -1,5 +1,8 @@
 #include "manager/told_operations.h"
 
+#include <algorithm>
+
+#include "manager/default_rule.h"
 #include "manager/spooler_notice.h"
 #include "net/remote_computer.h"
 #include "wizard/wizard_session.h"
@@ -16,7 +19,7 @@ PropertiesConfirmed ConfirmProperties(const SettingsEdit* edit, platform::Prompt
     if (!confirmed.result.Ok()) return confirmed;
     confirmed.changed = differs;
   }
-  TellPropertiesConfirmed();
+  TellSpoolerPropertiesConfirmed();
   confirmed.notice = kPropertiesNotice;
   return confirmed;
 }
@@ -24,7 +27,7 @@ PropertiesConfirmed ConfirmProperties(const SettingsEdit* edit, platform::Prompt
 Told FinishAndTell(wizard::WizardSession& session, platform::Prompter* prompter) {
   Told told{FinishSession(session, prompter)};
   if (!told.result.Ok()) return told;
-  TellChanges(*session.Registry());
+  TellSpoolerChanges(*session.Registry());
   told.notice = session.Registry()->GetChangeLevel();
   return told;
 }
@@ -42,6 +45,21 @@ Connected ConnectQueue(DeviceRegistry& registry, const std::string& computer, co
   connected.notice = told.notice;
   connected.device = *session.CurrentEntry();
   return connected;
+}
+
+Deleted DeleteAndTell(DeviceRegistry& registry, const DeviceEntry& device, platform::Prompter* owner) {
+  const auto listed = std::find_if(registry.Entries.begin(), registry.Entries.end(), [&](const DeviceEntry& e) {
+    return e.Computer == device.Computer && e.Queue == device.Queue;
+  });
+  const int row = static_cast<int>(listed - registry.Entries.begin());
+  Deleted deleted{DeleteDevice(registry, device, owner)};
+  if (!deleted.result.Ok()) return deleted;
+  deleted.deleted = true;
+  deleted.result = ApplyDefaultRule(registry, DefaultOccasion::NoDefaultLeft, DeviceAfterDelete(registry, row), false,
+                                    deleted.madeDefault);
+  CloseManager(registry);
+  deleted.notice = registry.GetChangeLevel();
+  return deleted;
 }
 
 }  // namespace outrig::manager

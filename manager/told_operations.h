@@ -1,7 +1,8 @@
 #pragma once
 // The operations that end by telling the output spooler themselves: the
 // properties confirmed (OK on the sheet, `outrig settings`), and a device
-// added or connected by a command, which has no device manager to close.
+// added, connected or deleted by a command, which has no device manager to
+// close.
 // Each tells the spooler once, after its write, and returns the level told,
 // so that the dialogs and the commands only show what happened.
 
@@ -64,5 +65,21 @@ struct [[nodiscard]] Connected {
 // guard, and the spooler told as after the device manager's wizard.
 Connected ConnectQueue(DeviceRegistry& registry, const std::string& computer, const std::string& queue,
                        platform::Prompter* prompter);
+
+struct [[nodiscard]] Deleted {
+  // DeleteDevice's refusal: nothing was deleted and the spooler was not
+  // told. Or, after the delete, the default rule's refusal: the device is
+  // deleted all the same and the spooler was told.
+  Result result;
+  bool deleted = false;
+  bool madeDefault = false;  // the default rule made a device the default
+  int notice = 0;            // the level the spooler was told; 0 when it was not
+};
+
+// `outrig remove` after its question: DeleteDevice, then the device
+// manager's default rule for a list left without a default (the device that
+// takes the deleted one's place in the list, DeviceAfterDelete), then the
+// spooler told as the device manager tells it when it closes.
+Deleted DeleteAndTell(DeviceRegistry& registry, const DeviceEntry& device, platform::Prompter* owner);
 
 }  // namespace outrig::manager

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "text/cp1252.h"
+
 namespace outrig::text {
 
 std::string Fill(std::string_view pattern, const std::vector<std::string>& values) {
@@ -36,6 +38,11 @@ ShownLookup InstalledShownLookup() { return g_lookup; }
 
 std::string Shown(const char* pattern, std::initializer_list<TextArg> values) {
   return Fill(g_lookup ? g_lookup(pattern) : pattern, values);
+}
+
+std::string ShownInCp1252(const Phrase& phrase) {
+  if (!g_lookup || phrase.pattern.empty()) return phrase.Filled();
+  return Fill(Utf8ToCp1252(g_lookup(phrase.pattern.c_str())).value_or(phrase.pattern), phrase.values);
 }
 
 }  // namespace outrig::text

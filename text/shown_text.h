@@ -66,5 +66,9 @@ void SetShownLookup(ShownLookup lookup);
 // The lookup installed; null when none is.
 ShownLookup InstalledShownLookup();
 std::string Shown(const char* pattern, std::initializer_list<TextArg> values);
+// `phrase` as Shown() gives it, in Windows-1252 as the core's messages and
+// questions hold their texts (the values are Windows-1252 already); a
+// translation that Windows-1252 cannot hold stays English.
+std::string ShownInCp1252(const Phrase& phrase);
 
 }  // namespace outrig::text

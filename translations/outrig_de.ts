@@ -1550,10 +1550,6 @@
         <translation>der Warteschlangenordner &apos;%1&apos; ist kein vollständiger Pfad eines Ordners auf diesem Rechner</translation>
     </message>
     <message>
-        <source>the queue folder &apos;%1&apos;: %2</source>
-        <translation>der Warteschlangenordner &apos;%1&apos;: %2</translation>
-    </message>
-    <message>
         <source>&apos;%1&apos; is a home folder, a folder above one or a system folder: it is never made a device&apos;s queue folder</source>
         <translation>&apos;%1&apos; ist ein Home-Ordner, ein Ordner darüber oder ein Systemordner: er wird nie zum Warteschlangenordner eines Geräts</translation>
     </message>
@@ -1576,6 +1572,22 @@
     <message>
         <source>let only its owner into the folder &apos;%1&apos;</source>
         <translation>nur den Eigentümer in den Ordner &apos;%1&apos; lassen</translation>
+    </message>
+    <message>
+        <source>the queue folder &apos;%1&apos;: a symbolic link on the way belongs to another user and sits in a folder that others may write to; it was not followed</source>
+        <translation>der Warteschlangenordner &apos;%1&apos;: ein symbolischer Link auf dem Weg gehört einem anderen Benutzer und liegt in einem Ordner, in den andere schreiben dürfen; ihm wurde nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>ZEQ.INI is a read only file. In order to perform the requested operation it must become writable. Do you wish to continue?</source>
+        <translation>ZEQ.INI ist schreibgeschützt. Für den gewünschten Vorgang muss die Datei beschreibbar werden. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>Failed to open ZEQ.INI file.</source>
+        <translation>Die Datei ZEQ.INI konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
     </message>
 </context>
 <context>
@@ -2043,6 +2055,18 @@ an diesem Ort abgelegt.</translation>
     <message>
         <source>Chec&amp;k...</source>
         <translation>&amp;Prüfen...</translation>
+    </message>
+    <message>
+        <source>The name is too long for a queue folder: a folder name holds at most 255 characters.
+Please type a shorter name.</source>
+        <translation>Der Name ist für einen Warteschlangenordner zu lang: ein Ordnername hat höchstens 255 Zeichen.
+Bitte geben Sie einen kürzeren Namen ein.</translation>
+    </message>
+    <message>
+        <source>The name is too long to be shared: a share name holds at most 80 characters.
+Please type a shorter name.</source>
+        <translation>Der Name ist zu lang für eine Freigabe: ein Freigabename hat höchstens 80 Zeichen.
+Bitte geben Sie einen kürzeren Namen ein.</translation>
     </message>
 </context>
 <context>

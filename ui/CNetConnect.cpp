@@ -251,6 +251,10 @@ void CNetConnect::Walk(QTreeWidgetItem* parent) {
     };
     walk.owner = owner;
     EnumerateNetwork(walk, nullptr);
+    // The page has what it asked for: the search's sources stop here rather
+    // than at the next walk or at exit, where a request still starting
+    // would race the process's end.
+    platform::Network().EndSearch();
   });
   disconnect(task, &NetworkTask::finished, this, nullptr);
   connect(task, &NetworkTask::finished, this, [this, parent] { Walked(parent); });

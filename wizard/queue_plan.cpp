@@ -9,6 +9,8 @@
 #include "resources/string_table.h"
 #include "wizard/sheet_services.h"
 
+#define OUTRIG_TEXT(context, text) text
+
 namespace outrig::wizard {
 namespace {
 
@@ -37,12 +39,14 @@ constexpr RefusalText kRefusalTexts[] = {
     {PlanRefusal::NoShareName, kNoShareNameText, nullptr, text_id::kShareFolder, false},
     {PlanRefusal::NoFolderName, text_id::kIllegalCharacter, nullptr, text_id::kError, true},
     {PlanRefusal::FolderNameTooLong, 0,
-     "The name is too long for a queue folder: a folder name holds at most 255 characters.\n"
-     "Please type a shorter name.",
+     OUTRIG_TEXT("StringTable",
+                 "The name is too long for a queue folder: a folder name holds at most 255 characters.\n"
+                 "Please type a shorter name."),
      kQueueNameCaption, true},
     {PlanRefusal::ShareNameTooLong, 0,
-     "The name is too long to be shared: a share name holds at most 80 characters.\n"
-     "Please type a shorter name.",
+     OUTRIG_TEXT("StringTable",
+                 "The name is too long to be shared: a share name holds at most 80 characters.\n"
+                 "Please type a shorter name."),
      kQueueNameCaption, true},
 };
 
@@ -85,13 +89,13 @@ void TellPlanRefusal(PlanRefusal refused, const QueuePlan& plan, platform::Promp
   if (prompter == nullptr) return;
   if (refused == PlanRefusal::QueueFolderNotAllowed) {
     const QueueFolderVerdict where = MayMakeQueueFolder(plan.folder, plan.queueRoot, plan.spoolerFolder);
-    prompter->Ask({where.reason.Filled(), ShownText(kQueueFolderCaption), platform::Buttons::Ok, platform::Icon::Error,
-                   platform::Answer::Ok});
+    prompter->Ask({text::ShownInCp1252(where.reason), ShownText(kQueueFolderCaption), platform::Buttons::Ok,
+                   platform::Icon::Error, platform::Answer::Ok});
     return;
   }
   for (const RefusalText& row : kRefusalTexts) {
     if (row.refusal != refused) continue;
-    std::string text = row.text != nullptr ? std::string(row.text) : ShownText(row.textId);
+    std::string text = row.text != nullptr ? ShownTableText(row.text) : ShownText(row.textId);
     if (text.find("%s") != std::string::npos) text = FormatText(row.textId, plan.name);
     prompter->Ask({text, ShownText(row.captionId), platform::Buttons::Ok,
                    row.errorIcon ? platform::Icon::Error : platform::Icon::None, platform::Answer::Ok});

@@ -121,7 +121,7 @@ class DiscoveryNetwork final : public NetworkEnumerator {
 
   // Stops the last search and waits until its sources have ended (at once:
   // each gives up when stopped); what it found stays to be read.
-  void EndSearch();
+  void EndSearch() override;
   // The computers of the last search, in the order they were found.
   std::vector<DiscoveredComputer> Computers() const;
   // The messages of the last search's sources.

@@ -67,6 +67,10 @@ class NetworkEnumerator {
   // holds the open enumeration; otherwise it is null.
   virtual EnumStatus Open(const NetworkResource* container, const CancelToken& cancel,
                           std::unique_ptr<NetworkEnumeration>& out) = 0;
+  // Stops the last search of the whole network and waits until its sources
+  // have ended; what it found stays to be read. Called once a walk is over,
+  // so that none of its requests is still starting while the process exits.
+  virtual void EndSearch() {}
 };
 
 // The process's enumerator: the one installed at start (libsmbclient), else

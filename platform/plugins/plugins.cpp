@@ -150,6 +150,10 @@ class DiscoveryOnFirstUse final : public NetworkEnumerator {
     const NetworkPlugin* net = Net();
     return net ? net->network()->Open(container, cancel, out) : EnumStatus::Failed;
   }
+  void EndSearch() override {
+    // Without the plugin no search was started.
+    if (const auto* net = LoadPluginTable<NetworkPlugin>(PluginKind::Network)) net->network()->EndSearch();
+  }
 };
 
 class SpoolerNotifierOnFirstUse final : public SpoolerNotifier {

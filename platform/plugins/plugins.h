@@ -33,8 +33,9 @@ class NetworkEnumerator;
 
 enum class PluginKind : int { Network = 1, Printing = 2, Bus = 3 };
 
-// Raised whenever a table changes; a plugin of another build is refused.
-inline constexpr int kPluginAbi = 3;
+// Raised whenever a table, or a class whose objects a table hands out,
+// changes; a plugin of another build is refused.
+inline constexpr int kPluginAbi = 4;
 inline constexpr char kPluginTableSymbol[] = "outrig_plugin_table";
 inline constexpr char kPluginDirVariable[] = "OUTRIG_PLUGIN_DIR";
 

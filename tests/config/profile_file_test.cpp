@@ -69,20 +69,20 @@ TEST(ProfileFile, TwoFilesInOneProcessKeepApartAndLeaveTheSelectionAlone) {
   EXPECT_STREQ(VantProfile::m_nameSecondPath, selected.c_str());
 }
 
-// A file is located and seeded as selecting its name locates and seeds it.
+// A file is located and seeded as selecting its name locates and seeds it,
+// but a missing one only at its first write: opening it makes nothing.
 TEST(ProfileFile, OpensANameAsSelectingItWould) {
   struct Case {
     const char* name;
     std::string (*nameIn)(const ProfileSandbox&);
-    bool defaultCopy;
+    bool defaultCopy;  // and the file in a missing folder
     const char* expectRead;
-    bool expectMade;
   };
   const Case cases[] = {
       {"bare name, in the user-configuration folder", [](const ProfileSandbox&) { return std::string("Bare.ini"); },
-       false, "d", false},
+       false, "d"},
       {"missing file seeded from its default copy", [](const ProfileSandbox& s) { return s / "New/Zeq.ini"; }, true,
-       "seeded", true},
+       "seeded"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,8 +93,12 @@ TEST(ProfileFile, OpensANameAsSelectingItWould) {
     const std::string expected = name.find('/') == std::string::npos ? sandbox.ExpectedUserConfigFolder() + name : name;
     EXPECT_EQ(file.Path(), expected);
     EXPECT_EQ(file.Read("S", "k", "d"), c.expectRead);
-    EXPECT_EQ(std::filesystem::exists(expected), c.expectMade);
+    EXPECT_FALSE(std::filesystem::exists(expected)) << "opening made the file";
+    if (c.defaultCopy) EXPECT_FALSE(std::filesystem::exists(sandbox / "New")) << "opening made its folder";
     EXPECT_STREQ(VantProfile::m_nameSecondPath, "");
+    ASSERT_TRUE(file.Write("S", "w", "1"));
+    EXPECT_EQ(file.Read("S", "k", "d"), c.expectRead) << "the write went to the seeded copy";
+    EXPECT_EQ(ReadWholeFile(expected), c.defaultCopy ? "[S]\r\nk=seeded\r\nw=1\r\n" : "[S]\r\nw=1\r\n");
     test::ResetProfileGlobals();
   }
 }

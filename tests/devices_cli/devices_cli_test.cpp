@@ -861,14 +861,37 @@ TEST_F(DevicesCliTest, AddMakesOnlyTheQueueFolderItNames) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(sandbox_ / "a"));
-  // The refusal comes before the spooler file is made: a missing one stays
-  // missing. (Selecting the file for a change makes its folder, as the
-  // profile layer does for any file it selects to write.)
-  const Result r = RunProgram({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "N3",
-                               "--queue-folder", sandbox_ / "a/b", "--config", sandbox_ / "new/Zeq.ini"});
-  EXPECT_EQ(r.code, 1) << r.err;
-  EXPECT_NE(r.err.find("the folder '" + (sandbox_ / "a") + "' above"), std::string::npos) << r.err;
-  EXPECT_FALSE(std::filesystem::exists(sandbox_ / "new/Zeq.ini"));
+  // The refusal comes before anything is written: a missing spooler file
+  // stays missing, and so does its missing folder; an add that is done
+  // makes both.
+  struct Refused {
+    const char* what;
+    std::vector<std::string> options;
+    std::string said;
+  };
+  const Refused refusals[] = {
+      {"missing folders above the named one",
+       {"--name", "N3", "--queue-folder", sandbox_ / "a/b"},
+       "the folder '" + (sandbox_ / "a") + "' above"},
+      {"the home folder itself",
+       {"--name", homePath.filename().string(), "--queue-folder", homePath.parent_path()},
+       "is a home folder"},
+      {"a name the file cannot store", {"--name", "N=3"}, "'=' cannot be in a name"},
+  };
+  for (const Refused& c : refusals) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"add",    "--yes", "--protocol", "standard",
+                                     "--port", "FILE:", "--config",   sandbox_ / "new/Zeq.ini"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Result r = RunProgram(args);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(sandbox_ / "new")) << "the missing file's folder was made";
+  }
+  const Result done = RunProgram({"add", "--yes", "--protocol", "standard", "--port", "FILE:", "--name", "N4",
+                                  "--config", sandbox_ / "new/Zeq.ini"});
+  EXPECT_EQ(done.code, 0) << done.err;
+  EXPECT_NE(test::ReadWholeFile(sandbox_ / "new/Zeq.ini").find("N4="), std::string::npos);
 }
 
 // The module keeps its engraver drivers by its own path (see

@@ -166,5 +166,51 @@ TEST_F(ToldOperationsTest, AConnectTellsTheLevelTheDeviceManagerWouldTell) {
   }
 }
 
+TEST_F(ToldOperationsTest, ADeleteAppliesTheDefaultRuleAndTellsTheSpoolerOnce) {
+  CountingNotices notices;
+  test::Installed<platform::SetSpoolerNotifier> installed(&notices);
+  const std::string aDefault = std::string("[Default]\r\nComputer=TESTPC\r\nQueue=A\r\n") + kTwo;
+  struct Case {
+    const char* name;
+    std::string start;
+    std::string queue;  // the device deleted
+    bool gone;          // another process deleted it after the list was read
+    bool madeDefault;
+    std::string defaultAfter;  // the default's queue afterwards, "" for none
+  };
+  const Case cases[] = {
+      {"a device that is not the default", aDefault, "B", false, false, "A"},
+      {"the default: the device in its place becomes the default", aDefault, "A", false, true, "B"},
+      {"no default before: the device in its place becomes it", kTwo, "B", false, true, "A"},
+      {"deleted meanwhile", aDefault, "B", true, false, "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.start, false);
+    notices.levels.clear();
+    DeviceRegistry registry(SpoolerFolder(), "Plot");
+    ASSERT_EQ(Load(registry), 2);
+    const DeviceEntry device = registry.Entries[c.queue == "A" ? 0 : 1];
+    ASSERT_EQ(device.Queue, c.queue);
+    if (c.gone) {
+      DeviceRegistry other(SpoolerFolder(), "Plot");
+      ASSERT_EQ(Load(other), 2);
+      ASSERT_TRUE(manager::DeleteDevice(other, device, nullptr).Ok());
+    }
+    const std::string before = SpoolerText();
+
+    const manager::Deleted deleted = manager::DeleteAndTell(registry, device, nullptr);
+
+    EXPECT_EQ(deleted.deleted, !c.gone);
+    EXPECT_EQ(deleted.result.outcome, c.gone ? Outcome::NoSuchDevice : Outcome::Done)
+        << manager::MessageOf(deleted.result);
+    EXPECT_EQ(deleted.madeDefault, c.madeDefault);
+    EXPECT_EQ(SpoolerText() != before, !c.gone);
+    EXPECT_EQ(ValueOf("Default", "Queue"), c.defaultAfter.empty() ? "(none)" : c.defaultAfter);
+    EXPECT_EQ(deleted.notice, c.gone ? 0 : kDevicesChanged);
+    EXPECT_EQ(notices.levels, c.gone ? std::vector<int>{} : std::vector<int>{kDevicesChanged});
+  }
+}
+
 }  // namespace
 }  // namespace outrig

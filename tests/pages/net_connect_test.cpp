@@ -73,7 +73,9 @@ class FakeNetwork final : public platform::NetworkEnumerator {
     }
     return platform::EnumStatus::Ok;
   }
+  void EndSearch() override { ++searchesEnded; }
   std::atomic<bool> hold{false}, waiting{false};
+  std::atomic<int> searchesEnded{0};
 };
 
 class NetConnectTest : public PagesTest {
@@ -310,14 +312,15 @@ TEST_F(NetConnectTest, FinishOnlyForAQueueOfAnotherComputer) {
 }
 
 TEST_F(NetConnectTest, EnterOnEntireNetworkWalksItOnceThenReadsAServer) {
-  Run([](ModalDriver& driver) {
+  Run([this](ModalDriver& driver) {
     driver.On<CPlotterWizard>(
         "walk",
-        [](CPlotterWizard* w) {
+        [this](CPlotterWizard* w) {
           QTreeWidgetItem* network = Find(w, "Entire Network");
           ASSERT_NE(network, nullptr);
           Select(w, network);
           Enter(w);
+          EXPECT_EQ(network_.searchesEnded, 1) << "the walk ends its search when it is over";
           ASSERT_EQ(network->childCount(), 2);
           EXPECT_EQ(network->child(0)->text(0), "PC7");
           EXPECT_EQ(network->child(1)->text(0), "PC8");
@@ -333,6 +336,7 @@ TEST_F(NetConnectTest, EnterOnEntireNetworkWalksItOnceThenReadsAServer) {
           Enter(w);
           EXPECT_EQ(Control<QLineEdit>(w, 1208)->text(), "Cutter") << "a queue only names itself";
           EXPECT_EQ(network->child(0)->child(0)->childCount(), 0);
+          EXPECT_EQ(network_.searchesEnded, 1) << "reading a server starts no search";
           w->reject();
         },
         {}, NetPage);
@@ -408,7 +412,8 @@ TEST_F(NetConnectTest, StopEndsAWalkThatWaitsOnTheNetwork) {
         {}, [this](CPlotterWizard*) { return network_.waiting.load(); });
     driver.On<CPlotterWizard>(
         "after the walk",
-        [](CPlotterWizard* w) {
+        [this](CPlotterWizard* w) {
+          EXPECT_EQ(network_.searchesEnded, 1) << "a stopped walk ends its search too";
           EXPECT_TRUE(Control<QPushButton>(w, 1209)->isEnabled());
           EXPECT_EQ(Find(w, "Entire Network")->childCount(), 0);
           w->reject();

@@ -20,9 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 #include <functional>
@@ -288,8 +290,24 @@ class EveryWindowTest : public UiTest {
         QTest::qWait(20);
         Look(w, name, language);
       }
-      static_cast<QDialog*>(w)->done(QDialog::Rejected);
+      // A name page the queue-folder rule refuses: its reason is in the
+      // window's language too.
+      w->MakePageActive(ui::kPageName);
+      const std::pair<int, QString> fields[] = {{1015, QStringLiteral("usr")}, {1019, QStringLiteral("/")}};
+      for (const auto& [id, value] : fields) {
+        auto* edit = Control<QLineEdit>(w, id);
+        edit->setText(value);
+        emit edit->textEdited(value);
+      }
+      QTimer::singleShot(0, w, [w] { w->button(QWizard::FinishButton)->click(); });
     });
+    driver.On<QMessageBox>("wizard: the queue folder refused", [&](QMessageBox* box) {
+      EXPECT_NE(box->text().indexOf(QStringLiteral("'/usr'")), -1) << box->text().toStdString();
+      Look(box, "name-refused", language);
+      box->accept();
+    });
+    driver.On<CPlotterWizard>("wizard, kept open by the refusal",
+                              [](CPlotterWizard* w) { static_cast<QDialog*>(w)->done(QDialog::Rejected); });
     driver.On<CTarnwickDlg>(
         "manager: Properties",
         [](CTarnwickDlg* d) {
@@ -322,7 +340,7 @@ TEST_F(EveryWindowTest, InEnglishAndGermanTheyFitHaveNamesAndSpeakTheLanguage) {
   Walk(QStringLiteral("en"));
   ui::UseLanguage(QLocale(QLocale::German, QLocale::Germany));
   Walk(QStringLiteral("de"));
-  EXPECT_EQ(english_.size(), 10);
+  EXPECT_EQ(english_.size(), 11);
 }
 
 }  // namespace
