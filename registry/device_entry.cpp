@@ -14,6 +14,11 @@ auto StoredFields(E& e) {
                   e.ModelPath, e.IsDefault, e.IsRemote);
 }
 
+// The same fields as rvalues, for an assignment that moves them.
+auto MovedStoredFields(DeviceEntry& e) {
+  return std::apply([](auto&... field) { return std::forward_as_tuple(std::move(field)...); }, StoredFields(e));
+}
+
 }  // namespace
 
 DeviceEntry::DeviceEntry(std::string type) : Type(std::move(type)) {}
@@ -44,6 +49,13 @@ DeviceEntry::DeviceEntry(const DeviceEntry& other) { StoredFields(*this) = Store
 
 DeviceEntry& DeviceEntry::operator=(const DeviceEntry& other) {
   if (this != &other) StoredFields(*this) = StoredFields(other);
+  return *this;
+}
+
+DeviceEntry::DeviceEntry(DeviceEntry&& other) noexcept { StoredFields(*this) = MovedStoredFields(other); }
+
+DeviceEntry& DeviceEntry::operator=(DeviceEntry&& other) noexcept {
+  if (this != &other) StoredFields(*this) = MovedStoredFields(other);
   return *this;
 }
 

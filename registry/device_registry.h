@@ -49,6 +49,10 @@ struct DeviceEntry {
   DeviceEntry(const DeviceEntry& other);
   // Assignment takes the stored fields only: the target keeps its server choice.
   DeviceEntry& operator=(const DeviceEntry& other);
+  // The same as the copies, taking the texts' storage instead of copying it:
+  // a list of thousands grows or is reordered without copying every text.
+  DeviceEntry(DeviceEntry&& other) noexcept;
+  DeviceEntry& operator=(DeviceEntry&& other) noexcept;
 
   // All eleven stored fields equal, texts compared exactly.
   bool operator==(const DeviceEntry& other) const;

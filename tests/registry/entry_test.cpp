@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "config/folders.h"
 #include "config/spooler_file.h"
 #include "registry/device_registry.h"
@@ -39,6 +43,44 @@ TEST(DeviceEntryTest, AssignmentKeepsTargetServerChoice) {
   EXPECT_EQ(target.UseLectraServer, 1);
   EXPECT_EQ(target.UseGerberServer, 0);
   EXPECT_EQ(target.CustomServer, "Keep.exe");
+}
+
+// A move is a copy that takes the texts' storage: the same fields come over
+// and the same server choice is dropped or kept, and a long text keeps its
+// buffer (a copy would make a new one).
+TEST(DeviceEntryTest, MovesAreCopiesThatTakeTheTextsStorage) {
+  const std::string longFolder = "/var/spool/outrig/queues/a-folder-name-longer-than-any-short-string";
+  DeviceEntry source = Loaded("Cutter1");
+  source.DBFolder = longFolder;
+  source.UseGerberServer = 1;
+  source.CustomServer = "Mine.exe";
+  const DeviceEntry expected(source);
+  const char* storage = source.DBFolder.data();
+
+  DeviceEntry moved(std::move(source));
+  EXPECT_EQ(moved, expected);
+  EXPECT_EQ(moved.DBFolder.data(), storage);
+  EXPECT_EQ(moved.UseGerberServer, 0);
+  EXPECT_EQ(moved.CustomServer, "");
+
+  DeviceEntry target("Plot");
+  target.UseLectraServer = 1;
+  target.CustomServer = "Keep.exe";
+  target = std::move(moved);
+  EXPECT_EQ(target, expected);
+  EXPECT_EQ(target.DBFolder.data(), storage);
+  EXPECT_EQ(target.UseLectraServer, 1);
+  EXPECT_EQ(target.CustomServer, "Keep.exe");
+
+  // A list that grows moves its entries instead of copying them.
+  std::vector<DeviceEntry> list;
+  list.reserve(1);
+  list.push_back(expected);
+  storage = list.back().DBFolder.data();
+  list.push_back(Loaded("Cutter2"));
+  ASSERT_EQ(list.size(), 2U);
+  EXPECT_EQ(list[0].DBFolder.data(), storage);
+  EXPECT_EQ(list[0], expected);
 }
 
 TEST(DeviceEntryTest, EqualityLooksAtEveryStoredFieldWithCase) {
