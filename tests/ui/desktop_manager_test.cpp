@@ -25,6 +25,7 @@
 #include <memory>
 #include <thread>
 
+#include "tests/support/installed.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/ui/process.h"
 #include "tests/support/qt/test_pages.h"
@@ -303,7 +304,7 @@ TEST_F(DesktopManagerTest, TheWindowOpensAtOnceAndOtherComputersAnswerBeside) {
              "[\\\\PC7\\Cutter7]\r\nType=Plot\r\nDBFolder=C:\\Q\\Cutter7\r\nDBFolderRemote=\\\\PC7\\Cutter7\r\n"
              "DriverName=Gerber\r\nMachineModel=Gerber\r\n");
   HeldComputers held(memory);
-  platform::SetRemoteFiles(&held);
+  const Installed<platform::SetRemoteFiles> installedHeld(&held);
   WriteSpoolerFile(
       "[Computers]\r\nTESTPC=Local\r\nPC6=\r\nPC7=\r\n"
       "[\\\\TESTPC]\r\nA=Plot\r\n[\\\\TESTPC\\A]\r\nType=Plot\r\nDBFolder=/q/A\r\n"
@@ -327,7 +328,6 @@ TEST_F(DesktopManagerTest, TheWindowOpensAtOnceAndOtherComputersAnswerBeside) {
     Click(d, 1);
   });
   Run(driver);
-  platform::SetRemoteFiles(&remote_);
 }
 
 }  // namespace
