@@ -302,6 +302,26 @@ TEST_F(TransferTest, TheImportAsksAboutAReadOnlyFileFirstAndTellsTheSpoolerWhatC
   }
 }
 
+// A document that cannot be imported is refused before a read-only file is
+// asked about: a yes would make the file writable for an import that writes
+// nothing.
+TEST_F(TransferTest, ABrokenDocumentIsRefusedBeforeAReadOnlyFileIsAskedAbout) {
+  namespace fs = std::filesystem;
+  const std::string start = "[Computers]\r\nTESTPC=Local\r\n";
+  WriteSpoolerFile(start);
+  fs::permissions(SpoolerFile(), fs::perms::owner_write, fs::perm_options::remove);
+  transfer::ImportOptions options;
+  options.spoolerFile = SpoolerFile();
+  test::ScriptedPrompter prompter;
+  prompter.Then(platform::Answer::Yes);
+  const manager::ImportOutcome r = manager::ImportDevices("{\"format\": 1", options, &prompter);
+  EXPECT_EQ(r.import.status, ImportStatus::BadDocument);
+  EXPECT_TRUE(prompter.asked().empty());
+  EXPECT_EQ(fs::status(SpoolerFile()).permissions() & fs::perms::owner_write, fs::perms::none) << "still read-only";
+  EXPECT_EQ(SpoolerText(), start);
+  fs::permissions(SpoolerFile(), fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST_F(TransferTest, DevicesAlreadyThereRefuseTheImportOrAreSkippedOrReplaced) {
   // The file already has Cutter, with a key the document does not carry.
   const std::string existing =
