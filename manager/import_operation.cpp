@@ -41,6 +41,16 @@ ImportOutcome ImportDevices(const std::string& document, const transfer::ImportO
   // A read-only file is asked about and refused as by every other
   // operation, before anything is written; a missing one is made below.
   if (!options.dryRun && existed) {
+    // What the file holds refuses the import, or leaves nothing to write,
+    // before the question that would make it writable; the plan is made
+    // again under the lock.
+    if (files.IsReadOnly(file)) {
+      if (transfer::ImportResult first = transfer::PlanImport(ProfileFile(file), checked, options);
+          first.status != transfer::ImportStatus::Imported || first.edits.empty()) {
+        result = std::move(first);
+        return outcome;
+      }
+    }
     const bool writable =
         prompter != nullptr ? outrig::CheckSpoolerFileWritable(file, prompter) : !files.IsReadOnly(file);
     if (!writable) {
