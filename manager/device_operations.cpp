@@ -157,8 +157,13 @@ std::string FileQueueFolderUser(const ProfileFile& file, const std::string& comp
                                 const std::string& folder) {
   const std::string listing = zeq::ComputerSection(computer);
   for (const std::string& queue : file.AllKeys(listing)) {
-    if (!EqualsNoCase(file.Read(listing, queue), kind)) continue;
-    if (IsSameQueueFolder(file.Read(zeq::DeviceSection(computer, queue), "DBFolder"), folder)) return queue;
+    // A device's kind is its section's Type; a listing line says it only
+    // when it is a kind word, not when it is "QUEUE on PORT" as this
+    // program's adds write it.
+    const std::string section = zeq::DeviceSection(computer, queue);
+    const std::string type = file.Read(section, "Type");
+    if (!EqualsNoCase(type.empty() ? file.Read(listing, queue) : type, kind)) continue;
+    if (IsSameQueueFolder(file.Read(section, "DBFolder"), folder)) return queue;
   }
   return {};
 }

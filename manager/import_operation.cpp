@@ -30,21 +30,33 @@ ImportOutcome ImportDevices(const std::string& document, const transfer::ImportO
   const std::string& file = options.spoolerFile;
   platform::FileSystem& files = platform::Files();
   const bool existed = files.Exists(file);
+  // A document that cannot be imported is refused first: no answer about
+  // the file is asked for, and nothing is made writable, for it.
+  const transfer::CheckedDocument checked = transfer::CheckDocument(document);
+  if (!checked.Ok()) {
+    result.problem = checked.problem;
+    result.phrase = checked.phrase;
+    return outcome;
+  }
   // A read-only file is asked about and refused as by every other
   // operation, before anything is written; a missing one is made below.
   if (!options.dryRun && existed) {
+    // What the file holds refuses the import, or leaves nothing to write,
+    // before the question that would make it writable; the plan is made
+    // again under the lock.
+    if (files.IsReadOnly(file)) {
+      if (transfer::ImportResult first = transfer::PlanImport(ProfileFile(file), checked, options);
+          first.status != transfer::ImportStatus::Imported || first.edits.empty()) {
+        result = std::move(first);
+        return outcome;
+      }
+    }
     const bool writable =
         prompter != nullptr ? outrig::CheckSpoolerFileWritable(file, prompter) : !files.IsReadOnly(file);
     if (!writable) {
       outcome.guard = {Outcome::NotWritable, file, {}};
       return outcome;
     }
-  }
-  const transfer::CheckedDocument checked = transfer::CheckDocument(document);
-  if (!checked.Ok()) {
-    result.problem = checked.problem;
-    result.phrase = checked.phrase;
-    return outcome;
   }
   if (!existed && !options.dryRun && file == LocalSpoolerFilePath()) {
     // A fresh machine: the file starts with the spooler's first settings.

@@ -24,6 +24,7 @@
 #include "platform/processes/command_runner.h"
 #include "registry/names.h"
 #include "tests/support/fake_runner.h"
+#include "tests/support/installed.h"
 #include "tests/support/registry_fixture.h"
 
 namespace outrig {
@@ -72,13 +73,9 @@ class CheckTest : public test::RegistryTest {
     for (const char* q : {"/Cutter", "/Laser"}) chmod((QueueRoot() + q).c_str(), 0700);
     std::filesystem::create_directories(SpoolerFolder() + "/CommDrivers");
     test::WriteWholeFile(SpoolerFolder() + "/CommDrivers/Gerber.cnf", "[Gerber\\Comm]\r\nLine=COM1:\r\n");
-    platform::SetRunner(&runner_);
     runner_.Shares("");
   }
-  ~CheckTest() override {
-    platform::SetRunner(nullptr);
-    chmod(SpoolerFolder().c_str(), 0755);
-  }
+  ~CheckTest() override { chmod(SpoolerFolder().c_str(), 0755); }
 
   std::string Fill(const std::string& text) const { return Replace(text, "@Q@", QueueRoot()); }
 
@@ -93,6 +90,7 @@ class CheckTest : public test::RegistryTest {
   }
 
   test::FakeRunner runner_;
+  const test::Installed<platform::SetRunner> installedRunner_{&runner_};
 };
 
 std::vector<std::string> Ids(const check::Report& report) {

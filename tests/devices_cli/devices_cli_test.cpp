@@ -224,10 +224,15 @@ TEST_F(DevicesCliTest, RemoveOfAReadOnlyFileNeedsConsent) {
 // A read-only file that stays so is refused before anything is written, in
 // the same words by every command that would change it.
 TEST_F(DevicesCliTest, EveryCommandRefusesAReadOnlyFileInTheSameWords) {
-  const Result exported = RunOn({"export", "--output", sandbox_ / "devices.json"});
-  ASSERT_EQ(exported.code, 0) << exported.err;
+  // A document the import takes (a device as an add makes it), so that the
+  // file is what it refuses.
   WriteWholeFile(File(), "[Computers]\r\nTESTPC=Local\r\n");
   const std::string empty = Text();
+  const Result added = RunOn({"add", "--protocol", "standard", "--port", "COM1:", "--name", "Exported",
+                              "--queue-folder", sandbox_ / "exported", "--yes"});
+  ASSERT_EQ(added.code, 0) << added.err;
+  const Result exported = RunOn({"export", "--output", sandbox_ / "devices.json"});
+  ASSERT_EQ(exported.code, 0) << exported.err;
   ASSERT_EQ(chmod(File().c_str(), 0444), 0);
   struct Case {
     const char* command;

@@ -85,7 +85,7 @@ TEST_F(AddConnectTest, RefusedAddWritesNothingAndTakesBackWhatWasMade) {
     MakeForNew();
     shares_.removed.clear();
     test::CountingFiles files;
-    platform::SetFiles(&files);
+    test::Installed<platform::SetFiles> installed(&files);
     if (c.meanwhile) c.meanwhile(registry, files);
     const std::string before = SpoolerText();
 
@@ -93,7 +93,7 @@ TEST_F(AddConnectTest, RefusedAddWritesNothingAndTakesBackWhatWasMade) {
     CommSettings settings;
     settings.Line = "COM1:";
     const manager::Result result = manager::AddLocalDevice(registry, entry, settings, &made_);
-    platform::SetFiles(nullptr);
+    installed.Restore();
 
     EXPECT_EQ(result.outcome, c.outcome) << c.name;
     EXPECT_EQ(manager::MessageOf(result), c.message) << c.name;
@@ -127,14 +127,14 @@ TEST_F(AddConnectTest, AddWritesDeviceSettingsAndShareMarkInOneReplace) {
   ASSERT_EQ(Load(registry), 1);
   MakeForNew();
   test::CountingFiles files;
-  platform::SetFiles(&files);
+  test::Installed<platform::SetFiles> installed(&files);
   DeviceEntry entry = NewLocal("New", QueueRoot() + "/New");
   CommSettings settings;
   settings.Line = "COM2:";
   settings.CDriver = "HPGL-LIN";
   settings.Baud = 19200;
   const manager::Result result = manager::AddLocalDevice(registry, entry, settings, &made_);
-  platform::SetFiles(nullptr);
+  installed.Restore();
 
   ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
   EXPECT_EQ(files.replaces, 1);
@@ -162,10 +162,10 @@ TEST_F(AddConnectTest, ConnectWritesDefinitionAndListingInOneReplace) {
   DeviceRegistry registry(SpoolerFolder(), "Plot");
   ASSERT_EQ(Load(registry), 1);
   test::CountingFiles files(platform::Files());
-  platform::SetFiles(&files);
+  test::Installed<platform::SetFiles> installed(&files);
   DeviceEntry entry("PC7", "Cutter", false, true, "Plot");
   const manager::Result result = manager::ConnectRemoteQueue(registry, entry);
-  platform::SetFiles(nullptr);
+  installed.Restore();
 
   ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
   EXPECT_EQ(files.replaces, 1);
@@ -201,10 +201,10 @@ TEST_F(AddConnectTest, FailedConnectWritesNothing) {
     const int count = registry.DeviceCount();
     test::CountingFiles files(platform::Files());
     if (c.refuseReplace) files.refuseReplace = platform::FileError::Io;
-    platform::SetFiles(&files);
+    test::Installed<platform::SetFiles> installed(&files);
     DeviceEntry entry(c.computer, c.queue, false, true, "Plot");
     const manager::Result result = manager::ConnectRemoteQueue(registry, entry);
-    platform::SetFiles(nullptr);
+    installed.Restore();
     EXPECT_EQ(result.outcome, c.outcome) << c.name;
     if (c.refuseReplace) {
       // The file layer's reason reaches the message.

@@ -12,6 +12,7 @@
 #include "registry/device_registry.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/counting_files.h"
+#include "tests/support/installed.h"
 
 namespace outrig {
 namespace {
@@ -42,9 +43,9 @@ TEST_F(BatchAddTest, EveryDeviceIsWrittenInOneReplace) {
   ASSERT_EQ(Load(registry), 1);
   std::vector<manager::NewLocalDevice> devices = Devices({"Plotter A", "Plotter B", "Engraver"});
   test::CountingFiles files;
-  platform::SetFiles(&files);
+  test::Installed<platform::SetFiles> counting(&files);
   const manager::Result result = manager::AddLocalDevices(registry, devices);
-  platform::SetFiles(nullptr);
+  counting.Restore();
 
   ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
   EXPECT_EQ(files.replaces, 1);
@@ -89,12 +90,12 @@ TEST_F(BatchAddTest, ARefusalWritesNoneOfTheBatch) {
     ASSERT_EQ(Load(registry), 1) << c.name;
     const int changeLevel = registry.GetChangeLevel();
     test::CountingFiles files;
-    platform::SetFiles(&files);
+    test::Installed<platform::SetFiles> counting(&files);
     if (c.meanwhile) c.meanwhile(files);
     const std::string before = SpoolerText();
     std::vector<manager::NewLocalDevice> devices = Devices(c.queues);
     const manager::Result result = manager::AddLocalDevices(registry, devices);
-    platform::SetFiles(nullptr);
+    counting.Restore();
 
     EXPECT_EQ(result.outcome, c.outcome) << c.name;
     EXPECT_EQ(result.subject, c.subject) << c.name;

@@ -12,6 +12,7 @@
 #include "manager/device_operations.h"
 #include "driver/comm_rules.h"
 #include "registry/device_registry.h"
+#include "tests/support/installed.h"
 #include "tests/support/run_program.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/counting_files.h"
@@ -83,10 +84,10 @@ TEST_F(ChangeTest, RefusedChangesLeaveFileAndList) {
       const std::string before = SpoolerText();
       test::CountingFiles files;
       files.refuseReplace = c.refuse;
-      platform::SetFiles(&files);
+      test::Installed<platform::SetFiles> installed(&files);
       DeviceEntry b = registry.Entries[1];
       const manager::Result result = op.run(registry, b);
-      platform::SetFiles(nullptr);
+      installed.Restore();
       EXPECT_EQ(result.outcome, c.outcome) << what;
       EXPECT_EQ(manager::MessageOf(result), c.message) << what;
       EXPECT_EQ(SpoolerText(), before) << what;
@@ -104,9 +105,9 @@ TEST_F(ChangeTest, DefaultAndLastQueueGoTogetherIntoTheFileWorkedOn) {
   DeviceRegistry registry(SpoolerFolder(), "Plot");
   ASSERT_EQ(Load(registry), 2);
   test::CountingFiles files;
-  platform::SetFiles(&files);
+  test::Installed<platform::SetFiles> installed(&files);
   const manager::Result result = manager::SetDefaultDevice(registry, DeviceEntry(registry.Entries[1]), true);
-  platform::SetFiles(nullptr);
+  installed.Restore();
   ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
   EXPECT_EQ(files.replaces, 1);
   EXPECT_EQ(ValueOf("Default", "Queue"), "B");
@@ -170,9 +171,9 @@ TEST_F(ChangeTest, SettingsAndServerInOneReplace) {
   edited.CDriver = "Gerber";
   edited.Baud = 19200;
   test::CountingFiles files;
-  platform::SetFiles(&files);
+  test::Installed<platform::SetFiles> installed(&files);
   const manager::Result result = manager::SaveDeviceSettings(registry, b, *current, edited, {});
-  platform::SetFiles(nullptr);
+  installed.Restore();
   ASSERT_TRUE(result.Ok()) << manager::MessageOf(result);
   EXPECT_EQ(files.replaces, 1);
   EXPECT_EQ(ValueOf("\\\\TESTPC\\B", "Server"), "Ferrow.exe");
@@ -183,9 +184,9 @@ TEST_F(ChangeTest, SettingsAndServerInOneReplace) {
 
   const std::string before = SpoolerText();
   test::CountingFiles again;
-  platform::SetFiles(&again);
+  test::Installed<platform::SetFiles> installedAgain(&again);
   const manager::Result unchanged = manager::SaveDeviceSettings(registry, b, *current, edited, {});
-  platform::SetFiles(nullptr);
+  installedAgain.Restore();
   EXPECT_TRUE(unchanged.Ok());
   EXPECT_EQ(again.replaces, 0) << "nothing to save, nothing written";
   EXPECT_EQ(SpoolerText(), before);

@@ -26,6 +26,7 @@
 #include "platform/ports/ports.h"
 #include "registry/device_registry.h"
 #include "tests/support/fake_ports.h"
+#include "tests/support/installed.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_folder.h"
 
@@ -58,10 +59,10 @@ TEST(DeviceTestParallel, APrinterPortTakesTheJob) {
   ASSERT_FALSE(pts.empty());
   std::filesystem::create_directories(ports.root() + "/sys/class/printer/lp0");
   std::filesystem::create_symlink(pts, ports.root() + "/dev/lp0");
-  platform::SetPortsRoot(ports.root());
+  test::Installed<platform::SetPortsRoot> installed(ports.root());
   CommSettings s = Serial("LPT1:");
   const manager::TestResult r = manager::TestDevice(Plotter(), s, {});
-  platform::SetPortsRoot("");
+  installed.Restore();
   EXPECT_EQ(r.outcome, TestOutcome::Sent) << manager::EnglishText(r.note);
   EXPECT_EQ(ports.Arrived("lpfake"), "IN;");
 }
@@ -104,9 +105,8 @@ class RecordingLinks final : public platform::DeviceLinks {
 
 class PortsTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::SetPortsRoot(ports_.root()); }
-  void TearDown() override { platform::SetPortsRoot(""); }
   FakePorts ports_;
+  test::Installed<platform::SetPortsRoot> portsRoot_{ports_.root()};
   TempFolder config_;
   ScopedEnv configHome_{"XDG_CONFIG_HOME", config_.path()};
 };
@@ -162,9 +162,9 @@ TEST_F(PortsTest, SerialSettingsReachTheLineAndTheResetArrives) {
     const Case& c = lines[i];
     const CommSettings s = SettingsOf(c);
     RecordingLinks links;
-    platform::SetDeviceLinks(&links);
+    test::Installed<platform::SetDeviceLinks> installed(&links);
     const manager::TestResult r = manager::TestDevice(Plotter(), s, {});
-    platform::SetDeviceLinks(nullptr);
+    installed.Restore();
     EXPECT_EQ(r.outcome, TestOutcome::Sent) << "line " << i;
     EXPECT_EQ(links.sent, "IN;") << "line " << i;
     EXPECT_EQ(links.lastLine.baud, c.baud) << "line " << i;
@@ -314,7 +314,7 @@ TEST_F(PortsTest, CtsOffWithTheHardwareHandshakeIsNotReadyAndNothingIsSent) {
   ASSERT_FALSE(ports_.Plug("ttyS0").empty());
   RecordingLinks links;
   links.cts = platform::Signal::Off;
-  platform::SetDeviceLinks(&links);
+  test::Installed<platform::SetDeviceLinks> installed(&links);
   CommSettings s = Serial("COM1:");
   s.CtsRts = true;
   manager::TestResult r = manager::TestDevice(Plotter(), s, {});
@@ -326,7 +326,7 @@ TEST_F(PortsTest, CtsOffWithTheHardwareHandshakeIsNotReadyAndNothingIsSent) {
   // Without the handshake CTS means nothing to the line.
   s.CtsRts = false;
   r = manager::TestDevice(Plotter(), s, {});
-  platform::SetDeviceLinks(nullptr);
+  installed.Restore();
   EXPECT_EQ(r.outcome, TestOutcome::Sent);
   EXPECT_EQ(links.sent, "IN;");
 }

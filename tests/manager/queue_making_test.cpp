@@ -292,10 +292,17 @@ TEST_F(PlannedAddTest, AQueueFolderTakenMeanwhileIsRefusedUnderTheLock) {
   };
   const Case cases[] = {
       {"a device of the file has it", other, true},
+      // outrig's own adds list a device by its queue and port, not by its kind
+      {"listed as its queue on its port",
+       std::string(kBase) + "Other=Other on COM1:\r\n[\\\\TESTPC\\Other]\r\nType=Plot\r\nDBFolder=" + folder + "\r\n",
+       true},
       {"with a '/' after it",
        other.substr(0, other.find("\r\nDriverName")) + "/" + other.substr(other.find("\r\nDriverName")), true},
       {"a device of another kind",
        std::string(kBase) + "Other=Print\r\n[\\\\TESTPC\\Other]\r\nDBFolder=" + folder + "\r\n", false},
+      {"a device of another kind, listed as its queue on its port",
+       std::string(kBase) + "Other=Other on LPT1:\r\n[\\\\TESTPC\\Other]\r\nType=Print\r\nDBFolder=" + folder + "\r\n",
+       false},
       {"a leftover section without a listing",
        std::string(kBase) + "[\\\\TESTPC\\Other]\r\nDBFolder=" + folder + "\r\n", false},
   };

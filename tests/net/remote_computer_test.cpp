@@ -5,6 +5,7 @@
 
 #include "net/remote_computer.h"
 #include "registry/device_registry.h"
+#include "tests/support/installed.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_folder.h"
@@ -154,7 +155,7 @@ TEST_F(RemoteComputerTest, AFailedConnectionSaysWhyAndWhatToDo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.error));
     RefusingFiles files(c.error);
-    platform::SetRemoteFiles(&files);
+    const test::Installed<platform::SetRemoteFiles> refusing(&files);
     std::vector<QueueItem> items(1);
     items[0].text = "stale";
     EXPECT_EQ(ReadSharedQueues("Plot", "\\\\PC8", items), c.outcome);
@@ -170,7 +171,6 @@ TEST_F(RemoteComputerTest, AFailedConnectionSaysWhyAndWhatToDo) {
       EXPECT_NE(text.find(c.hint), std::string::npos) << text;
       EXPECT_EQ(owner.asked()[0].icon, platform::Icon::Warning);
     }
-    platform::SetRemoteFiles(&remote_);
   }
 }
 

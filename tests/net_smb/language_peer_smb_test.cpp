@@ -56,7 +56,7 @@ class LanguagePeerTest : public test::SmbTest {
   void SetUp() override {
     test::SmbTest::SetUp();
     if (IsSkipped()) return;
-    platform::InstallSmbFiles();
+    UseSmbFiles();
     base_ = sandbox().root() + "/language-share";
     for (const char* name : {"LC_ALL", "LC_CTYPE", "OUTRIG_CODEPAGE"}) {
       env_.push_back(std::make_unique<test::ScopedEnv>(name, std::nullopt));
@@ -67,7 +67,6 @@ class LanguagePeerTest : public test::SmbTest {
       for (const Language& l : kLanguages) platform::ProcessRunner().Run(usershare::DeleteCommand(l.queue), 10s);
       sandbox().RemoveZeqFile("Zeq.ini");
       std::filesystem::remove_all(base_);
-      platform::SetRemoteFiles(nullptr);
     }
     env_.clear();
     text::UseCodePageOfEnvironment();

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "tests/support/installed.h"
 #include "tests/support/run_program.h"
 #include "platform/machine/program_path.h"
 #include "tests/support/qt/pages_fixture.h"
@@ -329,7 +330,7 @@ TEST_F(AddFlowTest, LanPrinterThroughTheWizardAndTheCommandLine) {
 
 TEST_F(AddFlowTest, NestingJobThroughTheWizardAndTheCommandLine) {
   // The dialogs run inside the outrig program: its name is the device's server.
-  platform::SetRunningProgramPath(OUTRIG_PROGRAM);
+  Installed<platform::SetRunningProgramPath> program(OUTRIG_PROGRAM);
   const std::string in = sandbox_ / "jobs/in";
   const std::string out = sandbox_ / "jobs/out";
   chosenFolder = out;
@@ -360,7 +361,7 @@ TEST_F(AddFlowTest, NestingJobThroughTheWizardAndTheCommandLine) {
         {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageNesting) && CanPress(w, QWizard::NextButton); });
     NamePage(driver, "Nest");
   });
-  platform::SetRunningProgramPath("");
+  program.Restore();
   ASSERT_EQ(chooserTitles, std::vector<std::string>{"Select Output Folder"});
   const std::string text = SpoolerText();
   EXPECT_NE(text.find("Server=outrig\r\nLine=TESTPC\r\nCDriver=HPGL-LIN\r\nOUTPUT=" + in + "/\r\nNESTINGOUTPUT=" + out +

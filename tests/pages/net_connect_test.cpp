@@ -11,6 +11,7 @@
 
 #include "platform/files/file_system.h"
 #include "platform/network/network_enumerator.h"
+#include "tests/support/installed.h"
 #include "tests/support/qt/pages_fixture.h"
 #include "ui/CNetConnect.h"
 
@@ -80,14 +81,8 @@ class FakeNetwork final : public platform::NetworkEnumerator {
 class NetConnectTest : public PagesTest {
  protected:
   NetConnectTest() {
-    platform::SetRemoteFiles(&remote_);
-    platform::SetNetwork(&network_);
     remote_.Put("\\\\PC7\\ZEQ\\Zeq.ini", kPc7);
     remote_.Put("\\\\TESTPC\\ZEQ\\Zeq.ini", kTestPc);
-  }
-  ~NetConnectTest() override {
-    platform::SetNetwork(nullptr);
-    platform::SetRemoteFiles(nullptr);
   }
   static QTreeWidget* Tree(QWidget* w) { return Control<QTreeWidget>(w, 1125); }
   static QTreeWidgetItem* Find(QWidget* w, const QString& text) {
@@ -123,6 +118,8 @@ class NetConnectTest : public PagesTest {
 
   MemoryRemoteFiles remote_;
   FakeNetwork network_;
+  const Installed<platform::SetRemoteFiles> installedRemote_{&remote_};
+  const Installed<platform::SetNetwork> installedNetwork_{&network_};
 };
 
 bool NetPage(CPlotterWizard* w) { return OnPage(w, ui::kPageNetConnect); }
@@ -371,7 +368,7 @@ TEST_F(NetConnectTest, AWalkSaysWhatItFoundAndStopIsOnlyOnWhileItRuns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::SetNetwork(c.network);
+    const Installed<platform::SetNetwork> walked(c.network);
     Run([&c](ModalDriver& driver) {
       driver.On<CPlotterWizard>(
           "walk",
@@ -390,7 +387,6 @@ TEST_F(NetConnectTest, AWalkSaysWhatItFoundAndStopIsOnlyOnWhileItRuns) {
           {}, NetPage);
     });
   }
-  platform::SetNetwork(&network_);
 }
 
 TEST_F(NetConnectTest, StopEndsAWalkThatWaitsOnTheNetwork) {

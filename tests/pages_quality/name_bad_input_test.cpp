@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "platform/files/local_file_system.h"
+#include "tests/support/installed.h"
 #include "tests/support/run_program.h"
 #include "tests/support/qt/pages_fixture.h"
 
@@ -64,10 +65,7 @@ class ScopedMount {
 // `under` can be made only `room` more times (0: a read-only folder).
 class RefusingFolders final : public platform::FileSystem {
  public:
-  RefusingFolders(std::string under, int room) : under_(std::move(under) + "/"), room_(room) {
-    platform::SetFiles(this);
-  }
-  ~RefusingFolders() override { platform::SetFiles(nullptr); }
+  RefusingFolders(std::string under, int room) : under_(std::move(under) + "/"), room_(room) {}
   RefusingFolders(const RefusingFolders&) = delete;
   RefusingFolders& operator=(const RefusingFolders&) = delete;
 
@@ -101,6 +99,7 @@ class RefusingFolders final : public platform::FileSystem {
   platform::LocalFileSystem own_;
   std::string under_;
   int room_;
+  const test::Installed<platform::SetFiles> installed_{this};
 };
 
 // A real mount where the process may make one, else the same refusal

@@ -14,6 +14,7 @@
 #include "platform/files/file_system.h"
 #include "platform/network/network_cancel.h"
 #include "platform/network/network_enumerator.h"
+#include "tests/support/installed.h"
 #include "tests/support/qt/pages_fixture.h"
 #include "tests/support/registry_fixture.h"
 #include "ui/CNetConnect.h"
@@ -39,14 +40,6 @@ class SilentNetwork final : public platform::NetworkEnumerator {
 
 class NetQualityTest : public PagesTest {
  protected:
-  NetQualityTest() {
-    platform::SetRemoteFiles(&remote_);
-    platform::SetNetwork(&network_);
-  }
-  ~NetQualityTest() override {
-    platform::SetNetwork(nullptr);
-    platform::SetRemoteFiles(nullptr);
-  }
   static QTreeWidget* Tree(QWidget* w) { return Control<QTreeWidget>(w, 1125); }
   static ui::CNetConnect* Page(CPlotterWizard* w) { return qobject_cast<ui::CNetConnect*>(w->currentPage()); }
 
@@ -66,6 +59,8 @@ class NetQualityTest : public PagesTest {
 
   MemoryRemoteFiles remote_;
   SilentNetwork network_;
+  const Installed<platform::SetRemoteFiles> installedRemote_{&remote_};
+  const Installed<platform::SetNetwork> installedNetwork_{&network_};
 };
 
 TEST_F(NetQualityTest, TheWindowWorksWhileTheNetworkNeverAnswersAndStopEndsTheWalk) {
@@ -148,7 +143,7 @@ class SilentComputer final : public platform::ReadOnlyFileSystem {
 
 TEST_F(NetQualityTest, ConnectingRunsBesideTheWindowAndStopOrCancelEndsIt) {
   SilentComputer silent;
-  platform::SetRemoteFiles(&silent);
+  const Installed<platform::SetRemoteFiles> installedSilent(&silent);
   struct Case {
     const char* name;
     bool cancel;  // Cancel instead of Stop
@@ -218,7 +213,6 @@ TEST_F(NetQualityTest, ConnectingRunsBesideTheWindowAndStopOrCancelEndsIt) {
     RecordProperty(std::string("stop_ms_") + c.name, std::to_string(stopMs));
     std::cout << c.name << " ended the wait in " << stopMs << " ms\n";
   }
-  platform::SetRemoteFiles(&remote_);
 }
 
 TEST_F(NetQualityTest, AComputerWithHundredsOfQueuesIsListedWhole) {

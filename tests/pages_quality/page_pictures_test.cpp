@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "platform/files/file_system.h"
+#include "tests/support/installed.h"
 #include "tests/support/qt/pages_fixture.h"
 #include "tests/pages_quality/page_checks.h"
 #include "tests/support/registry_fixture.h"
@@ -56,9 +57,6 @@ std::string LocalFile(const std::string& kind) {
 
 class PagePicturesTest : public PagesTest {
  protected:
-  PagePicturesTest() { platform::SetRemoteFiles(&remote_); }
-  ~PagePicturesTest() override { platform::SetRemoteFiles(nullptr); }
-
   // Saves the sheet as it is shown and checks its current page.
   void Picture(CPlotterWizard* w, const std::string& name) {
     SCOPED_TRACE(name);
@@ -90,6 +88,7 @@ class PagePicturesTest : public PagesTest {
   }
 
   MemoryRemoteFiles remote_;
+  const Installed<platform::SetRemoteFiles> installedRemote_{&remote_};
   int pictures = 0;
 };
 

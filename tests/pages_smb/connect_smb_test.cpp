@@ -49,10 +49,9 @@ class ConnectSmbTest : public SmbTest {
     machine_ = std::make_unique<ProfileSandbox>("TESTPC");
     sandbox().InstallCredentials(std::getenv("XDG_CONFIG_HOME"));
     sandbox().PutZeqFile("Zeq.ini", kPc7);
-    platform::InstallSmbFiles();
+    UseSmbFiles();
   }
   void TearDown() override {
-    platform::SetRemoteFiles(nullptr);
     if (SmbSandbox::Get()) SmbSandbox::Get()->RemoveZeqFile("Zeq.ini");
     machine_.reset();
     SmbTest::TearDown();

@@ -40,7 +40,7 @@ class ShareThroughPagesSmbTest : public SmbTest {
     if (IsSkipped()) return;
     machine_ = std::make_unique<ProfileSandbox>(std::string(kReachablePc));
     sandbox().InstallCredentials(std::getenv("XDG_CONFIG_HOME"));
-    platform::InstallSmbFiles();
+    UseSmbFiles();
     ResetSharingUnavailableNotice();
     // smbd works as the share account, which must reach the queue folder.
     base_ = sandbox().root() + "/pages-share";
@@ -59,7 +59,6 @@ class ShareThroughPagesSmbTest : public SmbTest {
     platform::ProcessRunner().Run(usershare::DeleteCommand("NetPlot"), 10s);
     platform::ProcessRunner().Run(usershare::DeleteCommand("Caf\xC3\xA9"), 10s);
     if (!base_.empty()) std::filesystem::remove_all(base_);
-    platform::SetRemoteFiles(nullptr);
     portsEnv_.reset();
     ports_.reset();
     machine_.reset();

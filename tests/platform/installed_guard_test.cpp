@@ -48,7 +48,7 @@ void FailAfterTheInstaller() {
 }
 
 void FailWhilePortsRootInstalled() {
-  const test::Installed<SetPortsRoot> installed(std::string("/nonexistent/fake-ports"));
+  const test::Installed<SetPortsRoot> installed("/nonexistent/fake-ports");
   ASSERT_EQ(PortsRoot(), "/nonexistent/fake-ports");
   FAIL() << "left while the fake ports tree is installed";
 }

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <optional>
 
 #include "config/profile.h"
 #include "config/spooler_file.h"
@@ -31,11 +30,10 @@ class RemoteLoadTest : public test::SmbTest {
     name_ = std::make_unique<test::ScopedEnv>("OUTRIG_COMPUTER_NAME", "TESTPC");
     // The local spooler configuration file lives under the public folder.
     std::filesystem::create_directories(home() / "Public");
-    smbFiles_.emplace(test::Installer{platform::InstallSmbFiles});
+    UseSmbFiles();
     sandbox().PutZeqFile("Zeq.ini", kPc7File);
   }
   void TearDown() override {
-    smbFiles_.reset();
     name_.reset();
     test::SmbTest::TearDown();
   }
@@ -43,7 +41,6 @@ class RemoteLoadTest : public test::SmbTest {
 
   test::TempFolder spool_;
   std::unique_ptr<test::ScopedEnv> name_;
-  std::optional<test::Installed<platform::SetRemoteFiles>> smbFiles_;
 };
 
 TEST_F(RemoteLoadTest, DevicesOfReachableComputersLoadAndTheOthersAreListed) {

@@ -4,20 +4,17 @@
 
 #include <string>
 
+#include "tests/support/installed.h"
+
 namespace outrig {
 namespace {
 
 // Stands in for a language: every text it is asked for comes back marked.
 std::string Marked(const char* text) { return std::string("<") + text + ">"; }
 
-struct TranslatorScope {
-  explicit TranslatorScope(TextTranslator t) { SetTextTranslator(t); }
-  ~TranslatorScope() { SetTextTranslator(nullptr); }
-};
-
 TEST(StringTable, ShownTextsFollowTheTranslatorStoredOnesNever) {
   EXPECT_EQ(ShownText(107), "Error") << "no translator: the table's own text";
-  TranslatorScope scope(&Marked);
+  const test::Installed<SetTextTranslator> scope(&Marked);
   struct Case {
     int id;
     const char* shown;

@@ -11,6 +11,7 @@
 #include "platform/smb/smb_file_system.h"
 #include "registry/device_registry.h"
 #include "tests/support/counting_files.h"
+#include "tests/support/installed.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/smb_fixture.h"
 
@@ -37,10 +38,9 @@ class ProfileRegistrySmbTest : public SmbTest {
     if (IsSkipped()) return;
     profile_ = std::make_unique<ProfileSandbox>("TESTPC");
     sandbox().InstallCredentials(profile_->Home() + "/.config");
-    platform::InstallSmbFiles();
+    UseSmbFiles();
   }
   void TearDown() override {
-    platform::SetRemoteFiles(nullptr);
     profile_.reset();
     if (SmbSandbox::Get()) SmbSandbox::Get()->RemoveZeqFile("Zeq.ini");
     SmbTest::TearDown();
@@ -78,7 +78,7 @@ TEST_F(ProfileRegistrySmbTest, AnUnchangedRemoteFileIsNotReadAgain) {
   const std::string local = sandbox().ZeqFolder() + "/Zeq.ini";
   std::filesystem::last_write_time(local, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   CountingFiles counting(platform::SmbFiles());
-  platform::SetRemoteFiles(&counting);
+  const Installed<platform::SetRemoteFiles> installedCounting(&counting);
   int readsOfFirstRound = 0;
   for (int round = 0; round < 2; ++round) {
     SelectSecondProfile(std::string("\\\\PC7\\ZEQ\\Zeq.ini"));
@@ -91,7 +91,6 @@ TEST_F(ProfileRegistrySmbTest, AnUnchangedRemoteFileIsNotReadAgain) {
   }
   EXPECT_GE(readsOfFirstRound, 1);
   EXPECT_EQ(counting.reads, readsOfFirstRound) << "later rounds read the unchanged file again";
-  platform::SetRemoteFiles(nullptr);
 }
 
 TEST_F(ProfileRegistrySmbTest, AMissingShareReadsAsEmpty) {

@@ -37,10 +37,9 @@ class RemoteFilesTest : public SmbTest {
   void SetUp() override {
     SmbTest::SetUp();
     if (IsSkipped()) return;
-    platform::InstallSmbFiles();
+    UseSmbFiles();
   }
   void TearDown() override {
-    platform::SetRemoteFiles(nullptr);
     if (SmbSandbox::Get()) SmbSandbox::Get()->RemoveZeqFile("Zeq.ini");
     SmbTest::TearDown();
   }

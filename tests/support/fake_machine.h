@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/machine/machine.h"
+#include "tests/support/installed.h"
 
 namespace outrig::test {
 
@@ -26,12 +27,9 @@ class FakeMachine final : public platform::Machine {
   std::string ComputerName() override { return computerName; }
   std::string ModuleFilePath() override { return modulePath; }
 
-  class Scope {
+  class Scope : public Installed<platform::SetMachine> {
    public:
-    explicit Scope(FakeMachine& machine) { platform::SetMachine(&machine); }
-    ~Scope() { platform::SetMachine(nullptr); }
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
+    explicit Scope(FakeMachine& machine) : Installed(&machine) {}
   };
 };
 

@@ -16,6 +16,7 @@
 #include "config/ini/ini_engine.h"
 #include "config/profile.h"
 #include "platform/files/file_system.h"
+#include "tests/support/installed.h"
 #include "tests/support/profile_sandbox.h"
 
 namespace outrig::test {
@@ -129,11 +130,7 @@ inline bool HasSection(const std::string& file, const std::string& section) {
 
 class RegistryTest : public ::testing::Test {
  protected:
-  RegistryTest() : sandbox_("TESTPC") {
-    std::filesystem::create_directories(SpoolerFolder());
-    platform::SetRemoteFiles(&remote_);
-  }
-  ~RegistryTest() override { platform::SetRemoteFiles(nullptr); }
+  RegistryTest() : sandbox_("TESTPC") { std::filesystem::create_directories(SpoolerFolder()); }
 
   // The folder of the spooler configuration file under test.
   std::string SpoolerFolder() const { return sandbox_ / "spool"; }
@@ -148,6 +145,7 @@ class RegistryTest : public ::testing::Test {
 
   ProfileSandbox sandbox_;
   MemoryRemoteFiles remote_;
+  const Installed<platform::SetRemoteFiles> installedRemote_{&remote_};
 };
 
 }  // namespace outrig::test

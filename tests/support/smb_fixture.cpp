@@ -1,3 +1,4 @@
+#include "tests/support/installed.h"
 #include "tests/support/smb_fixture.h"
 
 #include <sys/stat.h>
@@ -75,14 +76,14 @@ void SmbTest::SetUp() {
 void SmbTest::BecomeComputer(const std::string& computerName) {
   machine_.computerName = computerName;
   machineScope_ = std::make_unique<FakeMachine::Scope>(machine_);
-  platform::InstallSmbFiles();
+  UseSmbFiles();
 }
 
+void SmbTest::UseSmbFiles() { smbFiles_.emplace(Installer{platform::InstallSmbFiles}); }
+
 void SmbTest::TearDown() {
-  if (machineScope_) {
-    machineScope_.reset();
-    platform::SetRemoteFiles(nullptr);
-  }
+  machineScope_.reset();
+  smbFiles_.reset();
   while (!env_.empty()) env_.pop_back();  // restore in reverse order
   home_.reset();
 }

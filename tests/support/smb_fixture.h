@@ -13,10 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/files/file_system.h"
 #include "tests/support/fake_machine.h"
+#include "tests/support/installed.h"
 #include "tests/support/temp_folder.h"
 
 namespace outrig::test {
@@ -68,11 +71,15 @@ class SmbTest : public ::testing::Test {
   // For the rest of the test this computer is `computerName` and network
   // paths are read over SMB; TearDown undoes both.
   void BecomeComputer(const std::string& computerName);
+  // For the rest of the test network paths are read over SMB; TearDown
+  // takes the reader out again.
+  void UseSmbFiles();
   FakeMachine& machine() { return machine_; }
 
  private:
   FakeMachine machine_;
   std::unique_ptr<FakeMachine::Scope> machineScope_;
+  std::optional<Installed<platform::SetRemoteFiles>> smbFiles_;
   const SmbSandbox* sandbox_ = nullptr;
   std::unique_ptr<TempFolder> home_;
   std::vector<std::unique_ptr<ScopedEnv>> env_;

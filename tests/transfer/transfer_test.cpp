@@ -302,6 +302,46 @@ TEST_F(TransferTest, TheImportAsksAboutAReadOnlyFileFirstAndTellsTheSpoolerWhatC
   }
 }
 
+// An import that the document or the file refuses, or that has nothing to
+// write, ends before a read-only file is asked about: a yes would make the
+// file writable for an import that writes nothing.
+TEST_F(TransferTest, ARefusedImportIsRefusedBeforeAReadOnlyFileIsAskedAbout) {
+  namespace fs = std::filesystem;
+  const std::string plain = "[Computers]\r\nTESTPC=Local\r\n";
+  const std::string withCutter = plain +
+                                 "[\\\\TESTPC]\r\nCutter=Plot\r\n[\\\\TESTPC\\Cutter]\r\nType=Plot\r\n"
+                                 "DBFolder=/old\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\nServer=Ferrow.exe\r\n";
+  struct Case {
+    const char* name;
+    std::string document;
+    std::string file;
+    Existing existing;
+    ImportStatus status;
+  };
+  const Case cases[] = {
+      {"a broken document", "{\"format\": 1", plain, Existing::Refuse, ImportStatus::BadDocument},
+      {"a device the file already has", GoodDocument().dump(), withCutter, Existing::Refuse, ImportStatus::Conflict},
+      {"nothing left to write: the device is skipped", GoodDocument().dump(), withCutter, Existing::Skip,
+       ImportStatus::Imported},
+  };
+  transfer::ImportOptions options;
+  options.spoolerFile = SpoolerFile();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    options.existing = c.existing;
+    WriteSpoolerFile(c.file);
+    fs::permissions(SpoolerFile(), fs::perms::owner_write, fs::perm_options::remove);
+    test::ScriptedPrompter prompter;
+    prompter.Then(platform::Answer::Yes);
+    const manager::ImportOutcome r = manager::ImportDevices(c.document, options, &prompter);
+    EXPECT_EQ(r.import.status, c.status);
+    EXPECT_TRUE(prompter.asked().empty());
+    EXPECT_EQ(fs::status(SpoolerFile()).permissions() & fs::perms::owner_write, fs::perms::none) << "still read-only";
+    EXPECT_EQ(SpoolerText(), c.file);
+    fs::permissions(SpoolerFile(), fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
 TEST_F(TransferTest, DevicesAlreadyThereRefuseTheImportOrAreSkippedOrReplaced) {
   // The file already has Cutter, with a key the document does not carry.
   const std::string existing =

@@ -17,6 +17,7 @@
 
 #include "platform/ports/ports.h"
 #include "tests/support/fake_ports.h"
+#include "tests/support/installed.h"
 #include "tests/support/qt/modal_driver.h"
 #include "tests/support/qt/ui_fixture.h"
 #include "ui/CDeviceTestDlg.h"
@@ -39,12 +40,9 @@ QString ResultText(QWidget* dialog) { return dialog->findChild<QLabel*>("testRes
 
 class DeviceTestDialogTest : public UiTest {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(ports_.Plug("ttyS0").empty());
-    platform::SetPortsRoot(ports_.root());
-  }
-  void TearDown() override { platform::SetPortsRoot(""); }
+  void SetUp() override { ASSERT_FALSE(ports_.Plug("ttyS0").empty()); }
   FakePorts ports_;
+  const Installed<platform::SetPortsRoot> installedPorts_{ports_.root()};
 };
 
 TEST_F(DeviceTestDialogTest, TheManagersTestButtonTestsTheSelectedDevice) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/ui/process.h"
+#include "tests/support/installed.h"
 #include "tests/support/qt/ui_fixture.h"
 #include "ui/CPlotterWizard.h"
 #include "ui/CTarnwickDlg.h"
@@ -31,12 +32,6 @@ class HostResources final : public ui::ResourceSet {
 
  private:
   bool withLayouts_;
-};
-
-class ScopedResources {
- public:
-  explicit ScopedResources(const ui::ResourceSet* set) { ui::SetCurrentResources(set); }
-  ~ScopedResources() { ui::SetCurrentResources(nullptr); }
 };
 
 class ModuleTest : public UiTest {
@@ -90,13 +85,13 @@ TEST_F(ModuleTest, AQtHostKeepsItsApplicationAndGetsTheDialogResults) {
 
 TEST_F(ModuleTest, TheThreeDeviceManagerCallsUseTheHostsResources) {
   const HostResources noLayouts(false);
-  ScopedResources scope(&noLayouts);
+  test::Installed<ui::SetCurrentResources> scope(&noLayouts);
   EXPECT_EQ(MyFunc(), ui::kResultNoDialog);
   EXPECT_EQ(CallDeviceProperties(7, "x", 9), ui::kResultNoDialog);
   EXPECT_EQ(DoDevicePropertiesDlg(nullptr, "y", 0), ui::kResultNoDialog);
 
   const HostResources withLayouts(true);
-  ui::SetCurrentResources(&withLayouts);
+  scope.Swap(&withLayouts);
   QString listLabel;
   ModalDriver driver;
   driver.On<CTarnwickDlg>("manager", [&](CTarnwickDlg* d) {
@@ -139,7 +134,7 @@ TEST_F(ModuleTest, ANameTheFilesCannotHoldIsToldBeforeAnyWindow) {
 
 TEST_F(ModuleTest, TheCallWizardFunctionsMakeTheModulesResourcesCurrentAndPutTheHostsBack) {
   const HostResources host(false);
-  ScopedResources scope(&host);
+  const test::Installed<ui::SetCurrentResources> scope(&host);
   bool moduleCurrentInManager = false, moduleCurrentInSheet = false;
   QString listLabel;
   ModalDriver driver;

@@ -5,6 +5,7 @@
 #include "platform/ports/ports.h"
 #include "platform/machine/program_path.h"
 #include "tests/wizard/fake_sheet.h"
+#include "tests/support/installed.h"
 
 namespace outrig::test {
 namespace {
@@ -296,7 +297,7 @@ TEST(CommPage, NextStoresThePageValuesOverTheModelDefaults) {
 
 TEST(CommPage, NestingJobNextStoresTheComputerAndLeadsToTheNestingPage) {
   FixedMachine machine("ABCDEFGHIJKLMNOPQ", "/opt/suite/lib/liboutrig.so");
-  platform::SetRunningProgramPath("/opt/suite/bin/Host.exe");
+  const Installed<platform::SetRunningProgramPath> host("/opt/suite/bin/Host.exe");
   AddPage p;
   p.page.controls.nesting = true;
   p.page.ApplyNestingRule();
@@ -304,7 +305,6 @@ TEST(CommPage, NestingJobNextStoresTheComputerAndLeadsToTheNestingPage) {
   EXPECT_EQ(p.sheet.settings->Line, "ABCDEFGHIJKLMNO");
   EXPECT_EQ(p.sheet.entry->UseCustomServer, 1);
   EXPECT_EQ(p.sheet.entry->CustomServer, "Host.exe") << "the program, not the library";
-  platform::SetRunningProgramPath("");
 }
 
 TEST(CommPage, GenericDriverNextLeavesTheRecordButForItsLine) {

@@ -13,6 +13,7 @@
 #include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "registry/names.h"
+#include "tests/support/installed.h"
 #include "tests/support/scripted_prompter.h"
 #include "wizard/comm_page_state.h"
 #include "wizard/queue_plan.h"
@@ -82,10 +83,7 @@ class FakeSheet : public wizard::SheetServices {
 // A machine with a fixed name and program, installed for a test's duration.
 class FixedMachine final : public platform::Machine {
  public:
-  FixedMachine(std::string name, std::string program) : name_(std::move(name)), program_(std::move(program)) {
-    platform::SetMachine(this);
-  }
-  ~FixedMachine() override { platform::SetMachine(nullptr); }
+  FixedMachine(std::string name, std::string program) : name_(std::move(name)), program_(std::move(program)) {}
   std::optional<std::string> Folder(platform::KnownFolder) override { return std::nullopt; }
   std::optional<std::string> PrivateSettingFile() override { return std::nullopt; }
   std::string ComputerName() override { return name_; }
@@ -93,13 +91,12 @@ class FixedMachine final : public platform::Machine {
 
  private:
   std::string name_, program_;
+  const Installed<platform::SetMachine> installed_{this};
 };
 
 // Counts the change notices instead of sending them.
 class CountingNotifier final : public platform::SpoolerNotifier {
  public:
-  CountingNotifier() { platform::SetSpoolerNotifier(this); }
-  ~CountingNotifier() override { platform::SetSpoolerNotifier(nullptr); }
   bool Post(int message, int first, int second) override {
     posts.push_back({message, first, second});
     return true;
@@ -108,6 +105,9 @@ class CountingNotifier final : public platform::SpoolerNotifier {
     int message, first, second;
   };
   std::vector<Post3> posts;
+
+ private:
+  const Installed<platform::SetSpoolerNotifier> installed_{this};
 };
 
 }  // namespace outrig::test

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "tests/support/installed.h"
 #include "tests/support/temp_folder.h"
 
 namespace outrig::test {
@@ -104,9 +105,9 @@ namespace {
 
 TEST(RunningProgram, IsThisTestProgramUnlessReplaced) {
   EXPECT_EQ(std::filesystem::path(platform::RunningProgramPath()).filename(), "wizard_tests");
-  platform::SetRunningProgramPath("/opt/host/Host.exe");
+  Installed<platform::SetRunningProgramPath> host("/opt/host/Host.exe");
   EXPECT_EQ(platform::RunningProgramPath(), "/opt/host/Host.exe");
-  platform::SetRunningProgramPath("");
+  host.Restore();
   EXPECT_EQ(std::filesystem::path(platform::RunningProgramPath()).filename(), "wizard_tests");
 }
 

@@ -21,6 +21,7 @@
 #include "platform/bus/spooler_notifier.h"
 #include "registry/device_registry.h"
 #include "tests/support/fake_runner.h"
+#include "tests/support/installed.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_folder.h"
@@ -47,21 +48,7 @@ class PagesTest : public ::testing::Test {
       WriteWholeFile(sandbox_ / (std::string("sys/class/tty/") + tty + "/type"), "4\n");
     }
     fs::create_directories(sandbox_ / "sys/class/printer/lp0");
-    platform::SetPortsRoot(sandbox_.root().path());
-    setenv("OUTRIG_PORTS_ROOT", sandbox_.root().path().c_str(), 1);
-    platform::SetRunner(&runner_);
     runner_.Shares("");
-    ui::SetFolderChooser([this](QWidget*, const QString& title, const QString& start) {
-      chooserTitles.push_back(title.toStdString());
-      chooserStarts.push_back(start.toStdString());
-      return QString::fromStdString(chosenFolder);
-    });
-  }
-  ~PagesTest() override {
-    ui::SetFolderChooser({});
-    platform::SetRunner(nullptr);
-    platform::SetPortsRoot("");
-    unsetenv("OUTRIG_PORTS_ROOT");
   }
 
   std::string SpoolerFile() const { return SpoolerFolder() + "/Zeq.ini"; }
@@ -73,18 +60,28 @@ class PagesTest : public ::testing::Test {
   ScriptedPrompter prompter_;
   std::string chosenFolder;
   std::vector<std::string> chooserTitles, chooserStarts;
+  const Installed<platform::SetPortsRoot> installedPorts_{sandbox_.root().path()};
+  // The programs a test runs read the fake tree from the environment.
+  const ScopedEnv portsEnv_{"OUTRIG_PORTS_ROOT", sandbox_.root().path()};
+  const Installed<platform::SetRunner> installedRunner_{&runner_};
+  const Installed<ui::SetFolderChooser> installedChooser_{[this](QWidget*, const QString& title, const QString& start) {
+    chooserTitles.push_back(title.toStdString());
+    chooserStarts.push_back(start.toStdString());
+    return QString::fromStdString(chosenFolder);
+  }};
 };
 
 // Counts the spooler notices instead of sending them.
 class CountingNotifierForPages final : public platform::SpoolerNotifier {
  public:
-  CountingNotifierForPages() { platform::SetSpoolerNotifier(this); }
-  ~CountingNotifierForPages() override { platform::SetSpoolerNotifier(nullptr); }
   bool Post(int, int, int) override {
     ++posts;
     return true;
   }
   int posts = 0;
+
+ private:
+  const Installed<platform::SetSpoolerNotifier> installed_{this};
 };
 
 inline bool OnPage(QWizard* w, int id) { return w->currentId() == id; }

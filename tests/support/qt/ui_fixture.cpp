@@ -1,3 +1,4 @@
+#include "tests/support/installed.h"
 #include "tests/support/qt/ui_fixture.h"
 
 #include <fcntl.h>
@@ -133,17 +134,12 @@ const char kFiveDevices[] =
 
 UiTest::UiTest() : sandbox_("TESTPC") {
   std::filesystem::create_directories(SpoolerFolder());
-  platform::SetRemoteFiles(&remote_);
-  platform::SetRunner(&runner_);
   runner_.Shares("");
   // Set Default records the last used queue in the file the first profile names.
   WriteProfileText("Plotter", "ZeqIniFile", SpoolerFile(), kFirstProfile);
 }
 
-UiTest::~UiTest() {
-  platform::SetRunner(nullptr);
-  platform::SetRemoteFiles(nullptr);
-}
+UiTest::~UiTest() = default;
 
 void UiTest::WriteSpoolerFile(const std::string& text) { WriteWholeFile(SpoolerFile(), text); }
 

@@ -20,6 +20,7 @@
 #include "config/profile.h"
 #include "platform/processes/command_runner.h"
 #include "tests/support/fake_runner.h"
+#include "tests/support/installed.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/support/profile_sandbox.h"
 #include "tests/support/temp_folder.h"
@@ -100,6 +101,8 @@ class UiTest : public ::testing::Test {
   ProfileSandbox sandbox_;
   MemoryRemoteFiles remote_;
   FakeRunner runner_;
+  const Installed<platform::SetRemoteFiles> installedRemote_{&remote_};
+  const Installed<platform::SetRunner> installedRunner_{&runner_};
 };
 
 }  // namespace outrig::test
