@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QToolTip>
 #include <QLayout>
 #include <QLineEdit>
@@ -68,6 +69,39 @@ QString Cell(const std::string& text) {
 }
 
 std::string Bytes(const QString& text) { return ToAnsi(text).value_or(std::string()); }
+
+// The status line: one line as wide as the window. A message longer than
+// that ends in "..." where the window cuts it, and is whole in the line's
+// tooltip and to a screen reader.
+class StatusLine final : public QLabel {
+ public:
+  explicit StatusLine(QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("statusLine"));
+    setTextFormat(Qt::PlainText);
+    // The window's width decides, not the message's.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+  void SetMessage(const QString& message) {
+    message_ = message;
+    setAccessibleName(message);
+    Elide();
+  }
+  const QString& Message() const { return message_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    Elide();
+  }
+
+ private:
+  void Elide() {
+    const QString shown = fontMetrics().elidedText(message_, Qt::ElideRight, contentsRect().width());
+    setText(shown);
+    setToolTip(shown == message_ ? QString() : message_);
+  }
+  QString message_;
+};
 
 // A row that sorts by its names as people read them, case ignored.
 class DeviceRow final : public QTreeWidgetItem {
@@ -136,6 +170,8 @@ bool CTarnwickDlg::CreateWindow() {
   if (!res.HasLayout(kLayoutDeviceManager)) return false;
   ui_ = std::make_unique<Ui::CTarnwickDialog>();
   ui_->setupUi(this);
+  statusLine_ = new StatusLine(ui_->statusBar);
+  ui_->statusBar->addWidget(statusLine_, 1);
   // Each row image at its size and at twice it, for a screen at scale 2.
   const QPixmap strip = res.Image(kBitmapDevices);
   const QPixmap large = res.LargeImage(kBitmapDevices);
@@ -280,9 +316,11 @@ void CTarnwickDlg::InitDialog() {
   fileWatch_->start();
 }
 
-QString CTarnwickDlg::StatusText() const { return ui_ ? ui_->statusBar->currentMessage() : QString(); }
+QString CTarnwickDlg::StatusText() const {
+  return statusLine_ ? static_cast<const StatusLine*>(statusLine_)->Message() : QString();
+}
 
-void CTarnwickDlg::Say(const QString& text) { ui_->statusBar->showMessage(text); }
+void CTarnwickDlg::Say(const QString& text) { static_cast<StatusLine*>(statusLine_)->SetMessage(text); }
 
 QMenu* CTarnwickDlg::MakeRowMenu() {
   auto* menu = new QMenu(this);
@@ -329,7 +367,7 @@ void CTarnwickDlg::ApplyFilter() {
   if (QTreeWidgetItem* selected = SelectedRow(); selected && selected->isHidden()) list->clearSelection();
   OnItemChanged(SelectedRow());
   if (wanted.isEmpty()) {
-    ui_->statusBar->clearMessage();
+    Say(QString());
   } else {
     Say(QCoreApplication::translate("CTarnwickDialog", "%1 of %2 devices shown: the filter \"%3\" hides the others.")
             .arg(shown)
@@ -436,7 +474,7 @@ void CTarnwickDlg::OtherComputersRead() {
   const DeviceEntry* def = registry_.GetDefaultEntry();
   defaultText_ = def ? FromAnsi(def->DisplayName()) : QString();
   PushFields();
-  ui_->statusBar->clearMessage();
+  Say(QString());
   ShowOfflineBar();
 }
 

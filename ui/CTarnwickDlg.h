@@ -16,6 +16,7 @@
 #include "registry/device_registry.h"
 #include "ui/SheetPage.h"
 
+class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QAction;
@@ -137,6 +138,7 @@ class CTarnwickDlg final : public QDialog {
   QPixmap icon_;
   std::vector<QIcon> icons_;  // the row images, by RowImage
   QString defaultText_;
+  QLabel* statusLine_ = nullptr;  // what Say() says, cut to the window's width
   QString defaultLabel_;
   QString listLabel_;
   PageFactories sheetPages_;

@@ -224,24 +224,22 @@ TEST_F(DevicesCliTest, RemoveOfAReadOnlyFileNeedsConsent) {
 // A read-only file that stays so is refused before anything is written, in
 // the same words by every command that would change it.
 TEST_F(DevicesCliTest, EveryCommandRefusesAReadOnlyFileInTheSameWords) {
-  // A document the import takes (the file's other devices have no Server):
-  // only the file can refuse it.
-  const std::string full = kFile;
-  const std::size_t cutter = full.find("[\\\\TESTPC\\Cutter]");
-  const std::size_t after = full.find("[\\\\TESTPC\\Plotter2]");
-  ASSERT_TRUE(cutter != std::string::npos && after != std::string::npos);
-  WriteWholeFile(
-      File(), "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nCutter=Plot\r\n" + full.substr(cutter, after - cutter));
-  const Result exported = RunOn({"export", "--output", sandbox_ / "devices.json"});
-  ASSERT_EQ(exported.code, 0) << exported.err;
+  // A document the import takes (a device as an add makes it), so that the
+  // file is what it refuses.
   WriteWholeFile(File(), "[Computers]\r\nTESTPC=Local\r\n");
   const std::string empty = Text();
+  const Result added = RunOn({"add", "--protocol", "standard", "--port", "COM1:", "--name", "Exported",
+                              "--queue-folder", sandbox_ / "exported", "--yes"});
+  ASSERT_EQ(added.code, 0) << added.err;
+  const Result exported = RunOn({"export", "--output", sandbox_ / "devices.json"});
+  ASSERT_EQ(exported.code, 0) << exported.err;
   ASSERT_EQ(chmod(File().c_str(), 0444), 0);
   struct Case {
     const char* command;
     std::vector<std::string> args;
     const std::string* file;  // the file the command finds
   };
+  const std::string full = kFile;
   const std::string folder = sandbox_ / "queues";
   const Case cases[] = {
       {"remove", {"remove", "Plotter2", "--no"}, &full},

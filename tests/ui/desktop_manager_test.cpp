@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -372,6 +373,23 @@ TEST_F(DesktopManagerTest, APeersWithheldDeviceIsShownGreyedWithItsReason) {
     EXPECT_FALSE(d->findChild<QWidget*>("offlineBar")->isVisible()) << "PC7 answered";
     SelectRow(d, 2);
     EXPECT_EQ(d->StatusText(), why + ".");
+    // The status line shows as much as the window holds, and the whole
+    // reason in its tooltip; in a window wide enough, the whole reason.
+    auto* line = d->findChild<QLabel*>("statusLine");
+    ASSERT_NE(line, nullptr);
+    for (const int width : {320, 1600}) {
+      SCOPED_TRACE(width);
+      d->resize(width, d->height());
+      QTRY_COMPARE(d->width(), width);
+      QApplication::processEvents();
+      const bool cut = line->fontMetrics().horizontalAdvance(why + ".") > line->contentsRect().width();
+      EXPECT_EQ(cut, width == 320);
+      EXPECT_EQ(line->text().endsWith(QChar(0x2026)), cut) << line->text().toStdString();
+      EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
+      EXPECT_EQ(line->toolTip(), cut ? why + "." : QString());
+      EXPECT_EQ(line->accessibleName(), why + ".");
+      EXPECT_EQ(d->StatusText(), why + ".");
+    }
     for (int id : {1002, 1004, 1005}) EXPECT_FALSE(Control<QPushButton>(d, id)->isEnabled()) << id;
     EXPECT_FALSE(d->findChild<QPushButton*>("IDC_TEST")->isEnabled());
     const QPoint at = list->visualItemRect(bad).center();

@@ -243,6 +243,9 @@ class EveryWindowTest : public UiTest {
         [&](CTarnwickDlg* d) {
           QTRY_VERIFY_WITH_TIMEOUT(!d->ReadingOtherComputers(), 8000);
           EXPECT_TRUE(d->findChild<QWidget*>("offlineBar")->isVisible()) << "PC6 is offline";
+          // The offline row chosen: its reason on the status line.
+          SelectRow(d, 6);
+          EXPECT_FALSE(d->StatusText().isEmpty());
           Look(d, "device-manager", language);
           d->findChild<QAction*>(QStringLiteral("IDM_16"))->trigger();
         },

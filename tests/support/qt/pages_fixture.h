@@ -48,10 +48,8 @@ class PagesTest : public ::testing::Test {
       WriteWholeFile(sandbox_ / (std::string("sys/class/tty/") + tty + "/type"), "4\n");
     }
     fs::create_directories(sandbox_ / "sys/class/printer/lp0");
-    setenv("OUTRIG_PORTS_ROOT", sandbox_.root().path().c_str(), 1);
     runner_.Shares("");
   }
-  ~PagesTest() override { unsetenv("OUTRIG_PORTS_ROOT"); }
 
   std::string SpoolerFile() const { return SpoolerFolder() + "/Zeq.ini"; }
   std::string SpoolerText() const { return ReadWholeFile(SpoolerFile()); }
@@ -63,6 +61,8 @@ class PagesTest : public ::testing::Test {
   std::string chosenFolder;
   std::vector<std::string> chooserTitles, chooserStarts;
   const Installed<platform::SetPortsRoot> installedPorts_{sandbox_.root().path()};
+  // The programs a test runs read the fake tree from the environment.
+  const ScopedEnv portsEnv_{"OUTRIG_PORTS_ROOT", sandbox_.root().path()};
   const Installed<platform::SetRunner> installedRunner_{&runner_};
   const Installed<ui::SetFolderChooser> installedChooser_{[this](QWidget*, const QString& title, const QString& start) {
     chooserTitles.push_back(title.toStdString());
