@@ -559,6 +559,12 @@ void ProfileFile::Section(const std::string& section, ProfileKeys& keys, int siz
   ReadSection(section, keys, size, ReadPath());
 }
 
+void ProfileFile::VisitSection(const std::string& section,
+                               const std::function<void(std::string_view, std::string_view)>& take, int size) const {
+  if (size <= 0) return;
+  ini::VisitSection(section.c_str(), static_cast<std::size_t>(size), ReadPath(), take);
+}
+
 bool ProfileFile::Has(const std::string& section, const std::string& key) const {
   return HasKey(section, key, ReadPath());
 }

@@ -5,6 +5,7 @@
 // suite's core library and the entry points share: the suite's own settings
 // file (the first profile) or the file last selected with SelectSecondProfile.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +112,10 @@ class ProfileFile {
   std::vector<std::string> AllKeys(const std::string& section) const;
   ProfileKeys Section(const std::string& section, int size = 1024) const;
   void Section(const std::string& section, ProfileKeys& keys, int size = 1024) const;
+  // The same keys and values handed to `take` as views that last only for
+  // the call (see ini::VisitSection): `take` reads no file itself.
+  void VisitSection(const std::string& section, const std::function<void(std::string_view, std::string_view)>& take,
+                    int size = 1024) const;
   bool Has(const std::string& section, const std::string& key) const;
   std::vector<std::string> Sections(int size = 1024) const;
 

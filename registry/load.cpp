@@ -1,7 +1,9 @@
+#include <iterator>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/folders.h"
@@ -123,27 +125,53 @@ std::vector<std::string> RemoteFilesToFetch(const std::vector<ComputerListing>& 
   return paths;
 }
 
-// `keys`: room for the device's section, reused from one device to the next.
+// The keys of a device section that a loaded entry takes, each into its field.
+struct KeyField {
+  std::string_view key;
+  std::string DeviceEntry::*field;
+};
+constexpr KeyField kLocalDeviceKeys[] = {{"Type", &DeviceEntry::Type},
+                                         {"DBFolder", &DeviceEntry::DBFolder},
+                                         {"DBFolderRemote", &DeviceEntry::DBFolderRemote},
+                                         {"DriverName", &DeviceEntry::DriverName},
+                                         {"MachineModel", &DeviceEntry::MachineModel},
+                                         {"ModelPath", &DeviceEntry::ModelPath},
+                                         {"RipQueue", &DeviceEntry::RipQueue}};
+
+// `section`: room for the device section's name, reused from one device to
+// the next.
 void LoadLocalQueue(const ProfileFile& file, DeviceRegistry& registry, const std::string& name,
-                    const std::string& queue, bool isDefault, ProfileKeys& keys) {
-  const std::string section = zeq::DeviceSection(name, queue);
-  // The whole section in one read: a load of many devices reads most of its keys.
-  file.Section(section, keys);
-  const std::string& type = ProfileValue(keys, "Type");
-  if (type.empty() || !KindAccepts(registry.Kind, type)) return;
+                    const std::string& queue, bool isDefault, std::string& section) {
+  section = zeq::DeviceSection(name, queue);
+  // Made in its place in the list and filled in one pass over the section's
+  // keys: each value is copied once, straight from the file's copy, and a
+  // key a load does not keep costs no string. Names match as reads match
+  // them, the first of duplicates winning.
+  DeviceEntry& entry = registry.Entries.emplace_back();
+  unsigned taken = 0;
+  file.VisitSection(section, [&](std::string_view key, std::string_view value) {
+    for (unsigned i = 0; i < std::size(kLocalDeviceKeys); ++i) {
+      if (!EqualsNoCase(key, kLocalDeviceKeys[i].key)) continue;
+      if (!(taken & (1U << i))) (entry.*kLocalDeviceKeys[i].field).assign(value);
+      taken |= 1U << i;
+      return;
+    }
+  });
+  if (entry.Type.empty() || !KindAccepts(registry.Kind, entry.Type)) {
+    registry.Entries.pop_back();
+    return;
+  }
   // A registry of another computer's folder holds that computer's data.
   if (platform::IsNetworkPath(registry.SpoolerFile)) {
     if (std::optional<text::Phrase> why = UnsafeValueOf(file, section)) {
+      registry.Entries.pop_back();
       registry.Withheld.push_back({name, queue, std::move(*why)});
       return;
     }
   }
-  // Made in its place in the list: a copy of each of thousands would cost
-  // more than reading it.
-  const DeviceEntry& entry = registry.Entries.emplace_back(
-      queue, ProfileValue(keys, "DBFolder"), ProfileValue(keys, "DBFolderRemote"), ProfileValue(keys, "DriverName"),
-      ProfileValue(keys, "MachineModel"), ProfileValue(keys, "ModelPath"), isDefault, name, false,
-      ProfileValue(keys, "RipQueue"), type);
+  entry.Queue = queue;
+  entry.Computer = name;
+  entry.IsDefault = isDefault;
   if (isDefault) registry.SetDefaultEntry(entry);
 }
 
@@ -283,7 +311,7 @@ int Load(DeviceRegistry& registry) {
   // The own file is checked again only after another computer's file was:
   // each check of a file written a moment ago reads it again to compare.
   bool ownFileChecked = true;
-  ProfileKeys keys;
+  std::string section;
   for (const auto& c : computers) {
     if (!ownFileChecked) file.Recheck();
     ownFileChecked = true;
@@ -291,7 +319,7 @@ int Load(DeviceRegistry& registry) {
     for (const auto& queue : c.queues) {
       const bool isDefault = !defaultQueue.empty() && defaultQueue == queue && defaultComputer == c.name;
       if (local) {
-        LoadLocalQueue(file, registry, c.name, queue, isDefault, keys);
+        LoadLocalQueue(file, registry, c.name, queue, isDefault, section);
       } else {
         LoadRemoteQueue(file, registry, c.name, queue, isDefault);
         ownFileChecked = false;

@@ -294,23 +294,29 @@ std::size_t GetString(const char* section, const char* key, const char* defaultV
   return Get(section, key, defaultValue, buffer, size, file ? std::string_view(file) : std::string_view());
 }
 
-void GetSection(const char* section, std::vector<std::pair<std::string, std::string>>& keys, std::size_t size,
-                const char* file) {
-  if (!section || size == 0 || !file) {
-    keys.clear();
-    return;
-  }
+void VisitSection(const char* section, std::size_t size, const char* file,
+                  const std::function<void(std::string_view name, std::string_view value)>& take) {
+  if (!section || size == 0 || !file) return;
   std::lock_guard<std::mutex> guard(g_mutex);
   const Document* doc = ReadDocument(file);
-  // Both lists keep their room from one call to the next: a load reads
+  // The list keeps its room from one call to the next: a load reads
   // thousands of sections one after another.
   thread_local std::vector<std::pair<std::string_view, std::string_view>> found;
-  if (!doc || !doc->KeyValues(section, found)) found.clear();
-  keys.resize(found.size());
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    keys[i].first.assign(found[i].first);
-    keys[i].second.assign(found[i].second.substr(0, size - 1));
-  }
+  if (!doc || !doc->KeyValues(section, found)) return;
+  for (const auto& [name, value] : found) take(name, value.substr(0, size - 1));
+}
+
+void GetSection(const char* section, std::vector<std::pair<std::string, std::string>>& keys, std::size_t size,
+                const char* file) {
+  // The strings of `keys` are reused as well.
+  std::size_t n = 0;
+  VisitSection(section, size, file, [&](std::string_view name, std::string_view value) {
+    if (n == keys.size()) keys.emplace_back();
+    keys[n].first.assign(name);
+    keys[n].second.assign(value);
+    ++n;
+  });
+  keys.resize(n);
 }
 
 namespace {

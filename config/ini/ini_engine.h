@@ -4,7 +4,9 @@
 // "absent" as the Windows calls take it.
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,12 @@ std::size_t GetString(const char* section, const char* key, const char* defaultV
 // when the file or the section is missing; its strings are reused.
 void GetSection(const char* section, std::vector<std::pair<std::string, std::string>>& keys, std::size_t size,
                 const char* file);
+// The same keys and values handed to `take` one by one, as views of the
+// engine's copy that last only for the call: a reader that keeps a few of a
+// section's values makes a string of those alone. The engine is locked
+// meanwhile, so `take` reads no file itself.
+void VisitSection(const char* section, std::size_t size, const char* file,
+                  const std::function<void(std::string_view name, std::string_view value)>& take);
 // Writes `value` under `key` of `section`, creating what is missing. A null
 // value deletes the key, a null key deletes the section; all three null
 // drops the cached copy of `file`. Returns false, the file untouched, when

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "config/folders.h"
+#include "config/profile.h"
 #include "registry/device_registry.h"
 #include "resources/string_table.h"
 #include "tests/support/registry_fixture.h"
@@ -145,6 +146,43 @@ TEST_F(LoadTest, LocalQueuesOfTheKindAreLoaded) {
   const DeviceEntry expected("Laser", "/q/Laser", "", "LAN Printer", "LAN Printer", "/m/laser", false, "TESTPC", false,
                              "Laser_Rip", "Print");
   EXPECT_EQ(print.Entries[0], expected);
+}
+
+// Each field of a local device is what a read of its key gives: names in
+// any case, the first of duplicates (an empty one too), the keys in any
+// order and among keys the entry does not hold.
+TEST_F(LoadTest, LocalDeviceFieldsAreWhatReadsOfTheirKeysGive) {
+  struct Case {
+    const char* name;
+    const char* section;
+    DeviceEntry expected;
+  };
+  const Case cases[] = {
+      {"names in another case",
+       "TYPE=Plot\r\ndbfolder=/q/C\r\nDbFolderRemote=\\\\TESTPC\\C\r\ndrivername=Gerber\r\n"
+       "MACHINEMODEL=Gerber\r\nmodelpath=/m/c\r\nripqueue=C_Rip\r\n",
+       DeviceEntry("C", "/q/C", "\\\\TESTPC\\C", "Gerber", "Gerber", "/m/c", false, "TESTPC", false, "C_Rip", "Plot")},
+      {"first of duplicates",
+       "Type=Plot\r\nDBFolder=/q/first\r\nDriverName=\r\nDBFolder=/q/second\r\nType=Print\r\n"
+       "driverName=Later\r\n",
+       DeviceEntry("C", "/q/first", "", "", "", "", false, "TESTPC", false, "", "Plot")},
+      {"other keys around",
+       "Server=KORVAL.EXE\r\nMachineModel=Plotters\r\nLine=COM2:\r\nType=Plot\r\nBaud=9600\r\n"
+       "; DriverName=Commented\r\nDriverName = \"Others \"\r\n",
+       DeviceEntry("C", "", "", "Others ", "Plotters", "", false, "TESTPC", false, "", "Plot")},
+  };
+  for (const auto& c : cases) {
+    WriteSpoolerFile(std::string("[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\nC=Plot\r\n[\\\\TESTPC\\C]\r\n") +
+                     c.section);
+    DeviceRegistry r(SpoolerFolder(), "Plot");
+    ASSERT_EQ(Load(r), 1) << c.name;
+    EXPECT_EQ(r.Entries[0], c.expected) << c.name;
+    const ProfileFile file(r.SpoolerFile);
+    const std::string section = "\\\\TESTPC\\C";
+    EXPECT_EQ(r.Entries[0].DBFolder, file.Read(section, "DBFolder")) << c.name;
+    EXPECT_EQ(r.Entries[0].DriverName, file.Read(section, "DriverName")) << c.name;
+    EXPECT_EQ(r.Entries[0].Type, file.Read(section, "Type")) << c.name;
+  }
 }
 
 TEST_F(LoadTest, DefaultMatchesQueueAndComputerExactly) {
