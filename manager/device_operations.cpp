@@ -615,7 +615,12 @@ Result FinishSession(wizard::WizardSession& session, platform::Prompter* prompte
   const CommSettings& settings = session.Settings() ? *session.Settings() : kNoSettings;
   const wizard::QueuePlan* plan = session.Plan();
   if (plan == nullptr) return AddLocalDevice(*registry, *entry, settings, session.Made());
-  // Nothing is made before the file may be written.
+  // A name the list already has is refused before the guard, which may make
+  // the file writable; nothing is made before the file may be written.
+  if (registry->HasLocalQueue(plan->name)) {
+    if (MadeForDevice* made = session.Made()) made->Undo();
+    return Refused(Outcome::AlreadyExists, plan->name);
+  }
   if (Result guard = manager::CheckSpoolerFileWritable(*registry, prompter); !guard.Ok()) return guard;
   if (Result made = CarryOutQueuePlan(*plan, *entry, *session.Made(), prompter); !made.Ok()) return made;
   return AddLocal(*registry, *entry, settings, session.Made(), nullptr, true);

@@ -315,7 +315,7 @@ bool IsHomeOrSystemFolder(const std::string& path) {
 std::string FileErrorReason(const std::string& path, FileError error) {
   if (error == FileError::ForeignLock) {
     const LockFileOwner lock = ForeignLockOf(path);
-    if (!lock.lockFile.empty()) return text::Fill(kForeignLockText, {lock.lockFile, lock.owner});
+    if (!lock.lockFile.empty()) return text::ShownInCp1252({kForeignLockText, {lock.lockFile, lock.owner}});
   }
   return FileErrorText(error);
 }

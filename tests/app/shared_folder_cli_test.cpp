@@ -95,6 +95,16 @@ TEST(SharedFolderCommands, PlantedLockFileIsNamedWithItsOwnerAndTheFolderIsRepor
     EXPECT_NE(r.err.find("its lock file " + lock + " belongs to the user '" + owner + "'"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("'" + owner + "' or the owner of the folder can delete " + lock), std::string::npos) << r.err;
   }
+  {
+    // The add's refusal names the lock file and its owner in German too.
+    ScopedEnv lang("LANG", "de_DE.UTF-8"), language("LANGUAGE", std::nullopt), all("LC_ALL", std::nullopt),
+        messages("LC_MESSAGES", std::nullopt);
+    const ProgramResult r =
+        RunOutrig({"add", "--protocol", "standard", "--port", "FILE:", "--name", "P1", "--config", file, "--yes"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("ihre Sperrdatei " + lock + " gehört dem Benutzer '" + owner + "'"), std::string::npos)
+        << r.err;
+  }
   EXPECT_EQ(ReadWholeFile(file), "[S]\r\nK=1\r\n");
 
   fs::remove(lock);

@@ -332,6 +332,27 @@ TEST_F(PlannedAddTest, AQueueFolderTakenMeanwhileIsRefusedUnderTheLock) {
   }
 }
 
+// A name the list already has is refused before the guard asks about a
+// read-only file: no yes makes the file writable, and nothing is made, for
+// an add that writes nothing.
+TEST_F(PlannedAddTest, ANameTheListHasIsRefusedBeforeTheGuardAsks) {
+  WriteSpoolerFile(std::string(kBase) + "Cutter=Plot\r\n[\\\\TESTPC\\Cutter]\r\nType=Plot\r\nDBFolder=/q/Cutter\r\n");
+  DeviceRegistry registry(SpoolerFolder(), "Plot");
+  ASSERT_EQ(Load(registry), 1);
+  const std::string before = SpoolerText();
+  ASSERT_EQ(::chmod(SpoolerFile().c_str(), 0444), 0);
+  prompter_.Then(Answer::Yes);
+  wizard::WizardSession session(&registry, &prompter_);
+  const manager::Result r = Finish(session, "cutter", true);
+  EXPECT_EQ(r.outcome, Outcome::AlreadyExists);
+  EXPECT_TRUE(prompter_.asked().empty());
+  EXPECT_EQ(fs::status(SpoolerFile()).permissions() & fs::perms::owner_write, fs::perms::none) << "still read-only";
+  EXPECT_EQ(SpoolerText(), before);
+  EXPECT_FALSE(fs::exists(QueueRoot() + "/cutter"));
+  EXPECT_TRUE(shares_.added.empty());
+  ::chmod(SpoolerFile().c_str(), 0644);
+}
+
 // A folder made for a device the file then refuses goes again.
 TEST_F(PlannedAddTest, ARefusedAddTakesBackTheFolderItMade) {
   wizard::WizardSession session(&registry_, &prompter_);
