@@ -186,6 +186,13 @@ Cached* Current(const std::string& file, Load& load, FileStamp* seen = nullptr, 
     it->second.trusted = platform::TrustedByItsTime(read);
     return &it->second;
   }
+  // The copy that no longer holds goes before the parse, so that the new one
+  // is built in its memory instead of beside it. Its stamp stays until the
+  // new copy is in place, and is not trusted for a file that changed.
+  if (it != cache.end()) {
+    it->second.doc = Document();
+    it->second.unparsed.reset();
+  }
   Document doc = Document::Adopt(std::move(bytes));
   if (it == cache.end()) it = Insert(file);
   it->second = Cached{read, platform::TrustedByItsTime(read), std::move(doc), std::nullopt};
