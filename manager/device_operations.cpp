@@ -13,6 +13,7 @@
 #include "manager/queue_making.h"
 #include "net/made_for_device.h"
 #include "net/net_api.h"
+#include "net/share_access.h"
 #include "config/spooler_file.h"
 #include "wizard/comm_page_state.h"
 #include "driver/comm_rules.h"
@@ -615,9 +616,14 @@ Result FinishSession(wizard::WizardSession& session, platform::Prompter* prompte
   const CommSettings& settings = session.Settings() ? *session.Settings() : kNoSettings;
   const wizard::QueuePlan* plan = session.Plan();
   if (plan == nullptr) return AddLocalDevice(*registry, *entry, settings, session.Made());
-  // A name the list already has is refused before the guard, which may make
-  // the file writable; nothing is made before the file may be written.
-  if (registry->HasLocalQueue(plan->name)) {
+  // A name the list or the file (a device of another kind) already has is
+  // refused before the guard, which may make the file writable; nothing is
+  // made before the file may be written.
+  const auto inFile = [&] {
+    return plan->shares != nullptr && FileHasDevice(ProfileFile(registry->SpoolerFile),
+                                                    PlainComputerName(plan->shares->MachineName()), plan->name);
+  };
+  if (registry->HasLocalQueue(plan->name) || inFile()) {
     if (MadeForDevice* made = session.Made()) made->Undo();
     return Refused(Outcome::AlreadyExists, plan->name);
   }

@@ -142,7 +142,7 @@ constexpr KeyField kLocalDeviceKeys[] = {{"Type", &DeviceEntry::Type},
 // the next.
 void LoadLocalQueue(const ProfileFile& file, DeviceRegistry& registry, const std::string& name,
                     const std::string& queue, bool isDefault, std::string& section) {
-  section = zeq::DeviceSection(name, queue);
+  zeq::DeviceSectionInto(section, name, queue);
   // Made in its place in the list and filled in one pass over the section's
   // keys: each value is copied once, straight from the file's copy, and a
   // key a load does not keep costs no string. Names match as reads match

@@ -6,8 +6,19 @@ namespace outrig::zeq {
 
 std::string NetworkName(const std::string& computer) { return "\\\\" + computer; }
 
+namespace {
+
+void NetworkNameInto(std::string& out, std::string_view computer, std::string_view item) {
+  out.reserve(computer.size() + item.size() + 3);
+  out.assign("\\\\").append(computer).append(1, '\\').append(item);
+}
+
+}  // namespace
+
 std::string NetworkName(const std::string& computer, const std::string& item) {
-  return NetworkName(computer) + "\\" + item;
+  std::string name;
+  NetworkNameInto(name, computer, item);
+  return name;
 }
 
 std::string QueueListing(const std::string& queue, const std::string& line) { return queue + " on " + line; }
@@ -16,6 +27,10 @@ std::string ComputerSection(const std::string& computer) { return NetworkName(co
 
 std::string DeviceSection(const std::string& computer, const std::string& queue) {
   return NetworkName(computer, queue);
+}
+
+void DeviceSectionInto(std::string& out, std::string_view computer, std::string_view queue) {
+  NetworkNameInto(out, computer, queue);
 }
 
 std::string RemoteSpoolerFile(const std::string& computer) {

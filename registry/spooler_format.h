@@ -2,6 +2,7 @@
 // Names of the spooler configuration file's sections, keys and fixed values.
 
 #include <string>
+#include <string_view>
 
 #include "driver/switch_words.h"
 
@@ -50,6 +51,9 @@ std::string QueueListing(const std::string& queue, const std::string& line);
 std::string ComputerSection(const std::string& computer);
 // "\\NAME\QUEUE"
 std::string DeviceSection(const std::string& computer, const std::string& queue);
+// The same into `out`, whose room is kept: for a reader of thousands of
+// devices one after another.
+void DeviceSectionInto(std::string& out, std::string_view computer, std::string_view queue);
 // "\\NAME\ZEQ\Zeq.ini", or "" when `computer` is empty.
 std::string RemoteSpoolerFile(const std::string& computer);
 // The default-device section of a device type: "Default", "Default Printer",

@@ -454,6 +454,14 @@ void Document::AddToIndex(std::uint32_t number) const {
 const Document::Section* Document::FindSection(std::string_view name) const {
   if (lastFound_ != 0 && name == lastAsked_) return &sections_[lastFound_ - 1];
   if (indexStale_ || index_.Empty()) Reindex();
+  // A reader of many sections mostly asks for them in the file's order, so
+  // the one after the last found is tried before hashing. Only while no
+  // name comes twice: then a match is the first section of its name.
+  if (lastFound_ != 0 && lastFound_ < sections_.size() && !duplicateSections_ && !sections_[lastFound_].dead &&
+      text::EqualsNoCase(SectionNameOf(lastFound_), Trim(name))) {
+    lastAsked_.assign(name);
+    return &sections_[lastFound_++];
+  }
   // Names asked for are trimmed as the names in the file are, so " Dev "
   // finds "[ Dev ]" and "[Dev]".
   const std::uint32_t found = index_.Find(Trim(name), [this](std::uint32_t i) { return SectionNameOf(i); });

@@ -5,6 +5,8 @@
 
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/ini/ini_document.h"
@@ -53,6 +55,44 @@ TEST(IniDocument, ParseAndSerializeKeepEveryByte) {
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     EXPECT_EQ(Document::Parse(inputs[i]).Serialize(), inputs[i]) << "input " << i;
   }
+}
+
+// Sections asked for one after another, in the file's order or not, through
+// edits: each lookup finds the first section of its name, in any case, and
+// a section after a deleted one is still found.
+TEST(IniDocument, SectionsAskedForInTheFilesOrderFindTheFirstOfTheirName) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::vector<std::pair<std::string, std::string>> asked;  // section, its value of k
+  };
+  const Case cases[] = {
+      {"in order", "[A]\r\nk=1\r\n[B]\r\nk=2\r\n[C]\r\nk=3\r\n", {{"A", "1"}, {"b", "2"}, {" C ", "3"}}},
+      {"a duplicate after the one asked",
+       "[B]\r\nk=2\r\n[A]\r\nk=1\r\n[b]\r\nk=3\r\n[a]\r\nk=4\r\n",
+       {{"A", "1"}, {"B", "2"}, {"A", "1"}, {"b", "2"}}},
+      {"the next of another name", "[A]\r\nk=1\r\n[B]\r\nk=2\r\n[C]\r\nk=3\r\n", {{"A", "1"}, {"C", "3"}, {"B", "2"}}},
+      {"missing", "[A]\r\nk=1\r\n[B]\r\nk=2\r\n", {{"A", "1"}, {"Z", ""}, {"B", "2"}}},
+  };
+  for (const auto& c : cases) {
+    const Document doc = Document::Parse(c.file);
+    for (const auto& [section, value] : c.asked) {
+      std::string_view found;
+      EXPECT_EQ(doc.FindValue(section, "k", found), !value.empty()) << c.name << ": " << section;
+      EXPECT_EQ(found, value) << c.name << ": " << section;
+    }
+  }
+
+  Document doc = Document::Parse("[A]\r\nk=1\r\n[B]\r\nk=2\r\n[C]\r\nk=3\r\n[b]\r\nk=4\r\n");
+  std::string_view found;
+  ASSERT_TRUE(doc.FindValue("A", "k", found));
+  ASSERT_TRUE(doc.DeleteSection("B"));
+  ASSERT_TRUE(doc.FindValue("A", "k", found));
+  EXPECT_TRUE(doc.FindValue("b", "k", found));
+  EXPECT_EQ(found, "4");
+  ASSERT_TRUE(doc.FindValue("A", "k", found));
+  EXPECT_TRUE(doc.FindValue("C", "k", found));
+  EXPECT_EQ(found, "3");
 }
 
 TEST(IniDocument, EditsKeepTheIndexTrue) {

@@ -332,25 +332,44 @@ TEST_F(PlannedAddTest, AQueueFolderTakenMeanwhileIsRefusedUnderTheLock) {
   }
 }
 
-// A name the list already has is refused before the guard asks about a
-// read-only file: no yes makes the file writable, and nothing is made, for
-// an add that writes nothing.
-TEST_F(PlannedAddTest, ANameTheListHasIsRefusedBeforeTheGuardAsks) {
-  WriteSpoolerFile(std::string(kBase) + "Cutter=Plot\r\n[\\\\TESTPC\\Cutter]\r\nType=Plot\r\nDBFolder=/q/Cutter\r\n");
-  DeviceRegistry registry(SpoolerFolder(), "Plot");
-  ASSERT_EQ(Load(registry), 1);
-  const std::string before = SpoolerText();
-  ASSERT_EQ(::chmod(SpoolerFile().c_str(), 0444), 0);
-  prompter_.Then(Answer::Yes);
-  wizard::WizardSession session(&registry, &prompter_);
-  const manager::Result r = Finish(session, "cutter", true);
-  EXPECT_EQ(r.outcome, Outcome::AlreadyExists);
-  EXPECT_TRUE(prompter_.asked().empty());
-  EXPECT_EQ(fs::status(SpoolerFile()).permissions() & fs::perms::owner_write, fs::perms::none) << "still read-only";
-  EXPECT_EQ(SpoolerText(), before);
-  EXPECT_FALSE(fs::exists(QueueRoot() + "/cutter"));
-  EXPECT_TRUE(shares_.added.empty());
-  ::chmod(SpoolerFile().c_str(), 0644);
+// A name the list or the file already has is refused before the guard asks
+// about a read-only file: no yes makes the file writable, and nothing is
+// made, for an add that writes nothing.
+TEST_F(PlannedAddTest, ANameTakenIsRefusedBeforeTheGuardAsks) {
+  struct Case {
+    const char* what;
+    const char* kind;  // of the list the device is added to
+    int listed;        // devices that list holds
+  };
+  const Case cases[] = {
+      {"a device of the list", "Plot", 1},
+      {"a device of another kind, in the file only", "Engrave", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteSpoolerFile(std::string(kBase) +
+                     "Cutter=Cutter on COM1:\r\n[\\\\TESTPC\\Cutter]\r\nType=Plot\r\n"
+                     "DBFolder=/q/Cutter\r\n");
+    DeviceRegistry registry(SpoolerFolder(), c.kind);
+    ASSERT_EQ(Load(registry), c.listed);
+    const std::string before = SpoolerText();
+    ASSERT_EQ(::chmod(SpoolerFile().c_str(), 0444), 0);
+    test::ScriptedPrompter prompter;
+    prompter.Then(Answer::Yes);
+    wizard::WizardSession session(&registry, &prompter);
+    session.CurrentEntry()->DriverName = "Others";
+    session.CurrentEntry()->MachineModel = "Plotters";
+    session.MarkDeviceReady();
+    session.SetQueuePlan(wizard::PlanQueue(&session, shares_, "cutter", QueueRoot(), true));
+    const manager::Result r = manager::FinishSession(session, &prompter);
+    EXPECT_EQ(r.outcome, Outcome::AlreadyExists);
+    EXPECT_TRUE(prompter.asked().empty());
+    EXPECT_EQ(fs::status(SpoolerFile()).permissions() & fs::perms::owner_write, fs::perms::none) << "still read-only";
+    EXPECT_EQ(SpoolerText(), before);
+    EXPECT_FALSE(fs::exists(QueueRoot() + "/cutter"));
+    EXPECT_TRUE(shares_.added.empty());
+    ::chmod(SpoolerFile().c_str(), 0644);
+  }
 }
 
 // A folder made for a device the file then refuses goes again.

@@ -83,6 +83,29 @@ TEST(DeviceEntryTest, MovesAreCopiesThatTakeTheTextsStorage) {
   EXPECT_EQ(list[0], expected);
 }
 
+// The device section's name, made anew or written over a longer or shorter
+// name left in the buffer by the device before.
+TEST(DeviceEntryTest, DeviceSectionsAreNamedAlikeEitherWay) {
+  struct Case {
+    const char* computer;
+    const char* queue;
+    const char* section;
+  };
+  const Case cases[] = {
+      {"PC7", "Cutter1", "\\\\PC7\\Cutter1"},
+      {"A-COMPUTER-WITH-A-LONG-NAME", "A queue named at length",
+       "\\\\A-COMPUTER-WITH-A-LONG-NAME\\A queue named at length"},
+      {"PC", "Q", "\\\\PC\\Q"},
+      {"", "", "\\\\\\"},
+  };
+  std::string reused = "left over";
+  for (const auto& c : cases) {
+    EXPECT_EQ(zeq::DeviceSection(c.computer, c.queue), c.section) << c.section;
+    zeq::DeviceSectionInto(reused, c.computer, c.queue);
+    EXPECT_EQ(reused, c.section) << c.section;
+  }
+}
+
 TEST(DeviceEntryTest, EqualityLooksAtEveryStoredFieldWithCase) {
   const DeviceEntry base = Loaded("Cutter1");
   struct Case {
