@@ -392,9 +392,10 @@ int RunAdd(const ParsedCommand& c) {
   // A relative folder is taken from the current folder, as Linux tools do.
   const std::string root = o.queueFolder ? AbsoluteFolder(*o.queueFolder) : QueueRootFolder();
   const wizard::QueuePlan plan = wizard::PlanQueue(&session, shares, o.name, root, o.share);
-  // The plan's checks, as the name page makes them; a name the file cannot
-  // store and a queue folder the folder rule refuses are refused before the
-  // file's guard asks anything (or makes a missing file).
+  // The plan's checks, as the name page makes them before the Finish: each
+  // refusal (a name the file cannot store or the list has, a queue folder
+  // the folder rule refuses) comes before the file's guard asks anything,
+  // makes a read-only file writable or makes a missing file.
   const wizard::PlanRefusal refused = wizard::CheckQueuePlan(plan, &session);
   auto refuse = [&] {
     wizard::TellPlanRefusal(refused, plan, &prompter);
@@ -402,12 +403,9 @@ int RunAdd(const ParsedCommand& c) {
         refused == wizard::PlanRefusal::NameUnstorable || refused == wizard::PlanRefusal::NoFolderName;
     return nameMended ? Fail("add", NameRefusal(o.name), kExitFailed) : kExitFailed;
   };
-  if (refused == wizard::PlanRefusal::NameUnstorable || refused == wizard::PlanRefusal::QueueFolderNotAllowed) {
-    return refuse();
-  }
+  if (refused != wizard::PlanRefusal::None) return refuse();
   if (!manager::CheckSpoolerFileWritable(registry, &prompter).Ok())
     return Fail("add", FileRefusal(registry.SpoolerFile), kExitFailed);
-  if (refused != wizard::PlanRefusal::None) return refuse();
 
   session.MarkDeviceReady();
   session.SetQueuePlan(plan);

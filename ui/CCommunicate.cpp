@@ -434,9 +434,9 @@ bool CCommunicate::OnWizardFinish() {
   if (!state_) return true;
   Capture();
   if (RefuseNetworkTarget()) return false;
-  // The sheet tells the spooler, whether or not anything changed.
-  state_->Finish();
-  return true;
+  // The sheet tells the spooler, whether or not anything changed; a refused
+  // save keeps the sheet open with what was typed.
+  return state_->Finish();
 }
 
 void CCommunicate::mousePressEvent(QMouseEvent* event) {

@@ -421,16 +421,17 @@ CommPageState::NextPage CommPageState::Next() {
   return next;
 }
 
-void CommPageState::Finish() {
+bool CommPageState::Finish() {
   Pull();
-  StoreEdited();
+  return StoreEdited();
 }
 
-void CommPageState::StoreEdited() {
-  if (sheet_ == nullptr) return;
+bool CommPageState::StoreEdited() {
+  if (sheet_ == nullptr) return true;
   CommSettings copy;
   const bool edited = Edited(copy) && !copy.SameAs(*sheet_->Settings());
-  (void)sheet_->ConfirmSettings(edited ? &copy : nullptr);
+  const bool saved = sheet_->ConfirmSettings(edited ? &copy : nullptr);
+  return !edited || saved;
 }
 
 bool CommPageState::Edited(CommSettings& copy) {

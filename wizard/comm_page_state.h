@@ -107,8 +107,9 @@ class CommPageState {
   void RemoteWarning(platform::Prompter* prompter) const;
   void ApplyProtocolToDevice();
   NextPage Next();
-  // Properties mode: stores the edited settings and tells the spooler.
-  void Finish();
+  // Properties mode: stores the edited settings and tells the spooler;
+  // false when the sheet refused the edit (the sheet stays open).
+  [[nodiscard]] bool Finish();
   // Properties mode: the settings as Finish would store them now (the
   // values shown, untouched ones with their stored bytes); false without a
   // record to edit.
@@ -118,7 +119,7 @@ class CommPageState {
   CommControls controls;
 
  private:
-  void StoreEdited();
+  bool StoreEdited();
   // The machine's ports and the other targets a record can name.
   void FillPorts(const platform::PortList& ports);
   void SetHandshakes(bool dtr, bool ctsRts, bool xonXoff, bool rts);

@@ -503,6 +503,26 @@ TEST_F(DevicesCliTest, UnreadableSpoolerFileIsAnErrorForEveryCommand) {
 // `add` works on the file of --config, and the device is of the kind of the
 // list it is added to: --kind, or without it Print for a LAN printer and
 // Plot for the other protocols.
+// A name the list already has is refused before the read-only file is asked
+// about, as the wizard's name page refuses it: --yes does not make the file
+// writable for an add that writes nothing.
+TEST_F(DevicesCliTest, AddOfANameInUseLeavesAReadOnlyFileAlone) {
+  WriteWholeFile(File(), kFile);
+  ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+  const std::string folder = sandbox_ / "queues";
+  const Result r = RunOn({"add", "--protocol", "standard", "--port", "FILE:", "--name", "cutter", "--queue-folder",
+                          folder, "--share", "--yes"});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_EQ(r.err.find("read only"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cutter"), std::string::npos) << r.err;
+  struct stat st {};
+  ASSERT_EQ(stat(File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_EQ(Text(), kFile);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/cutter"));
+  ASSERT_EQ(chmod(File().c_str(), 0644), 0);
+}
+
 TEST_F(DevicesCliTest, AddTakesTheKindAndTheFileGiven) {
   struct Case {
     const char* name;

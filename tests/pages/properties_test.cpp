@@ -182,6 +182,30 @@ TEST_F(PropertiesTest, OkWithoutChangesWritesNothingAndCancelStoresNothing) {
   EXPECT_EQ(notifier.posts, 1) << "Cancel sends no notice";
 }
 
+// A save refused after OK (the device was removed meanwhile) is told, the
+// sheet stays open with what was typed, and no notice is sent; Cancel then
+// leaves the file as the other process wrote it.
+TEST_F(PropertiesTest, ARefusedSaveIsToldAndKeepsTheSheetOpen) {
+  CountingNotifierForPages notifier;
+  const std::string removed = "[Computers]\r\nTESTPC=Local\r\n[\\\\TESTPC]\r\n[Foreign]\r\nKept=yes\r\n";
+  prompter_.Then(Answer::Ok);
+  Properties(
+      [&](CPlotterWizard* w) {
+        Pick(Control<QComboBox>(w, 1107), "19200");
+        WriteWholeFile(SpoolerFile(), removed);
+        w->button(QWizard::FinishButton)->click();
+        EXPECT_TRUE(w->isVisible()) << "a refused save keeps the sheet open";
+        ASSERT_EQ(prompter_.asked().size(), 1u);
+        EXPECT_NE(prompter_.asked()[0].text.find("Cutter"), std::string::npos) << prompter_.asked()[0].text;
+        EXPECT_EQ(Control<QComboBox>(w, 1107)->currentText(), "19200") << "what was typed is kept";
+        EXPECT_EQ(notifier.posts, 0);
+      },
+      false);
+  EXPECT_EQ(SpoolerText(), removed);
+  EXPECT_EQ(notifier.posts, 0);
+  EXPECT_EQ(prompter_.asked().size(), 1u);
+}
+
 TEST_F(PropertiesTest, OkWithoutChangesLeavesEveryKindOfDeviceByteForByte) {
   PrivateCupsd cupsd(false);
   const bool printers = access("/usr/sbin/cupsd", X_OK) == 0 && cupsd.Start() && cupsd.AddQueue("Office");

@@ -393,7 +393,7 @@ TEST(CommPage, PropertiesFinishWithoutChangesWritesNothingAndTellsNoOne) {
   r.Baud = 9600;
   r.Parity = "None";
   PropertiesPage p(r);
-  p.page.Finish();
+  EXPECT_TRUE(p.page.Finish()) << "nothing to save closes the sheet";
   EXPECT_EQ(p.sheet.rewrites, 0);
   EXPECT_TRUE(*p.sheet.settings == r);
   EXPECT_EQ(p.sheet.confirmations, 1) << "OK without a change is still a confirmation";
@@ -411,7 +411,7 @@ TEST(CommPage, PropertiesFinishRewritesTheDeviceOnlyWhenTheDriverChanged) {
   {
     PropertiesPage p(r);
     p.page.controls.baud.SelectPrefix("57600");
-    p.page.Finish();
+    EXPECT_TRUE(p.page.Finish());
     EXPECT_EQ(p.sheet.rewrites, 0);
     EXPECT_EQ(p.sheet.settings->Baud, 57600);
     EXPECT_EQ(p.sheet.confirmations, 1);
@@ -420,7 +420,7 @@ TEST(CommPage, PropertiesFinishRewritesTheDeviceOnlyWhenTheDriverChanged) {
   {
     PropertiesPage p(r);
     p.page.ProtocolClicked(wizard::kGerber);
-    p.page.Finish();
+    EXPECT_TRUE(p.page.Finish());
     EXPECT_EQ(p.sheet.rewrites, 1);
     EXPECT_EQ(p.sheet.entry->UseGerberServer, 1);
     EXPECT_EQ(p.sheet.settings->CDriver, "Gerber");
@@ -429,8 +429,19 @@ TEST(CommPage, PropertiesFinishRewritesTheDeviceOnlyWhenTheDriverChanged) {
     PropertiesPage p(r);
     p.page.ProtocolClicked(wizard::kLanPrinter);
     p.page.controls.printer.SelectPrefix("Office");
-    p.page.Finish();
+    EXPECT_TRUE(p.page.Finish());
     EXPECT_EQ(p.sheet.settings->CDriver, "Office") << "a LAN printer's driver is its printer";
+  }
+  {
+    // A refused edit keeps the sheet open; with nothing edited there is
+    // nothing to refuse.
+    PropertiesPage p(r);
+    p.sheet.refuseSave = true;
+    EXPECT_TRUE(p.page.Finish());
+    p.page.controls.baud.SelectPrefix("57600");
+    EXPECT_FALSE(p.page.Finish());
+    EXPECT_EQ(p.sheet.confirmations, 2);
+    EXPECT_EQ(p.sheet.settings->Baud, 9600);
   }
   EXPECT_TRUE(notifier.posts.empty());
 }

@@ -49,7 +49,7 @@ class FakeSheet : public wizard::SheetServices {
   // driver.
   bool ConfirmSettings(const CommSettings* edited) override {
     ++confirmations;
-    if (edited == nullptr) return false;
+    if (edited == nullptr || refuseSave) return false;
     if (edited->CDriver != settings->CDriver) {
       ++rewrites;
       wizard::SetServerFlagsFromDriver(*entry, edited->CDriver);
@@ -71,8 +71,9 @@ class FakeSheet : public wizard::SheetServices {
   std::set<std::string> names;
   bool ready = false;
   int rewrites = 0;
-  int confirmations = 0;  // OK on the sheet, with or without an edit
-  int saves = 0;          // confirmations that saved an edit
+  int confirmations = 0;    // OK on the sheet, with or without an edit
+  int saves = 0;            // confirmations that saved an edit
+  bool refuseSave = false;  // an edit is refused, as a removed device's is
   int reloads = 0;
   std::function<void(CommSettings&)> onReload;  // what the model's driver file would set
   ScriptedPrompter prompter;
