@@ -395,7 +395,9 @@ int RunAdd(const ParsedCommand& c) {
   // The plan's checks, as the name page makes them before the Finish: each
   // refusal (a name the file cannot store or the list has, a queue folder
   // the folder rule refuses) comes before the file's guard asks anything,
-  // makes a read-only file writable or makes a missing file.
+  // makes a read-only file writable or makes a missing file. The guard is
+  // the Finish's own, after its look at the file for a name another kind's
+  // device has.
   const wizard::PlanRefusal refused = wizard::CheckQueuePlan(plan, &session);
   auto refuse = [&] {
     wizard::TellPlanRefusal(refused, plan, &prompter);
@@ -404,13 +406,13 @@ int RunAdd(const ParsedCommand& c) {
     return nameMended ? Fail("add", NameRefusal(o.name), kExitFailed) : kExitFailed;
   };
   if (refused != wizard::PlanRefusal::None) return refuse();
-  if (!manager::CheckSpoolerFileWritable(registry, &prompter).Ok())
-    return Fail("add", FileRefusal(registry.SpoolerFile), kExitFailed);
 
   session.MarkDeviceReady();
   session.SetQueuePlan(plan);
   const manager::Told told = manager::FinishAndTell(session, &prompter);
   const manager::Result& added = told.result;
+  if (added.outcome == manager::Outcome::NotWritable)
+    return Fail("add", FileRefusal(registry.SpoolerFile), kExitFailed);
   if (!added.Ok()) {
     manager::Tell(added, &prompter);
     // A folder the add tried and failed to make (the page empties the

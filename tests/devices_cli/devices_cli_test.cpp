@@ -503,24 +503,38 @@ TEST_F(DevicesCliTest, UnreadableSpoolerFileIsAnErrorForEveryCommand) {
 // `add` works on the file of --config, and the device is of the kind of the
 // list it is added to: --kind, or without it Print for a LAN printer and
 // Plot for the other protocols.
-// A name the list already has is refused before the read-only file is asked
-// about, as the wizard's name page refuses it: --yes does not make the file
-// writable for an add that writes nothing.
+// A name a device of this computer already has is refused before the
+// read-only file is asked about, as the wizard's name page refuses it: --yes
+// does not make the file writable for an add that writes nothing. Names are
+// compared without case across the file, so a device of another kind, which
+// the list of the add's kind does not hold, takes the name too.
 TEST_F(DevicesCliTest, AddOfANameInUseLeavesAReadOnlyFileAlone) {
-  WriteWholeFile(File(), kFile);
-  ASSERT_EQ(chmod(File().c_str(), 0444), 0);
   const std::string folder = sandbox_ / "queues";
-  const Result r = RunOn({"add", "--protocol", "standard", "--port", "FILE:", "--name", "cutter", "--queue-folder",
-                          folder, "--share", "--yes"});
-  EXPECT_EQ(r.code, 1) << r.err;
-  EXPECT_EQ(r.err.find("read only"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("cutter"), std::string::npos) << r.err;
-  struct stat st {};
-  ASSERT_EQ(stat(File().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0444u);
-  EXPECT_EQ(Text(), kFile);
-  EXPECT_FALSE(std::filesystem::exists(folder + "/cutter"));
-  ASSERT_EQ(chmod(File().c_str(), 0644), 0);
+  struct Case {
+    const char* name;
+    std::string device;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"a device of the list", "cutter", {"--protocol", "standard", "--share"}},
+      {"a device of another kind, in the file only", "plotter2", {"--kind", "Engrave", "--protocol", "gerber"}},
+  };
+  for (const Case& c : cases) {
+    WriteWholeFile(File(), kFile);
+    ASSERT_EQ(chmod(File().c_str(), 0444), 0) << c.name;
+    std::vector<std::string> args = {"add", "--name", c.device, "--port", "FILE:", "--queue-folder", folder, "--yes"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = RunOn(args);
+    EXPECT_EQ(r.code, 1) << c.name << "\n" << r.err;
+    EXPECT_EQ(r.err.find("read only"), std::string::npos) << c.name << "\n" << r.err;
+    EXPECT_NE(r.err.find("already exists"), std::string::npos) << c.name << "\n" << r.err;
+    struct stat st {};
+    ASSERT_EQ(stat(File().c_str(), &st), 0) << c.name;
+    EXPECT_EQ(st.st_mode & 0777, 0444u) << c.name;
+    EXPECT_EQ(Text(), kFile) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + c.device)) << c.name;
+    ASSERT_EQ(chmod(File().c_str(), 0644), 0) << c.name;
+  }
 }
 
 TEST_F(DevicesCliTest, AddTakesTheKindAndTheFileGiven) {
