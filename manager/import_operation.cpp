@@ -40,11 +40,12 @@ ImportOutcome ImportDevices(const std::string& document, const transfer::ImportO
   }
   // A read-only file is asked about and refused as by every other
   // operation, before anything is written; a missing one is made below.
-  if (!options.dryRun && existed) {
-    // What the file holds refuses the import, or leaves nothing to write,
-    // before the question that would make it writable; the plan is made
-    // again under the lock.
-    if (files.IsReadOnly(file)) {
+  if (!options.dryRun) {
+    // What the file holds (nothing, when there is none yet) refuses the
+    // import, or leaves nothing to write, before the question that would
+    // make it writable or the first settings that would make it; the plan
+    // is made again under the lock.
+    if (!existed || files.IsReadOnly(file)) {
       if (transfer::ImportResult first = transfer::PlanImport(ProfileFile(file), checked, options);
           first.status != transfer::ImportStatus::Imported || first.edits.empty()) {
         result = std::move(first);
@@ -52,7 +53,7 @@ ImportOutcome ImportDevices(const std::string& document, const transfer::ImportO
       }
     }
     const bool writable =
-        prompter != nullptr ? outrig::CheckSpoolerFileWritable(file, prompter) : !files.IsReadOnly(file);
+        !existed || (prompter != nullptr ? outrig::CheckSpoolerFileWritable(file, prompter) : !files.IsReadOnly(file));
     if (!writable) {
       outcome.guard = {Outcome::NotWritable, file, {}};
       return outcome;

@@ -1,9 +1,10 @@
 #pragma once
 // The import of an exported device document into a spooler configuration
-// file: the guard first (a read-only file is asked about before anything is
-// read or written), then the document checked whole, then the import
-// planned against the file read again under its lock and written in one
-// replace. The spooler is told when devices came in.
+// file: the document checked whole first; an import that a read-only or
+// missing file refuses, or that leaves nothing to write, ends before the
+// guard asks about the file or the file is made; then the import planned
+// against the file read again under its lock and written in one replace.
+// The spooler is told when devices came in.
 
 #include <string>
 

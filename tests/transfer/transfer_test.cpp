@@ -13,6 +13,7 @@
 #include "manager/import_operation.h"
 #include "transfer/transfer.h"
 #include "config/profile.h"
+#include "config/spooler_file.h"
 #include "platform/bus/spooler_notifier.h"
 #include "tests/support/installed.h"
 #include "tests/support/run_program.h"
@@ -339,6 +340,44 @@ TEST_F(TransferTest, ARefusedImportIsRefusedBeforeAReadOnlyFileIsAskedAbout) {
     EXPECT_EQ(fs::status(SpoolerFile()).permissions() & fs::perms::owner_write, fs::perms::none) << "still read-only";
     EXPECT_EQ(SpoolerText(), c.file);
     fs::permissions(SpoolerFile(), fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
+// On a machine without a spooler file yet, an import that writes nothing
+// makes no file: neither the spooler's first settings nor their folder.
+TEST_F(TransferTest, AnImportThatWritesNothingMakesNoFileOnAFreshMachine) {
+  namespace fs = std::filesystem;
+  const std::string file = LocalSpoolerFilePath();
+  const fs::path folder = fs::path(file).parent_path();
+  ASSERT_EQ(file.rfind(sandbox_.Home(), 0), 0u) << file;
+  ASSERT_FALSE(fs::exists(folder)) << folder;
+  nlohmann::json empty = GoodDocument();
+  empty["devices"] = nlohmann::json::array();
+  empty.erase("defaults");
+  struct Case {
+    const char* name;
+    std::string document;
+    ImportStatus status;
+    bool written;  // the file is made, with the device
+  };
+  const Case cases[] = {
+      {"a broken document", "{\"format\": 1", ImportStatus::BadDocument, false},
+      {"a document without devices", empty.dump(), ImportStatus::Imported, false},
+      // Last: the file it makes stays.
+      {"a device to write", GoodDocument().dump(), ImportStatus::Imported, true},
+  };
+  transfer::ImportOptions options;
+  options.spoolerFile = file;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScriptedPrompter prompter;
+    const manager::ImportOutcome r = manager::ImportDevices(c.document, options, &prompter);
+    EXPECT_EQ(r.import.status, c.status) << r.import.problem;
+    EXPECT_EQ(r.import.imported.size(), c.written ? 1u : 0u);
+    EXPECT_TRUE(prompter.asked().empty());
+    EXPECT_EQ(fs::exists(file), c.written);
+    EXPECT_EQ(fs::exists(folder), c.written);
+    EXPECT_EQ(r.notice, c.written ? kDevicesChanged : 0);
   }
 }
 
