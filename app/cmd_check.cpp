@@ -131,16 +131,13 @@ int RunCheck(const ParsedCommand& c) {
     if (!options.json) {
       for (const auto& f : report.findings) PrintFinding(f);
     }
-    std::string reason;
-    backup = check::MakeDatedBackup(report, &reason);
-    if (backup.empty()) {
-      return Fail("check",
-                  Tr(CLI_TEXT("no backup of %1 could be made (%2); nothing was changed"), {checks.spoolerFile, reason}),
-                  kExitFailed);
-    }
-    Say("check", Tr(CLI_TEXT("backup written to %1"), {backup}));
+    // The backup is made at the first repair the user accepts, from the bytes
+    // the check read: a run whose every repair is declined leaves nothing.
+    std::string backupFailure;
     TerminalPrompter prompter(options.prompt);
     const auto accept = [&](const check::Finding& f) {
+      // Nothing more is asked once no backup could be made.
+      if (!backupFailure.empty()) return false;
       platform::Question q;
       // The question is in the file's code page, as the texts it holds.
       const std::string pattern = Tr(CLI_TEXT("%1\nRepair: %2?"));
@@ -165,6 +162,15 @@ int RunCheck(const ParsedCommand& c) {
         }
       } else if (prompter.Ask(q) != platform::Answer::Yes) {
         done["result"] = "skipped";
+      } else if (backup.empty() && backupFailure.empty()) {
+        std::string reason;
+        backup = check::MakeDatedBackup(report, &reason);
+        if (backup.empty()) {
+          backupFailure = reason.empty() ? "?" : reason;
+        } else {
+          Say("check", Tr(CLI_TEXT("backup written to %1"), {backup}));
+          accepted = true;
+        }
       } else {
         accepted = true;
       }
@@ -176,6 +182,12 @@ int RunCheck(const ParsedCommand& c) {
       if (!options.json) std::printf("%s: %s\n", f.id.c_str(), Tr(check::ApplyResultText(r)));
     };
     manager::RunRepairs(checks, report.findings, accept, applied);
+    if (!backupFailure.empty()) {
+      return Fail(
+          "check",
+          Tr(CLI_TEXT("no backup of %1 could be made (%2); nothing was changed"), {checks.spoolerFile, backupFailure}),
+          kExitFailed);
+    }
     report = check::RunChecks(checks);
     if (!options.json) std::fputs(Tr(CLI_TEXT("\nafter the repairs:\n")), stdout);
   }

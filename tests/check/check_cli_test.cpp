@@ -94,13 +94,14 @@ TEST_F(CheckCliTest, JsonNamesEachFindingAndItsRepair) {
   EXPECT_EQ(ids, (std::vector<std::string>{"queue-without-device", "orphan-section"}));
 }
 
-TEST_F(CheckCliTest, FixBacksUpFirstAndAppliesWhatTheUserAccepts) {
+TEST_F(CheckCliTest, FixBacksUpBeforeTheFirstRepairAndAppliesWhatTheUserAccepts) {
   struct Case {
     const char* name;
     std::vector<std::string> answer;
     std::string input;  // typed replies, one per question
     std::string after;
     int code;
+    bool backedUp;  // a repair was accepted: the file as checked is kept beside it
   };
   const std::string clean = kClean;
   const std::string orphanFixedOnly =
@@ -108,9 +109,10 @@ TEST_F(CheckCliTest, FixBacksUpFirstAndAppliesWhatTheUserAccepts) {
       "[\\\\TESTPC\\Cutter]\r\nType=Plot\r\nDBFolder=@Q@\r\nDriverName=Gerber\r\nMachineModel=Gerber\r\n"
       "Server=Ferrow.exe\r\nLine=TCP/IP\r\nCDriver=Gerber\r\nTCPIPAddress=10.0.0.9\r\nTCPIPPort=9100\r\n";
   const Case cases[] = {
-      {"--yes", {"--yes"}, "", clean, 0},
-      {"--no", {"--no"}, "", kDamaged, 1},
-      {"no to the first, yes to the second", {}, "n\ny\n", orphanFixedOnly, 1},
+      {"--yes", {"--yes"}, "", clean, 0, true},
+      {"--no", {"--no"}, "", kDamaged, 1, false},
+      {"no to both", {}, "n\nn\n", kDamaged, 1, false},
+      {"no to the first, yes to the second", {}, "n\ny\n", orphanFixedOnly, 1, true},
   };
   for (const auto& c : cases) {
     for (const auto& b : Backups()) std::filesystem::remove(b);
@@ -124,8 +126,8 @@ TEST_F(CheckCliTest, FixBacksUpFirstAndAppliesWhatTheUserAccepts) {
     for (std::size_t at; (at = want.find("@Q@")) != std::string::npos;) want.replace(at, 3, Queue());
     EXPECT_EQ(ReadWholeFile(File()), want) << c.name;
     const auto backups = Backups();
-    ASSERT_EQ(backups.size(), 1u) << c.name << "\n" << r.err;
-    EXPECT_EQ(ReadWholeFile(backups[0]), before) << c.name;
+    ASSERT_EQ(backups.size(), c.backedUp ? 1u : 0u) << c.name << "\n" << r.err;
+    if (c.backedUp) EXPECT_EQ(ReadWholeFile(backups[0]), before) << c.name;
     EXPECT_NE(r.out.find("after the repairs:"), std::string::npos) << c.name << "\n" << r.out;
   }
 }
