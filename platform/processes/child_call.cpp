@@ -73,6 +73,14 @@ void BecomeQuietChild(pid_t parent) {
   _exit(0);
 }
 
+// Whether `received` holds the whole answer its length header announces.
+bool CompleteAnswer(const std::string& received) {
+  std::uint64_t size = 0;
+  if (received.size() < sizeof size) return false;
+  std::memcpy(&size, received.data(), sizeof size);
+  return received.size() - sizeof size >= size;
+}
+
 void KillAndReap(pid_t pid) {
   ::kill(pid, SIGKILL);
   while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -110,12 +118,6 @@ ChildResult RunInChild(const std::function<std::string()>& call, std::chrono::mi
   std::string received;
   char buffer[16384];
   bool complete = false;
-  auto isComplete = [&received] {
-    std::uint64_t size = 0;
-    if (received.size() < sizeof size) return false;
-    std::memcpy(&size, received.data(), sizeof size);
-    return received.size() - sizeof size >= size;
-  };
   while (!complete) {
     if (cancel && cancel->IsCancelled()) {
       result.end = ChildEnd::Cancelled;
@@ -145,7 +147,7 @@ ChildResult RunInChild(const std::function<std::string()>& call, std::chrono::mi
       break;
     }
     received.append(buffer, static_cast<std::size_t>(n));
-    complete = isComplete();
+    complete = CompleteAnswer(received);
   }
   ::close(fds[0]);
   if (!complete) {
@@ -165,13 +167,6 @@ ChildResult RunInChild(const std::function<std::string()>& call, std::chrono::mi
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool CompleteAnswer(const std::string& received) {
-  std::uint64_t size = 0;
-  if (received.size() < sizeof size) return false;
-  std::memcpy(&size, received.data(), sizeof size);
-  return received.size() - sizeof size >= size;
-}
 
 // Each child has the whole limit from its own start, so that one started
 // late (after many others) still gets its answer; the children are started
