@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -268,13 +269,24 @@ TEST(DeviceTestCliNetwork, CtrlCStopsTheTestWithItsStatus) {
   EXPECT_LT(took, std::chrono::seconds(5));
 }
 
+// The printer tests, skipped where cupsd is not installed: a machine of
+// their own whose port tree has no serial port.
+class DeviceTestCliPrinter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access("/usr/sbin/cupsd", X_OK) != 0) GTEST_SKIP() << "cupsd is not installed";
+    sandbox_ = std::make_unique<ProfileSandbox>();
+    ports_ = std::make_unique<ScopedEnv>("OUTRIG_PORTS_ROOT", *sandbox_ / "sys");
+    std::filesystem::create_directories(*sandbox_ / "sys/class/tty");
+  }
+
+  std::unique_ptr<ProfileSandbox> sandbox_;
+  std::unique_ptr<ScopedEnv> ports_;
+};
+
 // A print server that takes the connection and never answers: the test ends
 // at its time-out.
-TEST(DeviceTestCliPrinter, ASilentPrintServerIsBoundByTheTimeOut) {
-  if (access("/usr/sbin/cupsd", X_OK) != 0) GTEST_SKIP() << "cupsd is not installed";
-  ProfileSandbox sandbox;
-  ScopedEnv ports("OUTRIG_PORTS_ROOT", sandbox / "sys");
-  std::filesystem::create_directories(sandbox / "sys/class/tty");
+TEST_F(DeviceTestCliPrinter, ASilentPrintServerIsBoundByTheTimeOut) {
   {
     // The device is added while its print server answers.
     PrivateCupsd cupsd(false);
@@ -306,11 +318,7 @@ TEST(DeviceTestCliPrinter, ASilentPrintServerIsBoundByTheTimeOut) {
   EXPECT_LT(took, std::chrono::seconds(4)) << r.out;
 }
 
-TEST(DeviceTestCliPrinter, APrinterIsAskedItsStateAndPrintsTheTestPageOnRequest) {
-  if (access("/usr/sbin/cupsd", X_OK) != 0) GTEST_SKIP() << "cupsd is not installed";
-  ProfileSandbox sandbox;
-  ScopedEnv ports("OUTRIG_PORTS_ROOT", sandbox / "sys");
-  std::filesystem::create_directories(sandbox / "sys/class/tty");
+TEST_F(DeviceTestCliPrinter, APrinterIsAskedItsStateAndPrintsTheTestPageOnRequest) {
   PrivateCupsd cupsd(false);
   ASSERT_TRUE(cupsd.Start());
   ASSERT_TRUE(cupsd.AddQueue("Atelier"));
