@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/full_listener.h"
 #include "tests/support/run_program.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/profile_sandbox.h"
@@ -240,19 +241,9 @@ TEST(DeviceTestCliNetwork, ASilentNameServerIsBoundByTheTimeOut) {
 // Ctrl-C while the test waits for a silent address: status 130, at once.
 TEST(DeviceTestCliNetwork, CtrlCStopsTheTestWithItsStatus) {
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in a = LoopbackAddress();
   ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  ::listen(s, 0);
-  std::vector<int> queued;
-  for (int i = 0; i < 4; ++i) {
-    const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    (void)::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    queued.push_back(c);
-  }
+  std::vector<int> queued = FillTheQueue(s, a);
   TempFolder folder;
   const std::string file =
       SpoolerFile(folder, "Line=TCP/IP\r\nCDriver=HPGL-LIN\r\nTCPIPAddress=127.0.0.1\r\nTCPIPPort=" +
