@@ -399,13 +399,12 @@ int RunAdd(const ParsedCommand& c) {
   // the Finish's own, after its look at the file for a name another kind's
   // device has.
   const wizard::PlanRefusal refused = wizard::CheckQueuePlan(plan, &session);
-  auto refuse = [&] {
+  if (refused != wizard::PlanRefusal::None) {
     wizard::TellPlanRefusal(refused, plan, &prompter);
     const bool nameMended =
         refused == wizard::PlanRefusal::NameUnstorable || refused == wizard::PlanRefusal::NoFolderName;
     return nameMended ? Fail("add", NameRefusal(o.name), kExitFailed) : kExitFailed;
-  };
-  if (refused != wizard::PlanRefusal::None) return refuse();
+  }
 
   session.MarkDeviceReady();
   session.SetQueuePlan(plan);

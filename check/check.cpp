@@ -972,9 +972,9 @@ bool SameFinding(const Finding& a, const Finding& b) {
   return a.id == b.id && a.section == b.section && a.key == b.key && a.path == b.path && a.device == b.device;
 }
 
-bool IsFileEdit(const Edit& e) { return e.op == Op::SetValue || e.op == Op::DeleteKey || e.op == Op::DeleteSection; }
-
 }  // namespace
+
+bool IsFileEdit(const Edit& e) { return e.op == Op::SetValue || e.op == Op::DeleteKey || e.op == Op::DeleteSection; }
 
 const char* SeverityWord(Severity severity) {
   switch (severity) {

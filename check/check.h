@@ -48,6 +48,8 @@ struct Edit {
 
   bool operator==(const Edit&) const = default;
 };
+// Whether `edit` changes the file itself (a value, a key, a section).
+bool IsFileEdit(const Edit& edit);
 
 struct Fix {
   std::string summary;  // what the fix does, one line, in the file's code page

@@ -4,11 +4,6 @@
 
 namespace outrig::manager {
 
-bool IsFileEdit(const check::Edit& edit) {
-  using Op = check::Edit::Op;
-  return edit.op == Op::SetValue || edit.op == Op::DeleteKey || edit.op == Op::DeleteSection;
-}
-
 void WriteFileEdits(const ProfileFile& file, const std::vector<check::Edit>& edits) {
   for (const check::Edit& e : edits) {
     switch (e.op) {

@@ -17,7 +17,4 @@ namespace outrig::manager {
 // makes the update's commit fail.
 void WriteFileEdits(const ProfileFile& file, const std::vector<check::Edit>& edits);
 
-// Whether `edit` changes the file itself.
-bool IsFileEdit(const check::Edit& edit);
-
 }  // namespace outrig::manager

@@ -47,7 +47,7 @@ ApplyResult ApplyOutsideFile(const check::Edit& e, platform::CommandRunner* runn
 
 ApplyResult Apply(const check::Options& options, const check::Finding& finding) {
   if (!finding.fix) return ApplyResult::NoFix;
-  const bool touchesFile = std::any_of(finding.fix->edits.begin(), finding.fix->edits.end(), IsFileEdit);
+  const bool touchesFile = std::any_of(finding.fix->edits.begin(), finding.fix->edits.end(), check::IsFileEdit);
   std::optional<ProfileFile> file;
   std::unique_ptr<ProfileUpdate> update;
   const auto lock = [&] {
@@ -60,7 +60,7 @@ ApplyResult Apply(const check::Options& options, const check::Finding& finding) 
     return found;
   }
   for (const auto& e : current.fix->edits) {
-    if (IsFileEdit(e)) continue;
+    if (check::IsFileEdit(e)) continue;
     const ApplyResult r = ApplyOutsideFile(e, options.probes.runner);
     if (r != ApplyResult::Applied) return r;
   }

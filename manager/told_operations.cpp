@@ -27,7 +27,7 @@ PropertiesConfirmed ConfirmProperties(const SettingsEdit* edit, platform::Prompt
 Told FinishAndTell(wizard::WizardSession& session, platform::Prompter* prompter) {
   Told told{FinishSession(session, prompter)};
   if (!told.result.Ok()) return told;
-  TellSpoolerChanges(*session.Registry());
+  CloseManager(*session.Registry());
   told.notice = session.Registry()->GetChangeLevel();
   return told;
 }

@@ -404,10 +404,18 @@ void CTarnwickDlg::SelectDevice(const QString& queue, const QString& computer) {
   }
 }
 
-void CTarnwickDlg::Reload() {
+void CTarnwickDlg::RefillList() {
   QTreeWidgetItem* selected = SelectedRow();
   const QString queue = selected ? selected->data(0, kQueueRole).toString() : QString();
   const QString computer = selected ? selected->data(0, kComputerRole).toString() : QString();
+  FillList();
+  if (selected) SelectDevice(queue, computer);
+  const DeviceEntry* def = registry_.GetDefaultEntry();
+  defaultText_ = def ? FromAnsi(def->DisplayName()) : QString();
+  PushFields();
+}
+
+void CTarnwickDlg::Reload() {
   RememberFile();
   manager::ReloadDevices(registry_, {}, nullptr);
   // Computers known silent stay so, with their reason, until asked again.
@@ -417,11 +425,7 @@ void CTarnwickDlg::Reload() {
     offline[c] = offline_.count(c) ? offline_[c] : QString();
   }
   offline_ = std::move(offline);
-  FillList();
-  if (selected) SelectDevice(queue, computer);
-  const DeviceEntry* def = registry_.GetDefaultEntry();
-  defaultText_ = def ? FromAnsi(def->DisplayName()) : QString();
-  PushFields();
+  RefillList();
   ReadOtherComputers();
 }
 
@@ -453,9 +457,6 @@ void CTarnwickDlg::OtherComputersRead() {
     Reload();
     return;
   }
-  QTreeWidgetItem* selected = SelectedRow();
-  const QString queue = selected ? selected->data(0, kQueueRole).toString() : QString();
-  const QString computer = selected ? selected->data(0, kComputerRole).toString() : QString();
   std::vector<platform::FetchedFile> fetched = fetched_;
   manager::ReloadDevices(registry_, readFiles_, &fetched);
   offline_.clear();
@@ -469,11 +470,7 @@ void CTarnwickDlg::OtherComputersRead() {
     if (error == platform::FileError::None) error = platform::FileError::NotFound;
     offline_[FromAnsi(name)] = QCoreApplication::translate(text::kShownTextContext, platform::FileErrorText(error));
   }
-  FillList();
-  if (selected) SelectDevice(queue, computer);
-  const DeviceEntry* def = registry_.GetDefaultEntry();
-  defaultText_ = def ? FromAnsi(def->DisplayName()) : QString();
-  PushFields();
+  RefillList();
   Say(QString());
   ShowOfflineBar();
 }

@@ -78,6 +78,9 @@ class CTarnwickDlg final : public QDialog {
 
   // Fills the list from the registry.
   void FillList();
+  // Fills the list again, the selected device kept selected, and shows the
+  // default device as the registry has it now.
+  void RefillList();
 
   QTreeWidget* List() const;
   const QString& DefaultText() const { return defaultText_; }

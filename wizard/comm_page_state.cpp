@@ -126,6 +126,10 @@ void CommPageState::SetHandshakes(bool dtr, bool ctsRts, bool xonXoff, bool rts)
   values.rts = rts;
 }
 
+void CommPageState::SetHandshakesOf(const std::string& driver) {
+  if (const Handshakes* set = HandshakesOfDriver(driver)) SetHandshakes(set->dtr, set->ctsRts, set->xonXoff, set->rts);
+}
+
 void CommPageState::Initialise(const platform::PortList& ports, const std::vector<std::string>& printers,
                                platform::Prompter* prompter) {
   if (RemoteLocked()) {
@@ -161,7 +165,7 @@ void CommPageState::Initialise(const platform::PortList& ports, const std::vecto
     values.driver = "HPGL-LIN";
     values.dataBits = 1;
     values.stopBits = 0;
-    SetHandshakes(false, true, true, true);
+    SetHandshakesOf(values.driver);
     values.protocol = kStandard;
     Push();
   } else if (CommSettings* record = sheet_ != nullptr ? sheet_->Settings() : nullptr) {
@@ -333,8 +337,7 @@ void CommPageState::ProtocolClicked(int choice) {
     case kGerber:
     case kLectra: {
       values.driver = kProtocols[values.protocol].clickDriver;
-      if (const Handshakes* set = HandshakesOfDriver(values.driver))
-        SetHandshakes(set->dtr, set->ctsRts, set->xonXoff, set->rts);
+      SetHandshakesOf(values.driver);
       ApplyPrinterRule();
       break;
     }
@@ -372,8 +375,7 @@ void CommPageState::ApplyProtocolToDevice() {
   entry->UseVantJetServer = values.protocol == kVantJet;
   entry->UseRawPrintServer = values.protocol == kLanPrinter;
   values.driver = values.protocol == kLanPrinter ? values.printer : row.clickDriver;
-  const Handshakes* set = HandshakesOfDriver(row.clickDriver);
-  if (values.protocol == kLectra && set != nullptr) SetHandshakes(set->dtr, set->ctsRts, set->xonXoff, set->rts);
+  if (values.protocol == kLectra) SetHandshakesOf(row.clickDriver);
 }
 
 void CommPageState::FillRecord(CommSettings& copy, const std::string& line, const std::string& cdriver) const {

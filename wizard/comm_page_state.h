@@ -123,6 +123,8 @@ class CommPageState {
   // The machine's ports and the other targets a record can name.
   void FillPorts(const platform::PortList& ports);
   void SetHandshakes(bool dtr, bool ctsRts, bool xonXoff, bool rts);
+  // The handshakes a click on `driver`'s protocol sets; none for another driver.
+  void SetHandshakesOf(const std::string& driver);
   void FillRecord(CommSettings& copy, const std::string& line, const std::string& cdriver) const;
   // Properties: the stored port and printer stay in their lists, marked,
   // while the machine does not offer them.

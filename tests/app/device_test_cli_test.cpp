@@ -19,10 +19,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/full_listener.h"
 #include "tests/support/run_program.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/profile_sandbox.h"
@@ -239,19 +241,9 @@ TEST(DeviceTestCliNetwork, ASilentNameServerIsBoundByTheTimeOut) {
 // Ctrl-C while the test waits for a silent address: status 130, at once.
 TEST(DeviceTestCliNetwork, CtrlCStopsTheTestWithItsStatus) {
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in a = LoopbackAddress();
   ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  ::listen(s, 0);
-  std::vector<int> queued;
-  for (int i = 0; i < 4; ++i) {
-    const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    (void)::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    queued.push_back(c);
-  }
+  std::vector<int> queued = FillTheQueue(s, a);
   TempFolder folder;
   const std::string file =
       SpoolerFile(folder, "Line=TCP/IP\r\nCDriver=HPGL-LIN\r\nTCPIPAddress=127.0.0.1\r\nTCPIPPort=" +
@@ -268,13 +260,24 @@ TEST(DeviceTestCliNetwork, CtrlCStopsTheTestWithItsStatus) {
   EXPECT_LT(took, std::chrono::seconds(5));
 }
 
+// The printer tests, skipped where cupsd is not installed: a machine of
+// their own whose port tree has no serial port.
+class DeviceTestCliPrinter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access("/usr/sbin/cupsd", X_OK) != 0) GTEST_SKIP() << "cupsd is not installed";
+    sandbox_ = std::make_unique<ProfileSandbox>();
+    ports_ = std::make_unique<ScopedEnv>("OUTRIG_PORTS_ROOT", *sandbox_ / "sys");
+    std::filesystem::create_directories(*sandbox_ / "sys/class/tty");
+  }
+
+  std::unique_ptr<ProfileSandbox> sandbox_;
+  std::unique_ptr<ScopedEnv> ports_;
+};
+
 // A print server that takes the connection and never answers: the test ends
 // at its time-out.
-TEST(DeviceTestCliPrinter, ASilentPrintServerIsBoundByTheTimeOut) {
-  if (access("/usr/sbin/cupsd", X_OK) != 0) GTEST_SKIP() << "cupsd is not installed";
-  ProfileSandbox sandbox;
-  ScopedEnv ports("OUTRIG_PORTS_ROOT", sandbox / "sys");
-  std::filesystem::create_directories(sandbox / "sys/class/tty");
+TEST_F(DeviceTestCliPrinter, ASilentPrintServerIsBoundByTheTimeOut) {
   {
     // The device is added while its print server answers.
     PrivateCupsd cupsd(false);
@@ -306,11 +309,7 @@ TEST(DeviceTestCliPrinter, ASilentPrintServerIsBoundByTheTimeOut) {
   EXPECT_LT(took, std::chrono::seconds(4)) << r.out;
 }
 
-TEST(DeviceTestCliPrinter, APrinterIsAskedItsStateAndPrintsTheTestPageOnRequest) {
-  if (access("/usr/sbin/cupsd", X_OK) != 0) GTEST_SKIP() << "cupsd is not installed";
-  ProfileSandbox sandbox;
-  ScopedEnv ports("OUTRIG_PORTS_ROOT", sandbox / "sys");
-  std::filesystem::create_directories(sandbox / "sys/class/tty");
+TEST_F(DeviceTestCliPrinter, APrinterIsAskedItsStateAndPrintsTheTestPageOnRequest) {
   PrivateCupsd cupsd(false);
   ASSERT_TRUE(cupsd.Start());
   ASSERT_TRUE(cupsd.AddQueue("Atelier"));

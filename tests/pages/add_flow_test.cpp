@@ -413,9 +413,7 @@ TEST_F(AddFlowTest, AnExistingNameIsRefusedAndTheSheetStaysOpen) {
   CPlotterWizard wizard(&registry);
   wizard.SetPrompter(&prompter_);
   ModalDriver driver;
-  driver.On<CPlotterWizard>(
-      "location", [](CPlotterWizard* w) { w->next(); }, {},
-      [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  PassLocationPage(driver);
   driver.On<CPlotterWizard>(
       "communication", [](CPlotterWizard* w) { w->next(); }, {},
       [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });

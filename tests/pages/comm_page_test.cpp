@@ -25,9 +25,7 @@ TEST_F(CommPageTest, RefreshShowsAPortPluggedInMeanwhile) {
   CPlotterWizard wizard(&registry);
   wizard.SetPrompter(&prompter_);
   ModalDriver driver;
-  driver.On<CPlotterWizard>(
-      "location", [](CPlotterWizard* w) { w->next(); }, {},
-      [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  PassLocationPage(driver);
   driver.On<CPlotterWizard>(
       "communication",
       [this](CPlotterWizard* w) {
@@ -58,9 +56,7 @@ TEST_F(CommPageTest, TheListFollowsAdaptersAndSaysWhatEachPortIs) {
   CPlotterWizard wizard(&registry);
   wizard.SetPrompter(&prompter_);
   ModalDriver driver;
-  driver.On<CPlotterWizard>(
-      "location", [](CPlotterWizard* w) { w->next(); }, {},
-      [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  PassLocationPage(driver);
   driver.On<CPlotterWizard>(
       "communication",
       [this](CPlotterWizard* w) {
@@ -104,9 +100,7 @@ TEST_F(CommPageTest, BackShowsWhatNextStored) {
   CPlotterWizard wizard(&registry);
   wizard.SetPrompter(&prompter_);
   ModalDriver driver;
-  driver.On<CPlotterWizard>(
-      "location", [](CPlotterWizard* w) { w->next(); }, {},
-      [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  PassLocationPage(driver);
   driver.On<CPlotterWizard>(
       "communication: Lectra, then handshakes changed by hand",
       [](CPlotterWizard* w) {

@@ -102,9 +102,7 @@ TEST_F(TestButtonsTest, TheAddWizardsLastPageTestsTheDeviceBeingAdded) {
   CPlotterWizard wizard(&registry);
   wizard.SetPrompter(&prompter_);
   ModalDriver driver;
-  driver.On<CPlotterWizard>(
-      "location", [](CPlotterWizard* w) { w->next(); }, {},
-      [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  PassLocationPage(driver);
   driver.On<CPlotterWizard>(
       "communication: COM1: at 38400",
       [](CPlotterWizard* w) {

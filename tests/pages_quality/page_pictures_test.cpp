@@ -96,9 +96,7 @@ TEST_F(PagePicturesTest, AddModePagesOfEachKind) {
   for (const std::string kind : kKinds) {
     SCOPED_TRACE(kind);
     Run(kind, [&](ModalDriver& driver) {
-      driver.On<CPlotterWizard>(
-          "location", [](CPlotterWizard* w) { w->next(); }, {},
-          [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+      PassLocationPage(driver);
       driver.On<CPlotterWizard>(
           "communication",
           [&](CPlotterWizard* w) {

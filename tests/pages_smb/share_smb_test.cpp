@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "config/folders.h"
 #include "net/net_api.h"
@@ -65,6 +67,20 @@ class ShareThroughPagesSmbTest : public SmbTest {
     SmbTest::TearDown();
   }
 
+  // Queues the wizard's steps up to its name page: Next on the location and
+  // communication pages as they open, then `onName` once Finish can be
+  // pressed on the name page.
+  static void ThroughToTheNamePage(ModalDriver& driver, std::function<void(CPlotterWizard*)> onName) {
+    auto on = [](int id, QWizard::WizardButton b) {
+      return [id, b](CPlotterWizard* w) { return w->currentId() == id && w->button(b)->isEnabled(); };
+    };
+    driver.On<CPlotterWizard>(
+        "location", [](CPlotterWizard* w) { w->next(); }, {}, on(ui::kPageLocation, QWizard::NextButton));
+    driver.On<CPlotterWizard>(
+        "communication", [](CPlotterWizard* w) { w->next(); }, {}, on(ui::kPageCommunicate, QWizard::NextButton));
+    driver.On<CPlotterWizard>("name", std::move(onName), {}, on(ui::kPageName, QWizard::FinishButton));
+  }
+
   std::unique_ptr<ProfileSandbox> machine_;
   std::unique_ptr<TempFolder> ports_;
   std::unique_ptr<ScopedEnv> portsEnv_;
@@ -79,26 +95,16 @@ TEST_F(ShareThroughPagesSmbTest, TheSharedQueueIsReachedFromTheNetwork) {
   wizard.SetPrompter(&prompter);
   ModalDriver driver;
   const std::string base = base_;
-  auto on = [](int id, QWizard::WizardButton b) {
-    return [id, b](CPlotterWizard* w) { return w->currentId() == id && w->button(b)->isEnabled(); };
-  };
-  driver.On<CPlotterWizard>(
-      "location", [](CPlotterWizard* w) { w->next(); }, {}, on(ui::kPageLocation, QWizard::NextButton));
-  driver.On<CPlotterWizard>(
-      "communication", [](CPlotterWizard* w) { w->next(); }, {}, on(ui::kPageCommunicate, QWizard::NextButton));
-  driver.On<CPlotterWizard>(
-      "name",
-      [base](CPlotterWizard* w) {
-        auto* name = Control<QLineEdit>(w, 1015);
-        name->setText("Net:Plot");
-        emit name->textEdited("Net:Plot");
-        Control<QLineEdit>(w, 1019)->setText(QString::fromStdString(base));
-        auto* shared = Control<QCheckBox>(w, 1126);
-        EXPECT_TRUE(shared->isEnabled()) << "user shares are available in the sandbox";
-        shared->setChecked(true);
-        w->button(QWizard::FinishButton)->click();
-      },
-      {}, on(ui::kPageName, QWizard::FinishButton));
+  ThroughToTheNamePage(driver, [base](CPlotterWizard* w) {
+    auto* name = Control<QLineEdit>(w, 1015);
+    name->setText("Net:Plot");
+    emit name->textEdited("Net:Plot");
+    Control<QLineEdit>(w, 1019)->setText(QString::fromStdString(base));
+    auto* shared = Control<QCheckBox>(w, 1126);
+    EXPECT_TRUE(shared->isEnabled()) << "user shares are available in the sandbox";
+    shared->setChecked(true);
+    w->button(QWizard::FinishButton)->click();
+  });
   driver.Start();
   wizard.exec();
   ASSERT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
@@ -145,27 +151,17 @@ TEST_F(ShareThroughPagesSmbTest, ABrokenShareOfSomeoneElsesIsNotShownOnTheNamePa
   wizard.SetPrompter(&prompter);
   ModalDriver driver;
   const std::string base = base_;
-  auto on = [](int id, QWizard::WizardButton b) {
-    return [id, b](CPlotterWizard* w) { return w->currentId() == id && w->button(b)->isEnabled(); };
-  };
-  driver.On<CPlotterWizard>(
-      "location", [](CPlotterWizard* w) { w->next(); }, {}, on(ui::kPageLocation, QWizard::NextButton));
-  driver.On<CPlotterWizard>(
-      "communication", [](CPlotterWizard* w) { w->next(); }, {}, on(ui::kPageCommunicate, QWizard::NextButton));
-  driver.On<CPlotterWizard>(
-      "name",
-      [base, &prompter](CPlotterWizard* w) {
-        EXPECT_TRUE(prompter.asked().empty()) << "shown on opening: " << prompter.asked().front().text;
-        auto* name = Control<QLineEdit>(w, 1015);
-        name->setText("NetPlot");
-        emit name->textEdited("NetPlot");
-        Control<QLineEdit>(w, 1019)->setText(QString::fromStdString(base));
-        auto* shared = Control<QCheckBox>(w, 1126);
-        EXPECT_TRUE(shared->isEnabled()) << "sharing is offered";
-        shared->setChecked(true);
-        w->button(QWizard::FinishButton)->click();
-      },
-      {}, on(ui::kPageName, QWizard::FinishButton));
+  ThroughToTheNamePage(driver, [base, &prompter](CPlotterWizard* w) {
+    EXPECT_TRUE(prompter.asked().empty()) << "shown on opening: " << prompter.asked().front().text;
+    auto* name = Control<QLineEdit>(w, 1015);
+    name->setText("NetPlot");
+    emit name->textEdited("NetPlot");
+    Control<QLineEdit>(w, 1019)->setText(QString::fromStdString(base));
+    auto* shared = Control<QCheckBox>(w, 1126);
+    EXPECT_TRUE(shared->isEnabled()) << "sharing is offered";
+    shared->setChecked(true);
+    w->button(QWizard::FinishButton)->click();
+  });
   driver.Start();
   wizard.exec();
   ASSERT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ports/ports.h"
+#include "tests/support/full_listener.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/installed.h"
 #include "tests/support/qt/modal_driver.h"
@@ -162,19 +163,9 @@ TEST_F(DeviceTestDialogTest, AMissingAdapterIsNamedInTheUsersLanguage) {
 // for it, and Stop ends the wait at once.
 TEST_F(DeviceTestDialogTest, StopEndsAWaitForASilentAddress) {
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in a = LoopbackAddress();
   ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  ::listen(s, 0);
-  std::vector<int> queued;
-  for (int i = 0; i < 4; ++i) {
-    const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    (void)::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    queued.push_back(c);
-  }
+  std::vector<int> queued = FillTheQueue(s, a);
   DeviceEntry device("Plot");
   device.Queue = "Net";
   CommSettings settings;

@@ -89,6 +89,14 @@ inline bool CanPress(QWizard* w, QWizard::WizardButton b) {
   return w->button(b)->isVisible() && w->button(b)->isEnabled();
 }
 
+// Queues the location page's step as the tests name it, "location": Next
+// with the page's own choice, once Next can be pressed.
+inline void PassLocationPage(ModalDriver& driver) {
+  driver.On<ui::CPlotterWizard>(
+      "location", [](ui::CPlotterWizard* w) { w->next(); }, {},
+      [](ui::CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+}
+
 // Queues the location page's step: "Network Computer", then Next.
 inline void ChooseNetworkComputer(ModalDriver& driver) {
   driver.On<ui::CPlotterWizard>(
