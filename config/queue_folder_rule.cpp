@@ -9,11 +9,6 @@
 namespace outrig {
 namespace {
 
-std::string WithoutTrailingSeparators(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
 std::string ParentOf(const std::string& path) {
   const std::size_t cut = path.find_last_of('/');
   if (cut == std::string::npos) return {};
@@ -34,7 +29,7 @@ QueueFolderVerdict Refused(const char* pattern, std::vector<std::string> values)
 
 QueueFolderVerdict MayMakeQueueFolder(const std::string& folder, const std::string& named,
                                       const std::string& spoolerFolder) {
-  const std::string target = WithoutTrailingSeparators(folder);
+  const std::string target = platform::WithoutTrailingSlashes(folder);
   const std::string onDisk = text::Cp1252ToUtf8(target);
   if (target.empty() || target[0] != '/' || !platform::IsInsideFolder(onDisk, "/")) {
     return Refused(SHOWN_TEXT("Core", "the queue folder '%1' is not a full path of a folder on this computer"),
@@ -66,11 +61,12 @@ QueueFolderVerdict MayMakeQueueFolder(const std::string& folder, const std::stri
   // folder itself (`--config ~/Zeq.ini`) makes no place for queue folders of
   // that whole folder.
   auto place = [](const std::string& spoolerAt) {
-    const std::string path = text::Cp1252ToUtf8(WithoutTrailingSeparators(spoolerAt));
+    const std::string path = text::Cp1252ToUtf8(platform::WithoutTrailingSlashes(spoolerAt));
     return platform::IsHomeOrSystemFolder(path) ? std::string() : path;
   };
   const std::string spooler = place(spoolerFolder), rulesSpooler = place(SpoolerFolder());
-  const std::string userNamed = named.empty() ? std::string() : text::Cp1252ToUtf8(WithoutTrailingSeparators(named));
+  const std::string userNamed =
+      named.empty() ? std::string() : text::Cp1252ToUtf8(platform::WithoutTrailingSlashes(named));
   auto whereQueuesLive = [&](const std::string& path) {
     return SameOrInside(path, spooler) || SameOrInside(path, rulesSpooler);
   };

@@ -32,12 +32,6 @@ std::string WithoutLeadingBlanks(std::string text) {
   return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-std::string WithoutTrailingSlashes(const std::string& path) {
-  std::string p = path;
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  return p;
-}
-
 bool HasControlCharacter(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -101,7 +95,7 @@ std::string TypedComputerName(const std::string& typed) { return text::ToUpper(P
 bool SameShareName(const std::string& a, const std::string& b) { return text::EqualsNoCase(a, b); }
 
 bool SameFolderPath(const std::string& a, const std::string& b) {
-  return WithoutTrailingSlashes(a) == WithoutTrailingSlashes(b);
+  return platform::WithoutTrailingSlashes(a) == platform::WithoutTrailingSlashes(b);
 }
 
 // The shares Windows and Samba keep for themselves (interprocess, remote

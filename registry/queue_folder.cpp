@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/files/file_system.h"
 #include "registry/names.h"
 
 namespace outrig {
@@ -17,9 +18,7 @@ std::string StripIllegalCharacters(const std::string& text) {
 }
 
 bool IsSameQueueFolder(const std::string& stored, const std::string& folder) {
-  std::string own = stored;
-  while (own.size() > 1 && own.back() == '/') own.pop_back();
-  return own == folder;
+  return platform::WithoutTrailingSlashes(stored) == folder;
 }
 
 const DeviceEntry* QueueFolderUser(const std::vector<DeviceEntry>& entries, const std::string& folder) {

@@ -142,9 +142,13 @@ void CCheckDlg::FixFinding(int index) {
   });
 }
 
-void CCheckDlg::FixChosen() {
+int CCheckDlg::ChosenRow() const {
   const QList<QTreeWidgetItem*> chosen = list_->selectedItems();
-  if (chosen.size() == 1) FixFinding(list_->indexOfTopLevelItem(chosen.front()));
+  return chosen.size() == 1 ? list_->indexOfTopLevelItem(chosen.front()) : -1;
+}
+
+void CCheckDlg::FixChosen() {
+  if (const int row = ChosenRow(); row >= 0) FixFinding(row);
 }
 
 void CCheckDlg::SetBusy(bool busy) {
@@ -155,8 +159,7 @@ void CCheckDlg::SetBusy(bool busy) {
 }
 
 void CCheckDlg::FollowChoice() {
-  const QList<QTreeWidgetItem*> chosen = list_->selectedItems();
-  const int index = chosen.size() == 1 ? list_->indexOfTopLevelItem(chosen.front()) : -1;
+  const int index = ChosenRow();
   const check::Finding* finding = index >= 0 && index < static_cast<int>(report_.findings.size())
                                       ? &report_.findings[static_cast<std::size_t>(index)]
                                       : nullptr;
@@ -172,8 +175,7 @@ void CCheckDlg::FollowChoice() {
 
 void CCheckDlg::Show(check::Report report, const std::string& outcome) {
   report_ = std::move(report);
-  const int chosen =
-      list_->selectedItems().size() == 1 ? list_->indexOfTopLevelItem(list_->selectedItems().front()) : 0;
+  const int chosen = std::max(ChosenRow(), 0);
   list_->clear();
   for (const check::Finding& f : report_.findings) {
     auto* item = new QTreeWidgetItem(list_);

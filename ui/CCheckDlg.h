@@ -53,6 +53,8 @@ class CCheckDlg final : public QDialog {
   // `outcome`: what the last repair did, UTF-8; empty after a plain check.
   void Show(check::Report report, const std::string& outcome);
   void SetBusy(bool busy);
+  // The row of the one finding chosen in the list; -1 when none is.
+  int ChosenRow() const;
   // The Fix button follows the chosen finding: on, and named after it, when
   // that finding has a repair.
   void FollowChoice();

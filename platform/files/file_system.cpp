@@ -250,6 +250,11 @@ bool TrustedByItsTime(const FileStamp& stamp) {
   return now - stamp.modifiedNs >= kTrustAgeNs;
 }
 
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
 bool IsInsideFolder(const std::string& path, const std::string& root) {
   const std::string p = PlainAbsolute(path), r = PlainAbsolute(root);
   if (p.empty() || r.empty() || p == r) return false;

@@ -204,6 +204,9 @@ bool IsHomeOrSystemFolder(const std::string& path);
 inline constexpr const char* kHomeOrSystemFolderText =
     SHOWN_TEXT("Core", "a home folder, a folder above it or a system folder is never shared");
 
+// `path` without the '/' at its end (the root "/" stays as it is).
+std::string WithoutTrailingSlashes(std::string path);
+
 // Whether the local path `path` lies strictly inside the folder `root`,
 // compared as written after dropping repeated and trailing separators; a
 // path holding "." or ".." never does.

@@ -153,8 +153,7 @@ bool LocalFileSystem::SetCurrentFolder(const std::string& path) { return !path.e
 
 std::string LocalFileSystem::TemporaryFolder() {
   const char* dir = std::getenv("TMPDIR");
-  std::string folder = dir && dir[0] == '/' ? dir : "/tmp";
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string folder = WithoutTrailingSlashes(dir && dir[0] == '/' ? dir : "/tmp");
   return IsFolder(folder) ? folder : std::string();
 }
 
