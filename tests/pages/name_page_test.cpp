@@ -25,17 +25,7 @@ class NamePageTest : public PagesTest {
     CPlotterWizard wizard(&registry);
     wizard.SetPrompter(&prompter_);
     ModalDriver driver;
-    driver.On<CPlotterWizard>(
-        "location",
-        [](CPlotterWizard* w) {
-          // Focus moves only inside the active window.
-          QApplication::setActiveWindow(w);
-          w->next();
-        },
-        {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
-    driver.On<CPlotterWizard>(
-        "communication", [](CPlotterWizard* w) { w->next(); }, {},
-        [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+    ActiveUpToTheNamePage(driver);
     driver.On<CPlotterWizard>(
         "name page",
         [act](CPlotterWizard* w) {

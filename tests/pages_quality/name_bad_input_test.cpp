@@ -142,16 +142,7 @@ class NameBadInputTest : public PagesTest {
     wizard.SetPrompter(&prompter_);
     Seen seen;
     ModalDriver driver;
-    driver.On<CPlotterWizard>(
-        "location",
-        [](CPlotterWizard* w) {
-          QApplication::setActiveWindow(w);
-          w->next();
-        },
-        {}, [](CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
-    driver.On<CPlotterWizard>(
-        "communication", [](CPlotterWizard* w) { w->next(); }, {},
-        [](CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
+    ActiveUpToTheNamePage(driver);
     driver.On<CPlotterWizard>(
         "name page",
         [&](CPlotterWizard* w) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QTest>
@@ -95,6 +96,22 @@ inline void PassLocationPage(ModalDriver& driver) {
   driver.On<ui::CPlotterWizard>(
       "location", [](ui::CPlotterWizard* w) { w->next(); }, {},
       [](ui::CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+}
+
+// Queues the steps up to the name page for the tests that watch its focus:
+// the wizard made the active window on the location page (focus moves only
+// inside the active window), then Next there and on the communication page.
+inline void ActiveUpToTheNamePage(ModalDriver& driver) {
+  driver.On<ui::CPlotterWizard>(
+      "location",
+      [](ui::CPlotterWizard* w) {
+        QApplication::setActiveWindow(w);
+        w->next();
+      },
+      {}, [](ui::CPlotterWizard* w) { return OnPage(w, ui::kPageLocation) && CanPress(w, QWizard::NextButton); });
+  driver.On<ui::CPlotterWizard>(
+      "communication", [](ui::CPlotterWizard* w) { w->next(); }, {},
+      [](ui::CPlotterWizard* w) { return OnPage(w, ui::kPageCommunicate) && CanPress(w, QWizard::NextButton); });
 }
 
 // Queues the location page's step: "Network Computer", then Next.
