@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "driver/comm_settings.h"
 #include "registry/device_registry.h"
@@ -51,6 +53,22 @@ std::string Describe(const ButtonState& s) {
   out += s.finishVisible ? (s.finishEnabled ? "Finish " : "finish(off) ") : "";
   out += s.cancelEnabled ? "Cancel" : "cancel(off)";
   return out;
+}
+
+// Queues the add wizard's steps through its name page: Next on the location
+// and communication pages, then `onName` once Finish can be pressed on the
+// name page (by default, Finish is pressed).
+void ThroughTheNamePage(
+    ModalDriver& driver, std::function<void(CPlotterWizard*)> onName = [](CPlotterWizard* s) {
+      s->button(QWizard::FinishButton)->click();
+    }) {
+  driver.On<CPlotterWizard>("location", [](CPlotterWizard* s) { s->next(); });
+  driver.On<CPlotterWizard>(
+      "communication", [](CPlotterWizard* s) { s->next(); }, {},
+      [](CPlotterWizard* s) { return s->currentId() == ui::kPageCommunicate; });
+  driver.On<CPlotterWizard>("name", std::move(onName), {}, [](CPlotterWizard* s) {
+    return s->currentId() == ui::kPageName && s->button(QWizard::FinishButton)->isEnabled();
+  });
 }
 
 class WizardTest : public UiTest {
@@ -206,15 +224,7 @@ TEST_F(WizardTest, FinishAddsTheReadyDeviceOrSaysWhyNot) {
     QStringList messages, captions;
     CPlotterWizard w(&registry, nullptr, pages_);
     ModalDriver driver;
-    driver.On<CPlotterWizard>("location", [](CPlotterWizard* s) { s->next(); });
-    driver.On<CPlotterWizard>(
-        "communication", [](CPlotterWizard* s) { s->next(); }, {},
-        [](CPlotterWizard* s) { return s->currentId() == ui::kPageCommunicate; });
-    driver.On<CPlotterWizard>(
-        "name", [](CPlotterWizard* s) { s->button(QWizard::FinishButton)->click(); }, {},
-        [](CPlotterWizard* s) {
-          return s->currentId() == ui::kPageName && s->button(QWizard::FinishButton)->isEnabled();
-        });
+    ThroughTheNamePage(driver);
     if (!c.message.isEmpty()) {
       driver.On<QMessageBox>("message", [&](QMessageBox* b) {
         messages << b->text();
@@ -249,15 +259,7 @@ TEST_F(WizardTest, ARefusedWritabilityCheckKeepsTheSheetOpenWithoutRunningThePag
   bool stillOpen = false, ready = true;
   CPlotterWizard w(&registry_, nullptr, pages_);
   ModalDriver driver;
-  driver.On<CPlotterWizard>("location", [](CPlotterWizard* s) { s->next(); });
-  driver.On<CPlotterWizard>(
-      "communication", [](CPlotterWizard* s) { s->next(); }, {},
-      [](CPlotterWizard* s) { return s->currentId() == ui::kPageCommunicate; });
-  driver.On<CPlotterWizard>(
-      "name", [](CPlotterWizard* s) { s->button(QWizard::FinishButton)->click(); }, {},
-      [](CPlotterWizard* s) {
-        return s->currentId() == ui::kPageName && s->button(QWizard::FinishButton)->isEnabled();
-      });
+  ThroughTheNamePage(driver);
   driver.On<QMessageBox>("read-only question", [&](QMessageBox* b) {
     ++questions;
     PressBox(b, QMessageBox::No);
@@ -283,21 +285,11 @@ TEST_F(WizardTest, APageThatRejectsFinishKeepsTheSheetOpenAndCancelClearsFinishe
   bool finishedWhileOpen = false;
   CPlotterWizard w(&registry_, nullptr, pages_);
   ModalDriver driver;
-  driver.On<CPlotterWizard>("location", [](CPlotterWizard* s) { s->next(); });
-  driver.On<CPlotterWizard>(
-      "communication", [](CPlotterWizard* s) { s->next(); }, {},
-      [](CPlotterWizard* s) { return s->currentId() == ui::kPageCommunicate; });
-  driver.On<CPlotterWizard>(
-      "name",
-      [&](CPlotterWizard* s) {
-        s->button(QWizard::FinishButton)->click();
-        finishedWhileOpen = s->isVisible() && s->Finished();
-        s->button(QWizard::CancelButton)->click();
-      },
-      {},
-      [](CPlotterWizard* s) {
-        return s->currentId() == ui::kPageName && s->button(QWizard::FinishButton)->isEnabled();
-      });
+  ThroughTheNamePage(driver, [&](CPlotterWizard* s) {
+    s->button(QWizard::FinishButton)->click();
+    finishedWhileOpen = s->isVisible() && s->Finished();
+    s->button(QWizard::CancelButton)->click();
+  });
   driver.Start();
   EXPECT_EQ(w.exec(), QDialog::Rejected);
   EXPECT_TRUE(driver.AllStepsRan()) << driver.Failure().toStdString();
