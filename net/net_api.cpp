@@ -142,13 +142,7 @@ static platform::CommandResult ReadableUserShares(platform::CommandRunner& runne
   platform::CommandResult joined = names;
   joined.exitCode = 0;
   joined.out.clear();
-  std::size_t start = 0;
-  while (start < names.out.size()) {
-    std::size_t end = names.out.find('\n', start);
-    if (end == std::string::npos) end = names.out.size();
-    const std::string name = names.out.substr(start, end - start);
-    start = end + 1;
-    if (name.empty()) continue;
+  for (const std::string& name : usershare::ParseList(names.out)) {
     const platform::CommandResult one = runner.Run(usershare::InfoCommand(name), kCommandTimeout);
     if (one.Succeeded() && !one.truncated) {
       joined.out += one.out;

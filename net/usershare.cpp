@@ -109,6 +109,14 @@ std::vector<ShareRecord> ParseInfo(const std::string& out) {
   return shares;
 }
 
+std::vector<std::string> ParseList(const std::string& out) {
+  std::vector<std::string> names;
+  for (std::string_view line : Lines(out)) {
+    if (!line.empty()) names.emplace_back(line);
+  }
+  return names;
+}
+
 bool HoldsConfiguration(const std::string& out) {
   for (std::string_view line : Lines(out)) {
     std::string name;

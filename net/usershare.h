@@ -41,6 +41,9 @@ std::vector<std::string> DeleteCommand(const std::string& utf8Name);
 
 // "[NAME]" headers and "path=" lines of "net usershare info". Names stay UTF-8.
 std::vector<ShareRecord> ParseInfo(const std::string& out);
+// The share names of "net usershare list", one a line (empty lines left
+// out). Names stay UTF-8.
+std::vector<std::string> ParseList(const std::string& out);
 // Whether "testparm -s" printed the configuration (it does so only when it
 // could load it, whatever its exit status).
 bool HoldsConfiguration(const std::string& out);
