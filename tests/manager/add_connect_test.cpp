@@ -47,7 +47,7 @@ class AddConnectTest : public test::ManagerTest {
   std::string QueueRoot() const { return sandbox_ / "queues"; }
 
   MadeForDevice made_;
-  test::RecordingShares shares_;
+  test::FakeShares shares_;
 };
 
 TEST_F(AddConnectTest, RefusedAddWritesNothingAndTakesBackWhatWasMade) {

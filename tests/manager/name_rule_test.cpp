@@ -68,7 +68,7 @@ TEST_F(NameRuleTest, ThePageTheCommandLineAndTheAddTakeTheSameNames) {
 
     // The name page, when the name edit is left and on Finish.
     {
-      test::RecordingShares shares;
+      test::FakeShares shares;
       test::ScriptedPrompter prompter{platform::Answer::Ok, platform::Answer::Ok};
       wizard::NamePageState page(nullptr, shares, &prompter);
       page.Initialise();
