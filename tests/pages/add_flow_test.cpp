@@ -20,6 +20,15 @@ namespace fs = std::filesystem;
 using platform::Answer;
 using ui::CPlotterWizard;
 
+// The communication page's choices that the serial adds share: the Gerber
+// protocol on COM1: at 19200 baud with even parity.
+void GerberOnCom1At19200Even(CPlotterWizard* w) {
+  Control<QRadioButton>(w, 1010)->click();  // Gerber
+  Pick(Control<QComboBox>(w, 1101), "COM1:");
+  Pick(Control<QComboBox>(w, 1107), "19200");
+  Pick(Control<QComboBox>(w, 1109), "Even");
+}
+
 class AddFlowTest : public PagesTest {
  protected:
   // Runs the add wizard of a `kind` list with `steps` between the location
@@ -76,10 +85,7 @@ TEST_F(AddFlowTest, SerialDeviceThroughTheWizardAndTheCommandLine) {
     driver.On<CPlotterWizard>(
         "communication page",
         [](CPlotterWizard* w) {
-          Control<QRadioButton>(w, 1010)->click();  // Gerber
-          Pick(Control<QComboBox>(w, 1101), "COM1:");
-          Pick(Control<QComboBox>(w, 1107), "19200");
-          Pick(Control<QComboBox>(w, 1109), "Even");
+          GerberOnCom1At19200Even(w);
           Control<QRadioButton>(w, 1020)->click();  // 7 data bits
           Control<QRadioButton>(w, 1016)->click();  // 2 stop bits
           Control<QCheckBox>(w, 1105)->click();     // DTR on
@@ -215,10 +221,7 @@ TEST_F(AddFlowTest, AGermanSessionWritesTheSameFileAsAnEnglishOne) {
       driver.On<CPlotterWizard>(
           "communication page",
           [](CPlotterWizard* w) {
-            Control<QRadioButton>(w, 1010)->click();  // Gerber
-            Pick(Control<QComboBox>(w, 1101), "COM1:");
-            Pick(Control<QComboBox>(w, 1107), "19200");
-            Pick(Control<QComboBox>(w, 1109), "Even");
+            GerberOnCom1At19200Even(w);
             Control<QCheckBox>(w, 1105)->click();
             w->next();
           },
